@@ -1,0 +1,99 @@
+// The one door between the program and whatever shows its screen and reads its keys.
+// CursesTerminal drives a real terminal; HeadlessTerminal is its scripted twin for tests.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <string>
+
+namespace spw {
+
+inline constexpr int kScreenRows = 25;
+inline constexpr int kScreenCols = 80;
+
+// One character cell: a code page 437 character and a text-mode colour byte
+// (background * 16 + foreground, bit 7 blink).
+struct Cell {
+  uint8_t ch = ' ';
+  uint8_t attr = 7;
+  bool operator==(const Cell&) const = default;
+};
+
+using Grid = std::array<Cell, kScreenRows * kScreenCols>;
+
+inline constexpr int CellIndex(int row, int col) { return (row - 1) * kScreenCols + (col - 1); }
+
+struct CursorState {
+  int row = 1;
+  int col = 1;
+  bool visible = false;
+  bool operator==(const CursorState&) const = default;
+};
+
+// One decoded input event.
+struct InputEvent {
+  enum class Kind : uint8_t { Key, Mouse };
+  Kind kind = Kind::Key;
+  std::string key;       // Key: one character, or NUL followed by the scan code
+  bool alt = false;      // Key: typed with Alt held (Escape-prefixed on a terminal)
+  int row = 0;           // Mouse: cell of the 80x25 area, 1-based (may lie outside it)
+  int col = 0;
+  uint8_t buttons = 0;   // Mouse: buttons held after the event (1 left, 2 right, 4 middle)
+
+  static InputEvent Key(std::string k, bool alt = false) {
+    InputEvent e;
+    e.key = std::move(k);
+    e.alt = alt;
+    return e;
+  }
+  static InputEvent Mouse(int row, int col, uint8_t buttons) {
+    InputEvent e;
+    e.kind = Kind::Mouse;
+    e.row = row;
+    e.col = col;
+    e.buttons = buttons;
+    return e;
+  }
+  bool operator==(const InputEvent&) const = default;
+};
+
+// The two-character text of an extended key: NUL and the scan code.
+inline std::string Ext(int scanCode) { return std::string(1, '\0') + static_cast<char>(scanCode); }
+
+// Scan codes the program tests.
+namespace scan {
+inline constexpr int F1 = 59, F10 = 68, Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77,
+                     End = 79, Down = 80, PgDn = 81, Ins = 82, Del = 83, ShiftTab = 15;
+}
+
+class Terminal {
+ public:
+  virtual ~Terminal() = default;
+
+  virtual bool IsColor() const = 0;
+  virtual bool HasMouse() const = 0;
+
+  // Shows the grid and the cursor. Only cells that changed since the last call are sent.
+  virtual void Present(const Grid& grid, const CursorState& cursor) = 0;
+  // Waits at most timeoutMs for input (0: only what is already there) and appends the
+  // events it decoded to out. Returns early on input, resize or a signal.
+  virtual void Poll(int timeoutMs, std::deque<InputEvent>& out) = 0;
+
+  // Milliseconds since local midnight; the tick count and the on-screen clock derive from it.
+  virtual int64_t MillisOfDay() = 0;
+  virtual void Sleep(int64_t ms) = 0;
+  // Sounds a tone (a terminal can only ring its bell); does not wait for it to end.
+  virtual void Beep(int frequency) = 0;
+
+  // Keypad digits on (true) or cursor keys (false).
+  virtual void SetNumLock(bool on) = 0;
+
+  // Hands the whole terminal to the user's shell, shows banner first, waits until the shell
+  // ends and takes the terminal back (the caller then has everything repainted).
+  virtual void RunShell(const std::string& banner) = 0;
+  // Forget what was shown so that the next Present sends every cell.
+  virtual void Invalidate() = 0;
+};
+
+}  // namespace spw

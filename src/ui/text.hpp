@@ -1,0 +1,35 @@
+// Number text, rounding and small table helpers shared by every screen and report.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace spw {
+
+// Rounds to the nearest integer, halves to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
+int32_t RoundHalfEven(double value);
+// Integer division truncating toward zero, whatever the signs.
+int32_t DivTrunc(int32_t a, int32_t b);
+
+// A number's single-precision text form: a blank (not negative) or "-", then the value
+// rounded to 7 significant digits, no leading zero before the point, no trailing zeros after
+// it; magnitudes of 1E+16 and more (or below 1E-7) in exponent form ("1E+16", "-2.5E-08").
+// 3 -> " 3", -3.5 -> "-3.5", 0.5 -> " .5", 0 -> " 0".
+std::string NumberText(double value);
+
+// Lays a number text out by a picture mask (+, $$, **, **$, #, ",", "."); the result is
+// exactly as long as the mask, "%" leftmost when it did not fit.
+std::string FormatNumber(const std::string& numberText, const std::string& mask);
+
+int FirstCharCode(const std::string& text);  // -1 for ""
+// Highest k from n down to 1 with texts[k] not empty (texts indexed from 0; element 0 unused
+// when the table is 1-based: pass the whole table and n).
+int LastNonEmpty(std::span<const std::string> texts, int n);
+int16_t Smaller(int16_t a, int16_t b);
+void FillSequence(std::span<int16_t> destination, int16_t start, int count);
+// Reorders positions[0..count-1] (0-based positions into keys) so that the keys come in
+// ascending (descending when non-zero) order, exactly as the partition algorithm orders ties.
+void SortIndex(std::span<const int16_t> keys, std::span<int16_t> positions, int count, int descending);
+
+}  // namespace spw

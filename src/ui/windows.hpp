@@ -1,0 +1,14 @@
+// Framed pop-up windows and the centred double-line box, each giving back the screen under it.
+#pragma once
+
+#include "extras/colors.hpp"
+
+namespace spw {
+
+// open != 0 opens the window (with its shadow), 0 closes it; close with the same rectangle.
+void PopupWindow(int top, int left, int bottom, int right, const ColorSet& colors, int open);
+// lines > 0 opens a box at the cursor row for lines rows of width characters and leaves the
+// cursor at its first text position; lines = 0 closes the open box.
+void DoubleBox(int lines, int width, const ColorSet& colors);
+
+}  // namespace spw

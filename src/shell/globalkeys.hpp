@@ -12,8 +12,8 @@ void GlobalKeys(std::string& key, const ColorSet& colors);
 // Returns when a key other than F1 and F10 has been pressed or a mouse button is down.
 void WaitKey(const ColorSet& colors);
 // "Exit Program? (Y/N)": returns only when the answer is no.
-void ConfirmExit(ColorSet& colors);
+void ConfirmExit(const ColorSet& colors);
 // Stores the settings and ends the program.
-[[noreturn]] void ExitProgram(ColorSet& colors);
+[[noreturn]] void ExitProgram(const ColorSet& colors);
 
 }  // namespace spw

@@ -1,0 +1,191 @@
+#include "shell/startup.hpp"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "data/records.hpp"
+#include "shell/config.hpp"
+#include "shell/globalkeys.hpp"
+#include "shell/state.hpp"
+#include "ui/files.hpp"
+#include "ui/help.hpp"
+#include "ui/services.hpp"
+#include "ui/windows.hpp"
+
+namespace spw {
+
+namespace {
+
+std::string Upper(std::string s) {
+  for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  return s;
+}
+
+// The menu texts; the marks of the two switches are appended by FillMenuTable.
+const MenuGrid<std::string> kMenuItems = {{
+    {"", "Data", "Analysis", "Reports", "Settings", "Misc", ""},
+    {"", "Data Entry...", "Picks...", "View...", "Date Of Games...", "Calculator", ""},
+    {"", "Missing Data...", "", "Print...", "Vigorish...", "Calendar", ""},
+    {"", "Team Schedules...", "", "", "Home Field Advantage...", "DOS Access", ""},
+    {"", "Turnovers...", "", "", "Previous Games Used...", "", ""},
+    {"", "View Database...", "", "", "Last Year's Stats   ", "", ""},
+    {"", "-", "", "", "Delete Import File  ", "", ""},
+    {"", "Import Data...", "", "", "Screen Colors...", "", ""},
+    {"", "", "", "", "Current Settings", "", ""},
+}};
+
+const MenuGrid<HelpTopic> kHelpTopics = {{
+    {10, 10, 10, 10, 10, 10, 260},
+    {10, 20, 220, 230, 80, 110, 0},
+    {0, 30, 0, 240, 90, 120, 0},
+    {0, 40, 0, 0, 100, 130, 0},
+    {0, 50, 0, 0, 105, 0, 0},
+    {0, 60, 0, 0, 107, 0, 0},
+    {0, 0, 0, 0, 106, 0, 0},
+    {0, 150, 0, 0, 108, 0, 0},
+    {0, 0, 0, 0, 109, 0, 0},
+}};
+
+void FillMenuTable() {
+  MenuGrid<std::string>& menu = MenuTable();
+  for (int r = 0; r < kMenuRows; ++r) {
+    for (int c = 1; c <= 5; ++c) menu[r][c] = kMenuItems[r][c];
+  }
+  menu[0][0] = "F1=Help";
+  menu[0][6] = "F10=Quit";
+  SetSwitchMark(5, State().lastYearStats);
+  SetSwitchMark(6, State().deleteImport);
+}
+
+// Ends the run before anything was opened: the box stays on the screen and, since the
+// terminal's own screen comes back afterwards, the message is repeated on standard error.
+[[noreturn]] void StartupError(const std::string& message) {
+  ColorSet& colors = Colors();
+  colors.windowAttr = 112;
+  DoubleBox(1, 52, colors);
+  Locate(17, 14);
+  PrintAtCursor("ERROR:  " + message, colors.windowAttr);
+  Locate(24, 1);
+  RefreshScreen();
+  std::fprintf(stderr, "spreadwise: %s\n", message.c_str());
+  EndProgram(1);
+}
+
+}  // namespace
+
+bool HasSwitch(const std::vector<std::string>& args, const std::string& letter) {
+  std::string line;
+  for (const std::string& a : args) line += " " + a;
+  return Upper(line).find("/" + Upper(letter)) != std::string::npos;
+}
+
+int32_t TodayNumber() {
+  if (const char* env = std::getenv("SPREADWISE_TODAY"); env != nullptr && *env != '\0') {
+    int32_t value = 0;
+    if (ParseToday(env, value)) return value;
+  }
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  // Two-digit years, as the season's own dates: a season of 2026 built with dates 26MMDD
+  // compares right.
+  return (local.tm_year % 100) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
+}
+
+bool ParseToday(const std::string& text, int32_t& value) {
+  if (text.size() != 6) return false;
+  for (char ch : text) {
+    if (!std::isdigit(static_cast<unsigned char>(ch))) return false;
+  }
+  int month = (text[2] - '0') * 10 + (text[3] - '0');
+  int day = (text[4] - '0') * 10 + (text[5] - '0');
+  if (month < 1 || month > 12 || day < 1 || day > 31) return false;
+  value = std::atoi(text.c_str());
+  return true;
+}
+
+int16_t CurrentWeekFor(const std::array<int32_t, 22>& dates) {
+  for (int16_t w = 1; w <= 20; ++w) {
+    if (dates[static_cast<size_t>(w)] >= dates[0]) return w;
+  }
+  return 21;
+}
+
+void SetSwitchMark(int row, int16_t on) {
+  std::string& item = MenuTable()[static_cast<size_t>(row)][4];
+  std::string base = kMenuItems[static_cast<size_t>(row)][4];
+  if (item.size() >= 20) base = item.substr(0, 20);
+  item = base + (on != 0 ? '\xFB' : '\0');
+}
+
+void StartUp(const std::vector<std::string>& args) {
+  ProgramState& state = State();
+  state = ProgramState{};
+  TeamNames().fill(std::string());
+  WeekDates().fill(0);
+
+  ColorSet& colors = Colors();
+  int16_t mousePresent = 0;
+  MouseReset(mousePresent);
+
+  int16_t adapter = DisplayAdapter();
+  static constexpr std::array<int16_t, 7> kColorAdapters = {3, 5, 6, 7, 8, 9, 11};
+  bool isColor = false;
+  for (int16_t a : kColorAdapters) isColor = isColor || a == adapter;
+  if (HasSwitch(args, "B") || std::getenv("NO_COLOR") != nullptr) isColor = false;
+  colors = StartupColors(isColor);
+  colors.adapter = adapter;
+  colors.mousePresent = mousePresent;
+  state.isColor = isColor ? -1 : 0;
+
+  WeekDates()[0] = TodayNumber();
+
+  std::string drive = std::string(1, static_cast<char>(CurrentDrive())) + ":";
+  Locate(16, 15);
+  std::string error;
+  if (DiskWritable(drive) != -1) error = "Disk Is Write Protected.  Please Correct ...";
+  for (const char* name : {"SCHED95P.DAT", "SPW1994.DAT", "SPW.IDX", "SPW-OPN.DAT", "TEAMS95P.DAT"}) {
+    if (FileExists(name) != -1) {
+      error = std::string("File < ") + name + " > Is Not Found On Disk!";
+      break;
+    }
+  }
+  if (!error.empty()) StartupError(error);
+
+  PrintScreenKey(0);
+  ReadTeamNames("TEAMS95P.DAT", TeamNames());
+  ReadWeekDates("SCHED95P.DAT", WeekDates());
+  WeekDates()[0] = TodayNumber();
+  OpenConfigFile();
+  if (HasSwitch(args, "M")) state.colorScheme = 1;
+  ApplyScheme(colors, state.colorScheme);
+
+  LoadScreenImage("SPW-OPN.DAT");
+  PaintBox(6, 1, 23, 80, colors.desktopAttr);
+  PaintBox(25, 1, 25, 80, colors.barAttr);
+
+  PopupWindow(12, 13, 15, 68, colors, -1);
+  PrintAtRowCol("We Hope You Enjoy Using Spreadwise!", 13, 16, colors.textAttr);
+  PrintAtRowCol(std::string(9, ' ') + "\x04  Press Any Key To Continue  \x04", 14, 16, colors.textAttr);
+
+  state.currentWeek = CurrentWeekFor(WeekDates());
+  state.lastYearStats = state.currentWeek < 6 ? -1 : 0;
+
+  MouseCursorShape(-2, -2);
+  MouseMoveTo(1, 1);
+  MouseShow();
+
+  MenuDisabled() = MenuGrid<int16_t>{};
+  if (!isColor) MenuDisabled()[7][4] = -1;
+  LoadHelpIndex();
+  HelpTopics() = kHelpTopics;
+  FillMenuTable();
+
+  WaitKey(colors);
+  PopupWindow(12, 13, 15, 68, colors, 0);
+  ClearBox(2, 24, 4, 55, 0);
+}
+
+}  // namespace spw

@@ -1,0 +1,26 @@
+// Start-up: switches, colours, the disk and file checks, the season's tables, the settings,
+// the current week, the opening screen and the welcome window.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace spw {
+
+// args are the command-line arguments after the program name.
+void StartUp(const std::vector<std::string>& args);
+
+// "/B" or "/M" (letter given without the slash) anywhere in the command line, in either case.
+bool HasSwitch(const std::vector<std::string>& args, const std::string& letter);
+// Today as YYMMDD: SPREADWISE_TODAY when it holds a valid date, else the system date.
+int32_t TodayNumber();
+bool ParseToday(const std::string& text, int32_t& value);
+// The first week 1..20 whose date is today or later, else 21 (dates[0] is today).
+int16_t CurrentWeekFor(const std::array<int32_t, 22>& dates);
+// Rewrites the check mark of a Settings switch item (row 5 or 6): the item's first 20
+// characters followed by 251 when on, 0 (a blank cell) when off.
+void SetSwitchMark(int row, int16_t on);
+
+}  // namespace spw

@@ -1,0 +1,136 @@
+#include "ui/help.hpp"
+
+#include <array>
+#include <string>
+
+#include "ui/files.hpp"
+#include "ui/services.hpp"
+#include "ui/windows.hpp"
+
+namespace spw {
+
+namespace {
+
+constexpr int kMaxLines = 85;
+constexpr int kPageLines = 12;
+
+struct Section {
+  std::array<std::string, kMaxLines + 2> text;  // 1..86
+  int last = kMaxLines + 1;                     // the "|" line, or 86
+};
+
+int32_t ReadInt(const uint8_t* p, int bytes) {
+  uint32_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
+  return bytes == 2 ? static_cast<int16_t>(v) : static_cast<int32_t>(v);
+}
+
+// Index of the first entry for topic, or 0.
+size_t FindTopic(int16_t topic) {
+  const auto& index = HelpIndex();
+  for (size_t i = 1; i < index.size(); ++i) {
+    if (index[i].topic == topic) return i;
+  }
+  return 0;
+}
+
+void LoadSection(int16_t topic, Section& s) {
+  size_t entry = FindTopic(topic);
+  int16_t handle = -1;
+  FileOpen("SPW.TXT", handle);
+  if (handle == -1) {
+    s.text[4] = " Help File < SPW.TXT > Is Not Found !";
+    s.last = 5;
+    return;
+  }
+  if (entry == 0) {
+    // No section for this topic: say so rather than show another one.
+    s.text[4] = " No Help Is Available For This Topic.";
+    s.last = 5;
+    FileClose(handle);
+    return;
+  }
+  FileSeek(handle, HelpIndex()[entry].offset);
+  const std::string buffer(512, ' ');
+  s.last = kMaxLines + 1;
+  for (int k = 1; k <= kMaxLines; ++k) {
+    std::string line = FileReadLine(handle, buffer);
+    if (!line.empty() && line[0] == '|') {
+      s.last = k;
+      break;
+    }
+    s.text[static_cast<size_t>(k)] = line;
+  }
+  FileClose(handle);
+}
+
+void DrawPage(const Section& s, int top, const ColorSet& colors) {
+  MouseHide();
+  ClearBox(9, 6, 20, 74, colors.windowAttr);
+  MouseShow();
+  for (int r = 3; r <= 14; ++r) {
+    int line = top + r;
+    if (line <= kMaxLines + 1) PrintAtRowCol(s.text[static_cast<size_t>(line)], r + 6, 6, colors.windowAttr);
+  }
+  if (top + 16 < s.last) PrintAtRowCol("\x19", 20, 74, colors.windowAttr);
+}
+
+}  // namespace
+
+std::vector<HelpIndexEntry>& HelpIndex() {
+  static std::vector<HelpIndexEntry> index(1);
+  return index;
+}
+
+void LoadHelpIndex() {
+  auto& index = HelpIndex();
+  index.assign(1, HelpIndexEntry{});
+  int16_t handle = -1;
+  FileOpen("SPW.IDX", handle);
+  if (handle == -1) return;
+  int32_t size = FileSize(handle);
+  int32_t n = size > 0 ? size / 6 : 0;
+  std::vector<uint8_t> bytes(static_cast<size_t>(n) * 6);
+  FileSeek(handle, 0);
+  int32_t got = n > 0 ? FileReadBlock(handle, bytes.data(), n * 6) : 0;
+  FileClose(handle);
+  for (int32_t i = 0; i + 6 <= got; i += 6) {
+    const uint8_t* p = bytes.data() + i;
+    index.push_back(HelpIndexEntry{ReadInt(p, 4), static_cast<int16_t>(ReadInt(p + 4, 2))});
+  }
+}
+
+void ShowHelp(int16_t topic, const ColorSet& colors) {
+  int row = CursorRow();
+  int col = CursorCol();
+  Section s;
+  LoadSection(topic, s);
+  Locate(8, 1);
+  DoubleBox(kPageLines, 68, colors);
+  int top = 0;
+  for (;;) {
+    // Lines past the "|" line are never read, so the table never needs more than 86 texts.
+    DrawPage(s, top, colors);
+    std::string key;
+    while ((key = ReadKey()).empty()) {
+    }
+    if (key.size() != 2) break;
+    auto code = static_cast<uint8_t>(key[1]);
+    if (code == 72 || code == 73) {
+      if (top > 0) top -= kPageLines;
+    } else if (code == 80 || code == 81) {
+      if (top + 16 < s.last) top += kPageLines;
+    } else if (code == 71) {
+      top = 0;
+    } else if (code == 79) {
+      top = (s.last - 5) / kPageLines * kPageLines;
+      if (top < 0) top = 0;
+    } else {
+      break;
+    }
+  }
+  DoubleBox(0, 0, colors);
+  Locate(row, col);
+}
+
+}  // namespace spw

@@ -1,0 +1,21 @@
+// Context help: sections of SPW.TXT found through the index SPW.IDX, shown 12 lines at a time.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "extras/colors.hpp"
+
+namespace spw {
+
+struct HelpIndexEntry {
+  int32_t offset = 0;  // byte offset of the section's first line in SPW.TXT
+  int16_t topic = 0;
+};
+
+// Element 0 unused; entries 1..n as read from SPW.IDX.
+std::vector<HelpIndexEntry>& HelpIndex();
+void LoadHelpIndex();
+void ShowHelp(int16_t topic, const ColorSet& colors);
+
+}  // namespace spw

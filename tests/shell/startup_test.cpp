@@ -1,0 +1,233 @@
+#include "shell/startup.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "shell/config.hpp"
+#include "shell/globalkeys.hpp"
+#include "shell/state.hpp"
+#include "ui/headless.hpp"
+#include "ui/services.hpp"
+
+namespace spw {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProgramEnded {
+  int status;
+};
+[[noreturn]] void ThrowOnEnd(int status) { throw ProgramEnded{status}; }
+
+TEST(CurrentWeek, FirstWeekNotBeforeTodayElse21) {
+  std::array<int32_t, 22> dates{};
+  for (int w = 1; w <= 21; ++w) dates[static_cast<size_t>(w)] = 950903 + (w - 1) * 7;  // not real dates; only the order counts
+  struct Case { int32_t today; int16_t week; };
+  for (Case c : {Case{940101, 1}, Case{950903, 1}, Case{950904, 2}, Case{950903 + 4 * 7, 5},
+                 Case{950903 + 19 * 7, 20}, Case{950903 + 19 * 7 + 1, 21}, Case{991231, 21}}) {
+    dates[0] = c.today;
+    EXPECT_EQ(CurrentWeekFor(dates), c.week) << c.today;
+  }
+  dates[0] = 950910;
+  dates[1] = 0;  // a week without a date is always earlier than today
+  dates[2] = 0;
+  EXPECT_EQ(CurrentWeekFor(dates), 3);
+}
+
+TEST(Switches, FoundAnywhereInEitherCase) {
+  EXPECT_TRUE(HasSwitch({"/b"}, "B"));
+  EXPECT_TRUE(HasSwitch({"x/Bm"}, "B"));
+  EXPECT_TRUE(HasSwitch({"/m/b"}, "M"));
+  EXPECT_FALSE(HasSwitch({"b", "-m"}, "M"));
+}
+
+TEST(Today, OverrideMustBeSixDigitsOfADate) {
+  int32_t v = 0;
+  EXPECT_TRUE(ParseToday("951001", v));
+  EXPECT_EQ(v, 951001);
+  for (const char* bad : {"95101", "9510011", "95x001", "951301", "951000", ""}) EXPECT_FALSE(ParseToday(bad, v)) << bad;
+}
+
+// Runs start-up in a scratch copy of the shipped season files.
+class StartUpTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!fs::exists(fs::path(SPW_SEASON_DIR) / "SCHED95P.DAT")) GTEST_SKIP() << "season files not built";
+    char name[] = "/tmp/spwstartXXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    dir_ = name;
+    for (const auto& f : fs::directory_iterator(SPW_SEASON_DIR)) fs::copy(f.path(), dir_ / f.path().filename());
+    old_ = fs::current_path();
+    fs::current_path(dir_);
+    SetEndHandler(ThrowOnEnd);
+    setenv("SPREADWISE_TODAY", "951001", 1);
+    unsetenv("NO_COLOR");
+  }
+  void TearDown() override {
+    if (dir_.empty()) return;
+    CloseConfigFile();
+    SetEndHandler(nullptr);
+    unsetenv("SPREADWISE_TODAY");
+    fs::current_path(old_);
+    fs::permissions(dir_, fs::perms::owner_all);
+    fs::remove_all(dir_);
+  }
+  HeadlessTerminal* Start(bool color = true) {
+    auto t = std::make_unique<HeadlessTerminal>(color, true);
+    HeadlessTerminal* raw = t.get();
+    session_ = std::make_unique<ConsoleSession>(std::move(t));
+    return raw;
+  }
+  // Start-up up to its end; the error cases end the program instead.
+  int RunStartUp(const std::vector<std::string>& args = {}) {
+    try {
+      StartUp(args);
+    } catch (const ProgramEnded& e) {
+      return e.status;
+    }
+    return -1;
+  }
+  void WriteConfig(std::initializer_list<int16_t> values) {
+    std::ofstream out("CONFIG.DAT", std::ios::binary);
+    for (int16_t v : values) out.put(static_cast<char>(v & 0xFF)).put(static_cast<char>((v >> 8) & 0xFF));
+  }
+  fs::path dir_;
+  fs::path old_;
+  std::unique_ptr<ConsoleSession> session_;
+};
+
+TEST_F(StartUpTest, WelcomeWindowThenKeyThenTitleBoxBlanked) {
+  HeadlessTerminal* t = Start();
+  bool sawWelcome = false;
+  t->onExhausted = [&] {
+    sawWelcome = ScreenText(13, 16, 35) == "We Hope You Enjoy Using Spreadwise!" &&
+                 ScreenText(14, 25, 31) == "\x04  Press Any Key To Continue  \x04";
+    t->PushKey(" ");
+  };
+  EXPECT_EQ(RunStartUp(), -1);
+  EXPECT_TRUE(sawWelcome);
+  EXPECT_EQ(ScreenText(13, 16, 7), ScreenText(13, 16, 7));
+  EXPECT_NE(ScreenText(13, 16, 35), "We Hope You Enjoy Using Spreadwise!");
+  for (int c = 24; c <= 55; ++c) EXPECT_EQ(ScreenCell(3, c), (Cell{' ', 0})) << c;
+  EXPECT_EQ(ScreenCell(10, 40).attr, 39);  // desktop of the default scheme 3
+  EXPECT_EQ(ScreenCell(25, 40).attr, 48);
+  EXPECT_EQ(State().currentWeek, 5);  // 951001 is the Sunday of week 5
+  EXPECT_EQ(State().lastYearStats, -1);
+  EXPECT_EQ(MenuTable()[5][4], std::string("Last Year's Stats   \xFB"));
+  EXPECT_EQ(MenuTable()[6][4], std::string("Delete Import File  ") + '\0');
+  EXPECT_EQ(MenuTable()[0][6], "F10=Quit");
+  EXPECT_EQ(MenuDisabled()[7][4], 0);
+  EXPECT_EQ(TeamNames()[1].size(), 13u);
+  EXPECT_EQ(fs::file_size("CONFIG.DAT"), 0u);
+  ProgramState s = State();
+  EXPECT_EQ(s.colorScheme * 1000 + s.vigRate + s.autoVig + s.previousGames + s.deleteImport, 3000 + 100 + 0 + 11 + 0);
+}
+
+TEST_F(StartUpTest, StoredSettingsAreTakenAsTheyAre) {
+  WriteConfig({9, 70, -1, 3, -1});
+  HeadlessTerminal* t = Start();
+  t->PushKey("\r");
+  EXPECT_EQ(RunStartUp(), -1);
+  EXPECT_EQ(State().colorScheme, 9);  // no such scheme: the start-up colours stay
+  EXPECT_EQ(Colors().desktopAttr, 30);
+  EXPECT_EQ(State().vigRate, 70);
+  EXPECT_EQ(State().autoVig, -1);
+  EXPECT_EQ(State().previousGames, 3);
+  EXPECT_EQ(State().deleteImport, -1);
+}
+
+TEST_F(StartUpTest, MonochromeSwitchAndSchemeOneSwitchTogether) {
+  HeadlessTerminal* t = Start();
+  t->PushKey("x");
+  EXPECT_EQ(RunStartUp({"/m/B"}), -1);
+  EXPECT_EQ(State().isColor, 0);
+  EXPECT_EQ(State().colorScheme, 1);
+  EXPECT_EQ(Colors().barAttr, 112);
+  EXPECT_EQ(MenuDisabled()[7][4], -1);
+}
+
+TEST_F(StartUpTest, WeekSixLeavesLastYearsStatsOff) {
+  setenv("SPREADWISE_TODAY", "951008", 1);
+  HeadlessTerminal* t = Start();
+  t->PushKey("x");
+  RunStartUp();
+  EXPECT_EQ(State().currentWeek, 6);
+  EXPECT_EQ(State().lastYearStats, 0);
+  EXPECT_EQ(MenuTable()[5][4].back(), '\0');
+}
+
+TEST_F(StartUpTest, MissingFileEndsWithItsNameInTheErrorBox) {
+  fs::remove("SPW1994.DAT");
+  Start();
+  EXPECT_EQ(RunStartUp(), 1);
+  EXPECT_EQ(ScreenText(17, 14, 49), "ERROR:  File < SPW1994.DAT > Is Not Found On Disk!");
+  EXPECT_EQ(ScreenCell(16, 12).ch, 0xC9);
+  EXPECT_EQ(ScreenCell(17, 14).attr, 112);
+  EXPECT_FALSE(fs::exists("CONFIG.DAT"));
+}
+
+TEST_F(StartUpTest, UnwritableDirectoryEndsWithTheWriteProtectMessage) {
+  if (geteuid() == 0) GTEST_SKIP() << "root can write anywhere";
+  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+  Start();
+  EXPECT_EQ(RunStartUp(), 1);
+  EXPECT_EQ(ScreenText(17, 14, 52), "ERROR:  Disk Is Write Protected.  Please Correct ...");
+}
+
+TEST_F(StartUpTest, ExitQuestionNoGivesBackTheScreenYesWritesTheSettings) {
+  HeadlessTerminal* t = Start();
+  t->PushKey(" ");
+  ASSERT_EQ(RunStartUp(), -1);
+  Grid before = ScreenGrid();
+  Locate(7, 9);
+  t->PushKeys("qX");
+  t->PushKey(Ext(scan::F1));  // ignored by the question
+  t->PushKey("n");
+  ConfirmExit(Colors());
+  EXPECT_EQ(ScreenGrid(), before);
+  EXPECT_EQ(CursorRow(), 7);
+  EXPECT_EQ(CursorCol(), 9);
+
+  State().vigRate = 60;
+  State().previousGames = 7;
+  t->PushKey("Y");
+  int status = -1;
+  try {
+    ConfirmExit(Colors());
+  } catch (const ProgramEnded& e) {
+    status = e.status;
+  }
+  EXPECT_EQ(status, 0);
+  std::ifstream in("CONFIG.DAT", std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(bytes, std::string("\x03\0\x3C\0\0\0\x07\0\0\0", 10));
+  EXPECT_EQ(CursorRow(), 23);
+}
+
+TEST_F(StartUpTest, ExitBoxIsBlackOnLightGreyAndColoursComeBack) {
+  HeadlessTerminal* t = Start();
+  t->PushKey(" ");
+  ASSERT_EQ(RunStartUp(), -1);
+  bool checked = false;
+  t->onExhausted = [&] {
+    EXPECT_EQ(ScreenText(16, 31, 19), "Exit Program? (Y/N)");
+    EXPECT_EQ(ScreenCell(16, 31).attr, 112);
+    EXPECT_EQ(ScreenCell(15, 29).ch, 0xC9);
+    EXPECT_EQ(ScreenCell(17, 51).ch, 0xBC);
+    checked = true;
+    t->PushKey("N");
+  };
+  std::string key = Ext(scan::F10);
+  GlobalKeys(key, Colors());
+  EXPECT_TRUE(checked);
+  EXPECT_EQ(key, "");
+  EXPECT_EQ(Colors().windowAttr, 49);
+}
+
+}  // namespace
+}  // namespace spw

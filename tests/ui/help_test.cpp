@@ -1,0 +1,137 @@
+#include "ui/help.hpp"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "ui/headless.hpp"
+#include "ui/services.hpp"
+
+namespace spw {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A scratch directory with an SPW.TXT of sections whose "|" line is line L, topic = L.
+class HelpTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char name[] = "/tmp/spwhelpXXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    dir_ = name;
+    old_ = fs::current_path();
+    fs::current_path(dir_);
+    std::string text;
+    std::string index;
+    for (int last : {15, 16, 17, 30, 90}) {
+      int32_t offset = static_cast<int32_t>(text.size());
+      for (int k = 1; k < last; ++k) text += "T" + std::to_string(last) + " line " + std::to_string(k) + "\r\n";
+      text += "|\r\n";
+      for (int b = 0; b < 4; ++b) index += static_cast<char>((offset >> (8 * b)) & 0xFF);
+      index += static_cast<char>(last & 0xFF);
+      index += static_cast<char>(last >> 8);
+    }
+    index += "xyz";  // a partial entry is not read
+    std::ofstream("SPW.TXT", std::ios::binary) << text;
+    std::ofstream("SPW.IDX", std::ios::binary) << index;
+    auto t = std::make_unique<HeadlessTerminal>();
+    term_ = t.get();
+    session_ = std::make_unique<ConsoleSession>(std::move(t));
+    LoadHelpIndex();
+  }
+  void TearDown() override {
+    session_.reset();
+    fs::current_path(old_);
+    fs::remove_all(dir_);
+  }
+  // Shows topic, pressing keys; at each key's turn records the window's 12 rows.
+  std::vector<std::vector<std::string>> Pages(int16_t topic, const std::vector<std::string>& keys) {
+    std::vector<std::vector<std::string>> pages;
+    size_t next = 0;
+    term_->onExhausted = [&] {
+      std::vector<std::string> rows;
+      for (int r = 9; r <= 20; ++r) rows.push_back(ScreenText(r, 6, 69));
+      pages.push_back(rows);
+      term_->PushKey(next < keys.size() ? keys[next++] : "\x1b");
+    };
+    ShowHelp(topic, colors_);
+    return pages;
+  }
+  static std::string Line(int last, int k) {
+    std::string s = "T" + std::to_string(last) + " line " + std::to_string(k);
+    s.resize(69, ' ');
+    return s;
+  }
+  fs::path dir_, old_;
+  HeadlessTerminal* term_ = nullptr;
+  std::unique_ptr<ConsoleSession> session_;
+  ColorSet colors_ = StartupColors(true);
+};
+
+TEST_F(HelpTest, IndexSkipsThePartialEntry) { EXPECT_EQ(HelpIndex().size(), 6u); }
+
+TEST_F(HelpTest, OnePageSectionHasNoArrowAndPgDnDoesNothing) {
+  auto pages = Pages(15, {Ext(scan::PgDn)});
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_EQ(pages[0][0], Line(15, 3));
+  EXPECT_EQ(pages[0][11].substr(0, 13), "T15 line 14  ");
+  EXPECT_EQ(pages[0][11][68], ' ');  // no arrow
+  EXPECT_EQ(pages[1], pages[0]);
+}
+
+TEST_F(HelpTest, ArrowOnlyWhenTopPlus16IsBelowL) {
+  auto at16 = Pages(16, {Ext(scan::PgDn)});
+  EXPECT_EQ(at16[0][11][68], ' ');
+  EXPECT_EQ(at16[1], at16[0]);  // line 15 is never shown
+  auto at17 = Pages(17, {Ext(scan::PgDn)});
+  EXPECT_EQ(at17[0][11][68], '\x19');
+  EXPECT_EQ(at17[1][0], Line(17, 15));
+  EXPECT_EQ(at17[1][1], Line(17, 16));
+  EXPECT_EQ(at17[1][2], std::string(69, ' '));
+}
+
+TEST_F(HelpTest, EndHomeAndStepsOfTwelve) {
+  auto pages = Pages(30, {Ext(scan::End), Ext(scan::Home), Ext(scan::Down), Ext(scan::Up), Ext(scan::PgUp)});
+  ASSERT_EQ(pages.size(), 6u);
+  EXPECT_EQ(pages[1][0], Line(30, 27));  // top 24
+  EXPECT_EQ(pages[1][2], Line(30, 29));
+  EXPECT_EQ(pages[1][3], std::string(69, ' '));
+  EXPECT_EQ(pages[2][0], Line(30, 3));
+  EXPECT_EQ(pages[3][0], Line(30, 15));
+  EXPECT_EQ(pages[4][0], Line(30, 3));
+  EXPECT_EQ(pages[5][0], Line(30, 3));  // PgUp at the top redraws the same page
+}
+
+TEST_F(HelpTest, SectionIsCutAfterLine85) {
+  auto pages = Pages(90, {Ext(scan::End)});
+  EXPECT_EQ(pages[1][0], Line(90, 75));  // L = 86: top 72
+  EXPECT_EQ(pages[1][10], Line(90, 85));
+  EXPECT_EQ(pages[1][11], std::string(69, ' '));
+}
+
+TEST_F(HelpTest, AnyOtherKeyClosesAndEverythingComesBack) {
+  for (const std::string& key : {std::string("\r"), std::string("\x1b"), std::string("q"), Ext(scan::F1), Ext(scan::F10)}) {
+    PrintAtRowCol("under the window", 10, 10, 0x1E);
+    Locate(4, 7);
+    Grid before = ScreenGrid();
+    term_->PushKey(key);
+    ShowHelp(17, colors_);
+    EXPECT_EQ(ScreenGrid(), before);
+    EXPECT_EQ(CursorRow(), 4);
+    EXPECT_EQ(CursorCol(), 7);
+  }
+}
+
+TEST_F(HelpTest, MissingTextFileAndUnknownTopicShowAMessage) {
+  auto unknown = Pages(999, {});
+  EXPECT_EQ(unknown[0][1].substr(0, 37), " No Help Is Available For This Topic.");
+  fs::remove("SPW.TXT");
+  auto missing = Pages(15, {Ext(scan::PgDn)});
+  EXPECT_EQ(missing[0][1].substr(0, 37), " Help File < SPW.TXT > Is Not Found !");
+  EXPECT_EQ(missing[1], missing[0]);
+}
+
+}  // namespace
+}  // namespace spw

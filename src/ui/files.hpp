@@ -1,4 +1,7 @@
 // Plain file services for the help files and the opening screen: handles, blocks, lines.
+// Handles 0-4 are the standard devices and are never closed; files get handles from 5 up.
+// A name that is empty or longer than 64 characters fails like a missing file; a bad handle
+// is ignored (size -1, nothing read).
 #pragma once
 
 #include <cstdint>
@@ -7,14 +10,20 @@
 namespace spw {
 
 int16_t FileExists(const std::string& name);           // -1 when a regular file of that name exists
-int16_t DiskWritable(const std::string& driveText);    // -1 when the current directory takes a new file
-int16_t CurrentDrive();                                // letter code standing for the current directory
-void FileOpen(const std::string& name, int16_t& handle);  // read and write; -1 when it cannot be opened
+// -1 when "LIKE-WOW.MAN" could be created (and removed again) in the current directory; an
+// existing file of that name is left alone and a unique name is tried instead. The drive
+// text is ignored: every drive is the current directory.
+int16_t DiskWritable(const std::string& driveText);
+int16_t CurrentDrive();                                // 'C' (67), standing for the current directory
+// Existing regular files only, read and write, or read-only when writing is refused;
+// handle -1 when it cannot be opened.
+void FileOpen(const std::string& name, int16_t& handle);
 int32_t FileSize(int16_t handle);                      // -1 on failure; position unchanged
 void FileSeek(int16_t handle, int32_t offset);
 // Reads up to count bytes from the current position; returns how many were read.
 int32_t FileReadBlock(int16_t handle, void* destination, int32_t count);
-// Next line, at most buffer.size() bytes: ends before CR, which with the byte after it is consumed.
+// Next line, at most buffer.size() bytes: ends before CR, which with the byte after it is
+// consumed; a last byte 26 is dropped; "" at the end of the file.
 std::string FileReadLine(int16_t handle, const std::string& buffer);
 void FileClose(int16_t handle);
 

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds Spreadwise and starts it in the season directory ($SPREADWISE_DIR, by default
+# ~/spreadwise), made from the shipped sample season the first time. The season's data files
+# are never overwritten once they exist; the help and opening-screen files are refreshed.
+set -euo pipefail
+top="$(cd "$(dirname "$0")" && pwd)"
+"$top/scripts/deps.sh"
+cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$top/build" -j"$(nproc)" --target spreadwise season >/dev/null
+dir="${SPREADWISE_DIR:-$HOME/spreadwise}"
+mkdir -p "$dir"
+for f in SCHED95P.DAT SPW1994.DAT TEAMS95P.DAT; do
+  [ -e "$dir/$f" ] || cp "$top/build/season/$f" "$dir/$f"
+done
+for f in SPW.IDX SPW.TXT SPW-OPN.DAT; do
+  cp -u "$top/build/season/$f" "$dir/$f"
+done
+cd "$dir"
+exec "$top/build/spreadwise" "$@"

@@ -204,6 +204,7 @@ ConsoleSession::ConsoleSession(std::unique_ptr<Terminal> terminal) {
 ConsoleSession::~ConsoleSession() {
   if (g_console == nullptr) return;
   Present(*g_console);
+  g_console->term->LeaveShown(g_console->grid, g_console->cursor);
   g_console->term.reset();
   g_console = nullptr;
 }

@@ -1,0 +1,400 @@
+#include "data/records.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "shell/state.hpp"
+
+namespace spw {
+
+namespace {
+
+constexpr int32_t kMaxRecordLength = 4096;
+
+int64_t FileLength(const std::string& file) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) return -1;
+  auto size = std::filesystem::file_size(file, ec);
+  return ec ? -1 : static_cast<int64_t>(size);
+}
+
+// Field order of each record is its byte order: field k at offset 2k.
+template <size_t N>
+std::array<uint8_t, 2 * N> PackFields(const std::array<int16_t, N>& fields) {
+  std::array<uint8_t, 2 * N> out{};
+  for (size_t k = 0; k < N; ++k) PutInt16(out.data() + 2 * k, fields[k]);
+  return out;
+}
+
+template <size_t N>
+std::array<int16_t, N> UnpackFields(const uint8_t* bytes) {
+  std::array<int16_t, N> fields{};
+  for (size_t k = 0; k < N; ++k) fields[k] = GetInt16(bytes + 2 * k);
+  return fields;
+}
+
+int16_t ReadInt16Record(const std::string& file, int32_t n, bool& whole) {
+  Bytes bytes;
+  whole = ReadRecord(file, n, 2, bytes);
+  return GetInt16(bytes.data());
+}
+
+}  // namespace
+
+int16_t GetInt16(const uint8_t* p) {
+  return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
+}
+
+void PutInt16(uint8_t* p, int16_t value) {
+  auto u = static_cast<uint16_t>(value);
+  p[0] = static_cast<uint8_t>(u & 0xFF);
+  p[1] = static_cast<uint8_t>(u >> 8);
+}
+
+int32_t GetInt32(const uint8_t* p) {
+  uint32_t u = static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+               (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+  return static_cast<int32_t>(u);
+}
+
+void PutInt32(uint8_t* p, int32_t value) {
+  auto u = static_cast<uint32_t>(value);
+  for (int k = 0; k < 4; ++k) p[k] = static_cast<uint8_t>((u >> (8 * k)) & 0xFF);
+}
+
+std::array<uint8_t, 24> GameToBytes(const GameRecord& g) {
+  return PackFields<12>({g.week, g.visitorTeam, g.visitorPoints, g.visitorRushYards,
+                         g.visitorPassYards, g.visitorTurnovers, g.homeTeam, g.homePoints,
+                         g.homeRushYards, g.homePassYards, g.homeTurnovers, g.lineTenths});
+}
+
+GameRecord GameFromBytes(const uint8_t* bytes) {
+  auto f = UnpackFields<12>(bytes);
+  return {f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10], f[11]};
+}
+
+std::array<uint8_t, 22> BetToBytes(const BetRecord& b) {
+  return PackFields<11>({b.week, b.kind, b.result, b.team, b.teamScore, b.otherTeam,
+                         b.otherScore, b.side, b.lineTenths, b.amount, b.vigTenths});
+}
+
+BetRecord BetFromBytes(const uint8_t* bytes) {
+  auto f = UnpackFields<11>(bytes);
+  return {f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10]};
+}
+
+std::array<uint8_t, 20> PickToBytes(const PickRecord& p) {
+  return PackFields<10>({p.week, p.kind, p.team, p.otherTeam, p.lineTenths, p.reserved,
+                         p.lastYearStats, p.gamesUsed, p.teamScore, p.otherScore});
+}
+
+PickRecord PickFromBytes(const uint8_t* bytes) {
+  auto f = UnpackFields<10>(bytes);
+  return {f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9]};
+}
+
+int32_t GameRecordNumber(int team, int slot) {
+  if (team < 1 || team > kTeamCount || slot < 0 || slot >= kSlotCount) return 0;
+  return 16 * team + slot - 2;
+}
+
+int32_t LastSeasonRecordNumber(int team, int slot) {
+  if (team < 1 || team > kTeamCount || slot < 0 || slot >= kSlotCount) return 0;
+  return 16 * (team - 1) + slot + 6;
+}
+
+int GamesInPlayoffWeek(int week) {
+  switch (week) {
+    case 18: case 19: return 4;
+    case 20: return 2;
+    case 21: return 1;
+    default: return 0;
+  }
+}
+
+namespace {
+int PlayoffBase(int week) {
+  constexpr std::array<int, 4> kBase = {0, 4, 8, 10};
+  return kBase[static_cast<size_t>(week - 18)];
+}
+}  // namespace
+
+int32_t PlayoffCaptionRecordNumber(int week, int game) {
+  if (game < 1 || game > GamesInPlayoffWeek(week)) return 0;
+  return 494 + PlayoffBase(week) + game - 1;
+}
+
+int32_t PlayoffGameRecordNumber(int week, int game) {
+  if (game < 1 || game > GamesInPlayoffWeek(week)) return 0;
+  return 505 + PlayoffBase(week) + game - 1;
+}
+
+bool ReadRecord(const std::string& file, int32_t n, int32_t length, Bytes& bytes) {
+  if (length < 1 || length > kMaxRecordLength) {
+    bytes.clear();
+    return false;
+  }
+  bytes.assign(static_cast<size_t>(length), 0);
+  int64_t size = FileLength(file);
+  if (n < 1 || size < 0) return false;
+  int64_t start = static_cast<int64_t>(n - 1) * length;
+  if (start >= size) return false;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  in.seekg(start);
+  in.read(reinterpret_cast<char*>(bytes.data()), length);
+  return in.gcount() == length;
+}
+
+bool WriteRecord(const std::string& file, int32_t n, const Bytes& bytes) {
+  auto length = static_cast<int32_t>(bytes.size());
+  if (length < 1 || length > kMaxRecordLength || n < 1) return false;
+  int64_t size = FileLength(file);
+  int64_t count = size < 0 ? 0 : size / length;
+  if (n > count + 1) return false;
+  if (size < 0 && !OpenOrCreate(file)) return false;
+  std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+  if (!out) return false;
+  out.seekp(static_cast<int64_t>(n - 1) * length);
+  out.write(reinterpret_cast<const char*>(bytes.data()), length);
+  out.flush();
+  return static_cast<bool>(out);
+}
+
+int32_t RecordCount(const std::string& file, int32_t length) {
+  int64_t size = FileLength(file);
+  if (size < 0 || length < 1) return 0;
+  return static_cast<int32_t>(size / length);
+}
+
+bool OpenOrCreate(const std::string& file) {
+  if (FileLength(file) >= 0) return true;
+  std::ofstream out(file, std::ios::binary | std::ios::app);
+  return static_cast<bool>(out);
+}
+
+bool ReadGame(const std::string& file, int32_t recordNumber, GameRecord& game) {
+  Bytes bytes;
+  bool whole = ReadRecord(file, recordNumber, kGameRecordLength, bytes);
+  game = GameFromBytes(bytes.data());
+  return whole;
+}
+
+bool WriteGame(const std::string& file, int32_t recordNumber, const GameRecord& game) {
+  if (recordNumber < 1 || recordNumber > RecordCount(file, kGameRecordLength)) return false;
+  auto image = GameToBytes(game);
+  return WriteRecord(file, recordNumber, Bytes(image.begin(), image.end()));
+}
+
+std::array<GameRecord, 16> ReadTeamSlots(const std::string& file, int team, bool lastSeason) {
+  std::array<GameRecord, 16> slots{};
+  for (int s = 0; s < kSlotCount; ++s) {
+    int32_t n = lastSeason ? LastSeasonRecordNumber(team, s) : GameRecordNumber(team, s);
+    if (n > 0) ReadGame(file, n, slots[static_cast<size_t>(s)]);
+  }
+  return slots;
+}
+
+bool ReadBet(const std::string& file, int32_t n, BetRecord& bet) {
+  Bytes bytes;
+  bool whole = ReadRecord(file, n, kBetRecordLength, bytes);
+  bet = BetFromBytes(bytes.data());
+  return whole;
+}
+
+bool WriteBet(const std::string& file, int32_t n, const BetRecord& bet) {
+  auto image = BetToBytes(bet);
+  return WriteRecord(file, n, Bytes(image.begin(), image.end()));
+}
+
+bool ReadPick(const std::string& file, int32_t n, PickRecord& pick) {
+  Bytes bytes;
+  bool whole = ReadRecord(file, n, kPickRecordLength, bytes);
+  pick = PickFromBytes(bytes.data());
+  return whole;
+}
+
+bool WritePick(const std::string& file, int32_t n, const PickRecord& pick) {
+  auto image = PickToBytes(pick);
+  return WriteRecord(file, n, Bytes(image.begin(), image.end()));
+}
+
+int16_t ReadHomeField(const std::string& file, int team) {
+  if (team < 1 || team > kTeamCount) return 0;
+  bool whole = false;
+  int16_t value = ReadInt16Record(file, team, whole);
+  return whole ? value : 0;
+}
+
+bool WriteHomeField(const std::string& file, int team, int16_t points) {
+  if (team < 1 || team > kTeamCount || team > RecordCount(file, 2)) return false;
+  Bytes bytes(2);
+  PutInt16(bytes.data(), points);
+  return WriteRecord(file, team, bytes);
+}
+
+int32_t WeekDateValue(const uint8_t* six) {
+  int32_t value = 0;
+  for (int k = 0; k < 6; ++k) {
+    if (six[k] < '0' || six[k] > '9') return 0;
+    value = value * 10 + (six[k] - '0');
+  }
+  return value;
+}
+
+void ReadWeekDates(const std::string& file, std::array<int32_t, 22>& dates) {
+  for (int w = 1; w <= kLastWeek; ++w) {
+    Bytes bytes;
+    bool whole = ReadRecord(file, w + 10, 6, bytes);
+    dates[static_cast<size_t>(w)] = whole ? WeekDateValue(bytes.data()) : 0;
+  }
+}
+
+void ReadTeamNames(const std::string& file, std::array<std::string, 31>& names) {
+  names[0].clear();
+  for (int t = 1; t <= kTeamCount; ++t) {
+    Bytes bytes;
+    ReadRecord(file, t + 6, kTeamNameLength, bytes);
+    std::string name(kTeamNameLength, ' ');
+    // A short file leaves the missing tail blank, like the padding of a stored name.
+    int32_t size = static_cast<int32_t>(FileLength(file));
+    int32_t start = (t + 5) * kTeamNameLength;
+    for (int k = 0; k < kTeamNameLength; ++k) {
+      if (start + k < size) name[static_cast<size_t>(k)] = static_cast<char>(bytes[static_cast<size_t>(k)]);
+    }
+    names[static_cast<size_t>(t)] = name;
+  }
+}
+
+std::array<int16_t, 31> ReadDivisionCodes(const std::string& file) {
+  std::array<int16_t, 31> codes{};
+  for (int t = 1; t <= kTeamCount; ++t) {
+    bool whole = false;
+    int16_t value = ReadInt16Record(file, t, whole);
+    codes[static_cast<size_t>(t)] = whole ? value : 0;
+  }
+  return codes;
+}
+
+StoredSettings ReadSettings(const std::string& file) {
+  StoredSettings s;
+  std::array<int16_t*, 5> fields = {&s.colorScheme, &s.vigRate, &s.autoVig, &s.previousGames,
+                                    &s.deleteImport};
+  for (int k = 0; k < 5; ++k) {
+    bool whole = false;
+    int16_t value = ReadInt16Record(file, k + 1, whole);
+    if (whole) *fields[static_cast<size_t>(k)] = value;
+  }
+  return s;
+}
+
+bool WriteSettings(const std::string& file, const StoredSettings& s) {
+  std::array<int16_t, 5> values = {s.colorScheme, s.vigRate, s.autoVig, s.previousGames,
+                                   s.deleteImport};
+  if (!OpenOrCreate(file)) return false;
+  for (int k = 0; k < 5; ++k) {
+    Bytes bytes(2);
+    PutInt16(bytes.data(), values[static_cast<size_t>(k)]);
+    // An odd-length file holds a partial record that the write at count + 1 replaces.
+    if (!WriteRecord(file, k + 1, bytes)) return false;
+  }
+  return true;
+}
+
+void ReadSettings(const std::string& file, ProgramState& state) {
+  StoredSettings defaults{state.colorScheme, state.vigRate, state.autoVig, state.previousGames,
+                          state.deleteImport};
+  StoredSettings s = ReadSettings(file);
+  // Records the file does not hold keep the state's current values.
+  int32_t count = RecordCount(file, 2);
+  state.colorScheme = count >= 1 ? s.colorScheme : defaults.colorScheme;
+  state.vigRate = count >= 2 ? s.vigRate : defaults.vigRate;
+  state.autoVig = count >= 3 ? s.autoVig : defaults.autoVig;
+  state.previousGames = count >= 4 ? s.previousGames : defaults.previousGames;
+  state.deleteImport = count >= 5 ? s.deleteImport : defaults.deleteImport;
+}
+
+bool WriteSettings(const std::string& file, const ProgramState& state) {
+  return WriteSettings(file, StoredSettings{state.colorScheme, state.vigRate, state.autoVig,
+                                            state.previousGames, state.deleteImport});
+}
+
+std::string ReadPlayoffCaption(const std::string& file, int week, int game) {
+  int32_t n = PlayoffCaptionRecordNumber(week, game);
+  if (n == 0) return "";
+  Bytes bytes;
+  ReadRecord(file, n, kGameRecordLength, bytes);
+  std::string caption(bytes.begin(), bytes.end());
+  size_t end = caption.find_last_not_of(std::string(" \0", 2));
+  return end == std::string::npos ? "" : caption.substr(0, end + 1);
+}
+
+int16_t Opponent(const GameRecord& game, int team) {
+  return static_cast<int16_t>(game.visitorTeam + game.homeTeam - team);
+}
+
+TeamView ViewOfTeam(const GameRecord& g, int team) {
+  TeamView v;
+  v.team = static_cast<int16_t>(team);
+  v.opponent = Opponent(g, team);
+  v.isHome = team == g.homeTeam;
+  if (v.isHome) {
+    v.ownPoints = g.homePoints, v.ownRushYards = g.homeRushYards;
+    v.ownPassYards = g.homePassYards, v.ownTurnovers = g.homeTurnovers;
+    v.otherPoints = g.visitorPoints, v.otherRushYards = g.visitorRushYards;
+    v.otherPassYards = g.visitorPassYards, v.otherTurnovers = g.visitorTurnovers;
+    v.lineTenths = g.lineTenths;
+  } else {
+    v.ownPoints = g.visitorPoints, v.ownRushYards = g.visitorRushYards;
+    v.ownPassYards = g.visitorPassYards, v.ownTurnovers = g.visitorTurnovers;
+    v.otherPoints = g.homePoints, v.otherRushYards = g.homeRushYards;
+    v.otherPassYards = g.homePassYards, v.otherTurnovers = g.homeTurnovers;
+    v.lineTenths = -static_cast<int32_t>(g.lineTenths);
+  }
+  v.spread = static_cast<float>(v.lineTenths) / 10.0f;
+  v.noLine = std::fabs(v.spread) == 100.0f;
+  return v;
+}
+
+bool IsPlayed(const GameRecord& g) {
+  return static_cast<int32_t>(g.homePoints) + g.visitorPoints + g.visitorRushYards != 0;
+}
+
+int FindSlotUp(const std::array<GameRecord, 16>& slots, int week) {
+  if (week < 1 || week > kRegularWeeks) return -1;
+  for (int s = 0; s < kSlotCount; ++s) {
+    if (slots[static_cast<size_t>(s)].week == week) return s;
+  }
+  return -1;
+}
+
+int FindSlotDown(const std::array<GameRecord, 16>& slots, int week) {
+  if (week < 1 || week > kRegularWeeks) return -1;
+  for (int s = std::min(week - 1, kSlotCount - 1); s >= 0; --s) {
+    if (slots[static_cast<size_t>(s)].week == week) return s;
+  }
+  return -1;
+}
+
+int FindSlotUp(const std::string& file, int team, int week) {
+  if (team < 1 || team > kTeamCount) return -1;
+  return FindSlotUp(ReadTeamSlots(file, team, false), week);
+}
+
+int FindSlotDown(const std::string& file, int team, int week) {
+  if (team < 1 || team > kTeamCount) return -1;
+  return FindSlotDown(ReadTeamSlots(file, team, false), week);
+}
+
+int16_t OpponentInWeek(const std::string& file, int team, int week) {
+  int slot = FindSlotUp(file, team, week);
+  if (slot < 0) return 0;
+  GameRecord game;
+  ReadGame(file, GameRecordNumber(team, slot), game);
+  return Opponent(game, team);
+}
+
+}  // namespace spw

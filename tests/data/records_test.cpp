@@ -1,0 +1,328 @@
+#include "data/records.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "shell/state.hpp"
+
+namespace spw {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RecordsFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("spw-records-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  void WriteBytes(const std::string& name, const Bytes& bytes) const {
+    std::ofstream out(Path(name), std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  Bytes ReadBytes(const std::string& name) const {
+    std::ifstream in(Path(name), std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+  }
+  fs::path dir_;
+};
+
+TEST(RecordImages, FieldsInOrderLittleEndian) {
+  GameRecord g{3, 7, 21, 130, -5, 2, 12, 300, 1, 0, 32767, -35};
+  const std::array<uint8_t, 24> gameBytes = {3, 0, 7, 0, 21, 0, 130, 0, 0xFB, 0xFF, 2, 0,
+                                             12, 0, 0x2C, 1, 1, 0, 0, 0, 0xFF, 0x7F, 0xDD, 0xFF};
+  EXPECT_EQ(GameToBytes(g), gameBytes);
+  EXPECT_EQ(GameFromBytes(gameBytes.data()), g);
+
+  BetRecord b{18, -1, 2, 9, 24, 11, 17, -1, 1000, 500, 100};
+  const std::array<uint8_t, 22> betBytes = {18, 0, 0xFF, 0xFF, 2, 0, 9, 0, 24, 0, 11, 0,
+                                            17, 0, 0xFF, 0xFF, 0xE8, 3, 0xF4, 1, 100, 0};
+  EXPECT_EQ(BetToBytes(b), betBytes);
+  EXPECT_EQ(BetFromBytes(betBytes.data()), b);
+
+  PickRecord p{5, 1, 30, 1, -32768, 0, -1, 11, 0, 256};
+  const std::array<uint8_t, 20> pickBytes = {5, 0, 1, 0, 30, 0, 1, 0, 0, 0x80,
+                                             0, 0, 0xFF, 0xFF, 11, 0, 0, 0, 0, 1};
+  EXPECT_EQ(PickToBytes(p), pickBytes);
+  EXPECT_EQ(PickFromBytes(pickBytes.data()), p);
+}
+
+TEST(RecordNumbers, EdgesAndOutOfRange) {
+  EXPECT_EQ(GameRecordNumber(1, 0), 14);
+  EXPECT_EQ(GameRecordNumber(1, 15), 29);
+  EXPECT_EQ(GameRecordNumber(30, 0), 478);
+  EXPECT_EQ(GameRecordNumber(30, 15), 493);
+  EXPECT_EQ(LastSeasonRecordNumber(1, 0), 6);
+  EXPECT_EQ(LastSeasonRecordNumber(30, 15), 485);
+  for (auto [team, slot] : {std::pair{0, 0}, {31, 0}, {1, -1}, {1, 16}, {-5, 3}}) {
+    EXPECT_EQ(GameRecordNumber(team, slot), 0) << team << "," << slot;
+    EXPECT_EQ(LastSeasonRecordNumber(team, slot), 0) << team << "," << slot;
+  }
+  // Playoffs: captions 494..504, games 505..515, in round order.
+  EXPECT_EQ(PlayoffCaptionRecordNumber(18, 1), 494);
+  EXPECT_EQ(PlayoffGameRecordNumber(18, 1), 505);
+  EXPECT_EQ(PlayoffCaptionRecordNumber(19, 4), 501);
+  EXPECT_EQ(PlayoffGameRecordNumber(20, 1), 513);
+  EXPECT_EQ(PlayoffCaptionRecordNumber(21, 1), 504);
+  EXPECT_EQ(PlayoffGameRecordNumber(21, 1), 515);
+  EXPECT_EQ(PlayoffGameRecordNumber(20, 3), 0);
+  EXPECT_EQ(PlayoffGameRecordNumber(21, 2), 0);
+  EXPECT_EQ(PlayoffGameRecordNumber(17, 1), 0);
+  EXPECT_EQ(PlayoffCaptionRecordNumber(22, 1), 0);
+  EXPECT_EQ(PlayoffGameRecordNumber(18, 0), 0);
+  const int games[] = {GamesInPlayoffWeek(17), GamesInPlayoffWeek(18), GamesInPlayoffWeek(19),
+                       GamesInPlayoffWeek(20), GamesInPlayoffWeek(21), GamesInPlayoffWeek(22)};
+  EXPECT_EQ(std::vector<int>(std::begin(games), std::end(games)), (std::vector<int>{0, 4, 4, 2, 1, 0}));
+}
+
+TEST_F(RecordsFiles, AppendAfterPartialRecordOverwritesIt) {
+  std::string bets = Path(kBetsFile);
+  ASSERT_TRUE(OpenOrCreate(bets));
+  EXPECT_EQ(RecordCount(bets, 22), 0);
+  BetRecord first{1, -1, 0, 5, 0, 6, 0, -1, -35, 100, 100};
+  ASSERT_TRUE(WriteBet(bets, 1, first));
+  // A torn write left 7 stray bytes behind the whole record.
+  Bytes bytes = ReadBytes(kBetsFile);
+  bytes.insert(bytes.end(), 7, 0xAA);
+  WriteBytes(kBetsFile, bytes);
+  EXPECT_EQ(RecordCount(bets, 22), 1);
+
+  BetRecord read;
+  EXPECT_FALSE(ReadBet(bets, 2, read));  // partial record: not whole
+  EXPECT_FALSE(WriteBet(bets, 3, first)) << "no gap may be left";
+  EXPECT_FALSE(WriteBet(bets, 0, first));
+
+  BetRecord second{2, 1, 0, 9, 0, 3, 0, 1, 410, 50, 100};
+  ASSERT_TRUE(WriteBet(bets, 2, second));
+  EXPECT_EQ(fs::file_size(bets), 44u);
+  EXPECT_EQ(RecordCount(bets, 22), 2);
+  ASSERT_TRUE(ReadBet(bets, 1, read));
+  EXPECT_EQ(read, first);
+  ASSERT_TRUE(ReadBet(bets, 2, read));
+  EXPECT_EQ(read, second);
+  // Overwriting in place keeps the length.
+  second.kind = 0;
+  ASSERT_TRUE(WriteBet(bets, 1, second));
+  EXPECT_EQ(RecordCount(bets, 22), 2);
+}
+
+TEST_F(RecordsFiles, ReadsBeyondTheEndAndMissingFiles) {
+  Bytes bytes;
+  EXPECT_FALSE(ReadRecord(Path("NONE.DAT"), 1, 20, bytes));
+  EXPECT_EQ(bytes, Bytes(20, 0));
+  EXPECT_EQ(RecordCount(Path("NONE.DAT"), 20), 0);
+  EXPECT_FALSE(fs::exists(Path("NONE.DAT")));
+
+  WriteBytes("SHORT.DAT", {1, 2, 3, 4, 5});
+  EXPECT_TRUE(ReadRecord(Path("SHORT.DAT"), 1, 4, bytes));
+  EXPECT_FALSE(ReadRecord(Path("SHORT.DAT"), 2, 4, bytes));  // one byte of it is there
+  EXPECT_EQ(bytes, (Bytes{5, 0, 0, 0}));
+  EXPECT_FALSE(ReadRecord(Path("SHORT.DAT"), 9, 4, bytes));
+  EXPECT_EQ(bytes, Bytes(4, 0));
+  EXPECT_FALSE(ReadRecord(Path("SHORT.DAT"), -1, 4, bytes));
+  EXPECT_EQ(bytes, Bytes(4, 0));
+
+  // Opening a missing optional file creates it empty; an existing one is left alone.
+  ASSERT_TRUE(OpenOrCreate(Path(kPicksFile)));
+  EXPECT_EQ(fs::file_size(Path(kPicksFile)), 0u);
+  ASSERT_TRUE(OpenOrCreate(Path("SHORT.DAT")));
+  EXPECT_EQ(fs::file_size(Path("SHORT.DAT")), 5u);
+}
+
+TEST_F(RecordsFiles, Settings) {
+  std::string config = Path(kConfigFile);
+  ASSERT_TRUE(OpenOrCreate(config));
+  StoredSettings s = ReadSettings(config);
+  EXPECT_EQ((std::array<int16_t, 5>{s.colorScheme, s.vigRate, s.autoVig, s.previousGames, s.deleteImport}),
+            (std::array<int16_t, 5>{3, 100, 0, 11, 0}));
+
+  // Values are taken as they stand; records a short file lacks keep their defaults.
+  WriteBytes(kConfigFile, {9, 0, 0x32, 0, 0xFF, 0xFF, 4});
+  s = ReadSettings(config);
+  EXPECT_EQ((std::array<int16_t, 5>{s.colorScheme, s.vigRate, s.autoVig, s.previousGames, s.deleteImport}),
+            (std::array<int16_t, 5>{9, 50, -1, 11, 0}));
+
+  ProgramState state;
+  state.colorScheme = 5, state.vigRate = 70, state.autoVig = -1, state.previousGames = 4, state.deleteImport = -1;
+  ASSERT_TRUE(WriteSettings(config, state));
+  EXPECT_EQ(ReadBytes(kConfigFile), (Bytes{5, 0, 70, 0, 0xFF, 0xFF, 4, 0, 0xFF, 0xFF}));
+  ProgramState loaded;
+  ReadSettings(config, loaded);
+  EXPECT_EQ(loaded.vigRate, 70);
+  EXPECT_EQ(loaded.deleteImport, -1);
+}
+
+TEST(WeekDates, SixDigitsOrZero) {
+  struct Case {
+    const char* text;
+    int32_t value;
+  };
+  for (const Case& c : {Case{"950903", 950903}, Case{"000101", 101}, Case{"      ", 0}, Case{"9509  ", 0},
+                        Case{" 50903", 0}, Case{"95O903", 0}, Case{"-95090", 0}, Case{"999999", 999999}}) {
+    EXPECT_EQ(WeekDateValue(reinterpret_cast<const uint8_t*>(c.text)), c.value) << c.text;
+  }
+}
+
+// A small schedule file: header bytes, then the slots of teams 1 and 2 only (truncated).
+TEST_F(RecordsFiles, ScheduleHelpersOnShortAndOversizedFiles) {
+  Bytes sched(13 * 24, 0);
+  PutInt16(sched.data() + 2 * 4, 7);  // home field of team 5
+  const std::string dates = "950903950910      9509XX";
+  std::copy(dates.begin(), dates.end(), sched.begin() + 60);
+  GameRecord g{1, 2, 0, 0, 0, 0, 1, 0, 0, 0, 0, NO_LINE};
+  auto image = GameToBytes(g);
+  sched.insert(sched.end(), image.begin(), image.end());  // team 1 slot 0 (record 14)
+  GameRecord h{3, 1, 0, 0, 0, 0, 2, 0, 0, 0, 0, -35};
+  image = GameToBytes(h);
+  sched.insert(sched.end(), image.begin(), image.end());  // team 1 slot 1 (record 15)
+  sched.insert(sched.end(), 10, 0x55);                    // torn record 16
+  WriteBytes(kScheduleFile, sched);
+  std::string file = Path(kScheduleFile);
+
+  EXPECT_EQ(ReadHomeField(file, 5), 7);
+  EXPECT_EQ(ReadHomeField(file, 0), 0);
+  EXPECT_EQ(ReadHomeField(file, 31), 0);
+  EXPECT_FALSE(WriteHomeField(file, 31, 3));
+  ASSERT_TRUE(WriteHomeField(file, 30, 3));
+  EXPECT_EQ(ReadHomeField(file, 30), 3);
+
+  std::array<int32_t, 22> weekDates{};
+  weekDates[0] = 951231;
+  ReadWeekDates(file, weekDates);
+  EXPECT_EQ(weekDates[0], 951231);
+  EXPECT_EQ(weekDates[1], 950903);
+  EXPECT_EQ(weekDates[2], 950910);
+  EXPECT_EQ(weekDates[3], 0);
+  EXPECT_EQ(weekDates[4], 0);
+  EXPECT_EQ(weekDates[21], 0);
+
+  GameRecord read;
+  EXPECT_TRUE(ReadGame(file, GameRecordNumber(1, 1), read));
+  EXPECT_EQ(read, h);
+  EXPECT_FALSE(ReadGame(file, GameRecordNumber(30, 15), read));
+  EXPECT_EQ(read, GameRecord{});
+  EXPECT_FALSE(ReadGame(file, GameRecordNumber(31, 0), read));
+  // The season file is never extended, not even over the torn record.
+  EXPECT_FALSE(WriteGame(file, 16, g));
+  EXPECT_FALSE(WriteGame(file, 0, g));
+  EXPECT_EQ(fs::file_size(file), sched.size());
+  h.lineTenths = 70;
+  ASSERT_TRUE(WriteGame(file, 15, h));
+  EXPECT_TRUE(ReadGame(file, 15, read));
+  EXPECT_EQ(read.lineTenths, 70);
+
+  EXPECT_EQ(FindSlotUp(file, 1, 3), 1);
+  EXPECT_EQ(FindSlotDown(file, 1, 3), 1);
+  EXPECT_EQ(FindSlotUp(file, 1, 2), -1);  // bye
+  EXPECT_EQ(OpponentInWeek(file, 1, 2), 0);
+  EXPECT_EQ(OpponentInWeek(file, 1, 1), 2);
+  EXPECT_EQ(FindSlotUp(file, 30, 5), -1);  // slots past the end read as week 0
+  EXPECT_EQ(FindSlotUp(file, 31, 1), -1);
+  EXPECT_EQ(FindSlotUp(file, 0, 1), -1);
+  EXPECT_EQ(FindSlotDown(file, 1, 0), -1);
+  EXPECT_EQ(FindSlotDown(file, 1, 40), -1);
+
+  // Oversized: bytes past the 515 records are ignored by every reader.
+  sched.resize(static_cast<size_t>(kScheduleFileSize) + 100, 0x77);
+  WriteBytes(kScheduleFile, sched);
+  EXPECT_EQ(RecordCount(file, 24), 519);
+  EXPECT_EQ(ReadPlayoffCaption(file, 21, 1), std::string(24, 'w'));
+  EXPECT_EQ(ReadPlayoffCaption(file, 21, 2), "");
+  EXPECT_EQ(FindSlotUp(file, 1, 3), 1);
+}
+
+TEST(SlotScans, UpFindsFirstDownStartsAtWeekMinusOne) {
+  std::array<GameRecord, 16> slots{};
+  for (int s = 0; s < 16; ++s) slots[static_cast<size_t>(s)].week = static_cast<int16_t>(s < 6 ? s + 1 : s + 2);
+  // Bye in week 7.
+  EXPECT_EQ(FindSlotUp(slots, 1), 0);
+  EXPECT_EQ(FindSlotDown(slots, 1), 0);
+  EXPECT_EQ(FindSlotUp(slots, 7), -1);
+  EXPECT_EQ(FindSlotDown(slots, 7), -1);
+  EXPECT_EQ(FindSlotUp(slots, 8), 6);
+  EXPECT_EQ(FindSlotDown(slots, 8), 6);
+  EXPECT_EQ(FindSlotUp(slots, 17), 15);
+  EXPECT_EQ(FindSlotDown(slots, 17), 15);
+  // A game stored later than its week allows is out of the downward scan's reach.
+  std::array<GameRecord, 16> late{};
+  late[5].week = 3;
+  EXPECT_EQ(FindSlotUp(late, 3), 5);
+  EXPECT_EQ(FindSlotDown(late, 3), -1);
+}
+
+TEST(TeamView, OwnBlockAndSpread) {
+  GameRecord g{4, 9, 17, 88, 201, 3, 12, 24, 140, 180, 1, -35};
+  TeamView home = ViewOfTeam(g, 12);
+  TeamView away = ViewOfTeam(g, 9);
+  EXPECT_TRUE(home.isHome);
+  EXPECT_EQ(home.opponent, 9);
+  EXPECT_EQ((std::array<int16_t, 8>{home.ownPoints, home.ownRushYards, home.ownPassYards, home.ownTurnovers,
+                                    home.otherPoints, home.otherRushYards, home.otherPassYards, home.otherTurnovers}),
+            (std::array<int16_t, 8>{24, 140, 180, 1, 17, 88, 201, 3}));
+  EXPECT_FLOAT_EQ(home.spread, -3.5f);
+  EXPECT_FALSE(away.isHome);
+  EXPECT_EQ(away.opponent, 12);
+  EXPECT_EQ(away.ownPoints, 17);
+  EXPECT_EQ(away.otherTurnovers, 1);
+  EXPECT_FLOAT_EQ(away.spread, 3.5f);
+
+  struct Case {
+    int16_t line;
+    float homeSpread, awaySpread;
+    bool noLine;
+  };
+  for (const Case& c : {Case{NO_LINE, 100.0f, -100.0f, true}, Case{0, 0.0f, 0.0f, false},
+                        Case{-1000, -100.0f, 100.0f, true}, Case{995, 99.5f, -99.5f, false}}) {
+    g.lineTenths = c.line;
+    EXPECT_FLOAT_EQ(ViewOfTeam(g, 12).spread, c.homeSpread) << c.line;
+    EXPECT_FLOAT_EQ(ViewOfTeam(g, 9).spread, c.awaySpread) << c.line;
+    EXPECT_EQ(ViewOfTeam(g, 12).noLine, c.noLine) << c.line;
+    EXPECT_EQ(ViewOfTeam(g, 9).noLine, c.noLine) << c.line;
+  }
+  g.lineTenths = -32768;
+  EXPECT_EQ(ViewOfTeam(g, 9).lineTenths, 32768);
+}
+
+TEST(Played, PointsOrVisitorRushYards) {
+  GameRecord g{};
+  g.homeRushYards = 120, g.homePassYards = 200, g.homeTurnovers = 2, g.lineTenths = -30;
+  EXPECT_FALSE(IsPlayed(g));  // 0-0 and no visitor rushing yards, whatever else
+  g.visitorRushYards = 45;
+  EXPECT_TRUE(IsPlayed(g));   // 0-0 with visitor rushing yards
+  g = {};
+  g.homePoints = 3;
+  EXPECT_TRUE(IsPlayed(g));
+  g.homePoints = 32767, g.visitorPoints = 32767;
+  EXPECT_TRUE(IsPlayed(g));   // no 16-bit wrap to 0
+}
+
+TEST_F(RecordsFiles, TeamsFile) {
+  Bytes teams(kTeamsFileSize, ' ');
+  for (int t = 1; t <= 30; ++t) PutInt16(teams.data() + 2 * (t - 1), static_cast<int16_t>((t - 1) / 5 + 1));
+  std::fill(teams.begin() + 60, teams.begin() + 78, 0);
+  const std::string first = "Buffalo";
+  std::copy(first.begin(), first.end(), teams.begin() + 78);
+  teams.resize(teams.size() - 5);  // last name cut short
+  WriteBytes(kTeamsFile, teams);
+  std::array<std::string, 31> names;
+  ReadTeamNames(Path(kTeamsFile), names);
+  EXPECT_EQ(names[1], "Buffalo      ");
+  EXPECT_EQ(names[30], std::string(13, ' '));
+  auto codes = ReadDivisionCodes(Path(kTeamsFile));
+  EXPECT_EQ(codes[1], 1);
+  EXPECT_EQ(codes[30], 6);
+  ReadTeamNames(Path("NONE.DAT"), names);
+  EXPECT_EQ(names[7], std::string(13, ' '));
+  EXPECT_EQ(ReadDivisionCodes(Path("NONE.DAT"))[7], 0);
+}
+
+}  // namespace
+}  // namespace spw

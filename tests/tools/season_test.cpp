@@ -1,0 +1,407 @@
+// The season builder run as a program over small source fixtures.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Files = std::map<std::string, std::string>;
+
+const std::array<const char*, 6> kOutputs = {"SCHED95P.DAT", "SPW1994.DAT", "TEAMS95P.DAT",
+                                             "SPW.IDX",      "SPW.TXT",     "SPW-OPN.DAT"};
+
+const char* kGameHeader =
+    "week,visitor,home,line,visitor_points,visitor_rush,visitor_pass,visitor_turnovers,"
+    "home_points,home_rush,home_pass,home_turnovers\n";
+
+// Round robin by the circle method: round r of n teams (n even), as (visitor, home) pairs.
+std::vector<std::pair<int, int>> Round(const std::vector<int>& teams, int r) {
+  int n = static_cast<int>(teams.size());
+  std::vector<std::pair<int, int>> pairs;
+  pairs.push_back({teams[static_cast<size_t>(r % (n - 1))], teams.back()});
+  for (int i = 1; i < n / 2; ++i) {
+    int a = (r + i) % (n - 1), b = (r - i + (n - 1)) % (n - 1);
+    pairs.push_back({teams[static_cast<size_t>(a)], teams[static_cast<size_t>(b)]});
+  }
+  return pairs;
+}
+
+// 16 rounds in weeks 1..16; half of round 16's games are moved to week 17, so their teams
+// have the bye in week 16 and all others in week 17.
+std::string Games(const std::vector<int>& teams, bool played) {
+  std::string out = kGameHeader;
+  for (int r = 0; r < 16; ++r) {
+    auto pairs = Round(teams, r);
+    for (size_t k = 0; k < pairs.size(); ++k) {
+      int week = (r == 15 && k % 2 == 0) ? 17 : r + 1;
+      int line = (k % 3 == 0) ? 1000 : (k % 3 == 1 ? -35 : 0);
+      std::ostringstream row;
+      row << week << "," << pairs[k].first << "," << pairs[k].second << ","
+          << (line == 1000 ? std::string("NL") : std::to_string(line));
+      if (played) {
+        row << "," << (k + r) % 35 << "," << 80 + k << "," << 150 + r << "," << k % 4 << "," << (k * 7) % 31
+            << "," << 100 + r << "," << 210 - k << "," << r % 3;
+      } else {
+        row << ",0,0,0,0,0,0,0,0";
+      }
+      out += row.str() + "\n";
+    }
+  }
+  return out;
+}
+
+std::string Weeks(int count, int firstDay) {
+  std::string out = "week,date\n";
+  for (int w = 1; w <= count; ++w) {
+    int day = firstDay + 7 * (w - 1);
+    int month = 9 + (day - 1) / 30, dom = (day - 1) % 30 + 1;
+    int year = 95 + (month - 1) / 12;
+    month = (month - 1) % 12 + 1;
+    char date[16];
+    std::snprintf(date, sizeof date, "%02d%02d%02d", year % 100, month, dom);
+    out += std::to_string(w) + "," + date + "\n";
+  }
+  return out;
+}
+
+std::string Help() {
+  const int topics[] = {10,  20,  30,  33,  37,  40,  50,  60,  80,  90,  100, 105, 106, 107, 108, 109, 110, 120,
+                        130, 150, 160, 170, 190, 200, 210, 220, 223, 225, 227, 230, 240, 245, 250, 255, 260};
+  std::string out = "# Fixture help\r\n\r\n";
+  for (int t : topics) {
+    out += "@topic " + std::to_string(t) + "\r\n";
+    if (t == 245) continue;  // shares the next section
+    out += "Title of " + std::to_string(t) + "\r\n\r\n  Help for topic " + std::to_string(t) + ".\r\n";
+    if (t == 10) {
+      for (int k = 0; k < 20; ++k) out += "# line " + std::to_string(k) + " of a longer section\r\n";
+    }
+    out += "\r\n\r\n";  // trailing blank lines are dropped
+  }
+  return out;
+}
+
+std::string Opening() {
+  std::string out;
+  for (int row = 1; row <= 25; ++row) {
+    std::string line;
+    if (row == 2 || row == 4) {
+      line = std::string(23, ' ') + (row == 2 ? "╔" : "╚");
+      for (int k = 0; k < 30; ++k) line += "═";
+      line += (row == 2 ? "╗" : "╝") + std::string(25, ' ');
+    } else if (row == 3) {
+      line = std::string(23, ' ') + "║" + "     S P R E A D W I S E    " + "  ║" + std::string(25, ' ');
+    } else {
+      for (int k = 0; k < 80; ++k) line += (row + k) % 7 == 0 ? "░" : " ";
+    }
+    out += line + "\n";
+  }
+  out += "@colors\n@color b 31\n@color t 112\n@color 0 0\n";
+  for (int row = 1; row <= 25; ++row) {
+    std::string marks(80, 'b');
+    if (row >= 2 && row <= 4) marks.replace(23, 32, std::string(32, 't'));
+    if (row == 25) marks = std::string(80, '0');
+    out += marks + "\n";
+  }
+  return out;
+}
+
+Files Fixture() {
+  Files f;
+  std::string teams = "team,name,division,home_field\n";
+  for (int t = 1; t <= 30; ++t) {
+    std::string name = t == 7 ? "Cleveland" : t == 30 ? "Señores Épée" : "Team " + std::to_string(t);
+    teams += std::to_string(t) + "," + name + "," + std::to_string((t - 1) / 5 + 1) + "," + std::to_string(t % 10) + "\n";
+  }
+  f["teams.csv"] = "# fixture teams\n" + teams;
+  f["weeks.csv"] = Weeks(21, 3);
+  std::vector<int> all, old;
+  for (int t = 1; t <= 30; ++t) {
+    all.push_back(t);
+    if (t != 4 && t != 14) old.push_back(t);
+  }
+  f["schedule.csv"] = Games(all, false);
+  std::string playoffs = "week,game,caption,visitor,home,line\n";
+  const int counts[] = {4, 4, 2, 1};
+  for (int w = 18; w <= 21; ++w)
+    for (int g = 1; g <= counts[w - 18]; ++g)
+      playoffs += std::to_string(w) + "," + std::to_string(g) + "," + (w == 21 ? "Super Bowl XXX" : "Round " + std::to_string(w) + " game " + std::to_string(g)) +
+                  (w == 18 && g == 1 ? ",3,9,-25\n" : ",0,0,NL\n");
+  f["playoffs.csv"] = playoffs;
+  f["lastseason_weeks.csv"] = Weeks(17, 4);
+  f["lastseason.csv"] = Games(old, true);
+  f["help.txt"] = Help();
+  f["opening.txt"] = Opening();
+  return f;
+}
+
+class SeasonTool : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() / ("spw-season-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  fs::path Dir(const std::string& name) const { return root_ / name; }
+
+  static void Write(const fs::path& dir, const Files& files) {
+    fs::create_directories(dir);
+    for (const auto& [name, content] : files) {
+      std::ofstream out(dir / name, std::ios::binary | std::ios::trunc);
+      out << content;
+    }
+  }
+  static std::string Read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  static Files ReadAll(const fs::path& dir) {
+    Files files;
+    for (const char* name : kOutputs) files[name] = Read(dir / name);
+    return files;
+  }
+  // Runs spw-season; returns its exit status and keeps standard error in err_.
+  int Run(const std::string& args) {
+    fs::path errFile = root_ / "stderr.txt";
+    std::string command = std::string(SPW_SEASON_BIN) + " " + args + " >/dev/null 2>" + errFile.string();
+    int status = std::system(command.c_str());
+    err_ = Read(errFile);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  int Build(const fs::path& src, const fs::path& out) { return Run("build " + src.string() + " " + out.string()); }
+  int Dump(const fs::path& dat, const fs::path& out) { return Run("dump " + dat.string() + " " + out.string()); }
+
+  static bool Empty(const fs::path& dir) { return !fs::exists(dir) || fs::is_empty(dir); }
+
+  // Builds, dumps, builds again and expects the same bytes.
+  void RoundTrip(const fs::path& src) {
+    ASSERT_EQ(Build(src, Dir("built")), 0) << err_;
+    ASSERT_EQ(Dump(Dir("built"), Dir("dumped")), 0) << err_;
+    ASSERT_EQ(Build(Dir("dumped"), Dir("rebuilt")), 0) << err_;
+    Files first = ReadAll(Dir("built")), second = ReadAll(Dir("rebuilt"));
+    for (const char* name : kOutputs) EXPECT_TRUE(first[name] == second[name]) << name << " differs";
+  }
+
+  fs::path root_;
+  std::string err_;
+};
+
+uint16_t Word(const std::string& bytes, size_t offset) {
+  return static_cast<uint16_t>(static_cast<uint8_t>(bytes[offset]) | (static_cast<uint8_t>(bytes[offset + 1]) << 8));
+}
+
+TEST_F(SeasonTool, BuildsTheLayouts) {
+  Write(Dir("src"), Fixture());
+  ASSERT_EQ(Build(Dir("src"), Dir("out")), 0) << err_;
+  Files out = ReadAll(Dir("out"));
+  EXPECT_EQ(out["SCHED95P.DAT"].size(), 12360u);
+  EXPECT_EQ(out["SPW1994.DAT"].size(), 11640u);
+  EXPECT_EQ(out["TEAMS95P.DAT"].size(), 468u);
+  EXPECT_EQ(out["SPW-OPN.DAT"].size(), 4007u);
+  EXPECT_EQ(out["SPW.IDX"].size(), 35u * 6);
+  for (const auto& entry : fs::directory_iterator(Dir("out"))) EXPECT_FALSE(entry.path().filename().string().starts_with("."));
+
+  const std::string& sched = out["SCHED95P.DAT"];
+  EXPECT_EQ(Word(sched, 2 * 6), 7);                // home field of team 7
+  EXPECT_EQ(sched.substr(60, 6), "950903");        // week 1, record 11 of 6
+  EXPECT_EQ(sched.substr(180, 6), "960123");       // week 21
+  EXPECT_EQ(std::string(sched.begin() + 186, sched.begin() + 312), std::string(126, '\0'));
+  // Team 1 slot 0 = record 14, team 30 slot 15 = record 493: rising weeks, both copies equal.
+  for (int t = 1; t <= 30; ++t) {
+    int last = 0;
+    for (int s = 0; s < 16; ++s) {
+      size_t at = static_cast<size_t>(16 * t + s - 3) * 24;
+      int week = Word(sched, at);
+      EXPECT_GT(week, last) << "team " << t << " slot " << s;
+      last = week;
+      int other = Word(sched, at + 2) + Word(sched, at + 12) - t;
+      bool copy = false;
+      for (int k = 0; k < 16; ++k) {
+        size_t o = static_cast<size_t>(16 * other + k - 3) * 24;
+        if (sched.compare(o, 24, sched, at, 24) == 0) copy = true;
+      }
+      EXPECT_TRUE(copy) << "team " << t << " slot " << s;
+    }
+  }
+  EXPECT_EQ(sched.substr(503 * 24, 24), "Super Bowl XXX          ");  // caption record 504
+  EXPECT_EQ(sched.substr(504 * 24, 24), std::string("\0\0\3\0\0\0\0\0\0\0\0\0\x9\0\0\0\0\0\0\0\0\0\xE7\xFF", 24));
+  EXPECT_EQ(Word(sched, 514 * 24 + 22), 1000);     // final = game record 515, no line
+
+  const std::string& teams = out["TEAMS95P.DAT"];
+  EXPECT_EQ(teams.substr(78 + 6 * 13, 13), "Cleveland    ");
+  EXPECT_EQ(teams.substr(78 + 29 * 13, 13), "Se\xA4ores \x90p\x82" "e ");  // code page 437
+  EXPECT_EQ(Word(teams, 58), 6);
+
+  const std::string& last = out["SPW1994.DAT"];
+  EXPECT_EQ(last.substr(0, 6), "950904");
+  EXPECT_EQ(std::string(last.begin() + (16 * 3 + 5) * 24, last.begin() + (16 * 3 + 21) * 24), std::string(384, '\0'))
+      << "new team 4 has no last season";
+  EXPECT_EQ(Word(last, 5 * 24), 1);  // team 1 slot 0 = record 6
+
+  const std::string& txt = out["SPW.TXT"];
+  const std::string& idx = out["SPW.IDX"];
+  EXPECT_TRUE(txt.starts_with("Title of 10\r\n\r\n  Help for topic 10.\r\n# line 0"));
+  size_t second = txt.find("|\r\n") + 3;
+  EXPECT_EQ(Word(idx, 6 + 4), 20);
+  EXPECT_EQ(Word(idx, 6), second);
+  EXPECT_EQ(txt.substr(second, 31), "Title of 20\r\n\r\n  Help for topic");
+  // 245 shares the section of 250: same offset.
+  size_t at245 = 6 * 31, at250 = 6 * 32;
+  EXPECT_EQ(Word(idx, at245 + 4), 245);
+  EXPECT_EQ(Word(idx, at250 + 4), 250);
+  EXPECT_EQ(idx.substr(at245, 4), idx.substr(at250, 4));
+  EXPECT_EQ(txt.find("\r\n\r\n|"), std::string::npos) << "trailing blank lines dropped";
+
+  const std::string& opn = out["SPW-OPN.DAT"];
+  EXPECT_EQ(opn.substr(0, 7), std::string("\xFD\0\xB8\0\0\xA0\x0F", 7));
+  size_t corner = 7 + 2 * (80 + 23);  // row 2, column 24
+  EXPECT_EQ(static_cast<uint8_t>(opn[corner]), 0xC9);
+  EXPECT_EQ(static_cast<uint8_t>(opn[corner + 1]), 112);
+  EXPECT_EQ(static_cast<uint8_t>(opn[7 + 2 * 1999 + 1]), 0);
+  EXPECT_EQ(static_cast<uint8_t>(opn[8]), 31);
+}
+
+TEST_F(SeasonTool, RefusesBadSourcesAndWritesNothing) {
+  auto replace = [](const std::string& from, const std::string& to) {
+    return [=](std::string& text) {
+      size_t at = text.find(from);
+      ASSERT_NE(at, std::string::npos) << from;
+      text.replace(at, from.size(), to);
+    };
+  };
+  auto firstRowOf = [](const std::string& text) { return text.substr(text.find('\n') + 1, text.find('\n', text.find('\n') + 1) - text.find('\n')); };
+  struct Case {
+    const char* what;
+    const char* file;
+    std::function<void(std::string&)> edit;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"15 games, two byes", "schedule.csv", [&](std::string& t) { replace(firstRowOf(t), "")(t); },
+       "schedule.csv: team 1 (Team 1) has 15 games, needs 16"},
+      {"listed twice, different line", "schedule.csv",
+       [&](std::string& t) { std::string row = firstRowOf(t); t += row.substr(0, row.find("NL")) + "-30" + row.substr(row.find("NL") + 2); },
+       "is listed again (first at line 2) with different values"},
+      {"twice in a week", "schedule.csv", replace("\n2,2,30,", "\n1,2,30,"), "plays twice in week 1"},
+      {"plays itself", "schedule.csv", replace("\n1,1,30,", "\n1,30,30,"), "team 30 (Se\xC3\xB1ores \xC3\x89p\xC3\xA9" "e) cannot play itself"},
+      {"14-character name", "teams.csv", replace("Cleveland", "Cleveland Brwn"),
+       "teams.csv:9: name 'Cleveland Brwn' is 14 characters, at most 13"},
+      {"name outside code page 437", "teams.csv", replace("Cleveland", "Cleve\xE2\x82\xAC"), "teams.csv:9: name"},
+      {"team 31", "schedule.csv", replace("\n1,1,30,", "\n1,31,30,"), "schedule.csv:2: visitor: team 31 out of range 1..30"},
+      {"missing help topic", "help.txt", replace("@topic 225\r\n", "@topic 226\r\n"),
+       "help.txt: no section for topic 225"},
+      {"help line too long", "help.txt", replace("  Help for topic 20.", std::string(70, 'x')),
+       "is 70 characters, at most 69"},
+      {"bad date", "weeks.csv", replace("950903", "951303"), "weeks.csv:2: date '951303' is not YYMMDD"},
+      {"division unused", "teams.csv",
+       [](std::string& t) {
+         for (size_t at = t.find(",2,"); at != std::string::npos; at = t.find(",2,")) t.replace(at, 3, ",1,");
+       }, "division 2 (American Central) has no team"},
+      {"new team last season", "lastseason.csv", replace("\n1,1,30,", "\n1,4,30,"), "lastseason.csv:2: team 4 (Team 4) is a new team"},
+      {"short picture line", "opening.txt", replace("░", ""), "opening.txt:1: picture line is 79 characters, needs 80"},
+      {"undefined legend", "opening.txt", replace("\nbbbb", "\nbbbQ"), "legend character 'Q' has no '@color' line"},
+      {"playoff one team only", "playoffs.csv", replace(",3,9,-25", ",3,0,-25"), "playoffs.csv:2: visitor and home"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Files files = Fixture();
+    c.edit(files[c.file]);
+    fs::remove_all(Dir("src"));
+    fs::remove_all(Dir("out"));
+    Write(Dir("src"), files);
+    EXPECT_EQ(Build(Dir("src"), Dir("out")), 1);
+    EXPECT_NE(err_.find(c.message), std::string::npos) << err_;
+    EXPECT_TRUE(Empty(Dir("out")));
+  }
+}
+
+TEST_F(SeasonTool, FailedBuildKeepsEarlierOutputs) {
+  Write(Dir("src"), Fixture());
+  ASSERT_EQ(Build(Dir("src"), Dir("out")), 0) << err_;
+  Files before = ReadAll(Dir("out"));
+  Files bad = Fixture();
+  bad["teams.csv"] += "31,Extra,1,0\n";
+  Write(Dir("src"), bad);
+  EXPECT_EQ(Build(Dir("src"), Dir("out")), 1);
+  EXPECT_NE(err_.find("teams.csv: 31 teams, needs 30"), std::string::npos) << err_;
+  EXPECT_EQ(ReadAll(Dir("out")), before);
+}
+
+TEST_F(SeasonTool, DumpThenBuildGivesTheSameBytes) {
+  Write(Dir("src"), Fixture());
+  RoundTrip(Dir("src"));
+  // The dumped opening picture carries a legend of its own.
+  std::string opening = Read(Dir("dumped") / "opening.txt");
+  EXPECT_NE(opening.find("@colors\n@color A 31\n"), std::string::npos);
+}
+
+TEST_F(SeasonTool, ShippedSourcesRoundTrip) {
+  if (!fs::exists(fs::path(SPW_SEASON_SRC) / "teams.csv")) GTEST_SKIP() << "no shipped sources yet";
+  RoundTrip(SPW_SEASON_SRC);
+}
+
+TEST_F(SeasonTool, DumpRefusesWhatTheSourcesCannotHold) {
+  Write(Dir("src"), Fixture());
+  ASSERT_EQ(Build(Dir("src"), Dir("good")), 0) << err_;
+  const Files good = ReadAll(Dir("good"));
+  struct Case {
+    const char* what;
+    const char* file;
+    size_t offset;
+    char byte;
+    const char* message;
+  };
+  // Team 1 slot 0 is record 14 (byte 312); its line is the last word.
+  const std::vector<Case> cases = {
+      {"copies differ", "SCHED95P.DAT", 312 + 22, 5, "the two copies of the week 1 game differ"},
+      {"reserved byte", "SCHED95P.DAT", 216, 1, "SCHED95P.DAT: the reserved and unused bytes of the header (bytes 186..311) must be zero, byte 216"},
+      {"new team slot", "SPW1994.DAT", (16 * 13 + 5) * 24 + 3, 1, "the slots of new team 14"},
+      {"tab in help", "SPW.TXT", 2, '\t', "SPW.TXT: section of topic 10 at byte 0: a line holds a character outside ASCII"},
+      {"character 0 in picture", "SPW-OPN.DAT", 7, '\0', "row 1 column 1 holds character 0"},
+      {"division out of range", "TEAMS95P.DAT", 0, 9, "division 9 out of range 1..6"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Files files = good;
+    files[c.file][c.offset] = c.byte;
+    fs::remove_all(Dir("dat"));
+    fs::remove_all(Dir("dumped"));
+    Write(Dir("dat"), files);
+    EXPECT_EQ(Dump(Dir("dat"), Dir("dumped")), 1);
+    EXPECT_NE(err_.find(c.message), std::string::npos) << err_;
+    EXPECT_TRUE(Empty(Dir("dumped")));
+  }
+  // Truncated and oversized files are refused too.
+  Files files = good;
+  files["SCHED95P.DAT"].resize(12000);
+  files["SPW-OPN.DAT"] += "x";
+  Write(Dir("dat"), files);
+  EXPECT_EQ(Dump(Dir("dat"), Dir("dumped")), 1);
+  EXPECT_NE(err_.find("SCHED95P.DAT: is 12000 bytes, needs 12360"), std::string::npos) << err_;
+  EXPECT_NE(err_.find("SPW-OPN.DAT: is 4008 bytes, needs 4007"), std::string::npos) << err_;
+}
+
+TEST_F(SeasonTool, UsageText) {
+  EXPECT_EQ(Run(""), 1);
+  EXPECT_EQ(Run("--help"), 0);
+  EXPECT_EQ(Run("frobnicate"), 2);
+  EXPECT_NE(err_.find("spw-season build SRC_DIR OUT_DIR"), std::string::npos);
+  EXPECT_NE(err_.find("opening.txt"), std::string::npos);
+}
+
+}  // namespace

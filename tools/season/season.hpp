@@ -1,0 +1,66 @@
+// The season builder: source texts <-> the season, help and opening screen files.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "data/records.hpp"
+
+namespace spw::season {
+
+// File name -> whole content, for both the sources and the built files.
+using FileSet = std::map<std::string, std::string>;
+
+struct Errors {
+  std::vector<std::string> list;
+  void Add(const std::string& file, int line, const std::string& message);  // line 0: no line
+  bool Any() const { return !list.empty(); }
+};
+
+struct HelpSection {
+  std::vector<int16_t> topics;
+  std::vector<std::string> lines;  // hidden lines included
+};
+
+// Everything the six files hold, in the form the sources give it. Texts are code page 437.
+struct Season {
+  std::array<std::string, 31> names;      // 1..30, trailing blanks removed
+  std::array<int16_t, 31> divisions{};    // 1..30
+  std::array<int16_t, 31> homeField{};    // 1..30
+  std::array<std::string, 22> weekDates;  // 1..21, six digits
+  std::vector<GameRecord> games;          // regular season, one row per game
+  std::array<std::string, 12> captions;   // playoff game 1..11
+  std::array<GameRecord, 12> playoffs{};  // playoff game 1..11 (teams and line only)
+  std::array<std::string, 18> lastWeekDates;  // 1..17
+  std::vector<GameRecord> lastGames;
+  std::vector<HelpSection> help;
+  std::array<uint8_t, 4000> screen{};     // character, attribute pairs, row-major
+};
+
+inline const std::array<const char*, 6> kOutputFiles = {
+    "SCHED95P.DAT", "SPW1994.DAT", "TEAMS95P.DAT", "SPW.IDX", "SPW.TXT", "SPW-OPN.DAT"};
+inline const std::array<const char*, 8> kSourceFiles = {
+    "teams.csv",    "weeks.csv",      "schedule.csv", "playoffs.csv", "lastseason_weeks.csv",
+    "lastseason.csv", "help.txt",     "opening.txt"};
+
+inline const std::array<int16_t, 35> kRequiredTopics = {
+    10,  20,  30,  33,  37,  40,  50,  60,  80,  90,  100, 105, 106, 107, 108, 109, 110, 120,
+    130, 150, 160, 170, 190, 200, 210, 220, 223, 225, 227, 230, 240, 245, 250, 255, 260};
+
+inline constexpr std::array<uint8_t, 7> kScreenHeader = {0xFD, 0x00, 0xB8, 0x00, 0x00, 0xA0, 0x0F};
+inline constexpr int kNewTeamA = 4;   // the league's two new teams: no last season
+inline constexpr int kNewTeamB = 14;
+
+// Sources -> season: every problem goes to errors as "file:line: message".
+void ParseSources(const FileSet& sources, Season& season, Errors& errors);
+// Season -> the six files (the season must have passed ParseSources).
+FileSet EncodeSeason(const Season& season);
+// The six files -> season; whatever the sources cannot express goes to errors.
+void DecodeSeason(const FileSet& files, Season& season, Errors& errors);
+// Season -> the eight source texts.
+FileSet WriteSources(const Season& season);
+
+}  // namespace spw::season

@@ -165,18 +165,25 @@ TEST_F(StartUpTest, MissingFileEndsWithItsNameInTheErrorBox) {
   fs::remove("SPW1994.DAT");
   Start();
   EXPECT_EQ(RunStartUp(), 1);
-  EXPECT_EQ(ScreenText(17, 14, 49), "ERROR:  File < SPW1994.DAT > Is Not Found On Disk!");
+  EXPECT_EQ(ScreenText(17, 14, 50), "ERROR:  File < SPW1994.DAT > Is Not Found On Disk!");
   EXPECT_EQ(ScreenCell(16, 12).ch, 0xC9);
   EXPECT_EQ(ScreenCell(17, 14).attr, 112);
   EXPECT_FALSE(fs::exists("CONFIG.DAT"));
 }
 
 TEST_F(StartUpTest, UnwritableDirectoryEndsWithTheWriteProtectMessage) {
-  if (geteuid() == 0) GTEST_SKIP() << "root can write anywhere";
-  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+  // root writes through permissions: make the directory immutable instead.
+  std::string chattr = "chattr +i '" + dir_.string() + "' 2>/dev/null";
+  if (geteuid() == 0 ? std::system(chattr.c_str()) != 0
+                     : (fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec), false)) {
+    GTEST_SKIP() << "cannot make a directory unwritable here";
+  }
   Start();
-  EXPECT_EQ(RunStartUp(), 1);
+  int status = RunStartUp();
+  if (geteuid() == 0) std::system(("chattr -i '" + dir_.string() + "'").c_str());
+  EXPECT_EQ(status, 1);
   EXPECT_EQ(ScreenText(17, 14, 52), "ERROR:  Disk Is Write Protected.  Please Correct ...");
+  EXPECT_FALSE(fs::exists(dir_ / "LIKE-WOW.MAN"));
 }
 
 TEST_F(StartUpTest, ExitQuestionNoGivesBackTheScreenYesWritesTheSettings) {

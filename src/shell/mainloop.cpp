@@ -18,7 +18,7 @@ namespace {
 
 // Written on row 25 when the colours change.
 const std::string kBanner =
-    " Spreadwise  \xB3  1995 Season  \xB3  F1=Help  F10=Quit  \xB3  Alt+letter opens a menu   ";
+    " Spreadwise   1995 Season   Against The Line                 F1=Help  F10=Quit  ";
 
 // Runs a pick list from the cursor until Enter or Esc; true when it ended with Enter.
 bool RunList(std::span<std::string> items, int16_t& selected, int16_t width, int16_t bottomRow, const ColorSet& colors) {

@@ -2,6 +2,7 @@
 
 #include <sys/utsname.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -542,11 +543,21 @@ int16_t MouseRestoreState(const std::vector<uint8_t>& buffer) {
 
 void PollMouse() {
   Console& c = Con();
-  FillQueue(c);
-  if (!c.queue.empty() && c.queue.front().kind == InputEvent::Kind::Mouse) {
-    ApplyMouse(c, c.queue.front());
-    c.queue.pop_front();
+  auto isMouse = [](const InputEvent& e) { return e.kind == InputEvent::Kind::Mouse; };
+  auto it = std::find_if(c.queue.begin(), c.queue.end(), isMouse);
+  if (it == c.queue.end()) {
+    // Keys typed meanwhile wait for the next ReadKey; only the mouse is taken in here.
+    Present(c);
+    c.term->Poll(c.idleStreak > 0 ? IdleTimeoutMs(c) : 0, c.queue);
+    it = std::find_if(c.queue.begin(), c.queue.end(), isMouse);
   }
+  if (it == c.queue.end()) {
+    ++c.idleStreak;
+    return;
+  }
+  c.idleStreak = 0;
+  ApplyMouse(c, *it);
+  c.queue.erase(it);
 }
 
 // ---- sound and timing ----

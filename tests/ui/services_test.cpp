@@ -169,6 +169,20 @@ TEST_F(ServicesTest, KeysComeOneAtATimeAndMouseEventsOnePerRead) {
   EXPECT_EQ(ReadKey(), "");
 }
 
+TEST_F(ServicesTest, PollMouseTakesInMouseEventsBehindKeysAndLeavesTheKeys) {
+  int16_t present = 0;
+  MouseReset(present);
+  term->PushMouse(2, 2, 2);
+  ReadKey();
+  term->PushKey("a");
+  term->PushMouse(2, 2, 0);
+  int16_t x, y, b;
+  for (int i = 0; i < 3; ++i) PollMouse();
+  MouseState(x, y, b);
+  EXPECT_EQ(b, 0);
+  EXPECT_EQ(ReadKey(), "a");
+}
+
 TEST_F(ServicesTest, MouseRangeClampsAndStateCopyRestoresPresses) {
   int16_t present = 0;
   MouseReset(present);

@@ -1,0 +1,460 @@
+// The pull-down menu bar engine. It owns screen row 1 and the drop-down under the current
+// title while the bar is open, and gives back exactly the cells it covered when it closes.
+#include "ui/PULLDOWN.hpp"
+
+#include <algorithm>
+#include <string_view>
+
+#include "ui/services.hpp"
+
+namespace spw {
+
+namespace {
+
+// Alt+key scan codes 1..50 (Alt+1..Alt+0 folded onto 1..10) to the key's letter or digit.
+constexpr std::string_view kAltLetterTable = "1234567890     QWERTYUIOP    ASDFGHJKL     ZXCVBNM";
+constexpr int kLastAltTitle = 5;                // titles searched by Alt+letter: columns 1..5
+constexpr int kMaxItemWidth = kScreenCols - 4;  // frame and inner blanks must still fit
+const std::string kEnterKey(1, '\r');
+const std::string kEscKey(1, '\x1b');
+const std::string kNoText;
+
+struct PullDownState {
+  bool isOpen = false;  // the two save buffers exist
+  int lastCol = 0;      // C
+  int bufferRows = 0;   // R + 3
+  CellBuffer box;       // under the drop-down and its shadow
+  CellBuffer bar;       // screen row 1 as it was before the bar
+  // Drop-down geometry; width 0 means no drop-down on screen.
+  int left = 1;
+  int limit = 0;  // B: the right frame stands at B + 1
+  int width = 0;
+  int count = 0;
+  bool anySelectable = false;
+  // The highlighted title, kept apart from left because the box may be moved left.
+  bool titleShown = false;
+  int titleLeft = 0;
+  int titleRight = 0;
+  int titleAttr = 0;
+  int prevRow = 0;  // what is highlighted on screen
+  int prevCol = 0;
+  int mouseRow = 0;
+  int mouseCol = 0;
+  bool pendingPress = false;
+  int rowHeight = 8;
+  bool altSeen = false;
+  bool altPick = false;
+};
+
+PullDownState pd;
+
+// The arguments of one call, shared by its steps.
+struct Call {
+  const MenuView& menu;
+  int16_t& column;
+  int16_t& row;
+  std::string& key;
+  int16_t& action;
+  const ColorSet& colors;
+};
+
+int16_t I16(int v) { return static_cast<int16_t>(v); }
+
+bool InTable(const Call& c, int r, int col) {
+  return r >= 0 && r <= c.menu.lastRow && col >= 0 && col <= c.menu.lastCol;
+}
+
+const std::string& Text(const Call& c, int r, int col) {
+  return InTable(c, r, col) ? c.menu.text(r, col) : kNoText;
+}
+
+bool Disabled(const Call& c, int r, int col) { return InTable(c, r, col) && c.menu.disabled(r, col); }
+
+const std::string& Item(const Call& c, int r) { return Text(c, r, c.column); }
+
+bool Selectable(const Call& c, int r) {
+  const std::string& text = Item(c, r);
+  return !text.empty() && text != "-" && !Disabled(c, r, c.column);
+}
+
+int TitleLength(const Call& c, int col) { return static_cast<int>(Text(c, 0, col).size()); }
+
+std::string Line(char first, char fill, int fillCount, char last) {
+  return std::string(1, first) + std::string(static_cast<size_t>(fillCount), fill) + std::string(1, last);
+}
+
+void DrawMenuBar(const Call& c) {
+  std::string line(kScreenCols, ' ');
+  int start = 2;
+  for (int col = 0; col <= pd.lastCol; ++col) {
+    const std::string& title = Text(c, 0, col);
+    for (size_t i = 0; i < title.size() && start + static_cast<int>(i) <= kScreenCols; ++i) {
+      line[static_cast<size_t>(start - 1) + i] = title[i];
+    }
+    start += static_cast<int>(title.size()) + 2;
+  }
+  int cursorRow = CursorRow();
+  int cursorCol = CursorCol();
+  Locate(1, 1);
+  PrintAtCursor(line, c.colors.barAttr);
+  Locate(cursorRow, cursorCol);
+}
+
+int BoxRight() { return std::min(pd.limit + 3, kScreenCols); }
+
+void RestoreDropDown() { RestoreBox(2, pd.left, pd.count + 4, BoxRight(), pd.box); }
+
+void DrawDropDown(const Call& c) {
+  const int w = pd.width;
+  const int attr = c.colors.windowAttr;
+  MouseHide();
+  PrintAtRowCol(Line('\xD5', '\xCD', w + 2, '\xB8'), 2, pd.left, attr);
+  for (int r = 1; r <= pd.count; ++r) {
+    const std::string& text = Item(c, r);
+    if (text == "-") {
+      PrintAtRowCol(Line('\xC3', '\xC4', w + 2, '\xB4'), r + 2, pd.left, attr);
+      continue;
+    }
+    PrintAtRowCol("\xB3 ", r + 2, pd.left, attr);
+    PrintAtRowCol(" \xB3", r + 2, pd.limit, attr);
+    std::string padded = text.substr(0, static_cast<size_t>(w));
+    padded.resize(static_cast<size_t>(w), ' ');
+    PrintAtRowCol(padded, r + 2, pd.left + 2, Disabled(c, r, c.column) ? c.colors.disabledAttr : c.colors.textAttr);
+  }
+  PrintAtRowCol(Line('\xC0', '\xC4', w + 2, '\xD9'), pd.count + 3, pd.left, attr);
+  MouseShow();
+  if (pd.limit + 2 < kScreenCols) PaintBox(3, pd.limit + 2, pd.count + 4, pd.limit + 3, kShadowAttr);
+  PaintBox(pd.count + 4, pd.left + 2, pd.count + 4, pd.limit + 1, kShadowAttr);
+}
+
+// Highlights the current title and shows its drop-down. The screen under the box is saved
+// only when the box is new here: a reopen, or a column that did not change, draws over the
+// rectangle already saved.
+void OpenDropDown(const Call& c) {
+  const bool fresh = c.column != pd.prevCol || c.action < pulldown::kReopen;
+  if (fresh) {
+    if (pd.width != 0) RestoreDropDown();
+    if (pd.titleShown) PaintBox(1, pd.titleLeft, 1, pd.titleRight, c.colors.barAttr);
+  }
+  pd.prevCol = c.column;
+  int left = 1;
+  for (int col = 0; col < c.column; ++col) left += TitleLength(c, col) + 2;
+  pd.titleLeft = left;
+  pd.titleRight = std::min(left + TitleLength(c, c.column) + 1, kScreenCols);
+  PaintBox(1, pd.titleLeft, 1, pd.titleRight, pd.titleAttr);
+  pd.titleShown = true;
+
+  pd.width = 0;
+  pd.anySelectable = false;
+  // A row that is no item of a menu with items (a caller's stale row) counts as none.
+  const bool pastItems = Item(c, c.row).empty() && !Item(c, 1).empty();
+  if (c.row < 0 || c.row > c.menu.lastRow ||
+      (c.row != 0 && (Item(c, c.row) == "-" || Disabled(c, c.row, c.column) || pastItems))) {
+    c.row = 0;
+  }
+  int n = 0;
+  for (int r = 1; r <= c.menu.lastRow; ++r) {
+    const std::string& text = Item(c, r);
+    if (text.empty()) break;
+    n = r;
+    pd.width = std::max(pd.width, static_cast<int>(text.size()));
+    if (Selectable(c, r)) {
+      pd.anySelectable = true;
+      if (c.row == 0) {
+        c.row = I16(r);
+        pd.prevRow = r;
+      }
+    }
+  }
+  pd.width = std::min(pd.width, kMaxItemWidth);
+  pd.count = n;
+  pd.left = left;
+  if (pd.left + pd.width + 3 >= kScreenCols) pd.left = kScreenCols - 3 - pd.width;
+  pd.limit = pd.left + pd.width + 2;
+  if (pd.width == 0) return;
+  if (fresh) SaveBox(2, pd.left, pd.count + 4, BoxRight(), pd.box);
+  DrawDropDown(c);
+}
+
+void PaintItemLine(int r, int attr) {
+  if (r >= 1 && r <= pd.count) PaintBox(r + 2, pd.left + 1, r + 2, pd.limit, attr);
+}
+
+void MoveHighlight(const Call& c) {
+  if (pd.width != 0 && pd.anySelectable) {
+    if (pd.prevRow > 0) PaintItemLine(pd.prevRow, c.colors.textAttr);
+    if (c.row > 0) PaintItemLine(c.row, c.colors.highlightAttr);
+  }
+  Locate(c.row + 2, pd.left + 1);
+}
+
+void OpenBar(const Call& c) {
+  pd.lastCol = c.menu.lastCol;
+  pd.bufferRows = c.menu.lastRow + 3;
+  pd.box = CellBuffer();
+  pd.box.reserve(static_cast<size_t>(pd.bufferRows * kScreenCols + 1));
+  pd.bar = CellBuffer();
+  pd.bar.reserve(kScreenCols + 1);
+  SaveBox(1, 1, 1, kScreenCols, pd.bar);
+  pd.isOpen = true;
+  pd.titleShown = false;
+  DrawMenuBar(c);
+  int16_t mode = 0, page = 0, pageLength = 0, rows = 0, cols = 0;
+  VideoInfo(mode, page, pageLength, rows, cols);
+  MouseRange(1, 1, rows, kScreenCols);
+  pd.rowHeight = rows > 43 && HostVersion() >= 1000 ? 7 : 8;
+  pd.width = 0;
+  pd.pendingPress = false;
+  pd.altSeen = false;
+  pd.altPick = false;
+}
+
+void CloseBar() {
+  RestoreBox(1, 1, 1, kScreenCols, pd.bar);
+  if (pd.width != 0) RestoreDropDown();
+  pd.box = CellBuffer();
+  pd.bar = CellBuffer();
+  pd.isOpen = false;
+  pd.width = 0;
+  pd.titleShown = false;
+}
+
+// One step up or down with wrap-around, then on past separators and disabled items.
+// Only called when the menu has a selectable item, so the walk ends.
+int StepRow(const Call& c, int r, int dir) {
+  do {
+    r += dir;
+    if (r < 1) r = pd.count;
+    if (r > pd.count) r = 1;
+  } while (!Selectable(c, r));
+  return r;
+}
+
+void ExtendedKey(const Call& c) {
+  const bool canMove = pd.width != 0 && pd.anySelectable;
+  switch (static_cast<uint8_t>(c.key[1])) {
+    case scan::Up:
+      if (canMove) c.row = I16(StepRow(c, c.row, -1));
+      break;
+    case scan::Down:
+      if (canMove) c.row = I16(StepRow(c, c.row, 1));
+      break;
+    case scan::Home:
+      if (canMove) c.row = I16(Selectable(c, 1) ? 1 : StepRow(c, 1, 1));
+      break;
+    case scan::End:
+      if (canMove) c.row = I16(Selectable(c, pd.count) ? pd.count : StepRow(c, pd.count, -1));
+      break;
+    case scan::Left:
+    case scan::Right: {
+      int col = c.column + (static_cast<uint8_t>(c.key[1]) == scan::Left ? -1 : 1);
+      if (col < 0) col = pd.lastCol;
+      if (col > pd.lastCol) col = 0;
+      c.column = I16(col);
+      c.row = 0;
+      pd.prevRow = 0;
+      OpenDropDown(c);
+      break;
+    }
+    default:
+      break;  // F1, F10 and the rest stay in key for the caller
+  }
+  MoveHighlight(c);
+}
+
+// The next item, from the one after the highlight and then once more from the top, that
+// begins with the typed character; none found leaves the highlight where it was.
+void LetterSearch(const Call& c, bool altDown) {
+  char ch = c.key[0];
+  if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  const int n = pd.count;
+  auto matches = [&](int r) {
+    const std::string& text = Item(c, r);
+    return !Disabled(c, r, c.column) && !text.empty() && text[0] == ch;
+  };
+  auto walk = [&](int r) {
+    while (!matches(r) && r < n) ++r;
+    return r;
+  };
+  int r = walk(c.row >= n ? 1 : c.row + 1);
+  if (!matches(r)) r = walk(1);
+  if (matches(r)) {
+    c.row = I16(r);
+    if (altDown) pd.altPick = true;
+  }
+  MoveHighlight(c);
+}
+
+// Alt+key: a title's first letter opens that menu; any other letter or digit is typed on.
+void AltKey(const Call& c) {
+  int code = static_cast<uint8_t>(c.key[1]);
+  if (code >= 120) code -= 119;
+  c.key = code >= 1 && code <= static_cast<int>(kAltLetterTable.size())
+              ? std::string(1, kAltLetterTable[static_cast<size_t>(code - 1)])
+              : std::string();
+  if (c.key.size() != 1 || c.key[0] < 'A' || c.key[0] > 'Z') return;
+  for (int col = 1; col <= std::min(kLastAltTitle, pd.lastCol); ++col) {
+    const std::string& title = Text(c, 0, col);
+    if (title.empty() || title[0] != c.key[0]) continue;
+    if (col != c.column) {
+      c.column = I16(col);
+      c.row = 0;
+      pd.prevRow = 0;
+      OpenDropDown(c);
+      MoveHighlight(c);
+    }
+    c.key.clear();
+    return;
+  }
+}
+
+bool OnItemLine(int pointerRow, int pointerCol) {
+  const int r = pointerRow - 2;
+  return pd.width != 0 && r >= 1 && r <= pd.count && pointerCol > pd.left && pointerCol < pd.limit;
+}
+
+// The title under the pointer's column (with the blank on either side), or -1.
+int TitleAt(const Call& c, int pointerCol) {
+  int p = 1;
+  for (int col = 0; col <= pd.lastCol; ++col) {
+    const int length = TitleLength(c, col);
+    if (p <= pointerCol && pointerCol <= p + length + 1) return col;
+    p += length + 2;
+  }
+  return -1;
+}
+
+void MouseStep(const Call& c) {
+  int16_t buttons = 0, presses = 0, x = 0, y = 0;
+  MousePresses(1, buttons, presses, x, y);
+  if (presses == 0) MouseState(x, y, buttons);
+  const int pointerCol = x / 8 + 1;
+  const int pointerRow = y / pd.rowHeight + 1;
+
+  if (buttons == 1 && (presses > 0 || pointerRow != pd.mouseRow || pointerCol != pd.mouseCol)) {
+    if (OnItemLine(pointerRow, pointerCol)) {
+      const int r = pointerRow - 2;
+      if (Selectable(c, r)) {
+        c.row = I16(r);
+        pd.pendingPress = true;
+      } else {
+        c.row = I16(pd.prevRow);
+      }
+    } else if (pointerRow == 1) {
+      const int hit = TitleAt(c, pointerCol);
+      if (hit >= 0) c.column = I16(hit);
+      c.row = 0;
+      if (c.column != pd.prevCol) {
+        OpenDropDown(c);
+        c.row = 0;
+        pd.prevRow = 0;
+      }
+      pd.pendingPress = true;
+    } else {
+      c.row = 0;
+      pd.pendingPress = true;
+    }
+    MoveHighlight(c);
+  } else if ((buttons & 2) != 0) {
+    c.key = kEscKey;
+    int16_t nowX = 0, nowY = 0, nowButtons = 0;
+    do {
+      PollMouse();
+      MouseState(nowX, nowY, nowButtons);
+    } while ((nowButtons & 2) != 0);
+  }
+
+  if (buttons == 0 && pd.pendingPress) {
+    pd.pendingPress = false;
+    if (OnItemLine(pointerRow, pointerCol)) {
+      if (c.row != 0) c.key = kEnterKey;
+    } else if (pointerRow == 1) {
+      if (pd.width == 0 || !pd.anySelectable) {
+        c.key = kEnterKey;  // a title without items is chosen by clicking it
+      } else {
+        c.row = I16(Selectable(c, 1) ? 1 : StepRow(c, 1, 1));
+        MoveHighlight(c);
+      }
+    } else {
+      c.key = kEscKey;
+    }
+  }
+  pd.mouseRow = pointerRow;
+  pd.mouseCol = pointerCol;
+}
+
+// Reads at most one key and one mouse state. True when Enter or Esc ended the choice.
+bool EventCycle(const Call& c) {
+  const bool altDown = AltKeyDown() != 0;
+  if (altDown) pd.altSeen = true;
+  c.key = ReadKey();
+  // An item found by a letter typed with Alt held is chosen when Alt is let go.
+  if (AltKeyDown() == 0 && pd.altSeen && pd.altPick) {
+    c.key = kEnterKey;
+    pd.altSeen = false;
+    pd.altPick = false;
+  }
+  if (c.colors.mousePresent != 0) MouseStep(c);
+  if (c.key.size() == 2 && altDown) AltKey(c);
+
+  if (c.key.size() == 1) {
+    const char ch = c.key[0];
+    if (ch == '\r' || ch == '\x1b') {
+      if (c.action == pulldown::kModal) {
+        CloseBar();
+      } else {
+        c.action = pulldown::kChosen;
+      }
+      return true;
+    }
+    if (ch != '-' && pd.width != 0 && pd.anySelectable) LetterSearch(c, altDown);
+  } else if (c.key.size() == 2) {
+    ExtendedKey(c);
+  }
+  return false;
+}
+
+}  // namespace
+
+void PullDown(const MenuView& menu, int16_t& column, int16_t& row, std::string& key, int16_t& action,
+              const ColorSet& colors) {
+  using namespace pulldown;
+  Call c{menu, column, row, key, action, colors};
+  ShowCursor(false);
+  if (action == kChosen) action = kOpen;
+  if (action == kClose && !pd.isOpen) return;
+  if (action != kModal && action != kOpen && action != kClose && !pd.isOpen) action = kOpen;
+  if (column < 0 || column > menu.lastCol) column = I16(std::clamp(static_cast<int>(column), 0, menu.lastCol));
+
+  if (action == kModal || action == kOpen) {
+    // Opening again over an open bar first gives back the screen the bar took.
+    if (pd.isOpen) CloseBar();
+    OpenBar(c);
+  }
+  if (action == kModal || action == kOpen || action == kReopen) {
+    pd.titleAttr = TitleHighlightAttr(colors);
+    OpenDropDown(c);
+    if (action != kModal) action = kPoll;
+    pd.prevRow = row;
+    pd.prevCol = column;
+    MoveHighlight(c);
+  }
+  // The caller may move the highlight or the menu between polls.
+  if (row != pd.prevRow) MoveHighlight(c);
+  if (column != pd.prevCol) {
+    OpenDropDown(c);
+    pd.prevRow = 0;
+    MoveHighlight(c);
+  }
+  if (action == kClose) {
+    CloseBar();
+    return;
+  }
+  do {
+    if (EventCycle(c)) return;
+    pd.prevRow = row;
+    pd.prevCol = column;
+  } while (action == kModal);
+}
+
+}  // namespace spw

@@ -1,0 +1,206 @@
+// The real program in a pseudo-terminal: start-up, the menu bar, help, the exit question.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "e2e/pty_screen.hpp"
+
+namespace spw::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kWelcome = "We Hope You Enjoy Using Spreadwise!";
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.Ok());
+    ASSERT_TRUE(dir_.CopyFrom(SPW_SEASON_DIR));
+  }
+  std::unique_ptr<PtyScreen> Launch(std::vector<std::string> args = {}, const std::string& today = "951001") {
+    auto screen = std::make_unique<PtyScreen>(ProgramSpec(dir_.Path(), std::move(args), today));
+    EXPECT_TRUE(screen->Started()) << screen->StartError();
+    return screen;
+  }
+  // Started and past the welcome window, with the menu bar waiting.
+  std::unique_ptr<PtyScreen> AtMenu(std::vector<std::string> args = {}, const std::string& today = "951001") {
+    auto s = Launch(std::move(args), today);
+    EXPECT_TRUE(s->WaitText(13, 16, kWelcome));
+    s->Send(" ");
+    EXPECT_TRUE(s->WaitGone(kWelcome));
+    EXPECT_TRUE(s->WaitText(1, 2, "F1=Help"));
+    return s;
+  }
+  std::string File(const std::string& name) {
+    std::ifstream in(fs::path(dir_.Path()) / name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  TempDir dir_;
+};
+
+TEST_F(ProgramTest, WelcomeWindowThenTheMenuBar) {
+  auto s = Launch();
+  ASSERT_TRUE(s->WaitText(13, 16, kWelcome));
+  EXPECT_EQ(s->Text(14, 25, 31), "\u2666  Press Any Key To Continue  \u2666");
+  EXPECT_EQ(s->Attr(13, 16), 48);  // black on cyan
+  EXPECT_EQ(s->Text(12, 13, 1), "\u2554");
+  EXPECT_EQ(s->Attr(16, 20), 8);   // the window's shadow
+  s->Send("x");
+  ASSERT_TRUE(s->WaitText(1, 2, "F1=Help"));
+  ASSERT_TRUE(s->WaitGone(kWelcome));
+  EXPECT_EQ(s->Row(1).substr(0, 60), " F1=Help  Data  Analysis  Reports  Settings  Misc  F10=Quit ");
+  EXPECT_EQ(s->Attr(1, 2), 11);    // the highlighted title: light cyan on black
+  EXPECT_EQ(s->Attr(1, 12), 48);
+  EXPECT_EQ(s->Attr(3, 30), 0);    // the title box blanked to black
+  EXPECT_EQ(s->Attr(10, 40), 39);  // desktop: light grey on green
+  EXPECT_EQ(s->Attr(25, 40), 48);
+}
+
+TEST_F(ProgramTest, CurrentWeekFromTheOverrideDecidesLastYearsStats) {
+  for (auto [today, mark] : {std::pair{"951001", "\u221a"}, std::pair{"951008", " "}}) {
+    auto s = AtMenu({}, today);
+    s->Send(keys::Alt('s'));
+    ASSERT_TRUE(s->WaitText(3, 37, "Date Of Games..."));
+    EXPECT_EQ(s->Text(7, 37, 21), std::string("Last Year's Stats   ") + mark) << today;
+  }
+}
+
+TEST_F(ProgramTest, MissingFileStopsWithItsNameOnTheScreen) {
+  fs::remove(fs::path(dir_.Path()) / "SPW1994.DAT");
+  auto s = Launch();
+  EXPECT_EQ(s->WaitExit(), 1);
+  EXPECT_TRUE(s->Contains("File < SPW1994.DAT > Is Not Found On Disk!")) << s->Dump();
+  EXPECT_TRUE(s->Contains("ERROR:  File < SPW1994.DAT > Is Not Found On Disk!")) << s->Dump();
+  EXPECT_FALSE(fs::exists(fs::path(dir_.Path()) / "CONFIG.DAT"));
+}
+
+TEST_F(ProgramTest, UnwritableDirectoryStopsWithTheWriteProtectMessage) {
+  std::string chattr = "chattr +i '" + dir_.Path() + "' 2>/dev/null";
+  if (geteuid() == 0 ? std::system(chattr.c_str()) != 0
+                     : (fs::permissions(dir_.Path(), fs::perms::owner_read | fs::perms::owner_exec), false)) {
+    GTEST_SKIP() << "cannot make a directory unwritable here";
+  }
+  auto s = Launch();
+  int status = s->WaitExit();
+  if (geteuid() == 0) std::system(("chattr -i '" + dir_.Path() + "'").c_str());
+  fs::permissions(dir_.Path(), fs::perms::owner_all);
+  EXPECT_EQ(status, 1);
+  EXPECT_TRUE(s->Contains("ERROR:  Disk Is Write Protected.  Please Correct ...")) << s->Dump();
+}
+
+TEST_F(ProgramTest, MenuKeysWrapSearchAndAltLetters) {
+  auto s = AtMenu();
+  s->Send(keys::Right);  // Data, first item highlighted
+  ASSERT_TRUE(s->WaitText(3, 12, "Data Entry..."));
+  EXPECT_EQ(s->Attr(3, 12), 31);
+  EXPECT_EQ(s->Text(2, 10, 1), "\u2552");
+  s->Send(keys::Up);  // wraps to the last item past the separator
+  ASSERT_TRUE(s->WaitFor([](const PtyScreen& p) { return p.Attr(9, 12) == 31; }, kDefaultTimeoutMs, "Import Data... highlighted"));
+  EXPECT_EQ(s->Text(9, 12, 14), "Import Data...");
+  EXPECT_EQ(s->Attr(3, 12), 48);
+  s->Send("t");  // letter search: Team Schedules..., then Turnovers...
+  ASSERT_TRUE(s->WaitFor([](const PtyScreen& p) { return p.Attr(5, 12) == 31; }, kDefaultTimeoutMs, "Team Schedules..."));
+  s->Send("t");
+  ASSERT_TRUE(s->WaitFor([](const PtyScreen& p) { return p.Attr(6, 12) == 31; }, kDefaultTimeoutMs, "Turnovers..."));
+  s->Send(keys::Left);
+  s->Send(keys::Left);  // past F1=Help to F10=Quit: only its title, no box
+  ASSERT_TRUE(s->WaitFor([](const PtyScreen& p) { return p.Attr(1, 53) == 11; }, kDefaultTimeoutMs, "F10=Quit highlighted"));
+  EXPECT_EQ(s->Attr(1, 2), 48);
+  EXPECT_NE(s->Text(3, 12, 13), "Data Entry...");
+  s->Send(keys::Right);  // wraps back to F1=Help
+  ASSERT_TRUE(s->WaitFor([](const PtyScreen& p) { return p.Attr(1, 2) == 11; }, kDefaultTimeoutMs, "F1=Help highlighted"));
+  s->Send(keys::Alt('s'));
+  ASSERT_TRUE(s->WaitText(3, 37, "Date Of Games..."));
+  EXPECT_EQ(s->Attr(3, 37), 31);
+  EXPECT_EQ(s->Attr(1, 36), 11);
+  s->Send(keys::Alt('m'));  // Alt+M: Misc
+  ASSERT_TRUE(s->WaitText(3, 47, "Calculator"));
+  EXPECT_FALSE(s->Contains("Date Of Games..."));
+}
+
+TEST_F(ProgramTest, MouseClickAndDragAcrossTheBar) {
+  auto s = AtMenu();
+  s->Click(1, 29);  // Reports: stays open with its first item
+  ASSERT_TRUE(s->WaitText(3, 28, "View..."));
+  ASSERT_TRUE(s->WaitFor([](const PtyScreen& p) { return p.Attr(3, 28) == 31; }, kDefaultTimeoutMs, "View... highlighted"));
+  // Press on Data, drag along the bar to Analysis, down onto Picks..., release: chosen.
+  s->SendMouse(1, 12, MouseButton::Left, MouseAction::Press);
+  ASSERT_TRUE(s->WaitText(3, 12, "Data Entry..."));
+  s->SendMouse(1, 15, MouseButton::Left, MouseAction::Drag);
+  s->SendMouse(1, 19, MouseButton::Left, MouseAction::Drag);
+  ASSERT_TRUE(s->WaitText(3, 18, "Picks..."));
+  s->SendMouse(3, 20, MouseButton::Left, MouseAction::Drag);
+  ASSERT_TRUE(s->WaitFor([](const PtyScreen& p) { return p.Attr(3, 18) == 31; }, kDefaultTimeoutMs, "Picks... highlighted"));
+  s->SendMouse(3, 20, MouseButton::Left, MouseAction::Release);
+  s->WaitSettled();
+  EXPECT_TRUE(s->WaitText(3, 18, "Picks..."));  // the command ran and the menu came back
+  s->Click(15, 40, MouseButton::Right);  // Esc: the menu stays
+  s->WaitSettled();
+  EXPECT_EQ(s->Text(3, 18, 8), "Picks...");
+}
+
+TEST_F(ProgramTest, HelpFromTheMenuAndFromAPickList) {
+  auto s = AtMenu();
+  s->Send(keys::F(1));
+  ASSERT_TRUE(s->WaitText(9, 6, "Spreadwise handicaps the pro football season"));
+  EXPECT_EQ(s->Text(8, 4, 1), "\u2554");
+  EXPECT_EQ(s->Text(20, 74, 1), "\u2193");  // more text below
+  s->Send(keys::PgDn);
+  ASSERT_TRUE(s->WaitGone("Spreadwise handicaps the pro football season"));
+  s->Send(keys::Esc);
+  ASSERT_TRUE(s->WaitFor([](const PtyScreen& p) { return p.Text(8, 4, 1) != "\u2554"; }, kDefaultTimeoutMs, "help closed"));
+  // Reports > View... opens the report list; F1 there shows the help of its entry.
+  s->Send(keys::Alt('r'));
+  ASSERT_TRUE(s->WaitText(3, 28, "View..."));
+  s->Send(keys::Enter);
+  ASSERT_TRUE(s->WaitText(4, 45, "Bets"));
+  s->Send(keys::EscDigit(1));  // Escape then 1: F1 for terminals that keep F1 for themselves
+  ASSERT_TRUE(s->WaitText(9, 6, "One line for each bet of the current week"));
+  s->Send("q");
+  ASSERT_TRUE(s->WaitGone("One line for each bet of the current week"));
+  EXPECT_EQ(s->Text(4, 45, 4), "Bets");
+  s->Send(keys::Esc);
+  ASSERT_TRUE(s->WaitFor([](const PtyScreen& p) { return p.Text(4, 45, 4) != "Bets"; }, kDefaultTimeoutMs, "list closed"));
+}
+
+TEST_F(ProgramTest, ExitQuestionNoThenYesWritesTheSettings) {
+  auto s = AtMenu({"/m"});
+  s->Send(keys::Right);
+  ASSERT_TRUE(s->WaitText(3, 12, "Data Entry..."));
+  std::string before = s->Text(15, 29, 23);
+  s->Send(keys::F(10));
+  ASSERT_TRUE(s->WaitText(16, 31, "Exit Program? (Y/N)"));
+  EXPECT_EQ(s->Attr(16, 31), 112);
+  s->Send("x");
+  s->Send(keys::Esc);
+  s->Send("N");
+  ASSERT_TRUE(s->WaitGone("Exit Program? (Y/N)"));
+  EXPECT_EQ(s->Text(15, 29, 23), before);
+  // From inside a pick list too.
+  s->Send(keys::Alt('r'));
+  ASSERT_TRUE(s->WaitText(3, 28, "View..."));
+  s->Send(keys::Enter);
+  ASSERT_TRUE(s->WaitText(4, 45, "Bets"));
+  s->Send(keys::FCsi(10));
+  ASSERT_TRUE(s->WaitText(16, 31, "Exit Program? (Y/N)"));
+  s->Send("y");
+  EXPECT_EQ(s->WaitExit(), 0);
+  EXPECT_EQ(File("CONFIG.DAT"), std::string("\x01\0\x64\0\0\0\x0b\0\0\0", 10));
+  EXPECT_TRUE(s->Contains("Football Handicapping")) << s->Dump();  // the opening screen stays
+}
+
+TEST_F(ProgramTest, QuitTitleEndsAtOnce) {
+  auto s = AtMenu();
+  s->Send(keys::Left);
+  ASSERT_TRUE(s->WaitFor([](const PtyScreen& p) { return p.Attr(1, 53) == 11; }, kDefaultTimeoutMs, "F10=Quit highlighted"));
+  s->Send(keys::Enter);
+  EXPECT_EQ(s->WaitExit(), 0);
+  EXPECT_EQ(File("CONFIG.DAT").size(), 10u);
+}
+
+}  // namespace
+}  // namespace spw::e2e

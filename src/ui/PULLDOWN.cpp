@@ -385,11 +385,17 @@ void MouseStep(const Call& c) {
 
 // Reads at most one key and one mouse state. True when Enter or Esc ended the choice.
 bool EventCycle(const Call& c) {
-  const bool altDown = AltKeyDown() != 0;
+  bool altDown = AltKeyDown() != 0;
   if (altDown) pd.altSeen = true;
   c.key = ReadKey();
+  // A terminal shows Alt only together with its key, which may arrive while ReadKey waits.
+  const bool altNow = AltKeyDown() != 0;
+  if (!c.key.empty() && altNow) {
+    altDown = true;
+    pd.altSeen = true;
+  }
   // An item found by a letter typed with Alt held is chosen when Alt is let go.
-  if (AltKeyDown() == 0 && pd.altSeen && pd.altPick) {
+  if (!altNow && pd.altSeen && pd.altPick) {
     c.key = kEnterKey;
     pd.altSeen = false;
     pd.altPick = false;

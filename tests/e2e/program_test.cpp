@@ -33,6 +33,7 @@ class ProgramTest : public ::testing::Test {
     s->Send(" ");
     EXPECT_TRUE(s->WaitGone(kWelcome));
     EXPECT_TRUE(s->WaitText(1, 2, "F1=Help"));
+    s->WaitSettled();
     return s;
   }
   std::string File(const std::string& name) {
@@ -45,6 +46,7 @@ class ProgramTest : public ::testing::Test {
 TEST_F(ProgramTest, WelcomeWindowThenTheMenuBar) {
   auto s = Launch();
   ASSERT_TRUE(s->WaitText(13, 16, kWelcome));
+  s->WaitSettled();
   EXPECT_EQ(s->Text(14, 25, 31), "\u2666  Press Any Key To Continue  \u2666");
   EXPECT_EQ(s->Attr(13, 16), 48);  // black on cyan
   EXPECT_EQ(s->Text(12, 13, 1), "\u2554");
@@ -52,6 +54,7 @@ TEST_F(ProgramTest, WelcomeWindowThenTheMenuBar) {
   s->Send("x");
   ASSERT_TRUE(s->WaitText(1, 2, "F1=Help"));
   ASSERT_TRUE(s->WaitGone(kWelcome));
+  s->WaitSettled();
   EXPECT_EQ(s->Row(1).substr(0, 60), " F1=Help  Data  Analysis  Reports  Settings  Misc  F10=Quit ");
   EXPECT_EQ(s->Attr(1, 2), 11);    // the highlighted title: light cyan on black
   EXPECT_EQ(s->Attr(1, 12), 48);
@@ -64,7 +67,8 @@ TEST_F(ProgramTest, CurrentWeekFromTheOverrideDecidesLastYearsStats) {
   for (auto [today, mark] : {std::pair{"951001", "\u221a"}, std::pair{"951008", " "}}) {
     auto s = AtMenu({}, today);
     s->Send(keys::Alt('s'));
-    ASSERT_TRUE(s->WaitText(3, 37, "Date Of Games..."));
+    ASSERT_TRUE(s->WaitText(7, 37, "Last Year's Stats   "));
+    s->WaitSettled();
     EXPECT_EQ(s->Text(7, 37, 21), std::string("Last Year's Stats   ") + mark) << today;
   }
 }
@@ -96,6 +100,7 @@ TEST_F(ProgramTest, MenuKeysWrapSearchAndAltLetters) {
   auto s = AtMenu();
   s->Send(keys::Right);  // Data, first item highlighted
   ASSERT_TRUE(s->WaitText(3, 12, "Data Entry..."));
+  s->WaitSettled();
   EXPECT_EQ(s->Attr(3, 12), 31);
   EXPECT_EQ(s->Text(2, 10, 1), "\u2552");
   s->Send(keys::Up);  // wraps to the last item past the separator
@@ -115,10 +120,12 @@ TEST_F(ProgramTest, MenuKeysWrapSearchAndAltLetters) {
   ASSERT_TRUE(s->WaitFor([](const PtyScreen& p) { return p.Attr(1, 2) == 11; }, kDefaultTimeoutMs, "F1=Help highlighted"));
   s->Send(keys::Alt('s'));
   ASSERT_TRUE(s->WaitText(3, 37, "Date Of Games..."));
+  s->WaitSettled();
   EXPECT_EQ(s->Attr(3, 37), 31);
   EXPECT_EQ(s->Attr(1, 36), 11);
   s->Send(keys::Alt('m'));  // Alt+M: Misc
   ASSERT_TRUE(s->WaitText(3, 47, "Calculator"));
+  s->WaitSettled();
   EXPECT_FALSE(s->Contains("Date Of Games..."));
 }
 
@@ -147,8 +154,8 @@ TEST_F(ProgramTest, HelpFromTheMenuAndFromAPickList) {
   auto s = AtMenu();
   s->Send(keys::F(1));
   ASSERT_TRUE(s->WaitText(9, 6, "Spreadwise handicaps the pro football season"));
+  EXPECT_TRUE(s->WaitText(20, 74, "\u2193"));  // more text below
   EXPECT_EQ(s->Text(8, 4, 1), "\u2554");
-  EXPECT_EQ(s->Text(20, 74, 1), "\u2193");  // more text below
   s->Send(keys::PgDn);
   ASSERT_TRUE(s->WaitGone("Spreadwise handicaps the pro football season"));
   s->Send(keys::Esc);
@@ -158,6 +165,7 @@ TEST_F(ProgramTest, HelpFromTheMenuAndFromAPickList) {
   ASSERT_TRUE(s->WaitText(3, 28, "View..."));
   s->Send(keys::Enter);
   ASSERT_TRUE(s->WaitText(4, 45, "Bets"));
+  s->WaitSettled();  // F1 in the list's very first cycle would show the menu item's help
   s->Send(keys::EscDigit(1));  // Escape then 1: F1 for terminals that keep F1 for themselves
   ASSERT_TRUE(s->WaitText(9, 6, "One line for each bet of the current week"));
   s->Send("q");
@@ -174,9 +182,10 @@ TEST_F(ProgramTest, ExitQuestionNoThenYesWritesTheSettings) {
   std::string before = s->Text(15, 29, 23);
   s->Send(keys::F(10));
   ASSERT_TRUE(s->WaitText(16, 31, "Exit Program? (Y/N)"));
+  s->WaitSettled();
   EXPECT_EQ(s->Attr(16, 31), 112);
   s->Send("x");
-  s->Send(keys::Esc);
+  s->Send(keys::F(1));  // ignored by the question, like every key but Y and N
   s->Send("N");
   ASSERT_TRUE(s->WaitGone("Exit Program? (Y/N)"));
   EXPECT_EQ(s->Text(15, 29, 23), before);

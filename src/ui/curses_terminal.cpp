@@ -1,0 +1,700 @@
+// The only file that talks to curses. We keep curses for what it is good at (knowing the
+// terminal and sending the fewest bytes) and read and decode the keyboard ourselves.
+#include "ui/curses_terminal.hpp"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <array>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <string>
+#include <string_view>
+
+#include "ui/cp437.hpp"
+#include "ui/keydecode.hpp"
+
+#include <curses.h>
+#include <term.h>
+
+namespace spw {
+
+namespace {
+
+constexpr std::string_view kMouseOn = "\x1b[?1002h\x1b[?1006h";
+constexpr std::string_view kMouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+constexpr std::string_view kTooSmall = "Spreadwise needs a terminal of at least 80 columns and 25 rows.";
+constexpr int kHangUpReads = 3;
+constexpr int kHangUpStatus = 129;
+
+// What the signal handlers need, kept where they can reach it without allocating.
+struct SavedTerminal {
+  termios original{};
+  bool haveOriginal = false;
+  std::array<char, 512> reset{};  // mouse off, attributes off, cursor on, leave alternate screen
+  size_t resetLength = 0;
+  volatile sig_atomic_t active = 0;  // the terminal is in our modes
+  int wakeRead = -1;
+  int wakeWrite = -1;
+};
+SavedTerminal g_saved;
+
+constexpr std::array<int, 9> kEndSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
+                                            SIGBUS, SIGFPE,  SIGILL, SIGABRT};
+constexpr std::array<int, 3> kWakeSignals = {SIGWINCH, SIGTSTP, SIGCONT};
+std::array<struct sigaction, kEndSignals.size()> g_oldEnd{};
+std::array<struct sigaction, kWakeSignals.size()> g_oldWake{};
+
+void WriteAll(int fd, const char* data, size_t length) {
+  while (length > 0) {
+    ssize_t n = write(fd, data, length);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    data += n;
+    length -= static_cast<size_t>(n);
+  }
+}
+
+void WriteAll(int fd, std::string_view text) { WriteAll(fd, text.data(), text.size()); }
+
+// Async-signal-safe: put the terminal back as we found it.
+void EmergencyRestore() {
+  if (!g_saved.active) return;
+  g_saved.active = 0;
+  WriteAll(STDOUT_FILENO, g_saved.reset.data(), g_saved.resetLength);
+  if (g_saved.haveOriginal) tcsetattr(STDIN_FILENO, TCSANOW, &g_saved.original);
+}
+
+void OnEndSignal(int sig) {
+  EmergencyRestore();
+  signal(sig, SIG_DFL);
+  raise(sig);  // delivered with the default action as soon as the handler returns
+}
+
+void OnWakeSignal(int sig) {
+  int savedErrno = errno;
+  char code = sig == SIGWINCH ? 'W' : sig == SIGTSTP ? 'Z' : 'C';
+  ssize_t ignored = write(g_saved.wakeWrite, &code, 1);
+  (void)ignored;
+  errno = savedErrno;
+}
+
+// Installed before newterm: curses only puts in its own handlers where none are set.
+void InstallSignalHandlers() {
+  for (size_t i = 0; i < kEndSignals.size(); ++i) {
+    struct sigaction sa {};
+    sa.sa_handler = OnEndSignal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(kEndSignals[i], nullptr, &g_oldEnd[i]);
+    // A run started with INT or HUP ignored (nohup, background) keeps them ignored.
+    if (g_oldEnd[i].sa_handler == SIG_IGN) continue;
+    sigaction(kEndSignals[i], &sa, nullptr);
+  }
+  for (size_t i = 0; i < kWakeSignals.size(); ++i) {
+    struct sigaction sa {};
+    sa.sa_handler = OnWakeSignal;
+    sa.sa_flags = SA_RESTART;
+    sigemptyset(&sa.sa_mask);
+    sigaction(kWakeSignals[i], &sa, &g_oldWake[i]);
+  }
+}
+
+void RemoveSignalHandlers() {
+  for (size_t i = 0; i < kEndSignals.size(); ++i) sigaction(kEndSignals[i], &g_oldEnd[i], nullptr);
+  for (size_t i = 0; i < kWakeSignals.size(); ++i) sigaction(kWakeSignals[i], &g_oldWake[i], nullptr);
+}
+
+bool HasCap(const char* cap) { return cap != nullptr && cap != reinterpret_cast<char*>(-1); }
+
+void AppendReset(std::string_view text) {
+  size_t room = g_saved.reset.size() - g_saved.resetLength;
+  size_t n = text.size() < room ? text.size() : room;
+  std::memcpy(g_saved.reset.data() + g_saved.resetLength, text.data(), n);
+  g_saved.resetLength += n;
+}
+
+void BuildResetSequence() {
+  g_saved.resetLength = 0;
+  AppendReset(kMouseOff);
+  const char* sgr0 = tigetstr("sgr0");
+  AppendReset(HasCap(sgr0) ? std::string_view(sgr0) : std::string_view("\x1b[0m"));
+  const char* cnorm = tigetstr("cnorm");
+  if (HasCap(cnorm)) AppendReset(cnorm);
+  const char* rmcup = tigetstr("rmcup");
+  if (HasCap(rmcup)) AppendReset(rmcup);
+}
+
+int64_t MonotonicMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+int EscDelayFromEnvironment() {
+  const char* text = std::getenv("ESCDELAY");
+  if (text == nullptr || *text == '\0') return kDefaultEscDelayMs;
+  char* end = nullptr;
+  long ms = std::strtol(text, &end, 10);
+  if (*end != '\0' || ms < 0 || ms > 10000) return kDefaultEscDelayMs;
+  return static_cast<int>(ms);
+}
+
+// Text-mode colour numbers have red and blue the other way round from ANSI's.
+short AnsiColor(int textModeColor) {
+  return static_cast<short>((textModeColor & 0x0A) | ((textModeColor & 1) << 2) | ((textModeColor & 4) >> 2));
+}
+
+// Line drawing for terminals without UTF-8: ACS has no double lines, so they turn single.
+chtype AcsFor(uint8_t code) {
+  switch (code) {
+    case 0xB3: case 0xBA: return ACS_VLINE;
+    case 0xC4: case 0xCD: return ACS_HLINE;
+    case 0xDA: case 0xC9: case 0xD5: case 0xD6: return ACS_ULCORNER;
+    case 0xBF: case 0xBB: case 0xB8: case 0xB7: return ACS_URCORNER;
+    case 0xC0: case 0xC8: case 0xD4: case 0xD3: return ACS_LLCORNER;
+    case 0xD9: case 0xBC: case 0xBE: case 0xBD: return ACS_LRCORNER;
+    case 0xC3: case 0xCC: case 0xC6: case 0xC7: return ACS_LTEE;
+    case 0xB4: case 0xB9: case 0xB5: case 0xB6: return ACS_RTEE;
+    case 0xC2: case 0xCB: case 0xD1: case 0xD2: return ACS_TTEE;
+    case 0xC1: case 0xCA: case 0xCF: case 0xD0: return ACS_BTEE;
+    case 0xC5: case 0xCE: case 0xD7: case 0xD8: return ACS_PLUS;
+    case 0xB0: case 0xB1: case 0xB2: return ACS_CKBOARD;
+    case 0xDB: return ACS_BLOCK;
+    case 0xF8: return ACS_DEGREE;
+    case 0xF1: return ACS_PLMINUS;
+    case 0xF9: case 0xFA: case 0x07: return ACS_BULLET;
+    case 0xF2: return ACS_GEQUAL;
+    case 0xF3: return ACS_LEQUAL;
+    case 0xE3: return ACS_PI;
+    case 0x9C: return ACS_STERLING;
+    case 0x18: case 0x1E: return ACS_UARROW;
+    case 0x19: case 0x1F: return ACS_DARROW;
+    case 0x1A: case 0x10: return ACS_RARROW;
+    case 0x1B: case 0x11: return ACS_LARROW;
+    default: return 0;
+  }
+}
+
+struct Look {
+  attr_t attrs = A_NORMAL;
+  short pair = 0;
+};
+
+class CursesTerminal final : public Terminal {
+ public:
+  CursesTerminal() = default;
+  CursesTerminal(const CursesTerminal&) = delete;
+  CursesTerminal& operator=(const CursesTerminal&) = delete;
+  ~CursesTerminal() override;
+
+  bool Open();
+  void Restore();
+
+  bool IsColor() const override { return color_; }
+  bool HasMouse() const override { return true; }
+  void Present(const Grid& grid, const CursorState& cursor) override;
+  void Poll(int timeoutMs, std::deque<InputEvent>& out) override;
+  int64_t MillisOfDay() override;
+  void Sleep(int64_t ms) override;
+  void Beep(int frequency) override;
+  void SetNumLock(bool on) override { decoder_.SetNumLock(on); }
+  void RunShell(const std::string& banner) override;
+  void Invalidate() override { full_ = true; }
+  void LeaveShown(const Grid& grid, const CursorState& cursor) override;
+
+ private:
+  void SetUpModes();
+  void SetUpColors();
+  void SetUpGlyphs();
+  void Draw();
+  void DrawCell(int index, Cell cell);
+  void PlaceCursor();
+  void ShowTooSmall();
+  void CheckSize();
+  void ReadInput();
+  bool HandleWakeBytes();
+  bool HandleRequests();
+  void Suspend();
+  void TakeBack();
+  [[noreturn]] void HangUp();
+
+  SCREEN* screen_ = nullptr;
+  KeyDecoder decoder_;
+  std::array<Look, 256> looks_{};
+  std::array<wchar_t, 256> glyphs_{};  // UTF-8 locales
+  std::array<chtype, 256> narrow_{};   // other locales: ASCII and ACS
+  Grid last_{};                        // what the program last presented
+  CursorState lastCursor_{};
+  bool haveLast_ = false;
+  Grid shown_{};                       // what is on the terminal now
+  bool full_ = true;
+  bool tooSmall_ = false;
+  bool color_ = false;
+  bool utf8_ = true;
+  int cursorShown_ = -1;
+  int badReads_ = 0;
+};
+
+CursesTerminal* g_instance = nullptr;
+
+void RestoreAtExit() {
+  if (g_instance != nullptr) g_instance->Restore();
+}
+
+bool CursesTerminal::Open() {
+  std::setlocale(LC_ALL, "");
+  std::setlocale(LC_NUMERIC, "C");  // number texts keep their "." whatever the user's locale
+  const char* codeset = nl_langinfo(CODESET);
+  utf8_ = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+
+  g_saved.haveOriginal = tcgetattr(STDIN_FILENO, &g_saved.original) == 0;
+  int fds[2];
+  if (pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0) return false;
+  g_saved.wakeRead = fds[0];
+  g_saved.wakeWrite = fds[1];
+  InstallSignalHandlers();
+
+  screen_ = newterm(nullptr, stdout, stdin);
+  if (screen_ == nullptr) {
+    RemoveSignalHandlers();
+    close(fds[0]);
+    close(fds[1]);
+    g_saved.wakeRead = g_saved.wakeWrite = -1;
+    return false;
+  }
+  set_term(screen_);
+  SetUpModes();
+  SetUpColors();
+  SetUpGlyphs();
+  BuildResetSequence();
+  g_saved.active = 1;
+  g_instance = this;
+  static bool atexitDone = false;
+  if (!atexitDone) atexitDone = std::atexit(RestoreAtExit) == 0;
+
+  decoder_.SetEscDelay(EscDelayFromEnvironment());
+  decoder_.SetOrigin(0, 0);  // the 80x25 area stands at the top left
+  CheckSize();
+  Draw();
+  WriteAll(STDOUT_FILENO, kMouseOn);
+  return true;
+}
+
+void CursesTerminal::SetUpModes() {
+  raw();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  meta(stdscr, TRUE);
+  keypad(stdscr, FALSE);
+  // Curses would otherwise cut a screen update short whenever a key is waiting.
+  typeahead(-1);
+  scrollok(stdscr, FALSE);
+  leaveok(stdscr, TRUE);
+  curs_set(0);
+  cursorShown_ = 0;
+}
+
+void CursesTerminal::SetUpColors() {
+  color_ = has_colors();
+  if (color_ && start_color() != OK) color_ = false;
+  bool sixteen = color_ && COLORS >= 16 && COLOR_PAIRS >= 129;
+  bool eight = color_ && !sixteen && COLORS >= 8 && COLOR_PAIRS >= 64;
+  if (color_ && !sixteen && !eight) color_ = false;
+  if (sixteen) {
+    for (int bg = 0; bg < 8; ++bg) {
+      for (int fg = 0; fg < 16; ++fg) init_pair(static_cast<short>(1 + bg * 16 + fg), AnsiColor(fg), AnsiColor(bg));
+    }
+  }
+  if (eight) {
+    // Numbered so that light grey on black falls on pair 0, the terminal's fixed default.
+    for (int bg = 0; bg < 8; ++bg) {
+      for (int fg = 0; fg < 8; ++fg) {
+        int pair = bg * 8 + (7 - fg);
+        if (pair != 0) init_pair(static_cast<short>(pair), AnsiColor(fg), AnsiColor(bg));
+      }
+    }
+  }
+  for (int a = 0; a < 256; ++a) {
+    int fg = a & 15;
+    int bg = (a >> 4) & 7;
+    Look& look = looks_[static_cast<size_t>(a)];
+    look.attrs = (a & 0x80) != 0 ? A_BLINK : A_NORMAL;
+    if (sixteen) {
+      look.pair = static_cast<short>(1 + bg * 16 + fg);
+    } else if (eight) {
+      look.pair = static_cast<short>(bg * 8 + (7 - (fg & 7)));
+      if (fg >= 8) look.attrs |= A_BOLD;
+    } else {
+      // Monochrome: light or coloured backgrounds under dark text read as reverse video.
+      if (bg == 7 || (bg != 0 && (fg & 7) == 0)) look.attrs |= A_REVERSE;
+      if (fg > 8) look.attrs |= A_BOLD;
+      if (fg == 8) look.attrs |= A_DIM;
+      if (fg == 1 && bg == 0) look.attrs |= A_UNDERLINE;
+    }
+  }
+}
+
+void CursesTerminal::SetUpGlyphs() {
+  for (int c = 0; c < 256; ++c) {
+    auto code = static_cast<uint8_t>(c);
+    auto wc = static_cast<wchar_t>(Cp437ToUnicode(code));
+    // A glyph the terminal would draw two cells wide (or not at all) would shift the row.
+    if (wcwidth(wc) != 1) wc = static_cast<wchar_t>(Cp437ToAscii(code));
+    glyphs_[code] = wc;
+    chtype acs = AcsFor(code);
+    narrow_[code] = acs != 0 ? acs : static_cast<chtype>(static_cast<unsigned char>(Cp437ToAscii(code)));
+  }
+}
+
+CursesTerminal::~CursesTerminal() {
+  Restore();
+  if (screen_ != nullptr) delscreen(screen_);
+  screen_ = nullptr;
+  RemoveSignalHandlers();
+  if (g_saved.wakeRead >= 0) close(g_saved.wakeRead);
+  if (g_saved.wakeWrite >= 0) close(g_saved.wakeWrite);
+  g_saved.wakeRead = g_saved.wakeWrite = -1;
+  if (g_instance == this) g_instance = nullptr;
+}
+
+void CursesTerminal::Restore() {
+  if (!g_saved.active) return;
+  WriteAll(STDOUT_FILENO, kMouseOff);
+  endwin();
+  if (g_saved.haveOriginal) tcsetattr(STDIN_FILENO, TCSANOW, &g_saved.original);
+  g_saved.active = 0;
+}
+
+// ---- output ----
+
+void CursesTerminal::Present(const Grid& grid, const CursorState& cursor) {
+  last_ = grid;
+  lastCursor_ = cursor;
+  haveLast_ = true;
+  Draw();
+}
+
+void CursesTerminal::Draw() {
+  if (tooSmall_) {
+    ShowTooSmall();
+    return;
+  }
+  if (full_) werase(stdscr);
+  if (haveLast_) {
+    for (int i = 0; i < kScreenRows * kScreenCols; ++i) {
+      const Cell cell = last_[static_cast<size_t>(i)];
+      if (full_ || cell != shown_[static_cast<size_t>(i)]) DrawCell(i, cell);
+    }
+    shown_ = last_;
+  }
+  if (full_) clearok(curscr, TRUE);
+  full_ = false;
+  PlaceCursor();
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+void CursesTerminal::DrawCell(int index, Cell cell) {
+  int y = index / kScreenCols;
+  int x = index % kScreenCols;
+  const Look& look = looks_[cell.attr];
+  // The bottom-right cell of an 80x25 terminal reports ERR; the character is placed anyway.
+  if (utf8_) {
+    std::array<wchar_t, 2> text = {glyphs_[cell.ch], L'\0'};
+    cchar_t cc{};
+    setcchar(&cc, text.data(), look.attrs, look.pair, nullptr);
+    mvadd_wch(y, x, &cc);
+  } else {
+    mvaddch(y, x, narrow_[cell.ch] | look.attrs | static_cast<chtype>(COLOR_PAIR(look.pair)));
+  }
+}
+
+void CursesTerminal::PlaceCursor() {
+  const CursorState& c = lastCursor_;
+  bool visible = haveLast_ && c.visible && c.row >= 1 && c.row <= kScreenRows && c.col >= 1 && c.col <= kScreenCols;
+  if (visible) {
+    leaveok(stdscr, FALSE);
+    wmove(stdscr, c.row - 1, c.col - 1);
+  } else {
+    leaveok(stdscr, TRUE);
+  }
+  int want = visible ? 1 : 0;
+  if (want != cursorShown_) {
+    curs_set(want);
+    cursorShown_ = want;
+  }
+}
+
+void CursesTerminal::ShowTooSmall() {
+  werase(stdscr);
+  // Word-wrapped to the width there is.
+  int width = COLS > 0 ? COLS : 1;
+  int row = 0;
+  std::string_view rest = kTooSmall;
+  while (!rest.empty() && row < LINES) {
+    size_t take = rest.size();
+    if (take > static_cast<size_t>(width)) {
+      take = rest.rfind(' ', static_cast<size_t>(width));
+      if (take == std::string_view::npos || take == 0) take = static_cast<size_t>(width);
+    }
+    mvwaddnstr(stdscr, row++, 0, rest.data(), static_cast<int>(take));
+    rest.remove_prefix(take);
+    while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+  }
+  full_ = true;  // the grid comes back whole once the terminal is big enough
+  leaveok(stdscr, TRUE);
+  if (cursorShown_ != 0) {
+    curs_set(0);
+    cursorShown_ = 0;
+  }
+  clearok(curscr, TRUE);
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+void CursesTerminal::CheckSize() {
+  winsize ws{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0 &&
+      (ws.ws_row != LINES || ws.ws_col != COLS)) {
+    resize_term(ws.ws_row, ws.ws_col);
+  }
+  tooSmall_ = LINES < kScreenRows || COLS < kScreenCols;
+  full_ = true;
+}
+
+// ---- input ----
+
+void CursesTerminal::Poll(int timeoutMs, std::deque<InputEvent>& out) {
+  const size_t before = out.size();
+  const int64_t deadline = MonotonicMs() + (timeoutMs > 0 ? timeoutMs : 0);
+  for (bool first = true;; first = false) {
+    int64_t now = MonotonicMs();
+    int64_t left = deadline - now;
+    if (left < 0) left = 0;
+    if (!first && left == 0) return;
+    int wait = static_cast<int>(left);
+    int esc = decoder_.MsUntilExpiry(now);
+    if (esc >= 0 && esc < wait) wait = esc;
+
+    std::array<pollfd, 2> fds = {pollfd{STDIN_FILENO, POLLIN, 0}, pollfd{g_saved.wakeRead, POLLIN, 0}};
+    int ready = poll(fds.data(), fds.size(), wait);
+    bool woke = false;
+    if (ready > 0) {
+      if ((fds[1].revents & POLLIN) != 0) woke = HandleWakeBytes();
+      if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) ReadInput();
+    }
+    decoder_.Expire(MonotonicMs());
+    if (HandleRequests()) woke = true;
+    decoder_.TakeEvents(out);
+    if (out.size() > before || woke) return;
+    if (first && timeoutMs <= 0) return;
+  }
+}
+
+void CursesTerminal::ReadInput() {
+  std::array<char, 4096> buffer{};
+  ssize_t n = read(STDIN_FILENO, buffer.data(), buffer.size());
+  if (n > 0) {
+    badReads_ = 0;
+    decoder_.Feed(std::string_view(buffer.data(), static_cast<size_t>(n)), MonotonicMs());
+    return;
+  }
+  if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return;
+  // End of file or EIO in raw mode means the terminal is gone; never spin on it.
+  if (++badReads_ >= kHangUpReads) HangUp();
+}
+
+void CursesTerminal::HangUp() {
+  Restore();
+  _exit(kHangUpStatus);
+}
+
+bool CursesTerminal::HandleWakeBytes() {
+  bool resized = false, suspend = false, resumed = false;
+  std::array<char, 64> codes{};
+  ssize_t n;
+  while ((n = read(g_saved.wakeRead, codes.data(), codes.size())) > 0) {
+    for (ssize_t i = 0; i < n; ++i) {
+      resized |= codes[static_cast<size_t>(i)] == 'W';
+      suspend |= codes[static_cast<size_t>(i)] == 'Z';
+      resumed |= codes[static_cast<size_t>(i)] == 'C';
+    }
+  }
+  if (suspend) {
+    Suspend();
+  } else if (resumed) {
+    // Continued after a stop we did not arrange: the shell may have reset the modes.
+    reset_prog_mode();
+    TakeBack();
+  } else if (resized) {
+    CheckSize();
+    Draw();
+  }
+  return resized || suspend || resumed;
+}
+
+bool CursesTerminal::HandleRequests() {
+  bool any = false;
+  for (TerminalRequest r : decoder_.TakeRequests()) {
+    any = true;
+    if (r == TerminalRequest::Suspend) {
+      Suspend();
+    } else {
+      full_ = true;
+      Draw();
+    }
+  }
+  return any;
+}
+
+void CursesTerminal::Suspend() {
+  Restore();
+  struct sigaction dfl {}, old {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  sigaction(SIGTSTP, &dfl, &old);
+  sigset_t tstp;
+  sigemptyset(&tstp);
+  sigaddset(&tstp, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &tstp, nullptr);
+  raise(SIGTSTP);  // stops here until the shell continues us
+  sigaction(SIGTSTP, &old, nullptr);
+  TakeBack();
+}
+
+// Our modes, the mouse and the whole screen back after a suspend or a shell.
+void CursesTerminal::TakeBack() {
+  // The SIGCONT of our own resume, and any stop asked for meanwhile, are done with.
+  std::array<char, 64> codes{};
+  bool resized = false;
+  ssize_t n;
+  while ((n = read(g_saved.wakeRead, codes.data(), codes.size())) > 0) {
+    for (ssize_t i = 0; i < n; ++i) resized |= codes[static_cast<size_t>(i)] == 'W';
+  }
+  (void)resized;  // the size is read afresh below in any case
+  g_saved.active = 1;
+  cursorShown_ = -1;
+  CheckSize();
+  Draw();  // doupdate after endwin puts curses' modes back
+  WriteAll(STDOUT_FILENO, kMouseOn);
+}
+
+// ---- time and sound ----
+
+int64_t CursesTerminal::MillisOfDay() {
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  tm local{};
+  localtime_r(&ts.tv_sec, &local);
+  int64_t seconds = (static_cast<int64_t>(local.tm_hour) * 60 + local.tm_min) * 60 + local.tm_sec;
+  return seconds * 1000 + ts.tv_nsec / 1000000;
+}
+
+void CursesTerminal::Sleep(int64_t ms) {
+  if (ms <= 0) return;
+  timespec left{static_cast<time_t>(ms / 1000), static_cast<long>((ms % 1000) * 1000000)};
+  while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+  }
+}
+
+void CursesTerminal::Beep(int /*frequency*/) { beep(); }
+
+// ---- the end ----
+
+// The terminal's own screen comes back when curses ends; the program's last screen (the
+// opening picture, or a start-up error) is written onto it so that it stays on the display.
+void CursesTerminal::LeaveShown(const Grid& grid, const CursorState& cursor) {
+  if (!g_saved.active) return;
+  Restore();
+  std::string out = "\x1b[H\x1b[2J";
+  int lastAttr = -1;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int col = 1; col <= kScreenCols; ++col) {
+      const Cell cell = grid[static_cast<size_t>(CellIndex(row, col))];
+      if (color_ && cell.attr != lastAttr) {
+        int fg = cell.attr & 15;
+        int bg = (cell.attr >> 4) & 7;
+        out += "\x1b[0;" + std::to_string((fg & 8 ? 90 : 30) + AnsiColor(fg & 7)) + ";" +
+               std::to_string(40 + AnsiColor(bg)) + "m";
+        lastAttr = cell.attr;
+      }
+      if (utf8_) {
+        out += Cp437ToUtf8(std::string(1, static_cast<char>(cell.ch)));
+      } else {
+        out += Cp437ToAscii(cell.ch);
+      }
+    }
+    out += color_ ? "\x1b[0m" : "";
+    lastAttr = -1;
+    if (row < kScreenRows) out += "\r\n";
+  }
+  out += "\x1b[" + std::to_string(cursor.row) + ";" + std::to_string(cursor.col) + "H";
+  WriteAll(STDOUT_FILENO, out);
+}
+
+// ---- shell ----
+
+void CursesTerminal::RunShell(const std::string& banner) {
+  Restore();
+  std::string text = utf8_ ? Cp437ToUtf8(banner) : std::string();
+  if (!utf8_) {
+    for (char c : banner) text += Cp437ToAscii(static_cast<uint8_t>(c));
+  }
+  if (color_) text = "\x1b[32m" + text + "\x1b[0m";
+  text += "\n";
+  WriteAll(STDOUT_FILENO, text);
+
+  const char* shell = std::getenv("SHELL");
+  if (shell == nullptr || *shell == '\0') shell = "/bin/sh";
+  struct sigaction ignore {}, oldInt {}, oldQuit {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGINT, &ignore, &oldInt);
+  sigaction(SIGQUIT, &ignore, &oldQuit);
+  pid_t pid = fork();
+  if (pid == 0) {
+    for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGWINCH, SIGCONT}) signal(sig, SIG_DFL);
+    execl(shell, shell, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  if (pid > 0) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  sigaction(SIGINT, &oldInt, nullptr);
+  sigaction(SIGQUIT, &oldQuit, nullptr);
+
+  // A job-control shell may leave another process group in charge of the terminal.
+  if (tcgetpgrp(STDIN_FILENO) != getpgrp()) {
+    struct sigaction oldTtou {};
+    sigaction(SIGTTOU, &ignore, &oldTtou);
+    tcsetpgrp(STDIN_FILENO, getpgrp());
+    sigaction(SIGTTOU, &oldTtou, nullptr);
+  }
+  TakeBack();
+}
+
+}  // namespace
+
+std::unique_ptr<Terminal> OpenCursesTerminal() {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO) || g_instance != nullptr) return nullptr;
+  auto terminal = std::make_unique<CursesTerminal>();
+  if (!terminal->Open()) return nullptr;
+  return terminal;
+}
+
+}  // namespace spw

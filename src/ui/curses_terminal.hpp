@@ -1,0 +1,16 @@
+// The real terminal: the 80x25 grid shown through ncursesw at the top left of the
+// terminal, keys and mouse read from standard input and decoded by KeyDecoder.
+#pragma once
+
+#include <memory>
+
+#include "ui/terminal.hpp"
+
+namespace spw {
+
+// Takes over the terminal; nullptr when standard input or output is not a terminal or the
+// terminal type is unknown. The terminal is restored when the object goes, at exit and on
+// fatal signals.
+std::unique_ptr<Terminal> OpenCursesTerminal();
+
+}  // namespace spw

@@ -183,15 +183,23 @@ void MeasureMenu(PtyScreen& s, Figures& f, int repeats) {
   }
 }
 
-// The team list of Data > "Data Entry...": Down through all of it; a key that brings the
-// second line to the top is a one-line scroll, one that leaves the top line a highlight move.
+// The team list of Data > "Team Schedules..." > "1995 Schedules": Down through all of it; a
+// key that brings the second line to the top is a one-line scroll, one that leaves the top
+// line a highlight move.
 void MeasureList(PtyScreen& s, Figures& f) {
   if (!DataMenuOpen(s)) return;
   MeasureKey(s, keys::Home);
-  if (s.Text(3, 12, 13) != "Data Entry...") return;
+  MeasureKey(s, "t");
+  MeasureKey(s, keys::Enter);
+  if (s.Text(14, 8, 14) != "1995 Schedules") {
+    Note(f, "list: \"Team Schedules...\" showed no season list at row 13, column 6; "
+            "list figures skipped");
+    MeasureKey(s, keys::Esc);
+    return;
+  }
   MeasureKey(s, keys::Enter);
   if (!TeamListShown(s)) {
-    Note(f, "list: Enter on \"Data Entry...\" showed no team list at row 3, column 34; "
+    Note(f, "list: \"1995 Schedules\" showed no team list at row 3, column 34; "
             "list figures skipped");
     MeasureKey(s, keys::Esc);
     return;

@@ -1,9 +1,13 @@
 #include "data/records.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "shell/state.hpp"
@@ -132,36 +136,61 @@ int32_t PlayoffGameRecordNumber(int week, int game) {
   return 505 + PlayoffBase(week) + game - 1;
 }
 
+namespace {
+
+// A file descriptor that closes itself.
+struct Fd {
+  int fd = -1;
+  explicit Fd(int f) : fd(f) {}
+  ~Fd() {
+    if (fd >= 0) close(fd);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+};
+
+}  // namespace
+
 bool ReadRecord(const std::string& file, int32_t n, int32_t length, Bytes& bytes) {
   if (length < 1 || length > kMaxRecordLength) {
     bytes.clear();
     return false;
   }
   bytes.assign(static_cast<size_t>(length), 0);
-  int64_t size = FileLength(file);
-  if (n < 1 || size < 0) return false;
-  int64_t start = static_cast<int64_t>(n - 1) * length;
-  if (start >= size) return false;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  in.seekg(start);
-  in.read(reinterpret_cast<char*>(bytes.data()), length);
-  return in.gcount() == length;
+  if (n < 1) return false;
+  Fd in(open(file.c_str(), O_RDONLY | O_CLOEXEC));
+  if (in.fd < 0) return false;
+  off_t start = static_cast<off_t>(n - 1) * length;
+  ssize_t got = 0;
+  while (got < length) {
+    ssize_t r = pread(in.fd, bytes.data() + got, static_cast<size_t>(length - got), start + got);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) break;
+    got += r;
+  }
+  return got == length;
 }
 
 bool WriteRecord(const std::string& file, int32_t n, const Bytes& bytes) {
   auto length = static_cast<int32_t>(bytes.size());
   if (length < 1 || length > kMaxRecordLength || n < 1) return false;
-  int64_t size = FileLength(file);
-  int64_t count = size < 0 ? 0 : size / length;
+  if (n > 1 && FileLength(file) < 0) return false;
+  Fd out(open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+  if (out.fd < 0) return false;
+  struct stat st {};
+  if (fstat(out.fd, &st) != 0) return false;
+  int64_t count = static_cast<int64_t>(st.st_size) / length;
   if (n > count + 1) return false;
-  if (size < 0 && !OpenOrCreate(file)) return false;
-  std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
-  if (!out) return false;
-  out.seekp(static_cast<int64_t>(n - 1) * length);
-  out.write(reinterpret_cast<const char*>(bytes.data()), length);
-  out.flush();
-  return static_cast<bool>(out);
+  off_t start = static_cast<off_t>(n - 1) * length;
+  ssize_t put = 0;
+  while (put < length) {
+    ssize_t w = pwrite(out.fd, bytes.data() + put, static_cast<size_t>(length - put), start + put);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return false;
+    put += w;
+  }
+  // A bet or a result written is on the disk before the program goes on.
+  return fsync(out.fd) == 0;
 }
 
 int32_t RecordCount(const std::string& file, int32_t length) {
@@ -172,8 +201,8 @@ int32_t RecordCount(const std::string& file, int32_t length) {
 
 bool OpenOrCreate(const std::string& file) {
   if (FileLength(file) >= 0) return true;
-  std::ofstream out(file, std::ios::binary | std::ios::app);
-  return static_cast<bool>(out);
+  Fd out(open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+  return out.fd >= 0;
 }
 
 bool ReadGame(const std::string& file, int32_t recordNumber, GameRecord& game) {

@@ -314,6 +314,9 @@ void CursesTerminal::SetUpColors() {
   bool eight = color_ && !sixteen && COLORS >= 8 && COLOR_PAIRS >= 64;
   if (color_ && !sixteen && !eight) color_ = false;
   if (sixteen) {
+    // Every colour has a pair of its own, so pair 0 can be the terminal's default: the reset
+    // at the end of each update is then the short one.
+    use_default_colors();
     for (int bg = 0; bg < 8; ++bg) {
       for (int fg = 0; fg < 16; ++fg) init_pair(static_cast<short>(1 + bg * 16 + fg), AnsiColor(fg), AnsiColor(bg));
     }

@@ -1,13 +1,14 @@
 #include "ui/services.hpp"
 
+#include <fcntl.h>
 #include <sys/utsname.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace spw {
 
@@ -365,13 +366,21 @@ void ScrollBox(int top, int left, int bottom, int right, int lines, int /*page*/
 
 void LoadScreenImage(const std::string& fileName) {
   if (fileName.empty() || fileName.size() > 64) return;
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in) return;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  int fd = open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  std::array<uint8_t, 7 + kScreenRows * kScreenCols * 2> bytes{};
+  size_t got = 0;
+  for (;;) {
+    ssize_t r = read(fd, bytes.data() + got, bytes.size() - got);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) break;
+    got += static_cast<size_t>(r);
+    if (got == bytes.size()) break;
+  }
+  close(fd);
   Console& c = Con();
-  for (size_t cell = 0; cell < c.grid.size() && 7 + cell * 2 + 1 < bytes.size(); ++cell) {
-    PutCell(c, static_cast<int>(cell), static_cast<uint8_t>(bytes[7 + cell * 2]),
-            static_cast<uint8_t>(bytes[7 + cell * 2 + 1]));
+  for (size_t cell = 0; cell < c.grid.size() && 7 + cell * 2 + 1 < got; ++cell) {
+    PutCell(c, static_cast<int>(cell), bytes[7 + cell * 2], bytes[7 + cell * 2 + 1]);
   }
 }
 

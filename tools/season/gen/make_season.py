@@ -449,10 +449,11 @@ def opening_picture():
     paint(5, 26, 57, "s")
     for c in range(26, 58):
         pic[4][c - 1] = "▀"  # under the shadow: the box's edge as a dark rim
-    # Rows 6-23: the desktop, a light pattern in the program's desktop colours.
+    # Rows 6-23: the desktop, blank in the program's desktop colours (a pattern there would
+    # be sent again every time a window over it closes).
     for row in range(6, 24):
         for c in range(1, 81):
-            pic[row - 1][c - 1] = "░"
+            pic[row - 1][c - 1] = " "
         paint(row, 1, 80, "d")
     # Row 24: the sideline with the yard numbers, end zones at both ends.
     for c in range(1, 81):

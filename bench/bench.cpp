@@ -264,9 +264,9 @@ void OneRun(const Options& o, Figures& f, bool measureIdle) {
     Note(f, "no season directory " + o.season + ": the program runs without its data files");
   else if (!dir.CopyFrom(o.season))
     Note(f, "could not copy " + o.season + " to " + dir.Path());
-  e2e::LaunchSpec spec = e2e::ProgramSpec(dir.Path());
-  spec.program = o.binary;
-  PtyScreen s(spec);
+  e2e::LaunchSpec launch = e2e::ProgramSpec(dir.Path());
+  launch.program = o.binary;
+  PtyScreen s(launch);
   s.SetReportTimeouts(false);
   if (!s.Started()) {
     Note(f, "could not start " + o.binary + ": " + s.StartError());

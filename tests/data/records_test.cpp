@@ -310,7 +310,7 @@ TEST_F(RecordsFiles, TeamsFile) {
   std::fill(teams.begin() + 60, teams.begin() + 78, 0);
   const std::string first = "Buffalo";
   std::copy(first.begin(), first.end(), teams.begin() + 78);
-  teams.resize(teams.size() - 5);  // last name cut short
+  teams.erase(teams.end() - 5, teams.end());  // last name cut short
   WriteBytes(kTeamsFile, teams);
   std::array<std::string, 31> names;
   ReadTeamNames(Path(kTeamsFile), names);

@@ -11,10 +11,10 @@ namespace spw::e2e {
 namespace {
 
 LaunchSpec Shell(const std::string& script) {
-  LaunchSpec spec;
-  spec.program = "/bin/sh";
-  spec.args = {"-c", script};
-  return spec;
+  LaunchSpec launch;
+  launch.program = "/bin/sh";
+  launch.args = {"-c", script};
+  return launch;
 }
 
 TEST(PtyHarness, TextAndColoursComeBackAsTextModeCells) {
@@ -164,12 +164,12 @@ TEST(PtyHarness, ResizeChangesTheScreenAndReachesTheProgram) {
 TEST(PtyHarness, ExitStatusEnvironmentAndDirectory) {
   TempDir dir;
   ASSERT_TRUE(dir.Ok());
-  LaunchSpec spec = Shell("printf '%s|%s|%s|%s|%s' \"$TERM\" \"$LC_ALL\" \"$PWD\" \"$FOO\" "
+  LaunchSpec launch = Shell("printf '%s|%s|%s|%s|%s' \"$TERM\" \"$LC_ALL\" \"$PWD\" \"$FOO\" "
                           "\"${LINES:-none}\"; exit 3");
-  spec.env = {"FOO=bar", "LC_ALL=C.UTF-8"};
-  spec.workDir = dir.Path();
+  launch.env = {"FOO=bar", "LC_ALL=C.UTF-8"};
+  launch.workDir = dir.Path();
   setenv("LINES", "99", 1);  // inherited LINES would override the pty's size in curses
-  PtyScreen s(spec);
+  PtyScreen s(launch);
   unsetenv("LINES");
   ASSERT_TRUE(s.Started()) << s.StartError();
   EXPECT_EQ(s.WaitExit(), 3);

@@ -1,5 +1,6 @@
 // The real program in a pseudo-terminal: start-up, the menu bar, help, the exit question.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -209,6 +210,63 @@ TEST_F(ProgramTest, QuitTitleEndsAtOnce) {
   s->Send(keys::Enter);
   EXPECT_EQ(s->WaitExit(), 0);
   EXPECT_EQ(File("CONFIG.DAT").size(), 10u);
+}
+
+TEST_F(ProgramTest, SmallTerminalShowsAMessageUntilItIsBigEnough) {
+  auto s = AtMenu();
+  s->Send(keys::Right);
+  ASSERT_TRUE(s->WaitText(3, 12, "Data Entry..."));
+  ASSERT_TRUE(s->SetSize(20, 70));
+  ASSERT_TRUE(s->WaitAnywhere("Spreadwise needs a terminal"));
+  s->Send(keys::Down);  // keys still work while the screen is too small
+  ASSERT_TRUE(s->SetSize(30, 100));
+  ASSERT_TRUE(s->WaitText(4, 12, "Missing Data..."));
+  s->WaitSettled();
+  EXPECT_EQ(s->Attr(4, 12), 31);
+  EXPECT_EQ(s->Text(1, 2, 7), "F1=Help");
+  EXPECT_FALSE(s->Contains("needs a terminal"));
+  EXPECT_EQ(s->Text(26, 1, 20), std::string(20, ' '));  // the area stays at the top left
+  s->Click(1, 29);  // mouse positions still land on the right cells
+  ASSERT_TRUE(s->WaitText(3, 28, "View..."));
+}
+
+TEST_F(ProgramTest, SignalsGiveTheTerminalBack) {
+  for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+    auto s = AtMenu();
+    ASSERT_TRUE(s->AltScreen());
+    ASSERT_NE(s->MouseMode(), 0);
+    kill(s->Pid(), sig);
+    EXPECT_EQ(s->WaitExit(), 128 + sig);
+    EXPECT_FALSE(s->AltScreen()) << sig;
+    EXPECT_EQ(s->MouseMode(), 0) << sig;
+    EXPECT_TRUE(s->CursorVisible()) << sig;
+  }
+}
+
+TEST_F(ProgramTest, DosAccessRunsTheShellAndGivesTheScreenBack) {
+  auto launch = ProgramSpec(dir_.Path());
+  launch.env.push_back("SHELL=/bin/sh");
+  launch.env.push_back("PS1=$ ");
+  auto s = std::make_unique<PtyScreen>(launch);
+  ASSERT_TRUE(s->WaitText(13, 16, kWelcome));
+  s->Send(" ");
+  ASSERT_TRUE(s->WaitText(1, 2, "F1=Help"));
+  s->Send(keys::Alt('m'));
+  ASSERT_TRUE(s->WaitText(5, 47, "DOS Access"));
+  s->Send("d");
+  s->WaitSettled();
+  s->Send(keys::Enter);
+  ASSERT_TRUE(s->WaitAnywhere("Type EXIT to return to Spreadwise..."));
+  EXPECT_EQ(s->MouseMode(), 0);
+  s->Send("echo hello-$((6*7))\r");
+  ASSERT_TRUE(s->WaitAnywhere("hello-42"));
+  s->Send("exit\r");
+  ASSERT_TRUE(s->WaitText(5, 47, "DOS Access"));
+  s->WaitSettled();
+  EXPECT_FALSE(s->Contains("hello-42"));
+  EXPECT_EQ(s->Attr(5, 47), 31);
+  EXPECT_EQ(s->Text(1, 2, 7), "F1=Help");
+  EXPECT_NE(s->MouseMode(), 0);
 }
 
 }  // namespace

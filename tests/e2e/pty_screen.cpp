@@ -155,7 +155,7 @@ const VTermScreenCallbacks kScreenCallbacks = {
     nullptr};
 }  // namespace
 
-PtyScreen::PtyScreen(const LaunchSpec& spec) : rows_(spec.rows), cols_(spec.cols) {
+PtyScreen::PtyScreen(const LaunchSpec& launch) : rows_(launch.rows), cols_(launch.cols) {
   vt_ = vterm_new(rows_, cols_);
   vterm_set_utf8(vt_, 1);
   vterm_output_set_callback(vt_, &VTermHooks::Output, this);
@@ -166,9 +166,9 @@ PtyScreen::PtyScreen(const LaunchSpec& spec) : rows_(spec.rows), cols_(spec.cols
   vterm_screen_reset(screen_, 1);
 
   std::vector<std::string> argvText;
-  argvText.push_back(spec.program);
-  argvText.insert(argvText.end(), spec.args.begin(), spec.args.end());
-  std::vector<std::string> envText = BuildEnvironment(spec.env);
+  argvText.push_back(launch.program);
+  argvText.insert(argvText.end(), launch.args.begin(), launch.args.end());
+  std::vector<std::string> envText = BuildEnvironment(launch.env);
   std::vector<char*> argv = PointersTo(argvText);
   std::vector<char*> envp = PointersTo(envText);
 
@@ -186,7 +186,7 @@ PtyScreen::PtyScreen(const LaunchSpec& spec) : rows_(spec.rows), cols_(spec.cols
   pid_t pid = forkpty(&master_, nullptr, nullptr, &ws);
   if (pid == 0) {
     close(errPipe[0]);
-    ExecChild(errPipe[1], spec.workDir.c_str(), spec.program.c_str(), argv.data(), envp.data());
+    ExecChild(errPipe[1], launch.workDir.c_str(), launch.program.c_str(), argv.data(), envp.data());
   }
   close(errPipe[1]);
   if (pid < 0) {
@@ -206,7 +206,7 @@ PtyScreen::PtyScreen(const LaunchSpec& spec) : rows_(spec.rows), cols_(spec.cols
   fcntl(master_, F_SETFD, FD_CLOEXEC);
   fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
   if (n == static_cast<ssize_t>(sizeof err)) {
-    startError_ = spec.program + ": " + std::strerror(err);
+    startError_ = launch.program + ": " + std::strerror(err);
     Reap(true);
     pid_ = -1;
     close(master_);
@@ -505,7 +505,7 @@ ScreenPos PtyScreen::CursorPos() const {
 
 std::string PtyScreen::Dump(bool colors) const {
   std::string out;
-  char buf[32];
+  char buf[64];
   for (int r = 1; r <= rows_; ++r) {
     std::snprintf(buf, sizeof buf, "%2d|", r);
     out += buf;

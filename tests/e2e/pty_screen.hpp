@@ -62,7 +62,7 @@ struct ScreenPos {
 class PtyScreen {
  public:
   // Starts the program at once; Started() and StartError() tell how that went.
-  explicit PtyScreen(const LaunchSpec& spec);
+  explicit PtyScreen(const LaunchSpec& launch);
   ~PtyScreen();
   PtyScreen(const PtyScreen&) = delete;
   PtyScreen& operator=(const PtyScreen&) = delete;
@@ -204,12 +204,12 @@ class TempDir {
 // fixed through SPREADWISE_TODAY (YYMMDD).
 inline LaunchSpec ProgramSpec(const std::string& dir, std::vector<std::string> args = {},
                               const std::string& today = "951001") {
-  LaunchSpec spec;
-  spec.program = SPW_BINARY;
-  spec.args = std::move(args);
-  spec.env = {"SPREADWISE_TODAY=" + today};
-  spec.workDir = dir;
-  return spec;
+  LaunchSpec launch;
+  launch.program = SPW_BINARY;
+  launch.args = std::move(args);
+  launch.env = {"SPREADWISE_TODAY=" + today};
+  launch.workDir = dir;
+  return launch;
 }
 #endif
 

@@ -133,5 +133,30 @@ TEST_F(HelpTest, MissingTextFileAndUnknownTopicShowAMessage) {
   EXPECT_EQ(missing[1], missing[0]);
 }
 
+// The shipped help: every topic the program asks for opens a section of its own.
+TEST(ShippedHelp, EveryTopicHasItsSection) {
+  fs::path season = SPW_SEASON_DIR;
+  if (!fs::exists(season / "SPW.IDX")) GTEST_SKIP() << "season files not built";
+  fs::path old = fs::current_path();
+  fs::current_path(season);
+  auto t = std::make_unique<HeadlessTerminal>();
+  HeadlessTerminal* term = t.get();
+  ConsoleSession session(std::move(t));
+  LoadHelpIndex();
+  ColorSet colors = StartupColors(true);
+  for (int topic : {10, 20, 30, 33, 37, 40, 50, 60, 80, 90, 100, 105, 106, 107, 108, 109, 110, 120,
+                        130, 150, 160, 170, 190, 200, 210, 220, 223, 225, 227, 230, 240, 245, 250, 255, 260}) {
+    std::string first;
+    term->onExhausted = [&] {
+      first = ScreenText(9, 6, 69);
+      term->PushKey("\x1b");
+    };
+    ShowHelp(static_cast<int16_t>(topic), colors);
+    EXPECT_NE(first.find_first_not_of(' '), std::string::npos) << topic;
+    EXPECT_EQ(first.find("No Help Is Available"), std::string::npos) << topic;
+  }
+  fs::current_path(old);
+}
+
 }  // namespace
 }  // namespace spw

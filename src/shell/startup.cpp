@@ -59,8 +59,8 @@ void FillMenuTable() {
   SetSwitchMark(6, State().deleteImport);
 }
 
-// Ends the run before anything was opened: the box stays on the screen and, since the
-// terminal's own screen comes back afterwards, the message is repeated on standard error.
+// Ends the run before anything was opened: the box stays on the screen, and the message is
+// repeated on standard error once the terminal is given back.
 [[noreturn]] void StartupError(const std::string& message) {
   ColorSet& colors = Colors();
   colors.windowAttr = 112;
@@ -69,7 +69,7 @@ void FillMenuTable() {
   PrintAtCursor("ERROR:  " + message, colors.windowAttr);
   Locate(24, 1);
   RefreshScreen();
-  std::fprintf(stderr, "spreadwise: %s\n", message.c_str());
+  SetExitMessage("spreadwise: " + message);
   EndProgram(1);
 }
 

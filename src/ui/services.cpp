@@ -51,6 +51,7 @@ struct Console {
   int idleStreak = 0;  // empty polls in a row with nothing drawn in between
   ClockState clock;
   int16_t adapter = 0;
+  std::string exitMessage;
 };
 
 Console* g_console = nullptr;
@@ -208,6 +209,7 @@ ConsoleSession::~ConsoleSession() {
   Present(*g_console);
   g_console->term->LeaveShown(g_console->grid, g_console->cursor);
   g_console->term.reset();
+  if (!g_console->exitMessage.empty()) std::fprintf(stderr, "%s\n", g_console->exitMessage.c_str());
   g_console = nullptr;
 }
 
@@ -610,6 +612,8 @@ void RunShell(const std::string& banner) {
   c.term->Invalidate();
   c.dirty = true;
 }
+
+void SetExitMessage(const std::string& message) { Con().exitMessage = message; }
 
 // ---- reading the grid ----
 

@@ -91,6 +91,8 @@ void SoundEffect(int number);
 // ---- Whole-screen handling ----
 void RefreshScreen();  // push the grid to the terminal now
 void RunShell(const std::string& banner);
+// A line for standard error once the terminal has been given back at the end of the run.
+void SetExitMessage(const std::string& message);
 
 // ---- Reading the grid (tests, and routines that copy screen areas) ----
 const Grid& ScreenGrid();

@@ -80,6 +80,7 @@ TEST_F(ProgramTest, MissingFileStopsWithItsNameOnTheScreen) {
   EXPECT_EQ(s->WaitExit(), 1);
   EXPECT_TRUE(s->Contains("File < SPW1994.DAT > Is Not Found On Disk!")) << s->Dump();
   EXPECT_TRUE(s->Contains("ERROR:  File < SPW1994.DAT > Is Not Found On Disk!")) << s->Dump();
+  EXPECT_EQ(s->Text(24, 1, 12), "spreadwise: ");  // repeated at the prompt's row once the terminal is back
   EXPECT_FALSE(fs::exists(fs::path(dir_.Path()) / "CONFIG.DAT"));
 }
 

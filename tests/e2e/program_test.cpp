@@ -213,6 +213,27 @@ TEST_F(ProgramTest, QuitTitleEndsAtOnce) {
   EXPECT_EQ(File("CONFIG.DAT").size(), 10u);
 }
 
+TEST_F(ProgramTest, UsageAndMonochromeFromTheEnvironment) {
+  auto help = Launch({"--help"});
+  EXPECT_EQ(help->WaitExit(), 0);
+  for (const char* text : {"Usage: spreadwise [/B] [/M]", "SPREADWISE_TODAY", "SPREADWISE_PRINTER", "PRINTER.TXT"}) {
+    EXPECT_TRUE(help->Contains(text)) << text << "\n" << help->Dump();
+  }
+  auto launch = ProgramSpec(dir_.Path());
+  launch.env.push_back("NO_COLOR=1");
+  PtyScreen mono(launch);
+  ASSERT_TRUE(mono.WaitText(13, 16, kWelcome));
+  mono.WaitSettled();
+  EXPECT_EQ(mono.Attr(13, 16), 48);  // the stored scheme (3, from empty settings) still applies
+  mono.Send(" ");
+  ASSERT_TRUE(mono.WaitText(1, 2, "F1=Help"));
+  mono.WaitSettled();
+  mono.Send(keys::Alt('s'));
+  ASSERT_TRUE(mono.WaitText(9, 37, "Screen Colors..."));
+  mono.WaitSettled();
+  EXPECT_EQ(mono.Attr(9, 37), 55);  // disabled on a monochrome display
+}
+
 TEST_F(ProgramTest, SmallTerminalShowsAMessageUntilItIsBigEnough) {
   auto s = AtMenu();
   s->Send(keys::Right);

@@ -230,3 +230,40 @@ TEST(KeyDecoderTest, CtrlZAndCtrlLAreRequestsNotKeys) {
 
 }  // namespace
 }  // namespace spw
+
+namespace spw {
+namespace {
+
+// Whatever a terminal (or line noise) sends, the decoder hands on only well-formed events.
+TEST(KeyDecoderTest, RandomBytesGiveOnlyWellFormedEvents) {
+  uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 24;
+  };
+  const std::string alphabet = "\x1b[O<;0123456789ABCDPQRSZMm~abz\x7f\r\n\t\x01\x1a\x0c\xc3\xa9\xe2\x96\x91";
+  KeyDecoder d;
+  int64_t now = 0;
+  for (int round = 0; round < 2000; ++round) {
+    std::string bytes;
+    size_t length = next() % 12;
+    for (size_t i = 0; i < length; ++i) {
+      bytes += (next() & 1) != 0 ? alphabet[next() % alphabet.size()] : static_cast<char>(next());
+    }
+    d.Feed(bytes, now);
+    now += static_cast<int64_t>(next() % 40);
+    d.Expire(now);
+    for (const InputEvent& e : Take(d)) {
+      if (e.kind == InputEvent::Kind::Key) {
+        ASSERT_TRUE(e.key.size() == 1 || (e.key.size() == 2 && e.key[0] == '\0')) << round;
+        ASSERT_TRUE(e.key.size() == 2 || e.key[0] != '\0') << round;
+      } else {
+        ASSERT_EQ(e.buttons & ~7, 0) << round;
+      }
+    }
+    d.TakeRequests();
+  }
+}
+
+}  // namespace
+}  // namespace spw

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "data/records.hpp"
 #include "shell/state.hpp"
 
 namespace spw {
@@ -31,7 +32,7 @@ bool OpenConfigFile() {
   // A short file leaves the settings it does not hold at their defaults.
   auto fields = Fields();
   for (size_t i = 0; got > 0 && i < fields.size() && static_cast<ssize_t>(i * 2 + 2) <= got; ++i) {
-    *fields[i] = static_cast<int16_t>(bytes[i * 2] | (bytes[i * 2 + 1] << 8));
+    *fields[i] = GetInt16(bytes.data() + i * 2);
   }
   return true;
 }
@@ -40,11 +41,7 @@ void WriteConfigFile() {
   if (g_configFd < 0) return;
   std::array<uint8_t, 10> bytes{};
   auto fields = Fields();
-  for (size_t i = 0; i < fields.size(); ++i) {
-    auto v = static_cast<uint16_t>(*fields[i]);
-    bytes[i * 2] = static_cast<uint8_t>(v & 0xFF);
-    bytes[i * 2 + 1] = static_cast<uint8_t>(v >> 8);
-  }
+  for (size_t i = 0; i < fields.size(); ++i) PutInt16(bytes.data() + i * 2, *fields[i]);
   if (pwrite(g_configFd, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size())) fsync(g_configFd);
 }
 

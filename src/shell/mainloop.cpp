@@ -31,6 +31,13 @@ bool RunList(std::span<std::string> items, int16_t& selected, int16_t width, int
   return key != kEscText;
 }
 
+void CloseList(std::span<std::string> items, int16_t& selected, int16_t width, const ColorSet& colors) {
+  std::string key;
+  int16_t action = 5;
+  int16_t bottom = 0;
+  VertMenu(items, selected, width, bottom, key, action, colors);
+}
+
 void TeamSchedules(const ColorSet& colors) {
   std::array<std::string, 3> seasons = {"", "1995 Schedules", "1994 Schedules"};
   int16_t season = 1;
@@ -41,16 +48,9 @@ void TeamSchedules(const ColorSet& colors) {
     for (;;) {
       Locate(3, 34);
       ShowCursor(false);
-      std::string key;
-      int16_t action = 1;
-      do {
-        int16_t bottom = 21;
-        VertMenu(TeamNames(), State().selectedTeam, 13, bottom, key, action, colors);
-      } while (action != 4);
-      int16_t close = 5;
-      int16_t bottom = 21;
-      VertMenu(TeamNames(), State().selectedTeam, 13, bottom, key, close, colors);
-      if (key == kEscText) break;
+      bool chosen = RunList(TeamNames(), State().selectedTeam, 13, 21, colors);
+      CloseList(TeamNames(), State().selectedTeam, 13, colors);
+      if (!chosen) break;
       ShowTeamSchedule(season, colors);
     }
   }
@@ -70,9 +70,7 @@ void Reports(int16_t menuRow, const ColorSet& colors) {
     State().helpTopic = static_cast<HelpTopic>(240 + 5 * report);
   } while (action != 4);
   if (key != kEscText) ShowWeeklyReport(report, menuRow - 1, colors);
-  int16_t close = 5;
-  int16_t bottom = 7;
-  VertMenu(kinds, report, 8, bottom, key, close, colors);
+  CloseList(kinds, report, 8, colors);
 }
 
 void DateOfGames(const ColorSet& colors) {

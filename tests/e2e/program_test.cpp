@@ -204,6 +204,32 @@ TEST_F(ProgramTest, ExitQuestionNoThenYesWritesTheSettings) {
   EXPECT_TRUE(s->Contains("Football Handicapping")) << s->Dump();  // the opening screen stays
 }
 
+TEST_F(ProgramTest, TeamSchedulesChoosesASeasonThenTeams) {
+  auto s = AtMenu();
+  s->Send(keys::Right);
+  ASSERT_TRUE(s->WaitText(3, 12, "Data Entry..."));
+  s->Send("t");
+  s->WaitSettled();
+  s->Send(keys::Enter);
+  ASSERT_TRUE(s->WaitBlock(13, 6, {"\u2554", "\u2551 1995 Schedules", "\u2551 1994 Schedules"}));
+  s->WaitSettled();
+  s->Send(keys::Enter);
+  ASSERT_TRUE(s->WaitText(4, 36, "Arizona"));
+  s->WaitSettled();
+  EXPECT_EQ(s->Text(20, 36, 13), "Minnesota    ");  // 17 lines, then the scroll bar
+  EXPECT_EQ(s->Text(4, 50, 1), "\u2191");
+  EXPECT_EQ(s->Attr(4, 36), 31);
+  s->Send(keys::End);
+  ASSERT_TRUE(s->WaitText(20, 36, "Washington"));
+  s->Send(keys::Enter);  // the schedule itself comes later: the list opens again
+  s->WaitSettled();
+  EXPECT_EQ(s->Text(20, 36, 10), "Washington");
+  s->Send(keys::Esc);
+  ASSERT_TRUE(s->WaitGone("Washington"));
+  ASSERT_TRUE(s->WaitGone("1995 Schedules"));
+  EXPECT_EQ(s->Text(5, 12, 17), "Team Schedules...");
+}
+
 TEST_F(ProgramTest, QuitTitleEndsAtOnce) {
   auto s = AtMenu();
   s->Send(keys::Left);

@@ -482,15 +482,16 @@ void CursesTerminal::CheckSize() {
 
 void CursesTerminal::Poll(int timeoutMs, std::deque<InputEvent>& out) {
   const size_t before = out.size();
+  const bool forever = timeoutMs < 0;
   const int64_t deadline = MonotonicMs() + (timeoutMs > 0 ? timeoutMs : 0);
   for (bool first = true;; first = false) {
     int64_t now = MonotonicMs();
     int64_t left = deadline - now;
     if (left < 0) left = 0;
-    if (!first && left == 0) return;
-    int wait = static_cast<int>(left);
+    if (!forever && !first && left == 0) return;
+    int wait = forever ? -1 : static_cast<int>(left);
     int esc = decoder_.MsUntilExpiry(now);
-    if (esc >= 0 && esc < wait) wait = esc;
+    if (esc >= 0 && (wait < 0 || esc < wait)) wait = esc;
 
     std::array<pollfd, 2> fds = {pollfd{STDIN_FILENO, POLLIN, 0}, pollfd{g_saved.wakeRead, POLLIN, 0}};
     int ready = poll(fds.data(), fds.size(), wait);
@@ -503,7 +504,7 @@ void CursesTerminal::Poll(int timeoutMs, std::deque<InputEvent>& out) {
     if (HandleRequests()) woke = true;
     decoder_.TakeEvents(out);
     if (out.size() > before || woke) return;
-    if (first && timeoutMs <= 0) return;
+    if (first && timeoutMs == 0) return;
   }
 }
 

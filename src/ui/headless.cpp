@@ -53,9 +53,11 @@ void HeadlessTerminal::Poll(int timeoutMs, std::deque<InputEvent>& out) {
     idleMs_ = 0;
     return;
   }
-  if (timeoutMs <= 0) return;
-  nowMs_ += timeoutMs;
-  idleMs_ += timeoutMs;
+  if (timeoutMs == 0) return;
+  // Waiting for input that never comes: let a second of virtual time pass per poll.
+  int64_t waited = timeoutMs > 0 ? timeoutMs : 1000;
+  nowMs_ += waited;
+  idleMs_ += waited;
   if (idleMs_ < exhaustAfterMs) return;
   idleMs_ = 0;
   if (onExhausted) {

@@ -143,14 +143,14 @@ void Present(Console& c) {
   c.dirty = false;
 }
 
-// How long an idle poll may sleep: until the clock's next second, or a tick while a
-// button is held (the pick list repeats its arrows on the tick count).
+// How long an idle poll may sleep: until the clock's next second, a tick while a button is
+// held (the pick list repeats its arrows on the tick count), else until input comes.
 int IdleTimeoutMs(Console& c) {
-  int timeout = 1000;
+  int timeout = -1;
   if (c.mouse.buttons != 0) timeout = 27;
   if (c.clock.running) {
     int untilSecond = static_cast<int>(1000 - c.term->MillisOfDay() % 1000) + 1;
-    if (untilSecond < timeout) timeout = untilSecond;
+    if (timeout < 0 || untilSecond < timeout) timeout = untilSecond;
   }
   return timeout;
 }

@@ -76,8 +76,9 @@ class Terminal {
 
   // Shows the grid and the cursor. Only cells that changed since the last call are sent.
   virtual void Present(const Grid& grid, const CursorState& cursor) = 0;
-  // Waits at most timeoutMs for input (0: only what is already there) and appends the
-  // events it decoded to out. Returns early on input, resize or a signal.
+  // Waits at most timeoutMs for input (0: only what is already there; negative: until
+  // there is some) and appends the events it decoded to out. Returns early on input, resize
+  // or a signal.
   virtual void Poll(int timeoutMs, std::deque<InputEvent>& out) = 0;
 
   // Milliseconds since local midnight; the tick count and the on-screen clock derive from it.

@@ -140,7 +140,8 @@ void StartUp(const std::vector<std::string>& args) {
   colors.mousePresent = mousePresent;
   state.isColor = isColor ? -1 : 0;
 
-  WeekDates()[0] = TodayNumber();
+  const int32_t today = TodayNumber();
+  WeekDates()[0] = today;
 
   std::string drive = std::string(1, static_cast<char>(CurrentDrive())) + ":";
   Locate(16, 15);
@@ -157,7 +158,7 @@ void StartUp(const std::vector<std::string>& args) {
   PrintScreenKey(0);
   ReadTeamNames("TEAMS95P.DAT", TeamNames());
   ReadWeekDates("SCHED95P.DAT", WeekDates());
-  WeekDates()[0] = TodayNumber();
+  WeekDates()[0] = today;
   OpenConfigFile();
   if (HasSwitch(args, "M")) state.colorScheme = 1;
   ApplyScheme(colors, state.colorScheme);

@@ -149,6 +149,23 @@ struct Fd {
   Fd& operator=(const Fd&) = delete;
 };
 
+// Reads up to count bytes from offset into bytes (resized to count, zero beyond what the
+// file holds); returns how many came from the file.
+int64_t ReadAt(const std::string& file, int64_t offset, int32_t count, Bytes& bytes) {
+  bytes.assign(static_cast<size_t>(count > 0 ? count : 0), 0);
+  if (count <= 0 || offset < 0) return 0;
+  Fd in(open(file.c_str(), O_RDONLY | O_CLOEXEC));
+  if (in.fd < 0) return 0;
+  int64_t got = 0;
+  while (got < count) {
+    ssize_t r = pread(in.fd, bytes.data() + got, static_cast<size_t>(count - got), static_cast<off_t>(offset + got));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) break;
+    got += r;
+  }
+  return got;
+}
+
 }  // namespace
 
 bool ReadRecord(const std::string& file, int32_t n, int32_t length, Bytes& bytes) {
@@ -156,19 +173,11 @@ bool ReadRecord(const std::string& file, int32_t n, int32_t length, Bytes& bytes
     bytes.clear();
     return false;
   }
-  bytes.assign(static_cast<size_t>(length), 0);
-  if (n < 1) return false;
-  Fd in(open(file.c_str(), O_RDONLY | O_CLOEXEC));
-  if (in.fd < 0) return false;
-  off_t start = static_cast<off_t>(n - 1) * length;
-  ssize_t got = 0;
-  while (got < length) {
-    ssize_t r = pread(in.fd, bytes.data() + got, static_cast<size_t>(length - got), start + got);
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) break;
-    got += r;
+  if (n < 1) {
+    bytes.assign(static_cast<size_t>(length), 0);
+    return false;
   }
-  return got == length;
+  return ReadAt(file, static_cast<int64_t>(n - 1) * length, length, bytes) == length;
 }
 
 bool WriteRecord(const std::string& file, int32_t n, const Bytes& bytes) {
@@ -220,10 +229,12 @@ bool WriteGame(const std::string& file, int32_t recordNumber, const GameRecord& 
 
 std::array<GameRecord, 16> ReadTeamSlots(const std::string& file, int team, bool lastSeason) {
   std::array<GameRecord, 16> slots{};
-  for (int s = 0; s < kSlotCount; ++s) {
-    int32_t n = lastSeason ? LastSeasonRecordNumber(team, s) : GameRecordNumber(team, s);
-    if (n > 0) ReadGame(file, n, slots[static_cast<size_t>(s)]);
-  }
+  int32_t first = lastSeason ? LastSeasonRecordNumber(team, 0) : GameRecordNumber(team, 0);
+  if (first <= 0) return slots;
+  // A team's 16 slots are consecutive records: one read.
+  Bytes bytes;
+  ReadAt(file, static_cast<int64_t>(first - 1) * kGameRecordLength, kSlotCount * kGameRecordLength, bytes);
+  for (size_t s = 0; s < slots.size(); ++s) slots[s] = GameFromBytes(bytes.data() + s * kGameRecordLength);
   return slots;
 }
 
@@ -275,24 +286,25 @@ int32_t WeekDateValue(const uint8_t* six) {
 }
 
 void ReadWeekDates(const std::string& file, std::array<int32_t, 22>& dates) {
+  Bytes bytes;
+  int64_t got = ReadAt(file, 60, kLastWeek * 6, bytes);
   for (int w = 1; w <= kLastWeek; ++w) {
-    Bytes bytes;
-    bool whole = ReadRecord(file, w + 10, 6, bytes);
-    dates[static_cast<size_t>(w)] = whole ? WeekDateValue(bytes.data()) : 0;
+    int64_t at = (w - 1) * 6;
+    dates[static_cast<size_t>(w)] = at + 6 <= got ? WeekDateValue(bytes.data() + at) : 0;
   }
 }
 
 void ReadTeamNames(const std::string& file, std::array<std::string, 31>& names) {
   names[0].clear();
+  Bytes bytes;
+  const int64_t start = 6 * kTeamNameLength;
+  int64_t got = ReadAt(file, start, kTeamCount * kTeamNameLength, bytes);
   for (int t = 1; t <= kTeamCount; ++t) {
-    Bytes bytes;
-    ReadRecord(file, t + 6, kTeamNameLength, bytes);
-    std::string name(kTeamNameLength, ' ');
     // A short file leaves the missing tail blank, like the padding of a stored name.
-    int32_t size = static_cast<int32_t>(FileLength(file));
-    int32_t start = (t + 5) * kTeamNameLength;
+    std::string name(kTeamNameLength, ' ');
     for (int k = 0; k < kTeamNameLength; ++k) {
-      if (start + k < size) name[static_cast<size_t>(k)] = static_cast<char>(bytes[static_cast<size_t>(k)]);
+      int64_t at = (t - 1) * kTeamNameLength + k;
+      if (at < got) name[static_cast<size_t>(k)] = static_cast<char>(bytes[static_cast<size_t>(at)]);
     }
     names[static_cast<size_t>(t)] = name;
   }
@@ -300,10 +312,11 @@ void ReadTeamNames(const std::string& file, std::array<std::string, 31>& names) 
 
 std::array<int16_t, 31> ReadDivisionCodes(const std::string& file) {
   std::array<int16_t, 31> codes{};
+  Bytes bytes;
+  int64_t got = ReadAt(file, 0, kTeamCount * 2, bytes);
   for (int t = 1; t <= kTeamCount; ++t) {
-    bool whole = false;
-    int16_t value = ReadInt16Record(file, t, whole);
-    codes[static_cast<size_t>(t)] = whole ? value : 0;
+    int64_t at = (t - 1) * 2;
+    codes[static_cast<size_t>(t)] = at + 2 <= got ? GetInt16(bytes.data() + at) : 0;
   }
   return codes;
 }

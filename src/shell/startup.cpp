@@ -158,7 +158,6 @@ void StartUp(const std::vector<std::string>& args) {
   PrintScreenKey(0);
   ReadTeamNames("TEAMS95P.DAT", TeamNames());
   ReadWeekDates("SCHED95P.DAT", WeekDates());
-  WeekDates()[0] = today;
   OpenConfigFile();
   if (HasSwitch(args, "M")) state.colorScheme = 1;
   ApplyScheme(colors, state.colorScheme);

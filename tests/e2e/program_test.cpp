@@ -230,6 +230,19 @@ TEST_F(ProgramTest, TeamSchedulesChoosesASeasonThenTeams) {
   EXPECT_EQ(s->Text(5, 12, 17), "Team Schedules...");
 }
 
+TEST_F(ProgramTest, AltAndAnItemLetterChoosesTheItem) {
+  auto s = AtMenu();
+  s->Send(keys::Alt('r'));
+  ASSERT_TRUE(s->WaitText(3, 28, "View..."));
+  s->WaitSettled();
+  s->Send(keys::Alt('p'));  // Alt held while P is typed, then let go: "Print..." runs
+  ASSERT_TRUE(s->WaitText(4, 45, "Bets"));
+  s->WaitSettled();
+  EXPECT_EQ(s->Attr(4, 28), 31);
+  s->Send(keys::Esc);
+  ASSERT_TRUE(s->WaitGone("YTD Bets"));
+}
+
 TEST_F(ProgramTest, QuitTitleEndsAtOnce) {
   auto s = AtMenu();
   s->Send(keys::Left);

@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "shell/state.hpp"
 
 namespace spw {
 
@@ -346,22 +345,63 @@ bool WriteSettings(const std::string& file, const StoredSettings& s) {
   return true;
 }
 
-void ReadSettings(const std::string& file, ProgramState& state) {
-  StoredSettings defaults{state.colorScheme, state.vigRate, state.autoVig, state.previousGames,
-                          state.deleteImport};
-  StoredSettings s = ReadSettings(file);
-  // Records the file does not hold keep the state's current values.
-  int32_t count = RecordCount(file, 2);
-  state.colorScheme = count >= 1 ? s.colorScheme : defaults.colorScheme;
-  state.vigRate = count >= 2 ? s.vigRate : defaults.vigRate;
-  state.autoVig = count >= 3 ? s.autoVig : defaults.autoVig;
-  state.previousGames = count >= 4 ? s.previousGames : defaults.previousGames;
-  state.deleteImport = count >= 5 ? s.deleteImport : defaults.deleteImport;
+bool AppendBet(const std::string& file, const BetRecord& bet, int32_t* recordNumber) {
+  const int32_t n = RecordCount(file, kBetRecordLength) + 1;
+  if (!OpenOrCreate(file) || !WriteBet(file, n, bet)) return false;
+  if (recordNumber != nullptr) *recordNumber = n;
+  return true;
 }
 
-bool WriteSettings(const std::string& file, const ProgramState& state) {
-  return WriteSettings(file, StoredSettings{state.colorScheme, state.vigRate, state.autoVig,
-                                            state.previousGames, state.deleteImport});
+bool AppendPick(const std::string& file, const PickRecord& pick, int32_t* recordNumber) {
+  const int32_t n = RecordCount(file, kPickRecordLength) + 1;
+  if (!OpenOrCreate(file) || !WritePick(file, n, pick)) return false;
+  if (recordNumber != nullptr) *recordNumber = n;
+  return true;
+}
+
+namespace {
+
+// The whole file in one read, cut into records of length bytes.
+template <typename Record>
+std::vector<Record> ReadAllRecords(const std::string& file, int32_t length, Record (*decode)(const uint8_t*)) {
+  std::vector<Record> records;
+  const int32_t count = RecordCount(file, length);
+  if (count <= 0) return records;
+  Bytes bytes;
+  const int64_t got = ReadAt(file, 0, count * length, bytes);
+  records.reserve(static_cast<size_t>(got / length));
+  for (int64_t k = 0; k + length <= got; k += length) records.push_back(decode(bytes.data() + k));
+  return records;
+}
+
+}  // namespace
+
+std::vector<BetRecord> ReadAllBets(const std::string& file) {
+  return ReadAllRecords<BetRecord>(file, kBetRecordLength, BetFromBytes);
+}
+
+std::vector<PickRecord> ReadAllPicks(const std::string& file) {
+  return ReadAllRecords<PickRecord>(file, kPickRecordLength, PickFromBytes);
+}
+
+bool WriteGameLine(const std::string& file, int week, int visitorTeam, int homeTeam, int16_t lineTenths) {
+  std::array<int32_t, 2> numbers{};
+  std::array<GameRecord, 2> before{};
+  const std::array<int, 2> teams = {visitorTeam, homeTeam};
+  for (size_t k = 0; k < 2; ++k) {
+    const int slot = FindSlotDown(file, teams[k], week);
+    numbers[k] = GameRecordNumber(teams[k], slot);
+    if (slot < 0 || !ReadGame(file, numbers[k], before[k])) return false;
+    if (before[k].visitorTeam != visitorTeam || before[k].homeTeam != homeTeam) return false;
+  }
+  GameRecord first = before[0];
+  first.lineTenths = lineTenths;
+  if (!WriteGame(file, numbers[0], first)) return false;
+  GameRecord second = before[1];
+  second.lineTenths = lineTenths;
+  if (WriteGame(file, numbers[1], second)) return true;
+  (void)WriteGame(file, numbers[0], before[0]);  // best effort: the copies stay alike
+  return false;
 }
 
 std::string ReadPlayoffCaption(const std::string& file, int week, int game) {

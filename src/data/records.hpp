@@ -10,8 +10,6 @@
 
 namespace spw {
 
-struct ProgramState;
-
 inline constexpr const char* kScheduleFile = "SCHED95P.DAT";
 inline constexpr const char* kLastSeasonFile = "SPW1994.DAT";
 inline constexpr const char* kTeamsFile = "TEAMS95P.DAT";
@@ -131,27 +129,27 @@ int32_t PlayoffGameRecordNumber(int week, int game);     // 505..515
 bool ReadRecord(const std::string& file, int32_t n, int32_t length, Bytes& bytes);
 // Writes record n (length = bytes.size()). n = count + 1 appends, overwriting any trailing
 // partial record; n < 1 or n > count + 1 is refused (false), so a file never grows a gap.
-bool WriteRecord(const std::string& file, int32_t n, const Bytes& bytes);
+[[nodiscard]] bool WriteRecord(const std::string& file, int32_t n, const Bytes& bytes);
 // Whole records in the file (length / L, remainder ignored); 0 for a missing file.
 int32_t RecordCount(const std::string& file, int32_t length);
 // Creates an empty file when there is none (BETS95P.DAT, PICKS95P.DAT, CONFIG.DAT).
-bool OpenOrCreate(const std::string& file);
+[[nodiscard]] bool OpenOrCreate(const std::string& file);
 
 // Game records of SCHED95P.DAT or SPW1994.DAT by 24-byte record number. Writes go only to
 // records that exist: the season files are never extended.
 bool ReadGame(const std::string& file, int32_t recordNumber, GameRecord& game);
-bool WriteGame(const std::string& file, int32_t recordNumber, const GameRecord& game);
+[[nodiscard]] bool WriteGame(const std::string& file, int32_t recordNumber, const GameRecord& game);
 // The 16 slots of a team (zero records for a team out of range or a short file).
 std::array<GameRecord, 16> ReadTeamSlots(const std::string& file, int team, bool lastSeason);
 
 bool ReadBet(const std::string& file, int32_t n, BetRecord& bet);
-bool WriteBet(const std::string& file, int32_t n, const BetRecord& bet);
+[[nodiscard]] bool WriteBet(const std::string& file, int32_t n, const BetRecord& bet);
 bool ReadPick(const std::string& file, int32_t n, PickRecord& pick);
-bool WritePick(const std::string& file, int32_t n, const PickRecord& pick);
+[[nodiscard]] bool WritePick(const std::string& file, int32_t n, const PickRecord& pick);
 
 // HomeFieldTable of SCHED95P.DAT: 0 for a team out of range or a missing entry.
 int16_t ReadHomeField(const std::string& file, int team);
-bool WriteHomeField(const std::string& file, int team, int16_t points);
+[[nodiscard]] bool WriteHomeField(const std::string& file, int team, int16_t points);
 
 // Six characters YYMMDD as a number; 0 unless all six are digits.
 int32_t WeekDateValue(const uint8_t* six);
@@ -165,9 +163,21 @@ std::array<int16_t, 31> ReadDivisionCodes(const std::string& file);
 // CONFIG.DAT. An empty or missing file gives the defaults; a file shorter than 10 bytes
 // keeps the default of each record it does not hold in full. Values are not range-checked.
 StoredSettings ReadSettings(const std::string& file);
-bool WriteSettings(const std::string& file, const StoredSettings& settings);
-void ReadSettings(const std::string& file, ProgramState& state);
-bool WriteSettings(const std::string& file, const ProgramState& state);
+[[nodiscard]] bool WriteSettings(const std::string& file, const StoredSettings& settings);
+
+// Appends a record after the last whole one (a trailing partial record is overwritten);
+// recordNumber, when given, receives its number.
+[[nodiscard]] bool AppendBet(const std::string& file, const BetRecord& bet, int32_t* recordNumber = nullptr);
+[[nodiscard]] bool AppendPick(const std::string& file, const PickRecord& pick, int32_t* recordNumber = nullptr);
+// Every whole record of the file in order (element i is record i + 1); empty for a missing
+// or empty file.
+std::vector<BetRecord> ReadAllBets(const std::string& file);
+std::vector<PickRecord> ReadAllPicks(const std::string& file);
+// Writes a regular-season game's line into both of its copies, the visitor's and the home
+// team's slot of that week. When the second write fails the first is put back, so the two
+// copies never disagree; false when either team has no game of that week with the other.
+[[nodiscard]] bool WriteGameLine(const std::string& file, int week, int visitorTeam, int homeTeam,
+                                 int16_t lineTenths);
 
 // Playoff caption of game g of week w, trailing blanks removed ("" when out of range).
 std::string ReadPlayoffCaption(const std::string& file, int week, int game);

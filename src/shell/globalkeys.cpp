@@ -11,7 +11,7 @@
 
 namespace spw {
 
-void GlobalKeys(std::string& key, const ColorSet& colors) {
+void ProgramGlobalKeys(std::string& key, const ColorSet& colors) {
   if (key == Ext(scan::F1)) {
     ShowHelp(State().helpTopic, colors);
     key.clear();
@@ -22,15 +22,7 @@ void GlobalKeys(std::string& key, const ColorSet& colors) {
   }
 }
 
-void WaitKey(const ColorSet& colors) {
-  for (;;) {
-    std::string key = ReadKey();
-    int16_t x = 0, y = 0, buttons = 0;
-    MouseState(x, y, buttons);
-    GlobalKeys(key, colors);
-    if (buttons != 0 || !key.empty()) return;
-  }
-}
+void InstallGlobalKeys() { SetGlobalKeyHook(ProgramGlobalKeys); }
 
 void ConfirmExit(const ColorSet& colors) {
   int row = CursorRow();

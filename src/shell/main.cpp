@@ -7,7 +7,7 @@
 
 #include "shell/mainloop.hpp"
 #include "shell/startup.hpp"
-#include "ui/curses_terminal.hpp"
+#include "ui/platform/curses_terminal.hpp"
 #include "ui/printer.hpp"
 #include "ui/services.hpp"
 

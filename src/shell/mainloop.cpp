@@ -3,6 +3,10 @@
 #include <array>
 #include <string>
 
+#include "data/commands.hpp"
+#include "extras/commands.hpp"
+#include "handicap/commands.hpp"
+#include "reports/commands.hpp"
 #include "shell/commands.hpp"
 #include "shell/globalkeys.hpp"
 #include "shell/startup.hpp"
@@ -20,82 +24,7 @@ namespace {
 const std::string kBanner =
     " Spreadwise   1995 Season   Against The Line                 F1=Help  F10=Quit  ";
 
-// Runs a pick list from the cursor until Enter or Esc; true when it ended with Enter.
-bool RunList(std::span<std::string> items, int16_t& selected, int16_t width, int16_t bottomRow, const ColorSet& colors) {
-  std::string key;
-  int16_t action = 1;
-  do {
-    int16_t bottom = bottomRow;
-    VertMenu(items, selected, width, bottom, key, action, colors);
-  } while (action != 4);
-  return key != kEscText;
-}
-
-void CloseList(std::span<std::string> items, int16_t& selected, int16_t width, const ColorSet& colors) {
-  std::string key;
-  int16_t action = 5;
-  int16_t bottom = 0;
-  VertMenu(items, selected, width, bottom, key, action, colors);
-}
-
-void TeamSchedules(const ColorSet& colors) {
-  std::array<std::string, 3> seasons = {"", "1995 Schedules", "1994 Schedules"};
-  int16_t season = 1;
-  Locate(13, 6);
-  CellBuffer saved;
-  SaveBox(13, 6, 17, 25, saved);
-  if (RunList(seasons, season, 14, 16, colors)) {
-    for (;;) {
-      Locate(3, 34);
-      ShowCursor(false);
-      bool chosen = RunList(TeamNames(), State().selectedTeam, 13, 21, colors);
-      CloseList(TeamNames(), State().selectedTeam, 13, colors);
-      if (!chosen) break;
-      ShowTeamSchedule(season, colors);
-    }
-  }
-  RestoreBox(13, 6, 17, 25, saved);
-}
-
-void Reports(int16_t menuRow, const ColorSet& colors) {
-  std::array<std::string, 4> kinds = {"", "Bets", "Picks", "YTD Bets"};
-  int16_t report = 1;
-  Locate(3, 43);
-  std::string key;
-  int16_t action = 1;
-  do {
-    int16_t bottom = 7;
-    VertMenu(kinds, report, 8, bottom, key, action, colors);
-    GlobalKeys(key, colors);
-    State().helpTopic = static_cast<HelpTopic>(240 + 5 * report);
-  } while (action != 4);
-  if (key != kEscText) ShowWeeklyReport(report, menuRow - 1, colors);
-  CloseList(kinds, report, 8, colors);
-}
-
-void DateOfGames(const ColorSet& colors) {
-  ProgramState& state = State();
-  int16_t before = state.currentWeek;
-  WeekCommand(colors);
-  if (state.currentWeek != before) MenuDisabled()[2][1] = state.currentWeek > 18 ? -1 : 0;
-  if (state.currentWeek < 4) {
-    state.lastYearStats = -1;
-    SetSwitchMark(5, -1);
-  }
-}
-
-void ScreenColors(int16_t& action, ColorSet& colors) {
-  if (MenuDisabled()[7][4] != 0) return;
-  ChooseScheme(colors);
-  action = 5;
-  int16_t column = 0, row = 0;
-  std::string key;
-  PullDown(MenuTable(), MenuDisabled(), column, row, key, action, colors);
-  PaintBox(6, 1, 23, 80, colors.desktopAttr);
-  Locate(25, 1);
-  PrintAtCursor(kBanner, colors.barAttr);
-  action = 1;
-}
+HelpTopic ReportTopic(int16_t report) { return static_cast<HelpTopic>(240 + 5 * report); }
 
 void DosAccess() {
   CellBuffer saved;
@@ -108,80 +37,156 @@ void DosAccess() {
   RestoreBox(1, 1, 25, 80, saved);
 }
 
+void HelpTitle(const MenuCommands& c, MenuPosition&, ColorSet& colors) { c.showHelp(State().helpTopic, colors); }
+
+void DataEntry(const MenuCommands& c, MenuPosition&, ColorSet& colors) {
+  Locate(3, 34);
+  ShowCursor(false);
+  c.chooseTeam(TeamNames(), colors);
+  if (State().selectedTeam != 0) c.enterGameData(colors);
+}
+
+void Missing(const MenuCommands& c, MenuPosition&, ColorSet& colors) { c.missingData(colors); }
+
+void TeamSchedules(const MenuCommands& c, MenuPosition&, ColorSet& colors) {
+  std::array<std::string, 3> seasons = {"", "1995 Schedules", "1994 Schedules"};
+  int16_t season = kThisSeason;
+  Locate(13, 6);
+  CellBuffer saved;
+  SaveBox(13, 6, 17, 25, saved);
+  if (RunPickList(seasons, season, 14, 16, colors)) {
+    for (;;) {
+      Locate(3, 34);
+      ShowCursor(false);
+      const bool chosen = RunPickList(TeamNames(), State().selectedTeam, 13, 21, colors);
+      ClosePickList(TeamNames(), State().selectedTeam, 13, colors);
+      if (!chosen) break;
+      c.showTeamSchedule(season, colors);
+    }
+  }
+  RestoreBox(13, 6, 17, 25, saved);
+}
+
+void Turnovers(const MenuCommands& c, MenuPosition&, ColorSet& colors) { c.showTurnoverStandings(colors); }
+void Database(const MenuCommands& c, MenuPosition&, ColorSet& colors) { c.viewDatabase(colors); }
+void ImportData(const MenuCommands& c, MenuPosition&, ColorSet& colors) { c.showHelp(150, colors); }
+void Picks(const MenuCommands& c, MenuPosition&, ColorSet& colors) { c.picksCommand(colors); }
+
+// View... (row 1) shows the chosen report, Print... (row 2) prints it.
+void Reports(const MenuCommands& c, MenuPosition& menu, ColorSet& colors) {
+  std::array<std::string, 4> kinds = {"", "Bets", "Picks", "YTD Bets"};
+  int16_t report = 1;
+  Locate(3, 43);
+  // F1 before the first key shows the highlighted report's topic, not the menu item's.
+  State().helpTopic = ReportTopic(report);
+  const bool chosen = RunPickList(kinds, report, 8, 7, colors, [](int16_t selected, const std::string&) {
+    State().helpTopic = ReportTopic(selected);
+  });
+  if (chosen) c.showWeeklyReport(menu.row == 1 ? kToScreen : kToPrinter, report, colors);
+  ClosePickList(kinds, report, 8, colors);
+}
+
+void DateOfGames(const MenuCommands& c, MenuPosition&, ColorSet& colors) {
+  ProgramState& state = State();
+  const int16_t before = state.currentWeek;
+  c.weekCommand(colors);
+  if (state.currentWeek != before) MenuDisabled()[2][1] = state.currentWeek > 18 ? -1 : 0;
+  if (state.currentWeek < 4) {
+    state.lastYearStats = -1;
+    SetSwitchMark(5, -1);
+  }
+}
+
+void Vigorish(const MenuCommands& c, MenuPosition&, ColorSet& colors) { c.vigorishCommand(colors); }
+void HomeField(const MenuCommands& c, MenuPosition&, ColorSet& colors) { c.homeFieldCommand(colors); }
+void GamesUsed(const MenuCommands& c, MenuPosition&, ColorSet& colors) { c.previousGamesUsed(colors); }
+void LastYear(const MenuCommands& c, MenuPosition&, ColorSet& colors) { c.toggleLastYearStats(colors); }
+void DeleteImport(const MenuCommands& c, MenuPosition&, ColorSet& colors) { c.toggleDeleteImport(colors); }
+
+void ScreenColors(const MenuCommands& c, MenuPosition& menu, ColorSet& colors) {
+  if (MenuDisabled()[7][4] != 0) return;
+  c.chooseScheme(colors);
+  menu.action = act::kClose;
+  PullDown(MenuTable(), MenuDisabled(), menu.column, menu.row, menu.key, menu.action, colors);
+  PaintBox(6, 1, 23, 80, colors.desktopAttr);
+  Locate(25, 1);
+  PrintAtCursor(kBanner, colors.barAttr);
+  menu.action = act::kOpen;
+}
+
+void Settings(const MenuCommands& c, MenuPosition&, ColorSet& colors) { c.currentSettings(colors); }
+
+void CalculatorItem(const MenuCommands& c, MenuPosition& menu, ColorSet& colors) {
+  NumLockOn();
+  c.calculator(menu.action, colors);
+  NumLockOff();
+}
+
+void CalendarItem(const MenuCommands& c, MenuPosition&, ColorSet& colors) { c.calendar(colors); }
+void Shell(const MenuCommands& c, MenuPosition&, ColorSet&) { c.dosAccess(); }
+void QuitTitle(const MenuCommands& c, MenuPosition&, ColorSet& colors) { c.exitProgram(colors); }
+
+constexpr std::array<MenuEntry, 22> kDispatch = {{
+    {0, -1, HelpTitle},
+    {1, 1, DataEntry},
+    {1, 2, Missing},
+    {1, 3, TeamSchedules},
+    {1, 4, Turnovers},
+    {1, 5, Database},
+    {1, 7, ImportData},
+    {2, -1, Picks},
+    {3, 1, Reports},
+    {3, 2, Reports},
+    {4, 1, DateOfGames},
+    {4, 2, Vigorish},
+    {4, 3, HomeField},
+    {4, 4, GamesUsed},
+    {4, 5, LastYear},
+    {4, 6, DeleteImport},
+    {4, 7, ScreenColors},
+    {4, 8, Settings},
+    {5, 1, CalculatorItem},
+    {5, 2, CalendarItem},
+    {5, 3, Shell},
+    {6, -1, QuitTitle},
+}};
+
 }  // namespace
 
-void RunMenuCommand(int16_t column, int16_t row, int16_t& action) {
-  ColorSet& colors = Colors();
-  switch (column) {
-    case 0:
-      ShowHelp(State().helpTopic, colors);
+const MenuCommands& ProgramCommands() {
+  static const MenuCommands commands = {
+      ShowHelp,         ChooseTeam,          EnterGameData,     MissingData,         ShowTeamSchedule,
+      ShowTurnoverStandings, ViewDatabase,   PicksCommand,      ShowWeeklyReport,    WeekCommand,
+      VigorishCommand,  HomeFieldCommand,    PreviousGamesUsed, ToggleLastYearStats, ToggleDeleteImport,
+      ChooseScheme,     CurrentSettings,     Calculator,        Calendar,            DosAccess,
+      ExitProgram,
+  };
+  return commands;
+}
+
+std::span<const MenuEntry> MenuDispatch() { return kDispatch; }
+
+void RunMenuCommand(MenuPosition& menu, const MenuCommands& commands) {
+  for (const MenuEntry& entry : kDispatch) {
+    if (entry.column == menu.column && (entry.row == -1 || entry.row == menu.row)) {
+      entry.run(commands, menu, Colors());
       return;
-    case 1:
-      switch (row) {
-        case 1:
-          Locate(3, 34);
-          ShowCursor(false);
-          ChooseTeam(colors);
-          if (State().selectedTeam != 0) EnterGameData(colors);
-          return;
-        case 2: MissingData(colors); return;
-        case 3: TeamSchedules(colors); return;
-        case 4: ShowTurnoverStandings(colors); return;
-        case 5: ViewDatabase(colors); return;
-        case 7: ShowHelp(150, colors); return;
-        default: return;
-      }
-    case 2:
-      PicksCommand(action, colors);
-      return;
-    case 3:
-      if (row == 1 || row == 2) Reports(row, colors);
-      return;
-    case 4:
-      switch (row) {
-        case 1: DateOfGames(colors); return;
-        case 2: VigorishCommand(colors); return;
-        case 3: HomeFieldCommand(colors); return;
-        case 4: PreviousGamesUsed(colors); return;
-        case 5: ToggleLastYearStats(colors); return;
-        case 6: ToggleDeleteImport(colors); return;
-        case 7: ScreenColors(action, colors); return;
-        case 8: CurrentSettings(colors); return;
-        default: return;
-      }
-    case 5:
-      switch (row) {
-        case 1:
-          NumLockOn();
-          Calculator(action, colors);
-          NumLockOff();
-          return;
-        case 2: Calendar(colors); return;
-        case 3: DosAccess(); return;
-        default: return;
-      }
-    case 6:
-      ExitProgram(colors);
-    default:
-      return;
+    }
   }
 }
 
 void MainLoop() {
-  int16_t column = 0;
-  int16_t row = 1;
-  int16_t action = 1;
-  std::string key;
+  MenuPosition menu;
   for (;;) {
-    PullDown(MenuTable(), MenuDisabled(), column, row, key, action, Colors());
-    if (row >= 0 && row < kMenuRows && column >= 0 && column < kMenuCols) {
-      State().helpTopic = HelpTopics()[static_cast<size_t>(row)][static_cast<size_t>(column)];
+    PullDown(MenuTable(), MenuDisabled(), menu.column, menu.row, menu.key, menu.action, Colors());
+    if (menu.row >= 0 && menu.row < kMenuRows && menu.column >= 0 && menu.column < kMenuCols) {
+      State().helpTopic = HelpTopics()[static_cast<size_t>(menu.row)][static_cast<size_t>(menu.column)];
     }
-    GlobalKeys(key, Colors());
-    if (action != 4) continue;
-    action = 2;
-    if (key == kEscText) continue;
-    RunMenuCommand(column, row, action);
+    GlobalKeys(menu.key, Colors());
+    if (menu.action != act::kFinished) continue;
+    menu.action = act::kRedraw;
+    if (menu.key == kEscText) continue;
+    RunMenuCommand(menu);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "data/records.hpp"
+#include "extras/colors.hpp"
 #include "shell/config.hpp"
 #include "shell/globalkeys.hpp"
 #include "shell/state.hpp"
@@ -121,6 +122,7 @@ void SetSwitchMark(int row, int16_t on) {
 }
 
 void StartUp(const std::vector<std::string>& args) {
+  InstallGlobalKeys();
   ProgramState& state = State();
   state = ProgramState{};
   TeamNames().fill(std::string());

@@ -131,7 +131,7 @@ void DrawDropDown(const Call& c) {
 // only when the box is new here: a reopen, or a column that did not change, draws over the
 // rectangle already saved.
 void OpenDropDown(const Call& c) {
-  const bool fresh = c.column != pd.prevCol || c.action < pulldown::kReopen;
+  const bool fresh = c.column != pd.prevCol || c.action < act::kRedraw;
   if (fresh) {
     if (pd.width != 0) RestoreDropDown();
     if (pd.titleShown) PaintBox(1, pd.titleLeft, 1, pd.titleRight, c.colors.barAttr);
@@ -406,10 +406,10 @@ bool EventCycle(const Call& c) {
   if (c.key.size() == 1) {
     const char ch = c.key[0];
     if (ch == '\r' || ch == '\x1b') {
-      if (c.action == pulldown::kModal) {
+      if (c.action == act::kModal) {
         CloseBar();
       } else {
-        c.action = pulldown::kChosen;
+        c.action = act::kFinished;
       }
       return true;
     }
@@ -424,10 +424,10 @@ bool EventCycle(const Call& c) {
 
 void PullDown(const MenuView& menu, int16_t& column, int16_t& row, std::string& key, int16_t& action,
               const ColorSet& colors) {
-  using namespace pulldown;
+  using namespace act;
   Call c{menu, column, row, key, action, colors};
   ShowCursor(false);
-  if (action == kChosen) action = kOpen;
+  if (action == kFinished) action = kOpen;
   if (action == kClose && !pd.isOpen) return;
   if (action != kModal && action != kOpen && action != kClose && !pd.isOpen) action = kOpen;
   if (column < 0 || column > menu.lastCol) column = I16(std::clamp(static_cast<int>(column), 0, menu.lastCol));
@@ -437,10 +437,10 @@ void PullDown(const MenuView& menu, int16_t& column, int16_t& row, std::string& 
     if (pd.isOpen) CloseBar();
     OpenBar(c);
   }
-  if (action == kModal || action == kOpen || action == kReopen) {
+  if (action == kModal || action == kOpen || action == kRedraw) {
     pd.titleAttr = TitleHighlightAttr(colors);
     OpenDropDown(c);
-    if (action != kModal) action = kPoll;
+    if (action != kModal) action = kStillOpen;
     pd.prevRow = row;
     pd.prevCol = column;
     MoveHighlight(c);

@@ -9,20 +9,10 @@
 #include <functional>
 #include <string>
 
-#include "extras/colors.hpp"
+#include "ui/actions.hpp"
+#include "ui/colorset.hpp"
 
 namespace spw {
-
-// Action codes: the caller sets open (or modal), reopen and close; the engine sets poll
-// while the bar stays open and chosen when Enter or Esc ended a choice.
-namespace pulldown {
-inline constexpr int16_t kModal = 0;
-inline constexpr int16_t kOpen = 1;
-inline constexpr int16_t kReopen = 2;
-inline constexpr int16_t kPoll = 3;
-inline constexpr int16_t kChosen = 4;
-inline constexpr int16_t kClose = 5;
-}  // namespace pulldown
 
 // The engine's view of a menu, [item row 0..lastRow][menu column 0..lastCol]. Row 0 holds the
 // bar titles; rows 1.. the items, ended by the first empty text; "-" is a separator.

@@ -4,7 +4,7 @@
 #include <limits>
 #include <vector>
 
-#include "shell/globalkeys.hpp"
+#include "ui/keys.hpp"
 #include "ui/services.hpp"
 #include "ui/text.hpp"
 
@@ -384,7 +384,7 @@ bool HandleKey(std::span<std::string> items, int16_t& selected, const std::strin
   if (key.size() == 1) {
     const auto ch = static_cast<unsigned char>(key[0]);
     if (ch == 13 || ch == 27) {
-      if (action != 0) action = 4;
+      if (action != act::kModal) action = act::kFinished;
       else RestoreArea();
       ShowCursor(true);
       return true;
@@ -422,21 +422,21 @@ bool HandleKey(std::span<std::string> items, int16_t& selected, const std::strin
 
 void VertMenu(std::span<std::string> items, int16_t& selected, int16_t width, int16_t& bottom,
               std::string& key, int16_t& action, const ColorSet& colors) {
-  if (action == 4) action = 1;
-  if (action == 5) {
+  if (action == act::kFinished) action = act::kOpen;
+  if (action == act::kClose) {
     RestoreArea();
     return;
   }
   // Polling or refreshing a list that is not on the screen opens it.
-  if (!g.open && (action == 2 || action == 3)) action = 1;
-  if (action == 0 || action == 1) {
+  if (!g.open && (action == act::kRedraw || action == act::kStillOpen)) action = act::kOpen;
+  if (action == act::kModal || action == act::kOpen) {
     OpenList(items, selected, width, bottom, colors);
-  } else if (action == 2) {
+  } else if (action == act::kRedraw) {
     selected = static_cast<int16_t>(std::clamp<int>(selected, 1, g.n));
     RedrawLines(items, selected);
     MoveBar(items, selected, colors);
   }
-  if (action != 0) action = 3;
+  if (action != act::kModal) action = act::kStillOpen;
 
   std::vector<uint8_t> mouseCopy;
   for (;;) {
@@ -444,8 +444,28 @@ void VertMenu(std::span<std::string> items, int16_t& selected, int16_t width, in
     GlobalKeys(key, colors);
     MouseCycle(items, selected, key, mouseCopy, colors);
     const bool done = HandleKey(items, selected, key, action, colors);
-    if (done || action != 0) return;
+    if (done || action != act::kModal) return;
   }
+}
+
+bool RunPickList(std::span<std::string> items, int16_t& selected, int16_t width, int16_t bottomRow,
+                 const ColorSet& colors,
+                 const std::function<void(int16_t selected, const std::string& key)>& afterEachCall) {
+  std::string key;
+  int16_t action = act::kOpen;
+  do {
+    int16_t bottom = bottomRow;
+    VertMenu(items, selected, width, bottom, key, action, colors);
+    if (afterEachCall) afterEachCall(selected, key);
+  } while (action != act::kFinished);
+  return key != std::string(1, '\x1b');
+}
+
+void ClosePickList(std::span<std::string> items, int16_t& selected, int16_t width, const ColorSet& colors) {
+  std::string key;
+  int16_t action = act::kClose;
+  int16_t bottom = 0;
+  VertMenu(items, selected, width, bottom, key, action, colors);
 }
 
 }  // namespace spw

@@ -1,14 +1,15 @@
 // The vertical pick list: a framed box of texts with a highlight bar and, when the list is
-// longer than the box, a scroll bar in the right frame. Driven by the action code shared with
-// the menu bar: 0 modal run, 1 open, 2 refresh, 3 poll (set by the list), 4 done (set by the
-// list on Enter or Esc; passed in it counts as 1), 5 close.
+// longer than the box, a scroll bar in the right frame. Driven by the action codes shared with
+// the menu bar (ui/actions.hpp). Every key it reads goes through GlobalKeys.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
-#include "extras/colors.hpp"
+#include "ui/actions.hpp"
+#include "ui/colorset.hpp"
 
 namespace spw {
 
@@ -20,5 +21,13 @@ namespace spw {
 // the one the mouse stood for (Enter, Esc, a cursor key).
 void VertMenu(std::span<std::string> items, int16_t& selected, int16_t width, int16_t& bottom,
               std::string& key, int16_t& action, const ColorSet& colors);
+
+// Runs a list from the cursor until Enter or Esc and leaves it on the screen; true on Enter.
+// afterEachCall runs after every call of the list with the key it read (after GlobalKeys).
+bool RunPickList(std::span<std::string> items, int16_t& selected, int16_t width, int16_t bottomRow,
+                 const ColorSet& colors,
+                 const std::function<void(int16_t selected, const std::string& key)>& afterEachCall = nullptr);
+// Takes the list off the screen, giving back what it covered.
+void ClosePickList(std::span<std::string> items, int16_t& selected, int16_t width, const ColorSet& colors);
 
 }  // namespace spw

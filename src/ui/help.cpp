@@ -100,7 +100,7 @@ void LoadHelpIndex() {
   }
 }
 
-void ShowHelp(int16_t topic, const ColorSet& colors) {
+void ShowHelp(HelpTopic topic, const ColorSet& colors) {
   int row = CursorRow();
   int col = CursorCol();
   Section s;

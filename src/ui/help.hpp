@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "extras/colors.hpp"
+#include "ui/colorset.hpp"
 
 namespace spw {
+
+using HelpTopic = int16_t;  // a help-context number
 
 struct HelpIndexEntry {
   int32_t offset = 0;  // byte offset of the section's first line in SPW.TXT
@@ -16,6 +18,6 @@ struct HelpIndexEntry {
 // Element 0 unused; entries 1..n as read from SPW.IDX.
 std::vector<HelpIndexEntry>& HelpIndex();
 void LoadHelpIndex();
-void ShowHelp(int16_t topic, const ColorSet& colors);
+void ShowHelp(HelpTopic topic, const ColorSet& colors);
 
 }  // namespace spw

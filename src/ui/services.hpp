@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/terminal.hpp"
+#include "ui/platform/terminal.hpp"
 
 namespace spw {
 

@@ -1,7 +1,7 @@
 // Framed pop-up windows and the centred double-line box, each giving back the screen under it.
 #pragma once
 
-#include "extras/colors.hpp"
+#include "ui/colorset.hpp"
 
 namespace spw {
 

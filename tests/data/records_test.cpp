@@ -7,7 +7,6 @@
 
 #include <unistd.h>
 
-#include "shell/state.hpp"
 
 namespace spw {
 namespace {
@@ -150,14 +149,11 @@ TEST_F(RecordsFiles, Settings) {
   EXPECT_EQ((std::array<int16_t, 5>{s.colorScheme, s.vigRate, s.autoVig, s.previousGames, s.deleteImport}),
             (std::array<int16_t, 5>{9, 50, -1, 11, 0}));
 
-  ProgramState state;
-  state.colorScheme = 5, state.vigRate = 70, state.autoVig = -1, state.previousGames = 4, state.deleteImport = -1;
-  ASSERT_TRUE(WriteSettings(config, state));
+  ASSERT_TRUE(WriteSettings(config, StoredSettings{5, 70, -1, 4, -1}));
   EXPECT_EQ(ReadBytes(kConfigFile), (Bytes{5, 0, 70, 0, 0xFF, 0xFF, 4, 0, 0xFF, 0xFF}));
-  ProgramState loaded;
-  ReadSettings(config, loaded);
-  EXPECT_EQ(loaded.vigRate, 70);
-  EXPECT_EQ(loaded.deleteImport, -1);
+  s = ReadSettings(config);
+  EXPECT_EQ((std::array<int16_t, 5>{s.colorScheme, s.vigRate, s.autoVig, s.previousGames, s.deleteImport}),
+            (std::array<int16_t, 5>{5, 70, -1, 4, -1}));
 }
 
 TEST(WeekDates, SixDigitsOrZero) {
@@ -322,6 +318,68 @@ TEST_F(RecordsFiles, TeamsFile) {
   ReadTeamNames(Path("NONE.DAT"), names);
   EXPECT_EQ(names[7], std::string(13, ' '));
   EXPECT_EQ(ReadDivisionCodes(Path("NONE.DAT"))[7], 0);
+}
+
+}  // namespace
+}  // namespace spw
+
+namespace spw {
+namespace {
+
+TEST_F(RecordsFiles, AppendAndReadAllKeepWholeRecordsOnly) {
+  const std::string bets = Path(kBetsFile);
+  EXPECT_TRUE(ReadAllBets(bets).empty());  // missing file
+  BetRecord a{3, -1, 0, 9, 0, 11, 0, -1, -35, 110, 100};
+  BetRecord b{3, 2, 0, 11, 0, 9, 0, 1, 445, 50, 100};
+  int32_t n = 0;
+  ASSERT_TRUE(AppendBet(bets, a, &n));
+  EXPECT_EQ(n, 1);
+  // A torn record at the end is not counted, and the next append replaces it.
+  Bytes bytes = ReadBytes(kBetsFile);
+  bytes.insert(bytes.end(), 7, 0x55);
+  WriteBytes(kBetsFile, bytes);
+  EXPECT_EQ(ReadAllBets(bets), std::vector<BetRecord>{a});
+  ASSERT_TRUE(AppendBet(bets, b, &n));
+  EXPECT_EQ(n, 2);
+  EXPECT_EQ(ReadAllBets(bets), (std::vector<BetRecord>{a, b}));
+  EXPECT_EQ(fs::file_size(bets), 44u);
+
+  const std::string picks = Path(kPicksFile);
+  PickRecord p{4, 0, 9, 11, 35, 0, -1, 11, 0, 0};
+  ASSERT_TRUE(AppendPick(picks, p));
+  EXPECT_EQ(ReadAllPicks(picks), std::vector<PickRecord>{p});
+
+  // A directory in the file's place: the append fails and says so.
+  fs::create_directories(Path("BETSDIR"));
+  EXPECT_FALSE(AppendBet(Path("BETSDIR"), a));
+}
+
+TEST_F(RecordsFiles, GameLineGoesIntoBothCopiesOrNeither) {
+  // Teams 1 and 2 play in week 2 (team 1 away); team 1 has its bye in week 1.
+  Bytes sched(static_cast<size_t>(kScheduleFileSize), 0);
+  WriteBytes(kScheduleFile, sched);
+  const std::string file = Path(kScheduleFile);
+  const GameRecord game{2, 1, 0, 0, 0, 0, 2, 0, 0, 0, 0, NO_LINE};
+  ASSERT_TRUE(WriteGame(file, GameRecordNumber(1, 0), game));  // team 1: week 2 in slot 0
+  ASSERT_TRUE(WriteGame(file, GameRecordNumber(2, 1), game));  // team 2: week 2 in slot 1
+  GameRecord other{1, 3, 0, 0, 0, 0, 2, 0, 0, 0, 0, NO_LINE};
+  ASSERT_TRUE(WriteGame(file, GameRecordNumber(2, 0), other));
+
+  ASSERT_TRUE(WriteGameLine(file, 2, 1, 2, -35));
+  GameRecord read;
+  ASSERT_TRUE(ReadGame(file, GameRecordNumber(1, 0), read));
+  EXPECT_EQ(read.lineTenths, -35);
+  ASSERT_TRUE(ReadGame(file, GameRecordNumber(2, 1), read));
+  EXPECT_EQ(read.lineTenths, -35);
+  GameRecord expectedOther = other;
+  ASSERT_TRUE(ReadGame(file, GameRecordNumber(2, 0), read));
+  EXPECT_EQ(read, expectedOther);
+
+  // Teams that do not meet that week, or a bye: nothing is written.
+  EXPECT_FALSE(WriteGameLine(file, 2, 3, 2, 70));
+  EXPECT_FALSE(WriteGameLine(file, 1, 1, 2, 70));
+  ASSERT_TRUE(ReadGame(file, GameRecordNumber(2, 1), read));
+  EXPECT_EQ(read.lineTenths, -35);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "shell/config.hpp"
 #include "shell/globalkeys.hpp"
 #include "shell/state.hpp"
-#include "ui/headless.hpp"
+#include "ui/platform/headless.hpp"
 #include "ui/services.hpp"
 
 namespace spw {
@@ -111,7 +111,6 @@ TEST_F(StartUpTest, WelcomeWindowThenKeyThenTitleBoxBlanked) {
   };
   EXPECT_EQ(RunStartUp(), -1);
   EXPECT_TRUE(sawWelcome);
-  EXPECT_EQ(ScreenText(13, 16, 7), ScreenText(13, 16, 7));
   EXPECT_NE(ScreenText(13, 16, 35), "We Hope You Enjoy Using Spreadwise!");
   for (int c = 24; c <= 55; ++c) EXPECT_EQ(ScreenCell(3, c), (Cell{' ', 0})) << c;
   EXPECT_EQ(ScreenCell(10, 40).attr, 39);  // desktop of the default scheme 3
@@ -124,8 +123,12 @@ TEST_F(StartUpTest, WelcomeWindowThenKeyThenTitleBoxBlanked) {
   EXPECT_EQ(MenuDisabled()[7][4], 0);
   EXPECT_EQ(TeamNames()[1].size(), 13u);
   EXPECT_EQ(fs::file_size("CONFIG.DAT"), 0u);
-  ProgramState s = State();
-  EXPECT_EQ(s.colorScheme * 1000 + s.vigRate + s.autoVig + s.previousGames + s.deleteImport, 3000 + 100 + 0 + 11 + 0);
+  const ProgramState& s = State();
+  EXPECT_EQ(s.colorScheme, 3);
+  EXPECT_EQ(s.vigRate, 100);
+  EXPECT_EQ(s.autoVig, 0);
+  EXPECT_EQ(s.previousGames, 11);
+  EXPECT_EQ(s.deleteImport, 0);
 }
 
 TEST_F(StartUpTest, StoredSettingsAreTakenAsTheyAre) {

@@ -6,7 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "ui/headless.hpp"
+#include "extras/colors.hpp"
+#include "ui/platform/headless.hpp"
 #include "ui/services.hpp"
 
 namespace spw {

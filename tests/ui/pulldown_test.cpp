@@ -5,8 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "shell/state.hpp"
-#include "ui/headless.hpp"
+#include "ui/platform/headless.hpp"
 #include "ui/services.hpp"
 
 namespace spw {
@@ -17,6 +16,9 @@ constexpr uint8_t kFrameTL = 213, kFrameTop = 205, kFrameTR = 184, kSide = 179, 
 
 const std::string kEnter(1, '\r');
 const std::string kEsc(1, '\x1b');
+
+template <typename T>
+using MenuGrid = std::array<std::array<T, 7>, 9>;  // [row][column], as the program's
 
 // This program's menus, as start-up builds them (both switch marks off).
 void FillProgramMenu(MenuGrid<std::string>& m) {
@@ -60,7 +62,7 @@ class PullDownTest : public ::testing::Test {
     before = ScreenGrid();
   }
   ~PullDownTest() override {
-    action = pulldown::kClose;  // the engine's state outlives the test's screen
+    action = act::kClose;  // the engine's state outlives the test's screen
     Pull();
   }
   std::unique_ptr<Terminal> Make() {
@@ -73,7 +75,7 @@ class PullDownTest : public ::testing::Test {
   void Open(int col, int r) {
     column = static_cast<int16_t>(col);
     row = static_cast<int16_t>(r);
-    action = pulldown::kOpen;
+    action = act::kOpen;
     Pull();
   }
   // One scripted event and the poll that takes it in. "@X" is Alt+X, "" an empty poll.
@@ -109,13 +111,13 @@ class PullDownTest : public ::testing::Test {
   Grid before{};
   int16_t column = 0;
   int16_t row = 1;
-  int16_t action = 0;
+  int16_t action = act::kModal;
   std::string key;
 };
 
 TEST_F(PullDownTest, BarTitlesAndTheDataDropDownAreDrawnAtTheirCells) {
   Open(0, 1);
-  EXPECT_EQ(action, pulldown::kPoll);
+  EXPECT_EQ(action, act::kStillOpen);
   const std::vector<std::pair<int, std::string>> titles = {
       {2, "F1=Help"}, {11, "Data"}, {17, "Analysis"}, {27, "Reports"}, {36, "Settings"}, {46, "Misc"}, {52, "F10=Quit"}};
   for (const auto& [start, title] : titles) {
@@ -189,7 +191,7 @@ struct KeyCase {
   std::string wantKey;
   int16_t wantAction;
 };
-constexpr int16_t kPolled = pulldown::kPoll;
+constexpr int16_t kPolled = act::kStillOpen;
 
 TEST_F(PullDownTest, KeysMoveTheHighlightAndTheMenu) {
   const std::vector<KeyCase> cases = {
@@ -210,10 +212,10 @@ TEST_F(PullDownTest, KeysMoveTheHighlightAndTheMenu) {
       {"Alt+F opens no title and is typed on", 1, 2, {"@F"}, 1, 2, "F", kPolled},
       {"Alt+M opens Misc", 4, 3, {"@M"}, 5, 1, "", kPolled},
       {"function keys stay in key for the caller", 1, 2, {Ext(scan::F1)}, 1, 2, Ext(scan::F1), kPolled},
-      {"Alt+V highlights View..., letting go chooses it", 3, 2, {"@V", ""}, 3, 1, kEnter, pulldown::kChosen},
+      {"Alt+V highlights View..., letting go chooses it", 3, 2, {"@V", ""}, 3, 1, kEnter, act::kFinished},
       {"V without Alt only highlights", 3, 2, {"V", ""}, 3, 1, "", kPolled},
-      {"Enter chooses", 4, 2, {kEnter}, 4, 2, kEnter, pulldown::kChosen},
-      {"Esc leaves", 4, 2, {kEsc}, 4, 2, kEsc, pulldown::kChosen},
+      {"Enter chooses", 4, 2, {kEnter}, 4, 2, kEnter, act::kFinished},
+      {"Esc leaves", 4, 2, {kEsc}, 4, 2, kEsc, act::kFinished},
   };
   for (const KeyCase& k : cases) {
     SCOPED_TRACE(k.name);
@@ -223,7 +225,7 @@ TEST_F(PullDownTest, KeysMoveTheHighlightAndTheMenu) {
     EXPECT_EQ(row, k.wantRow);
     EXPECT_EQ(key, k.wantKey);
     EXPECT_EQ(action, k.wantAction);
-    action = pulldown::kClose;
+    action = act::kClose;
     Pull();
     ExpectRestored(1, kScreenRows);
   }
@@ -270,7 +272,7 @@ TEST_F(PullDownTest, ADisabledItemIsDrawnApartSkippedAndNotClickable) {
 
   Mouse(9, 40, 1);  // click on the disabled item
   Mouse(9, 40, 0);
-  EXPECT_EQ(action, pulldown::kPoll);
+  EXPECT_EQ(action, act::kStillOpen);
   EXPECT_EQ(row, 8);
   ExpectLineAttr(9, 37, 59, 55);
   ExpectLineAttr(10, 36, 59, 31);
@@ -279,7 +281,7 @@ TEST_F(PullDownTest, ADisabledItemIsDrawnApartSkippedAndNotClickable) {
   Mouse(9, 40, 1);
   EXPECT_EQ(row, 6);
   Mouse(9, 40, 0);   // releasing there chooses what stayed highlighted
-  EXPECT_EQ(action, pulldown::kChosen);
+  EXPECT_EQ(action, act::kFinished);
   EXPECT_EQ(key, kEnter);
   EXPECT_EQ(row, 6);
 }
@@ -301,11 +303,11 @@ TEST_F(PullDownTest, AMenuWithNothingSelectableHighlightsNothing) {
   Mouse(15, 50, 1);  // press outside, release on a disabled item: nothing is chosen
   Mouse(3, 30, 1);
   Mouse(3, 30, 0);
-  EXPECT_EQ(action, pulldown::kPoll);
+  EXPECT_EQ(action, act::kStillOpen);
   EXPECT_EQ(key, "");
   EXPECT_EQ(row, 0);
   Send(kEnter);
-  EXPECT_EQ(action, pulldown::kChosen);
+  EXPECT_EQ(action, act::kFinished);
   EXPECT_EQ(row, 0);
 }
 
@@ -320,15 +322,15 @@ struct MouseCase {
 
 TEST_F(PullDownTest, MouseChoosesOpensAndLeaves) {
   const std::vector<MouseCase> cases = {
-      {"click on F1=Help", 1, 3, {{1, 3, 1}, {1, 3, 0}}, 0, 0, kEnter, pulldown::kChosen},
-      {"click on F10=Quit", 1, 3, {{1, 55, 1}, {1, 55, 0}}, 6, 0, kEnter, pulldown::kChosen},
-      {"press and release on Settings", 0, 1, {{1, 37, 1}, {1, 37, 0}}, 4, 1, "", pulldown::kPoll},
+      {"click on F1=Help", 1, 3, {{1, 3, 1}, {1, 3, 0}}, 0, 0, kEnter, act::kFinished},
+      {"click on F10=Quit", 1, 3, {{1, 55, 1}, {1, 55, 0}}, 6, 0, kEnter, act::kFinished},
+      {"press and release on Settings", 0, 1, {{1, 37, 1}, {1, 37, 0}}, 4, 1, "", act::kStillOpen},
       {"drag from Data along the bar and down onto Picks...", 0, 1,
-       {{1, 12, 1}, {1, 14, 1}, {1, 18, 1}, {2, 19, 1}, {3, 19, 1}, {3, 19, 0}}, 2, 1, kEnter, pulldown::kChosen},
-      {"click on an item", 1, 1, {{6, 15, 1}, {6, 15, 0}}, 1, 4, kEnter, pulldown::kChosen},
-      {"release outside the menus", 1, 2, {{20, 70, 1}, {20, 70, 0}}, 1, 0, kEsc, pulldown::kChosen},
+       {{1, 12, 1}, {1, 14, 1}, {1, 18, 1}, {2, 19, 1}, {3, 19, 1}, {3, 19, 0}}, 2, 1, kEnter, act::kFinished},
+      {"click on an item", 1, 1, {{6, 15, 1}, {6, 15, 0}}, 1, 4, kEnter, act::kFinished},
+      {"release outside the menus", 1, 2, {{20, 70, 1}, {20, 70, 0}}, 1, 0, kEsc, act::kFinished},
       {"press in a box, release outside", 1, 2, {{4, 15, 1}, {15, 50, 1}, {15, 50, 0}}, 1, 0, kEsc,
-       pulldown::kChosen},
+       act::kFinished},
   };
   for (const MouseCase& m : cases) {
     SCOPED_TRACE(m.name);
@@ -338,7 +340,7 @@ TEST_F(PullDownTest, MouseChoosesOpensAndLeaves) {
     EXPECT_EQ(row, m.wantRow);
     EXPECT_EQ(key, m.wantKey);
     EXPECT_EQ(action, m.wantAction);
-    action = pulldown::kClose;
+    action = act::kClose;
     Pull();
     ExpectRestored(1, kScreenRows);
   }
@@ -363,8 +365,8 @@ TEST_F(PullDownTest, RightButtonWaitsForItsRelease) {
   term->PushKey("t");
   Pull();
   EXPECT_EQ(key, kEsc);
-  EXPECT_EQ(action, pulldown::kChosen);
-  action = pulldown::kReopen;
+  EXPECT_EQ(action, act::kFinished);
+  action = act::kRedraw;
   Pull();  // the key left queued behind the release is the next poll's
   EXPECT_EQ(key, "t");
   EXPECT_EQ(row, 3);
@@ -377,7 +379,7 @@ TEST_F(PullDownTest, WithoutAMouseMouseEventsAreIgnored) {
   Mouse(1, 3, 0);
   EXPECT_EQ(column, 1);
   EXPECT_EQ(row, 2);
-  EXPECT_EQ(action, pulldown::kPoll);
+  EXPECT_EQ(action, act::kStillOpen);
 }
 
 // A bar whose second title starts at column 61: the box's place depends on the item width.
@@ -401,7 +403,7 @@ TEST_F(PullDownTest, ABoxNearColumn80IsMovedLeftAndLosesItsRightShadow) {
     edge[0][1] = "Tools";
     edge[1][1] = e.item;
     edge[2][1] = "Short";
-    int16_t col = 1, r = 1, act = pulldown::kOpen;
+    int16_t col = 1, r = 1, act = act::kOpen;
     std::string k;
     PullDown(edge, off, col, r, k, act, colors);
     EXPECT_EQ(ScreenCell(1, 60).attr, 48 / 16 + 8);  // the title itself stays in place
@@ -416,7 +418,7 @@ TEST_F(PullDownTest, ABoxNearColumn80IsMovedLeftAndLosesItsRightShadow) {
     }
     ExpectLineAttr(6, e.wantLeft + 2, e.wantRightFrame, 8);
     EXPECT_EQ(ScreenCell(6, e.wantLeft + 1), before[CellIndex(6, e.wantLeft + 1)]);
-    act = pulldown::kClose;
+    act = act::kClose;
     PullDown(edge, off, col, r, k, act, colors);
     ExpectRestored(1, kScreenRows);
   }
@@ -440,9 +442,9 @@ TEST_F(PullDownTest, AModalRunLeavesTheScreenAsItFoundIt) {
     for (const std::string& k : m.keys) term->PushKey(k);
     column = 1;
     row = 1;
-    action = pulldown::kModal;
+    action = act::kModal;
     Pull();
-    EXPECT_EQ(action, pulldown::kModal);
+    EXPECT_EQ(action, act::kModal);
     EXPECT_EQ(column, m.wantCol);
     EXPECT_EQ(row, m.wantRow);
     EXPECT_EQ(key, m.wantKey);
@@ -469,17 +471,17 @@ TEST_F(PullDownTest, ClosingGivesBackRowOneAndTheBoxRectangle) {
        }},
       {"a command ran and the menu was reopened", [&] {
          Send(kEnter);
-         ASSERT_EQ(action, pulldown::kChosen);
+         ASSERT_EQ(action, act::kFinished);
          PrintAtRowCol("ZZZZ", 3, 12, 7);  // drawn over the box; the reopen repaints it
-         action = pulldown::kReopen;
+         action = act::kRedraw;
          Pull();
-         EXPECT_EQ(action, pulldown::kPoll);
+         EXPECT_EQ(action, act::kStillOpen);
          EXPECT_EQ(ScreenText(3, 12, 13), "Data Entry...");
          ExpectLineAttr(3, 11, 29, 31);
        }},
       {"opened again while open", [&] {
          Send(Ext(scan::Right));
-         action = pulldown::kOpen;
+         action = act::kOpen;
          Pull();
        }},
   };
@@ -487,9 +489,9 @@ TEST_F(PullDownTest, ClosingGivesBackRowOneAndTheBoxRectangle) {
     SCOPED_TRACE(name);
     Open(1, 1);
     run();
-    action = pulldown::kClose;
+    action = act::kClose;
     Pull();
-    EXPECT_EQ(action, pulldown::kClose);
+    EXPECT_EQ(action, act::kClose);
     ExpectRestored(1, kScreenRows);
   }
 }
@@ -500,7 +502,7 @@ TEST_F(PullDownTest, ASingleMenuBarKeepsItsScreenAcrossLeftAndRight) {
   single[0][0] = "File";
   single[1][0] = "Open";
   single[2][0] = "Save";
-  int16_t col = 0, r = 1, act = pulldown::kOpen;
+  int16_t col = 0, r = 1, act = act::kOpen;
   std::string k;
   PullDown(single, off, col, r, k, act, colors);
   term->PushKey(Ext(scan::Right));
@@ -508,7 +510,7 @@ TEST_F(PullDownTest, ASingleMenuBarKeepsItsScreenAcrossLeftAndRight) {
   EXPECT_EQ(col, 0);
   EXPECT_EQ(r, 1);
   EXPECT_EQ(ScreenText(3, 3, 4), "Open");
-  act = pulldown::kClose;
+  act = act::kClose;
   PullDown(single, off, col, r, k, act, colors);
   ExpectRestored(1, kScreenRows);
 }

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "ui/headless.hpp"
+#include "ui/platform/headless.hpp"
 
 namespace spw {
 namespace {

@@ -4,7 +4,8 @@
 
 #include <vector>
 
-#include "ui/headless.hpp"
+#include "extras/colors.hpp"
+#include "ui/platform/headless.hpp"
 #include "ui/services.hpp"
 
 namespace spw {
@@ -55,7 +56,7 @@ class VertMenuTest : public ::testing::Test {
     int16_t width = 0;
     int16_t bottom = 0;
     std::string key;
-    int16_t action = 1;
+    int16_t action = act::kOpen;
   };
   void Call(Pick& p) { VertMenu(p.items, p.selected, p.width, p.bottom, p.key, p.action, colors); }
   Pick Open(std::vector<std::string> items, int row, int col, int16_t width, int16_t bottom,
@@ -96,7 +97,7 @@ class VertMenuTest : public ::testing::Test {
 
 TEST_F(VertMenuTest, ShortListDrawsFrameShadowAndWrapsAround) {
   Pick p = Open(Schemes(), 13, 45, 18, 24);
-  EXPECT_EQ(p.action, 3);
+  EXPECT_EQ(p.action, act::kStillOpen);
   EXPECT_EQ(Ch(13, 45), 201);
   EXPECT_EQ(Ch(13, 46), 205);
   EXPECT_EQ(Ch(13, 66), 187);
@@ -188,7 +189,7 @@ TEST_F(VertMenuTest, OpeningSelectionShowsOnTheLastLineOrFallsBackToOne) {
     EXPECT_EQ(p.selected, c.expect) << c.selected;
     EXPECT_EQ(ScreenText(4, 36, 13).substr(0, std::string(c.top).size()), c.top) << c.selected;
     EXPECT_EQ(HighlightedRow(4, 20, 40), c.bar) << c.selected;
-    p.action = 5;
+    p.action = act::kClose;
     Call(p);
   }
 }
@@ -201,9 +202,9 @@ TEST_F(VertMenuTest, LetterSearchEitherCaseWrapsOnce) {
     Pick p = Open(fruit, 2, 2, 10, 0, c.from);
     Key(p, c.key);
     EXPECT_EQ(p.selected, c.expect) << c.from << " " << c.key;
-    EXPECT_EQ(p.action, 3);
+    EXPECT_EQ(p.action, act::kStillOpen);
     EXPECT_EQ(HighlightedRow(3, 7, 5), 2 + c.expect) << c.from << " " << c.key;
-    p.action = 5;
+    p.action = act::kClose;
     Call(p);
   }
   // In a scrolling list the found item comes into view at the near edge.
@@ -223,14 +224,14 @@ TEST_F(VertMenuTest, ClicksSelectAndQuickSecondClickOnSameItemChooses) {
     Pick p = Teams();
     Click(p, 8, 40);  // team 5
     EXPECT_EQ(p.selected, 5);
-    EXPECT_EQ(p.action, 3);
+    EXPECT_EQ(p.action, act::kStillOpen);
     EXPECT_EQ(HighlightedRow(4, 20, 40), 8);
     term->AdvanceTicks(c.gap);
     Click(p, c.secondRow, 40);
     EXPECT_EQ(p.action, c.chooses ? 4 : 3) << c.gap << " " << c.secondRow;
     EXPECT_EQ(p.key, c.chooses ? "\r" : "") << c.gap;
     EXPECT_EQ(p.selected, c.secondRow - 3);
-    p.action = 5;
+    p.action = act::kClose;
     Call(p);
   }
 }
@@ -241,7 +242,7 @@ TEST_F(VertMenuTest, PressOutsideIsLeftForTheNextReader) {
   Mouse(p, 2, 10, 1);
   EXPECT_EQ(p.selected, 5);
   EXPECT_EQ(p.key, "");
-  EXPECT_EQ(p.action, 3);
+  EXPECT_EQ(p.action, act::kStillOpen);
   EXPECT_TRUE(ScreenGrid() == drawn);
   EXPECT_TRUE(MousePointerShown());
   int16_t buttons = 0, count = 0, x = 0, y = 0;
@@ -326,7 +327,7 @@ TEST_F(VertMenuTest, RightButtonIsEsc) {
   Pick p = Teams(7);
   Mouse(p, 24, 70, 2);
   EXPECT_EQ(p.key, "\x1b");
-  EXPECT_EQ(p.action, 4);
+  EXPECT_EQ(p.action, act::kFinished);
   EXPECT_EQ(p.selected, 7);
   EXPECT_TRUE(CursorVisible());
 }
@@ -346,7 +347,7 @@ TEST_F(VertMenuTest, SeparatorIsALineThatNothingSelects) {
   EXPECT_EQ(p.selected, 3);
   Mouse(p, 7, 8, 0);
   Click(p, 7, 8);  // a double click on it
-  EXPECT_EQ(p.action, 3);
+  EXPECT_EQ(p.action, act::kStillOpen);
   EXPECT_EQ(p.key, "");
   EXPECT_EQ(p.selected, 3);
 }
@@ -359,7 +360,7 @@ TEST_F(VertMenuTest, ModalRunAndCloseRestoreTheScreenExactly) {
     term->PushKey(Ext(scan::Down));
     term->PushKey(end);
     Call(p);
-    EXPECT_EQ(p.action, 0);
+    EXPECT_EQ(p.action, act::kModal);
     EXPECT_EQ(p.key, end);
     EXPECT_EQ(p.selected, 4);  // Esc keeps the highlighted item
     EXPECT_TRUE(ScreenGrid() == background);
@@ -368,11 +369,11 @@ TEST_F(VertMenuTest, ModalRunAndCloseRestoreTheScreenExactly) {
 
   Pick p = Open(Schemes(), 13, 45, 18, 24);
   Key(p, "\r");
-  EXPECT_EQ(p.action, 4);
+  EXPECT_EQ(p.action, act::kFinished);
   EXPECT_EQ(Ch(13, 45), 201);  // stays on the screen until closed
-  p.action = 5;
+  p.action = act::kClose;
   Call(p);
-  EXPECT_EQ(p.action, 5);
+  EXPECT_EQ(p.action, act::kClose);
   EXPECT_EQ(p.key, "\r");
   EXPECT_TRUE(ScreenGrid() == background);
   Call(p);  // a second close has nothing left to restore

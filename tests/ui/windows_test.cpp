@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/headless.hpp"
+#include "extras/colors.hpp"
+#include "ui/platform/headless.hpp"
 #include "ui/services.hpp"
 
 namespace spw {

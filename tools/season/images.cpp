@@ -4,7 +4,7 @@
 #include <set>
 
 #include "season.hpp"
-#include "ui/cp437.hpp"
+#include "ui/platform/cp437.hpp"
 
 namespace spw::season {
 

@@ -8,7 +8,7 @@
 #include <deque>
 #include <vector>
 
-#include "ui/terminal.hpp"
+#include "ui/platform/terminal.hpp"
 
 namespace spw {
 

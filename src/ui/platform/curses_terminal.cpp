@@ -1,6 +1,6 @@
 // The only file that talks to curses. We keep curses for what it is good at (knowing the
 // terminal and sending the fewest bytes) and read and decode the keyboard ourselves.
-#include "ui/curses_terminal.hpp"
+#include "ui/platform/curses_terminal.hpp"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -21,8 +21,8 @@
 #include <string>
 #include <string_view>
 
-#include "ui/cp437.hpp"
-#include "ui/keydecode.hpp"
+#include "ui/platform/cp437.hpp"
+#include "ui/platform/keydecode.hpp"
 
 #include <curses.h>
 #include <term.h>

@@ -1,4 +1,4 @@
-#include "ui/keydecode.hpp"
+#include "ui/platform/keydecode.hpp"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "ui/terminal.hpp"
+#include "ui/platform/terminal.hpp"
 
 namespace spw {
 

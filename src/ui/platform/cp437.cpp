@@ -1,4 +1,4 @@
-#include "ui/cp437.hpp"
+#include "ui/platform/cp437.hpp"
 
 #include <array>
 

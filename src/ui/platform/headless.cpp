@@ -1,4 +1,4 @@
-#include "ui/headless.hpp"
+#include "ui/platform/headless.hpp"
 
 #include <stdexcept>
 

@@ -1,9 +1,9 @@
-#include "ui/keydecode.hpp"
+#include "ui/platform/keydecode.hpp"
 
 #include <array>
 #include <utility>
 
-#include "ui/cp437.hpp"
+#include "ui/platform/cp437.hpp"
 
 namespace spw {
 

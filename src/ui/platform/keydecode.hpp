@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/terminal.hpp"
+#include "ui/platform/terminal.hpp"
 
 namespace spw {
 

@@ -1,0 +1,16 @@
+// The desk accessories of the Misc menu and the colour command.
+#pragma once
+
+#include <cstdint>
+
+#include "ui/colorset.hpp"
+
+namespace spw {
+
+// Lets the user pick a colour scheme; on Enter sets State().colorScheme and applies it.
+void ChooseScheme(ColorSet& colors);
+// action is the menu's action variable.
+void Calculator(int16_t& action, const ColorSet& colors);
+void Calendar(const ColorSet& colors);
+
+}  // namespace spw

@@ -1,0 +1,226 @@
+#include "shell/mainloop.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "extras/colors.hpp"
+#include "shell/startup.hpp"
+#include "shell/state.hpp"
+#include "ui/PULLDOWN.hpp"
+#include "ui/keys.hpp"
+#include "ui/platform/headless.hpp"
+#include "ui/services.hpp"
+
+namespace spw {
+namespace {
+
+// What the stand-ins were called with, in order.
+std::vector<std::string> g_calls;
+int16_t g_weekAfter = 0;  // the week the stand-in week command leaves
+void Record(const std::string& what) { g_calls.push_back(what); }
+
+MenuCommands Recorders() {
+  MenuCommands c{};
+  c.showHelp = [](HelpTopic t, const ColorSet&) { Record("ShowHelp " + std::to_string(t)); };
+  c.chooseTeam = [](std::span<std::string> teams, const ColorSet&) {
+    Record("ChooseTeam " + std::to_string(teams.size() - 1));
+    State().selectedTeam = 7;
+  };
+  c.enterGameData = [](const ColorSet&) { Record("EnterGameData " + std::to_string(State().selectedTeam)); };
+  c.missingData = [](const ColorSet&) { Record("MissingData"); };
+  c.showTeamSchedule = [](int season, const ColorSet&) { Record("ShowTeamSchedule " + std::to_string(season)); };
+  c.showTurnoverStandings = [](const ColorSet&) { Record("ShowTurnoverStandings"); };
+  c.viewDatabase = [](const ColorSet&) { Record("ViewDatabase"); };
+  c.picksCommand = [](const ColorSet&) { Record("PicksCommand"); };
+  c.showWeeklyReport = [](int destination, int kind, const ColorSet&) {
+    Record("ShowWeeklyReport " + std::to_string(destination) + " " + std::to_string(kind));
+  };
+  c.weekCommand = [](const ColorSet&) {
+    Record("WeekCommand");
+    State().currentWeek = g_weekAfter;
+  };
+  c.vigorishCommand = [](const ColorSet&) { Record("VigorishCommand"); };
+  c.homeFieldCommand = [](const ColorSet&) { Record("HomeFieldCommand"); };
+  c.previousGamesUsed = [](const ColorSet&) { Record("PreviousGamesUsed"); };
+  c.toggleLastYearStats = [](const ColorSet&) { Record("ToggleLastYearStats"); };
+  c.toggleDeleteImport = [](const ColorSet&) { Record("ToggleDeleteImport"); };
+  c.chooseScheme = [](ColorSet& colors) {
+    Record("ChooseScheme");
+    ApplyScheme(colors, 5);
+  };
+  c.currentSettings = [](const ColorSet&) { Record("CurrentSettings"); };
+  c.calculator = [](int16_t&, const ColorSet&) { Record("Calculator"); };
+  c.calendar = [](const ColorSet&) { Record("Calendar"); };
+  c.dosAccess = [] { Record("DosAccess"); };
+  c.exitProgram = [](const ColorSet&) { Record("ExitProgram"); };
+  return c;
+}
+
+class DispatchTest : public ::testing::Test {
+ protected:
+  DispatchTest() : session_(Make()) {
+    g_calls.clear();
+    State() = ProgramState{};
+    State().currentWeek = 8;
+    State().helpTopic = 10;
+    TeamNames().fill("Team         ");
+    Colors() = StartupColors(true);
+    ApplyScheme(Colors(), 3);
+    MenuDisabled() = MenuGrid<int16_t>{};
+    MenuTable()[5][4] = std::string("Last Year's Stats   ") + '\0';
+  }
+  std::unique_ptr<Terminal> Make() {
+    auto t = std::make_unique<HeadlessTerminal>(true, false);
+    term = t.get();
+    return t;
+  }
+  std::vector<std::string> Run(int16_t column, int16_t row) {
+    g_calls.clear();
+    MenuPosition menu;
+    menu.column = column;
+    menu.row = row;
+    menu.action = act::kRedraw;
+    RunMenuCommand(menu, Recorders());
+    return g_calls;
+  }
+  HeadlessTerminal* term = nullptr;
+  ConsoleSession session_;
+};
+
+TEST_F(DispatchTest, EveryMenuItemReachesItsRoutine) {
+  using Calls = std::vector<std::string>;
+  struct Case {
+    int16_t column, row;
+    std::vector<std::string> keys;  // for the choosers on the way
+    Calls calls;
+  };
+  const std::string enter = "\r", esc = "\x1b", down = Ext(scan::Down);
+  g_weekAfter = 8;
+  const std::vector<Case> cases = {
+      {0, 0, {}, {"ShowHelp 10"}},
+      {0, 3, {}, {"ShowHelp 10"}},
+      {1, 1, {}, {"ChooseTeam 30", "EnterGameData 7"}},
+      {1, 2, {}, {"MissingData"}},
+      {1, 3, {down, enter, enter, esc}, {"ShowTeamSchedule 2"}},  // 1994, one team, then Esc
+      {1, 3, {esc}, {}},
+      {1, 4, {}, {"ShowTurnoverStandings"}},
+      {1, 5, {}, {"ViewDatabase"}},
+      {1, 6, {}, {}},  // the separator
+      {1, 7, {}, {"ShowHelp 150"}},
+      {2, 1, {}, {"PicksCommand"}},
+      {2, 5, {}, {"PicksCommand"}},
+      {3, 1, {down, enter}, {"ShowWeeklyReport 0 2"}},
+      {3, 2, {down, down, enter}, {"ShowWeeklyReport 1 3"}},
+      {3, 2, {esc}, {}},
+      {4, 1, {}, {"WeekCommand"}},
+      {4, 2, {}, {"VigorishCommand"}},
+      {4, 3, {}, {"HomeFieldCommand"}},
+      {4, 4, {}, {"PreviousGamesUsed"}},
+      {4, 5, {}, {"ToggleLastYearStats"}},
+      {4, 6, {}, {"ToggleDeleteImport"}},
+      {4, 7, {}, {"ChooseScheme"}},
+      {4, 8, {}, {"CurrentSettings"}},
+      {5, 1, {}, {"Calculator"}},
+      {5, 2, {}, {"Calendar"}},
+      {5, 3, {}, {"DosAccess"}},
+      {5, 4, {}, {}},
+      {6, 0, {}, {"ExitProgram"}},
+  };
+  for (const Case& c : cases) {
+    for (const std::string& k : c.keys) term->PushKey(k);
+    EXPECT_EQ(Run(c.column, c.row), c.calls) << c.column << "," << c.row;
+    EXPECT_TRUE(term->ScriptEmpty()) << c.column << "," << c.row;
+  }
+}
+
+TEST_F(DispatchTest, ChoosersGiveBackTheScreen) {
+  for (int r = 1; r <= 25; ++r) PrintAtRowCol(std::string(80, static_cast<char>('a' + r)), r, 1, r);
+  const Grid before = ScreenGrid();
+  term->PushKey("\r");
+  term->PushKey("\x1b");
+  Run(1, 3);
+  EXPECT_EQ(ScreenGrid(), before);
+  term->PushKey("\r");
+  Run(3, 1);
+  EXPECT_EQ(ScreenGrid(), before);
+}
+
+TEST_F(DispatchTest, NumLockIsOnOnlyWhileTheCalculatorRuns) {
+  MenuCommands c = Recorders();
+  static HeadlessTerminal* t;
+  t = term;
+  c.calculator = [](int16_t&, const ColorSet&) { Record(t->numLock ? "on" : "off"); };
+  MenuPosition menu;
+  menu.column = 5;
+  menu.row = 1;
+  g_calls.clear();
+  RunMenuCommand(menu, c);
+  EXPECT_EQ(g_calls, std::vector<std::string>{"on"});
+  EXPECT_FALSE(term->numLock);
+}
+
+TEST_F(DispatchTest, ReportChooserHelpFollowsTheHighlightFromTheStart) {
+  static std::vector<HelpTopic> topics;
+  topics.clear();
+  SetGlobalKeyHook([](std::string& key, const ColorSet&) {
+    if (key == Ext(scan::F1)) {
+      topics.push_back(State().helpTopic);
+      key.clear();
+    }
+  });
+  for (const std::string& k : {Ext(scan::F1), Ext(scan::Down), Ext(scan::F1), Ext(scan::Down), Ext(scan::F1),
+                               std::string("\x1b")})
+    term->PushKey(k);
+  Run(3, 2);
+  SetGlobalKeyHook(nullptr);
+  EXPECT_EQ(topics, (std::vector<HelpTopic>{245, 250, 255}));
+}
+
+TEST_F(DispatchTest, DateOfGamesFollowUps) {
+  struct Case {
+    int16_t before, after;
+    int16_t missingDisabledBefore;
+    int16_t missingDisabled;
+    bool lastYearForced;
+  };
+  for (Case c : {Case{5, 19, 0, -1, false}, Case{19, 5, -1, 0, false}, Case{12, 18, -1, 0, false},
+                 Case{20, 20, -1, -1, false},  // unchanged: the item stays as it was
+                 Case{9, 3, 0, 0, true}, Case{2, 2, -1, -1, true}}) {
+    State().currentWeek = c.before;
+    State().lastYearStats = 0;
+    MenuTable()[5][4] = std::string("Last Year's Stats   ") + '\0';
+    MenuDisabled()[2][1] = c.missingDisabledBefore;
+    g_weekAfter = c.after;
+    Run(4, 1);
+    EXPECT_EQ(MenuDisabled()[2][1], c.missingDisabled) << c.before << "->" << c.after;
+    EXPECT_EQ(State().lastYearStats, c.lastYearForced ? -1 : 0) << c.after;
+    EXPECT_EQ(MenuTable()[5][4].back(), c.lastYearForced ? '\xFB' : '\0') << c.after;
+  }
+}
+
+TEST_F(DispatchTest, ScreenColorsRepaintsInTheNewSchemeAndReopensTheBar) {
+  MenuPosition menu;
+  menu.column = 4;
+  menu.row = 7;
+  menu.action = act::kOpen;
+  PullDown(MenuTable(), MenuDisabled(), menu.column, menu.row, menu.key, menu.action, Colors());
+  ASSERT_EQ(menu.action, act::kStillOpen);
+  menu.action = act::kRedraw;
+  RunMenuCommand(menu, Recorders());
+  ColorSet expected = Colors();
+  ApplyScheme(expected, 5);
+  EXPECT_EQ(menu.action, act::kOpen);
+  EXPECT_EQ(menu.column, 4);  // the loop's own position, not a made-up one
+  EXPECT_EQ(menu.row, 7);
+  EXPECT_EQ(ScreenCell(10, 40).attr, expected.desktopAttr);
+  EXPECT_EQ(ScreenCell(25, 1).attr, expected.barAttr);
+  EXPECT_EQ(ScreenText(25, 1, 11), " Spreadwise");
+
+  MenuDisabled()[7][4] = -1;  // monochrome: nothing happens
+  EXPECT_EQ(Run(4, 7), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace spw

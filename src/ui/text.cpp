@@ -219,6 +219,22 @@ std::string GroupThousands(const std::string& digits) {
 
 }  // namespace
 
+namespace {
+// Characters from (1-based) of a text, as many as there are.
+std::string Mid(const std::string& text, size_t from, size_t count) {
+  if (from < 1 || from > text.size()) return "";
+  return text.substr(from - 1, count);
+}
+}  // namespace
+
+std::string DateText(int32_t yymmdd, bool withYear) {
+  const std::string number = NumberText(yymmdd);
+  const std::string last2 = number.size() >= 2 ? number.substr(number.size() - 2) : number;
+  std::string text = Mid(number, 4, 2) + "/" + last2;
+  if (withYear) text += "/" + Mid(number, 2, 2);
+  return text;
+}
+
 std::string FormatNumber(const std::string& numberText, const std::string& mask) {
   ParsedNumber n = ParseNumberText(numberText);
   Mask m = ParseMask(mask);

@@ -18,6 +18,11 @@ int32_t DivTrunc(int32_t a, int32_t b);
 // 3 -> " 3", -3.5 -> "-3.5", 0.5 -> " .5", 0 -> " 0".
 std::string NumberText(double value);
 
+// A YYMMDD date cut from its number text (" 950903"): characters 4-5, "/", the last two
+// characters and, with the year, "/" and characters 2-3: 950903 gives "09/03" or "09/03/95".
+// Characters the text does not reach are left out, so 0 gives "/ 0".
+std::string DateText(int32_t yymmdd, bool withYear = false);
+
 // Lays a number text out by a picture mask (+, $$, **, **$, #, ",", "."); the result is
 // exactly as long as the mask, "%" leftmost when it did not fit.
 std::string FormatNumber(const std::string& numberText, const std::string& mask);

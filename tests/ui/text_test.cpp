@@ -210,3 +210,17 @@ TEST(SortIndex, LeavesTableAloneOrStaysInside) {
 
 }  // namespace
 }  // namespace spw
+
+namespace spw {
+namespace {
+
+TEST(DateText, CutFromTheNumberText) {
+  EXPECT_EQ(DateText(950903), "09/03");
+  EXPECT_EQ(DateText(950903, true), "09/03/95");
+  EXPECT_EQ(DateText(951231, true), "12/31/95");
+  EXPECT_EQ(DateText(101), "1/01");  // " 101": only character 4 is there
+  EXPECT_EQ(DateText(0), "/ 0");
+}
+
+}  // namespace
+}  // namespace spw

@@ -264,7 +264,9 @@ TEST_F(ProgramTest, SmallTerminalShowsAMessageUntilItIsBigEnough) {
 TEST_F(ProgramTest, SignalsGiveTheTerminalBack) {
   for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
     auto s = AtMenu();
-    ASSERT_TRUE(s->AltScreen());
+    if (s->Term() != "linux") {  // the console has no alternate screen
+      ASSERT_TRUE(s->AltScreen());
+    }
     ASSERT_NE(s->MouseMode(), 0);
     kill(s->Pid(), sig);
     EXPECT_EQ(s->WaitExit(), 128 + sig);

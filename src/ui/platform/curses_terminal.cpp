@@ -1,5 +1,6 @@
-// The only file that talks to curses. We keep curses for what it is good at (knowing the
-// terminal and sending the fewest bytes) and read and decode the keyboard ourselves.
+// The only file that talks to curses. Curses sets the terminal up and gives it back; the
+// screen is written by our own encoder (screen_writer) from the terminal's capabilities,
+// and the keyboard is read and decoded by KeyDecoder.
 #include "ui/platform/curses_terminal.hpp"
 
 #include <errno.h>
@@ -23,6 +24,7 @@
 
 #include "ui/platform/cp437.hpp"
 #include "ui/platform/keydecode.hpp"
+#include "ui/platform/screen_writer.hpp"
 
 #include <curses.h>
 #include <term.h>
@@ -156,42 +158,6 @@ short AnsiColor(int textModeColor) {
   return static_cast<short>((textModeColor & 0x0A) | ((textModeColor & 1) << 2) | ((textModeColor & 4) >> 2));
 }
 
-// Line drawing for terminals without UTF-8: ACS has no double lines, so they turn single.
-chtype AcsFor(uint8_t code) {
-  switch (code) {
-    case 0xB3: case 0xBA: return ACS_VLINE;
-    case 0xC4: case 0xCD: return ACS_HLINE;
-    case 0xDA: case 0xC9: case 0xD5: case 0xD6: return ACS_ULCORNER;
-    case 0xBF: case 0xBB: case 0xB8: case 0xB7: return ACS_URCORNER;
-    case 0xC0: case 0xC8: case 0xD4: case 0xD3: return ACS_LLCORNER;
-    case 0xD9: case 0xBC: case 0xBE: case 0xBD: return ACS_LRCORNER;
-    case 0xC3: case 0xCC: case 0xC6: case 0xC7: return ACS_LTEE;
-    case 0xB4: case 0xB9: case 0xB5: case 0xB6: return ACS_RTEE;
-    case 0xC2: case 0xCB: case 0xD1: case 0xD2: return ACS_TTEE;
-    case 0xC1: case 0xCA: case 0xCF: case 0xD0: return ACS_BTEE;
-    case 0xC5: case 0xCE: case 0xD7: case 0xD8: return ACS_PLUS;
-    case 0xB0: case 0xB1: case 0xB2: return ACS_CKBOARD;
-    case 0xDB: return ACS_BLOCK;
-    case 0xF8: return ACS_DEGREE;
-    case 0xF1: return ACS_PLMINUS;
-    case 0xF9: case 0xFA: case 0x07: return ACS_BULLET;
-    case 0xF2: return ACS_GEQUAL;
-    case 0xF3: return ACS_LEQUAL;
-    case 0xE3: return ACS_PI;
-    case 0x9C: return ACS_STERLING;
-    case 0x18: case 0x1E: return ACS_UARROW;
-    case 0x19: case 0x1F: return ACS_DARROW;
-    case 0x1A: case 0x10: return ACS_RARROW;
-    case 0x1B: case 0x11: return ACS_LARROW;
-    default: return 0;
-  }
-}
-
-struct Look {
-  attr_t attrs = A_NORMAL;
-  short pair = 0;
-};
-
 class CursesTerminal final : public Terminal {
  public:
   CursesTerminal() = default;
@@ -216,11 +182,8 @@ class CursesTerminal final : public Terminal {
 
  private:
   void SetUpModes();
-  void SetUpColors();
-  void SetUpGlyphs();
+  void SetUpOutput();
   void Draw();
-  void DrawCell(int index, Cell cell);
-  void PlaceCursor();
   void ShowTooSmall();
   void CheckSize();
   void ReadInput();
@@ -232,13 +195,11 @@ class CursesTerminal final : public Terminal {
 
   SCREEN* screen_ = nullptr;
   KeyDecoder decoder_;
-  std::array<Look, 256> looks_{};
-  std::array<wchar_t, 256> glyphs_{};  // UTF-8 locales
-  std::array<chtype, 256> narrow_{};   // other locales: ASCII and ACS
+  TermCaps caps_;
+  TermScreen output_;                  // what is on the terminal now
   Grid last_{};                        // what the program last presented
   CursorState lastCursor_{};
   bool haveLast_ = false;
-  Grid shown_{};                       // what is on the terminal now
   bool full_ = true;
   bool tooSmall_ = false;
   bool color_ = false;
@@ -276,8 +237,7 @@ bool CursesTerminal::Open() {
   }
   set_term(screen_);
   SetUpModes();
-  SetUpColors();
-  SetUpGlyphs();
+  SetUpOutput();
   BuildResetSequence();
   g_saved.active = 1;
   g_instance = this;
@@ -287,6 +247,7 @@ bool CursesTerminal::Open() {
   decoder_.SetEscDelay(EscDelayFromEnvironment());
   decoder_.SetOrigin(0, 0);  // the 80x25 area stands at the top left
   CheckSize();
+  doupdate();  // curses' own start-up sequences go out before our first screen
   Draw();
   WriteAll(STDOUT_FILENO, kMouseOn);
   return true;
@@ -307,59 +268,11 @@ void CursesTerminal::SetUpModes() {
   cursorShown_ = 0;
 }
 
-void CursesTerminal::SetUpColors() {
-  color_ = has_colors();
-  if (color_ && start_color() != OK) color_ = false;
-  bool sixteen = color_ && COLORS >= 16 && COLOR_PAIRS >= 129;
-  bool eight = color_ && !sixteen && COLORS >= 8 && COLOR_PAIRS >= 64;
-  if (color_ && !sixteen && !eight) color_ = false;
-  if (sixteen) {
-    // Every colour has a pair of its own, so pair 0 can be the terminal's default: the reset
-    // at the end of each update is then the short one.
-    use_default_colors();
-    for (int bg = 0; bg < 8; ++bg) {
-      for (int fg = 0; fg < 16; ++fg) init_pair(static_cast<short>(1 + bg * 16 + fg), AnsiColor(fg), AnsiColor(bg));
-    }
-  }
-  if (eight) {
-    // Numbered so that light grey on black falls on pair 0, the terminal's fixed default.
-    for (int bg = 0; bg < 8; ++bg) {
-      for (int fg = 0; fg < 8; ++fg) {
-        int pair = bg * 8 + (7 - fg);
-        if (pair != 0) init_pair(static_cast<short>(pair), AnsiColor(fg), AnsiColor(bg));
-      }
-    }
-  }
-  for (int a = 0; a < 256; ++a) {
-    int fg = a & 15;
-    int bg = (a >> 4) & 7;
-    Look& look = looks_[static_cast<size_t>(a)];
-    look.attrs = (a & 0x80) != 0 ? A_BLINK : A_NORMAL;
-    if (sixteen) {
-      look.pair = static_cast<short>(1 + bg * 16 + fg);
-    } else if (eight) {
-      look.pair = static_cast<short>(bg * 8 + (7 - (fg & 7)));
-      if (fg >= 8) look.attrs |= A_BOLD;
-    } else {
-      // Monochrome: light or coloured backgrounds under dark text read as reverse video.
-      if (bg == 7 || (bg != 0 && (fg & 7) == 0)) look.attrs |= A_REVERSE;
-      if (fg > 8) look.attrs |= A_BOLD;
-      if (fg == 8) look.attrs |= A_DIM;
-      if (fg == 1 && bg == 0) look.attrs |= A_UNDERLINE;
-    }
-  }
-}
-
-void CursesTerminal::SetUpGlyphs() {
-  for (int c = 0; c < 256; ++c) {
-    auto code = static_cast<uint8_t>(c);
-    auto wc = static_cast<wchar_t>(Cp437ToUnicode(code));
-    // A glyph the terminal would draw two cells wide (or not at all) would shift the row.
-    if (wcwidth(wc) != 1) wc = static_cast<wchar_t>(Cp437ToAscii(code));
-    glyphs_[code] = wc;
-    chtype acs = AcsFor(code);
-    narrow_[code] = acs != 0 ? acs : static_cast<chtype>(static_cast<unsigned char>(Cp437ToAscii(code)));
-  }
+void CursesTerminal::SetUpOutput() {
+  termios tty{};
+  bool keepsColumn = tcgetattr(STDOUT_FILENO, &tty) == 0 && ((tty.c_oflag & OPOST) == 0 || (tty.c_oflag & ONLCR) == 0);
+  caps_ = ReadTermCaps(LINES, COLS, utf8_, keepsColumn);
+  color_ = caps_.depth != ColorDepth::None;
 }
 
 CursesTerminal::~CursesTerminal() {
@@ -376,6 +289,7 @@ CursesTerminal::~CursesTerminal() {
 void CursesTerminal::Restore() {
   if (!g_saved.active) return;
   WriteAll(STDOUT_FILENO, kMouseOff);
+  WriteAll(STDOUT_FILENO, EncodeHandOver(caps_, output_));  // default colours, as curses believes
   endwin();
   if (g_saved.haveOriginal) tcsetattr(STDIN_FILENO, TCSANOW, &g_saved.original);
   g_saved.active = 0;
@@ -392,53 +306,16 @@ void CursesTerminal::Present(const Grid& grid, const CursorState& cursor) {
 
 void CursesTerminal::Draw() {
   if (tooSmall_) {
+    WriteAll(STDOUT_FILENO, EncodeHandOver(caps_, output_));
     ShowTooSmall();
     return;
   }
-  if (full_) werase(stdscr);
-  if (haveLast_) {
-    for (int i = 0; i < kScreenRows * kScreenCols; ++i) {
-      const Cell cell = last_[static_cast<size_t>(i)];
-      if (full_ || cell != shown_[static_cast<size_t>(i)]) DrawCell(i, cell);
-    }
-    shown_ = last_;
-  }
-  if (full_) clearok(curscr, TRUE);
+  if (full_) ForgetScreen(output_);
   full_ = false;
-  PlaceCursor();
-  wnoutrefresh(stdscr);
-  doupdate();
-}
-
-void CursesTerminal::DrawCell(int index, Cell cell) {
-  int y = index / kScreenCols;
-  int x = index % kScreenCols;
-  const Look& look = looks_[cell.attr];
-  // The bottom-right cell of an 80x25 terminal reports ERR; the character is placed anyway.
-  if (utf8_) {
-    std::array<wchar_t, 2> text = {glyphs_[cell.ch], L'\0'};
-    cchar_t cc{};
-    setcchar(&cc, text.data(), look.attrs, look.pair, nullptr);
-    mvadd_wch(y, x, &cc);
-  } else {
-    mvaddch(y, x, narrow_[cell.ch] | look.attrs | static_cast<chtype>(COLOR_PAIR(look.pair)));
-  }
-}
-
-void CursesTerminal::PlaceCursor() {
-  const CursorState& c = lastCursor_;
-  bool visible = haveLast_ && c.visible && c.row >= 1 && c.row <= kScreenRows && c.col >= 1 && c.col <= kScreenCols;
-  if (visible) {
-    leaveok(stdscr, FALSE);
-    wmove(stdscr, c.row - 1, c.col - 1);
-  } else {
-    leaveok(stdscr, TRUE);
-  }
-  int want = visible ? 1 : 0;
-  if (want != cursorShown_) {
-    curs_set(want);
-    cursorShown_ = want;
-  }
+  if (!haveLast_) return;
+  caps_.height = LINES;
+  caps_.width = COLS;
+  WriteAll(STDOUT_FILENO, EncodeUpdate(caps_, output_, last_, lastCursor_));
 }
 
 void CursesTerminal::ShowTooSmall() {
@@ -592,7 +469,9 @@ void CursesTerminal::TakeBack() {
   g_saved.active = 1;
   cursorShown_ = -1;
   CheckSize();
-  Draw();  // doupdate after endwin puts curses' modes back
+  werase(stdscr);
+  doupdate();  // the first update after endwin puts curses' modes back
+  Draw();
   WriteAll(STDOUT_FILENO, kMouseOn);
 }
 

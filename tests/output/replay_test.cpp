@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -227,7 +228,9 @@ class Replay : public ::testing::TestWithParam<TermCase> {
         vt.Feed("\x1b[H\x1b[2JSpreadwise needs a terminal of at least 80 columns and 25 rows.");
         continue;
       }
+      auto t0 = std::chrono::steady_clock::now();
       std::string out = EncodeUpdate(caps, screen, f.grid, f.cursor);
+      if (getenv("SPW_TIME_REPLAY")) fprintf(stderr, "%zu %.3f ms %zu B %s\n", i, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count(), out.size(), f.label.c_str());
       if (getenv("SPW_DEBUG_REPLAY")) { std::string e; for (char ch : out) { if (ch == 27) e += "\\e"; else if ((unsigned char)ch < 32) { e += "^"; e += static_cast<char>(ch + 64); } else e += ch; } fprintf(stderr, "%zu %s [%zu] %s\n", i, f.label.c_str(), out.size(), e.c_str()); }
       bytes += out.size();
       vt.Feed(out);

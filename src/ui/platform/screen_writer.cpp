@@ -176,6 +176,21 @@ std::string SgrChange(const TermCaps& c, uint16_t fromPen, uint16_t toPen) {
   return out;
 }
 
+// Pens get a slot in the table of change lengths as they are first met; a screen uses few.
+int PenSlot(const TermCaps& c, uint16_t pen) {
+  uint8_t& slot = c.penSlot[pen];
+  if (slot == 0 && c.pensSlotted < kSgrSlots) slot = ++c.pensSlotted;
+  return slot - 1;
+}
+
+int SgrLength(const TermCaps& c, uint16_t fromPen, uint16_t toPen) {
+  int from = PenSlot(c, fromPen), to = PenSlot(c, toPen);
+  if (from < 0 || to < 0) return static_cast<int>(SgrChange(c, fromPen, toPen).size());
+  int8_t& length = c.sgrLength[static_cast<size_t>(from * kSgrSlots + to)];
+  if (length == 0) length = static_cast<int8_t>(std::min<size_t>(SgrChange(c, fromPen, toPen).size(), 100) + 1);
+  return length - 1;
+}
+
 // A change that went through a reset may have left the line-drawing set.
 bool ChangeResets(const TermCaps& c, uint16_t fromPen, const std::string& change) {
   if (change.empty()) return false;
@@ -458,7 +473,7 @@ Pos After(const TermCaps& c, const Run& r) {
 
 int StepCost(const TermCaps& c, Pos from, uint16_t pen, const Run& to, const Surface& s) {
   Surface here{s.shown, s.wanted, pen};
-  return BestMotion(c, from, {to.row, to.col}, &here).cost + static_cast<int>(SgrChange(c, pen, to.pen).size()) +
+  return BestMotion(c, from, {to.row, to.col}, &here).cost + SgrLength(c, pen, to.pen) +
          to.textCost;
 }
 
@@ -744,6 +759,31 @@ bool SendScroll(const TermCaps& c, TermScreen& t, const Scroll& s, std::string& 
   return true;
 }
 
+// A quick guess at the bytes of an update: its text and a few bytes of motion per run.
+int RoughCost(const TermCaps& c, const Cells& shown, const Cells& wanted) {
+  int cost = 0;
+  for (const Run& r : FindRuns(c, shown, wanted)) cost += r.textCost + 6;
+  return cost;
+}
+
+// The scrolls whose guess beats no scroll, best first; only the best two are sent in full.
+std::vector<Scroll> WorthTrying(const TermCaps& c, const TermScreen& t, const Cells& wanted) {
+  std::vector<std::pair<int, Scroll>> worth;
+  int plain = -1;
+  for (const Scroll& s : ScrollCandidates(t.cells, wanted)) {
+    TermScreen scrolled = t;
+    std::string bytes;
+    if (!SendScroll(c, scrolled, s, bytes)) continue;
+    if (plain < 0) plain = RoughCost(c, t.cells, wanted);
+    int guess = static_cast<int>(bytes.size()) + RoughCost(c, scrolled.cells, wanted);
+    if (guess < plain) worth.emplace_back(guess, s);
+  }
+  std::sort(worth.begin(), worth.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<Scroll> out;
+  for (size_t i = 0; i < worth.size() && i < 2; ++i) out.push_back(worth[i].second);
+  return out;
+}
+
 // ---- a screen drawn from nothing ----
 
 void StartAfresh(const TermCaps& c, TermScreen& t, const Cells& wanted, std::string& out) {
@@ -950,6 +990,9 @@ void PrepareTermCaps(TermCaps& c, bool utf8) {
   c.cufLength.fill(0);
   c.cubLength.fill(0);
   c.echLength.fill(0);
+  c.sgrLength.fill(0);
+  c.penSlot.fill(0);
+  c.pensSlotted = 0;
   c.vpaLength.fill(0);
   c.cuuLength.fill(0);
   c.cudLength.fill(0);
@@ -957,6 +1000,8 @@ void PrepareTermCaps(TermCaps& c, bool utf8) {
 
 std::string EncodeUpdate(const TermCaps& caps, TermScreen& screen, const Grid& grid, const CursorState& cursor) {
   std::string out;
+  // Without cursor addressing every motion would come out as garbage: nothing is drawn.
+  if (caps.cup.empty()) return out;
   Cells wanted = Canonical(caps, grid);
   bool visible = cursor.visible && cursor.row >= 1 && cursor.row <= kScreenRows && cursor.col >= 1 &&
                  cursor.col <= kScreenCols;
@@ -972,7 +1017,7 @@ std::string EncodeUpdate(const TermCaps& caps, TermScreen& screen, const Grid& g
   std::string best;
   SendRuns(caps, plain, wanted, target, best);
   if (wasKnown) {
-    for (const Scroll& s : ScrollCandidates(screen.cells, wanted)) {
+    for (const Scroll& s : WorthTrying(caps, screen, wanted)) {
       TermScreen scrolled = screen;
       std::string bytes;
       if (!SendScroll(caps, scrolled, s, bytes) || bytes.size() >= best.size()) continue;

@@ -31,6 +31,8 @@ struct Glyph {
 
 enum class ColorDepth : uint8_t { None, Eight, Sixteen };
 
+inline constexpr int kSgrSlots = 48;
+
 // What the terminal can do. Strings are terminfo's, padding removed; an empty string is a
 // capability the terminal lacks. ReadTermCaps fills it from terminfo; tests may write one.
 struct TermCaps {
@@ -65,6 +67,9 @@ struct TermCaps {
   mutable std::array<int8_t, kScreenRows * kScreenCols> cupLength{};
   mutable std::array<int8_t, kScreenCols + 1> hpaLength{}, cufLength{}, cubLength{}, echLength{};
   mutable std::array<int8_t, kScreenRows + 1> vpaLength{}, cuuLength{}, cudLength{};
+  mutable std::array<uint8_t, 258> penSlot{};                 // pen -> slot + 1
+  mutable uint8_t pensSlotted = 0;
+  mutable std::array<int8_t, kSgrSlots * kSgrSlots> sgrLength{};            // from slot, to slot (plus one)
 };
 
 // Pens for the colour depth and glyphs for the character set (utf8, else ASCII and the

@@ -121,21 +121,34 @@ void RemoveSignalHandlers() {
 bool HasCap(const char* cap) { return cap != nullptr && cap != reinterpret_cast<char*>(-1); }
 
 void AppendReset(std::string_view text) {
-  size_t room = g_saved.reset.size() - g_saved.resetLength;
-  size_t n = text.size() < room ? text.size() : room;
-  std::memcpy(g_saved.reset.data() + g_saved.resetLength, text.data(), n);
-  g_saved.resetLength += n;
+  for (size_t i = 0; i < text.size() && g_saved.resetLength < g_saved.reset.size(); ++i) {
+    // Padding ("$<2>") is a delay for tputs, not text for the terminal.
+    if (text[i] == '$' && i + 1 < text.size() && text[i + 1] == '<' && text.find('>', i) != std::string_view::npos) {
+      i = text.find('>', i);
+      continue;
+    }
+    g_saved.reset[g_saved.resetLength++] = text[i];
+  }
 }
 
 void BuildResetSequence() {
+  // Built while the end signals wait: their handler writes this buffer.
+  sigset_t block, old;
+  sigemptyset(&block);
+  for (int sig : kEndSignals) sigaddset(&block, sig);
+  sigprocmask(SIG_BLOCK, &block, &old);
   g_saved.resetLength = 0;
   AppendReset(kMouseOff);
+  // An update cut short by a signal may have left a scroll region set.
+  const char* csr = tigetstr("csr");
+  if (HasCap(csr) && LINES > 0) AppendReset(tiparm(csr, 0, LINES - 1));
   const char* sgr0 = tigetstr("sgr0");
   AppendReset(HasCap(sgr0) ? std::string_view(sgr0) : std::string_view("\x1b[0m"));
   const char* cnorm = tigetstr("cnorm");
   if (HasCap(cnorm)) AppendReset(cnorm);
   const char* rmcup = tigetstr("rmcup");
   if (HasCap(rmcup)) AppendReset(rmcup);
+  sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
 int64_t MonotonicMs() {
@@ -350,6 +363,7 @@ void CursesTerminal::CheckSize() {
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0 &&
       (ws.ws_row != LINES || ws.ws_col != COLS)) {
     resize_term(ws.ws_row, ws.ws_col);
+    BuildResetSequence();
   }
   tooSmall_ = LINES < kScreenRows || COLS < kScreenCols;
   full_ = true;

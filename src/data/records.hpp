@@ -131,7 +131,11 @@ bool ReadRecord(const std::string& file, int32_t n, int32_t length, Bytes& bytes
 // partial record; n < 1 or n > count + 1 is refused (false), so a file never grows a gap.
 [[nodiscard]] bool WriteRecord(const std::string& file, int32_t n, const Bytes& bytes);
 // Whole records in the file (length / L, remainder ignored); 0 for a missing file.
-int32_t RecordCount(const std::string& file, int32_t length);
+int64_t RecordCount(const std::string& file, int32_t length);
+// BETS95P.DAT and PICKS95P.DAT are read whole. A season's bets and picks are a few hundred
+// records, so a file of more than this many is damaged: it is not read, nor appended to.
+inline constexpr int64_t kMaxListRecords = 65535;
+bool TooManyListRecords(const std::string& file, int32_t length);
 // Creates an empty file when there is none (BETS95P.DAT, PICKS95P.DAT, CONFIG.DAT).
 [[nodiscard]] bool OpenOrCreate(const std::string& file);
 
@@ -166,11 +170,12 @@ StoredSettings ReadSettings(const std::string& file);
 [[nodiscard]] bool WriteSettings(const std::string& file, const StoredSettings& settings);
 
 // Appends a record after the last whole one (a trailing partial record is overwritten);
-// recordNumber, when given, receives its number.
+// recordNumber, when given, receives its number. Refused once the file holds
+// kMaxListRecords records.
 [[nodiscard]] bool AppendBet(const std::string& file, const BetRecord& bet, int32_t* recordNumber = nullptr);
 [[nodiscard]] bool AppendPick(const std::string& file, const PickRecord& pick, int32_t* recordNumber = nullptr);
 // Every whole record of the file in order (element i is record i + 1); empty for a missing
-// or empty file.
+// or empty file, and for one of more than kMaxListRecords records.
 std::vector<BetRecord> ReadAllBets(const std::string& file);
 std::vector<PickRecord> ReadAllPicks(const std::string& file);
 // Writes a regular-season game's line into both of its copies, the visitor's and the home

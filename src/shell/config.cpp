@@ -23,7 +23,7 @@ void ReadStoredSettings(const std::string& file, ProgramState& state) {
                           state.deleteImport};
   StoredSettings s = ReadSettings(file);
   // Records the file does not hold keep the state's current values.
-  int32_t count = RecordCount(file, 2);
+  int64_t count = RecordCount(file, 2);
   state.colorScheme = count >= 1 ? s.colorScheme : defaults.colorScheme;
   state.vigRate = count >= 2 ? s.vigRate : defaults.vigRate;
   state.autoVig = count >= 3 ? s.autoVig : defaults.autoVig;

@@ -94,7 +94,7 @@ void LoadHelpIndex() {
   FileOpen("SPW.IDX", handle);
   if (handle == -1) return;
   int32_t size = FileSize(handle);
-  int32_t n = size > 0 ? size / 6 : 0;
+  int32_t n = size > 0 && size <= kMaxHelpIndexBytes ? size / 6 : 0;
   std::vector<uint8_t> bytes(static_cast<size_t>(n) * 6);
   FileSeek(handle, 0);
   int32_t got = n > 0 ? FileReadBlock(handle, bytes.data(), n * 6) : 0;

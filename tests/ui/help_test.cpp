@@ -73,6 +73,16 @@ class HelpTest : public ::testing::Test {
 
 TEST_F(HelpTest, IndexSkipsThePartialEntry) { EXPECT_EQ(HelpIndex().size(), 6u); }
 
+TEST_F(HelpTest, AnIndexFarBeyondItsFormatIsNotRead) {
+  // Sparse: a gigabyte that costs no disk, and must cost no memory either.
+  fs::resize_file("SPW.IDX", 1ull << 30);
+  LoadHelpIndex();
+  EXPECT_EQ(HelpIndex().size(), 1u);
+  fs::resize_file("SPW.IDX", kMaxHelpIndexBytes);
+  LoadHelpIndex();
+  EXPECT_EQ(HelpIndex().size(), 65537u);  // the largest index still read
+}
+
 TEST_F(HelpTest, OnePageSectionHasNoArrowAndPgDnDoesNothing) {
   auto pages = Pages(15, {Ext(scan::PgDn)});
   ASSERT_EQ(pages.size(), 2u);

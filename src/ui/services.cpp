@@ -614,6 +614,7 @@ void RunShell(const std::string& banner) {
 }
 
 void SetExitMessage(const std::string& message) { Con().exitMessage = message; }
+const std::string& ExitMessage() { return Con().exitMessage; }
 
 // ---- reading the grid ----
 

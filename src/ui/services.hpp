@@ -93,6 +93,7 @@ void RefreshScreen();  // push the grid to the terminal now
 void RunShell(const std::string& banner);
 // A line for standard error once the terminal has been given back at the end of the run.
 void SetExitMessage(const std::string& message);
+const std::string& ExitMessage();
 
 // ---- Reading the grid (tests, and routines that copy screen areas) ----
 const Grid& ScreenGrid();

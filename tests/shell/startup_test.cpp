@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -172,6 +173,52 @@ TEST_F(StartUpTest, MissingFileEndsWithItsNameInTheErrorBox) {
   EXPECT_EQ(ScreenCell(16, 12).ch, 0xC9);
   EXPECT_EQ(ScreenCell(17, 14).attr, 112);
   EXPECT_FALSE(fs::exists("CONFIG.DAT"));
+}
+
+TEST_F(StartUpTest, ARequiredFileThatCannotBeReadCountsAsMissing) {
+  struct Case {
+    const char* name;
+    bool directory;  // else the file loses its read permission (meaningless for root)
+  };
+  for (Case c : {Case{"TEAMS95P.DAT", true}, Case{"SCHED95P.DAT", true}, Case{"TEAMS95P.DAT", false}}) {
+    SCOPED_TRACE(std::string(c.name) + (c.directory ? " directory" : " unreadable"));
+    if (!c.directory && geteuid() == 0) continue;
+    fs::copy_file(c.name, "saved", fs::copy_options::overwrite_existing);
+    if (c.directory) {
+      fs::remove(c.name);
+      fs::create_directory(c.name);
+    } else {
+      fs::permissions(c.name, fs::perms::none);
+    }
+    session_.reset();
+    Start();
+    EXPECT_EQ(RunStartUp(), 1);
+    EXPECT_EQ(ScreenText(17, 14, 51), "ERROR:  File < " + std::string(c.name) + " > Is Not Found On Disk!");
+    // Standard error says where it looked, what is wrong and how to get a season.
+    const std::string& said = ExitMessage();
+    EXPECT_NE(said.find(" in " + dir_.string()), std::string::npos) << said;
+    EXPECT_NE(said.find(c.directory ? "is a directory" : "Permission denied"), std::string::npos) << said;
+    EXPECT_NE(said.find("./run.sh prepares"), std::string::npos) << said;
+    EXPECT_FALSE(fs::exists("CONFIG.DAT"));
+    fs::remove_all(c.name);
+    fs::rename("saved", c.name);
+  }
+}
+
+TEST_F(StartUpTest, FilesReadWholeAreRefusedWhenFarTooLarge) {
+  for (const char* name : {"SPW.IDX", "BETS95P.DAT", "PICKS95P.DAT"}) {
+    SCOPED_TRACE(name);
+    const uint64_t before = fs::exists(name) ? fs::file_size(name) : 0;
+    std::ofstream(name, std::ios::app).close();
+    fs::resize_file(name, uint64_t{1} << 30);  // sparse: no disk used
+    session_.reset();
+    Start();
+    EXPECT_EQ(RunStartUp(), 1);
+    EXPECT_EQ(ScreenText(17, 14, 31 + static_cast<int>(std::strlen(name))),
+              "ERROR:  File < " + std::string(name) + " > Is Too Large!");
+    EXPECT_NE(ExitMessage().find("is 1073741824 bytes"), std::string::npos) << ExitMessage();
+    fs::resize_file(name, before);
+  }
 }
 
 TEST_F(StartUpTest, UnwritableDirectoryEndsWithTheWriteProtectMessage) {

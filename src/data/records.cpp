@@ -324,16 +324,21 @@ std::array<int16_t, 31> ReadDivisionCodes(const std::string& file) {
   return codes;
 }
 
+StoredSettings SettingsFromBytes(const uint8_t* bytes, size_t count, StoredSettings base) {
+  std::array<int16_t*, 5> fields = {&base.colorScheme, &base.vigRate, &base.autoVig, &base.previousGames,
+                                    &base.deleteImport};
+  for (size_t k = 0; k < fields.size() && 2 * k + 2 <= count; ++k) *fields[k] = GetInt16(bytes + 2 * k);
+  return base;
+}
+
+std::array<uint8_t, 10> SettingsToBytes(const StoredSettings& s) {
+  return PackFields<5>({s.colorScheme, s.vigRate, s.autoVig, s.previousGames, s.deleteImport});
+}
+
 StoredSettings ReadSettings(const std::string& file) {
-  StoredSettings s;
-  std::array<int16_t*, 5> fields = {&s.colorScheme, &s.vigRate, &s.autoVig, &s.previousGames,
-                                    &s.deleteImport};
-  for (int k = 0; k < 5; ++k) {
-    bool whole = false;
-    int16_t value = ReadInt16Record(file, k + 1, whole);
-    if (whole) *fields[static_cast<size_t>(k)] = value;
-  }
-  return s;
+  Bytes bytes;
+  const int64_t got = ReadAt(file, 0, 10, bytes);
+  return SettingsFromBytes(bytes.data(), static_cast<size_t>(got));
 }
 
 bool WriteSettings(const std::string& file, const StoredSettings& s) {

@@ -167,6 +167,10 @@ std::array<int16_t, 31> ReadDivisionCodes(const std::string& file);
 // CONFIG.DAT. An empty or missing file gives the defaults; a file shorter than 10 bytes
 // keeps the default of each record it does not hold in full. Values are not range-checked.
 StoredSettings ReadSettings(const std::string& file);
+// The same layout on bytes already read: the first count bytes of the file, where records
+// not held in full keep the values of base; and the 10-byte image of the five records.
+StoredSettings SettingsFromBytes(const uint8_t* bytes, size_t count, StoredSettings base = {});
+std::array<uint8_t, 10> SettingsToBytes(const StoredSettings& settings);
 [[nodiscard]] bool WriteSettings(const std::string& file, const StoredSettings& settings);
 
 // Appends a record after the last whole one (a trailing partial record is overwritten);

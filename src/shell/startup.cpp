@@ -117,6 +117,18 @@ const SizeLimit kSizeLimits[] = {{"SPW.IDX", kMaxHelpIndexBytes},
   EndProgram(1);
 }
 
+// Said once, after the welcome: the run goes on, but nothing changed in it is kept.
+void SettingsWillNotBeSaved(const ConfigAccess& config, const ColorSet& colors) {
+  std::string what = config.readable ? "CONFIG.DAT cannot be written: " : "CONFIG.DAT cannot be read or written: ";
+  what = (what + config.problem).substr(0, 57) + ".";
+  PopupWindow(11, 9, 15, 72, colors, -1);
+  PrintAtRowCol(what, 12, 12, colors.textAttr);
+  PrintAtRowCol("Settings changed in this run will not be saved.", 13, 12, colors.textAttr);
+  PrintAtRowCol(std::string(13, ' ') + "\x04  Press Any Key To Continue  \x04", 14, 12, colors.textAttr);
+  WaitKey(colors);
+  PopupWindow(11, 9, 15, 72, colors, 0);
+}
+
 }  // namespace
 
 bool HasSwitch(const std::vector<std::string>& args, const std::string& letter) {
@@ -218,7 +230,7 @@ void StartUp(const std::vector<std::string>& args) {
   PrintScreenKey(0);
   ReadTeamNames("TEAMS95P.DAT", TeamNames());
   ReadWeekDates("SCHED95P.DAT", WeekDates());
-  OpenConfigFile();
+  const ConfigAccess config = OpenConfigFile();
   if (HasSwitch(args, "M")) state.colorScheme = 1;
   ApplyScheme(colors, state.colorScheme);
 
@@ -246,6 +258,7 @@ void StartUp(const std::vector<std::string>& args) {
   WaitKey(colors);
   PopupWindow(12, 13, 15, 68, colors, 0);
   ClearBox(2, 24, 4, 55, 0);
+  if (!config.writable) SettingsWillNotBeSaved(config, colors);
 }
 
 }  // namespace spw

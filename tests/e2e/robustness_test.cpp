@@ -2,8 +2,11 @@
 // season, files that cannot be written, keys in bursts, slow key pairs, a terminal that is
 // too small or of an unusable type.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "e2e/program_fixture.hpp"
 
@@ -20,6 +23,44 @@ TEST_F(ProgramTest, StartedOutsideASeasonItSaysWhereItLookedAndPointsToRunSh) {
   EXPECT_TRUE(s.Contains("ERROR:  File < SCHED95P.DAT > Is Not Found On Disk!")) << s.Dump();
   EXPECT_TRUE(s.Contains("SCHED95P.DAT is not there in " + empty.Path())) << s.Dump();
   EXPECT_TRUE(s.Contains("start it in a season directory; ./run.sh prepares one")) << s.Dump();
+}
+
+TEST_F(ProgramTest, ReadOnlySettingsAreUsedAndTheUserIsToldTheyWillNotBeSaved) {
+  const fs::path config = fs::path(dir_.Path()) / "CONFIG.DAT";
+  {
+    std::ofstream out(config, std::ios::binary);
+    out.write("\x01\0\x46\0\xff\xff\x04\0\0\0", 10);  // scheme 1 (monochrome look), vigorish 7 %
+  }
+  // Root writes through permissions: an immutable file is read-only for root too.
+  const bool root = geteuid() == 0;
+  struct Writable {  // given back however the test ends, so the directory can go
+    fs::path file;
+    bool root;
+    ~Writable() {
+      if (root) std::system(("chattr -i '" + file.string() + "' 2>/dev/null").c_str());
+      std::error_code ec;
+      fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write, ec);
+    }
+  } giveBack{config, root};
+  if (root ? std::system(("chattr +i '" + config.string() + "' 2>/dev/null").c_str()) != 0
+           : (fs::permissions(config, fs::perms::owner_read), false)) {
+    GTEST_SKIP() << "cannot make a file read-only here";
+  }
+  auto s = Launch();
+  ASSERT_TRUE(s->WaitText(13, 16, kWelcome));
+  s->Send(" ");
+  ASSERT_TRUE(s->WaitText(13, 12, "Settings changed in this run will not be saved."));
+  EXPECT_EQ(s->Text(12, 12, 30), "CONFIG.DAT cannot be written: ");
+  s->Send(" ");
+  ASSERT_TRUE(s->WaitGone("will not be saved"));
+  ASSERT_TRUE(s->WaitText(1, 2, "F1=Help"));
+  s->WaitSettled();
+  EXPECT_EQ(s->Attr(25, 40), 112);  // the stored scheme 1 applies
+  s->Send(keys::F(10));
+  ASSERT_TRUE(s->WaitText(16, 31, "Exit Program? (Y/N)"));
+  s->Send("y");
+  EXPECT_EQ(s->WaitExit(), 0);
+  EXPECT_EQ(File("CONFIG.DAT"), std::string("\x01\0\x46\0\xff\xff\x04\0\0\0", 10));
 }
 
 }  // namespace

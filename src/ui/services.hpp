@@ -60,6 +60,7 @@ int16_t HostVersion();
 
 // ---- Keyboard ----
 std::string ReadKey();  // "", one character, or NUL + scan code; never waits for a key
+std::string ReadKey(bool& withAlt);  // the same, and whether that key came with Alt held
 int16_t AltKeyDown();   // -1 while Alt is held (see services.cpp for how a terminal shows it)
 void NumLockOn();
 void NumLockOff();

@@ -63,5 +63,20 @@ TEST_F(ProgramTest, ReadOnlySettingsAreUsedAndTheUserIsToldTheyWillNotBeSaved) {
   EXPECT_EQ(File("CONFIG.DAT"), std::string("\x01\0\x46\0\xff\xff\x04\0\0\0", 10));
 }
 
+TEST_F(ProgramTest, APlainLetterTypedRightAfterAnAltLetterRunsNothing) {
+  auto launch = ProgramSpec(dir_.Path());
+  launch.env.push_back("SHELL=/bin/sh");  // were DOS Access chosen, the shell would stay
+  PtyScreen s(launch);
+  ASSERT_TRUE(s.WaitText(13, 16, kWelcome));
+  s.Send(" ");
+  ASSERT_TRUE(s.WaitText(1, 2, "F1=Help"));
+  s.WaitSettled();
+  s.Send("\x1bmd");  // Alt+M and d in one burst: Misc opens, d highlights DOS Access
+  ASSERT_TRUE(s.WaitFor([](const PtyScreen& p) { return p.Attr(5, 47) == 31; }, kDefaultTimeoutMs, "DOS Access highlighted"));
+  s.Send(keys::Up);  // still in the menu: Up reaches Calendar
+  ASSERT_TRUE(s.WaitFor([](const PtyScreen& p) { return p.Attr(4, 47) == 31; }, kDefaultTimeoutMs, "Calendar highlighted"));
+  EXPECT_FALSE(s.Contains("Type EXIT")) << s.Dump();
+}
+
 }  // namespace
 }  // namespace spw::e2e

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "e2e/program_fixture.hpp"
 
@@ -76,6 +78,27 @@ TEST_F(ProgramTest, APlainLetterTypedRightAfterAnAltLetterRunsNothing) {
   s.Send(keys::Up);  // still in the menu: Up reaches Calendar
   ASSERT_TRUE(s.WaitFor([](const PtyScreen& p) { return p.Attr(4, 47) == 31; }, kDefaultTimeoutMs, "Calendar highlighted"));
   EXPECT_FALSE(s.Contains("Type EXIT")) << s.Dump();
+}
+
+TEST_F(ProgramTest, EscapeAndADigitAtHumanSpeedAreF1AndF10) {
+  auto s = AtMenu();
+  s->Send(keys::Right);
+  ASSERT_TRUE(s->WaitText(3, 12, "Data Entry..."));
+  s->WaitSettled();
+  // Escape acts at once (at the menu bar it changes nothing); the digit follows 300 ms on.
+  s->Send(keys::Esc);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  s->Send("1");
+  ASSERT_TRUE(s->WaitText(9, 6, "Data Entry stores the statistics of one game"));
+  s->Send("q");
+  ASSERT_TRUE(s->WaitGone("Data Entry stores the statistics"));
+  EXPECT_EQ(s->Attr(3, 12), 31);  // the menu as it was
+  s->Send(keys::Esc);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  s->Send("0");
+  ASSERT_TRUE(s->WaitText(16, 31, "Exit Program? (Y/N)"));
+  s->Send("y");
+  EXPECT_EQ(s->WaitExit(), 0);
 }
 
 }  // namespace

@@ -101,5 +101,29 @@ TEST_F(ProgramTest, EscapeAndADigitAtHumanSpeedAreF1AndF10) {
   EXPECT_EQ(s->WaitExit(), 0);
 }
 
+TEST_F(ProgramTest, NoKeyActsWhileTheTerminalIsTooSmall) {
+  auto s = AtMenu();
+  ASSERT_TRUE(s->SetSize(24, 80));
+  ASSERT_TRUE(s->WaitAnywhere("Spreadwise needs a terminal"));
+  s->WaitSettled();
+  s->MarkBytes();
+  // Left to F10=Quit and Enter would end the program unseen; F10 would ask unseen.
+  s->Send(keys::Left);
+  s->Send(keys::Enter);
+  s->Send(keys::F(10));
+  s->Send("y");
+  s->Send("\x0c");  // Ctrl+L repaints the message once every key before it has been read
+  ASSERT_TRUE(s->WaitFor([](const PtyScreen& p) { return p.BytesReceived() > 0; }, kDefaultTimeoutMs, "repaint"));
+  s->WaitSettled();
+  EXPECT_FALSE(s->Exited());
+  ASSERT_TRUE(s->SetSize(25, 80));
+  ASSERT_TRUE(s->WaitText(1, 2, "F1=Help"));
+  s->WaitSettled();
+  EXPECT_FALSE(s->Contains("Exit Program?"));
+  EXPECT_EQ(s->Attr(1, 2), 11);  // F1=Help still highlighted
+  s->Send(keys::Right);          // and keys act again
+  ASSERT_TRUE(s->WaitText(3, 12, "Data Entry..."));
+}
+
 }  // namespace
 }  // namespace spw::e2e

@@ -502,7 +502,13 @@ void CursesTerminal::Poll(int timeoutMs, std::deque<InputEvent>& out) {
     }
     decoder_.Expire(MonotonicMs());
     if (HandleRequests()) woke = true;
-    decoder_.TakeEvents(out);
+    if (tooSmall_) {
+      // Nobody can see what a key would do (Enter could quit unseen): they are dropped.
+      std::deque<InputEvent> unseen;
+      decoder_.TakeEvents(unseen);
+    } else {
+      decoder_.TakeEvents(out);
+    }
     if (out.size() > before || woke) return;
     if (first && timeoutMs == 0) return;
   }

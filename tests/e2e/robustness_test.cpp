@@ -125,5 +125,24 @@ TEST_F(ProgramTest, NoKeyActsWhileTheTerminalIsTooSmall) {
   ASSERT_TRUE(s->WaitText(3, 12, "Data Entry..."));
 }
 
+TEST_F(ProgramTest, AnUnusableTerminalTypeIsNamed) {
+  struct Case {
+    const char* term;
+    const char* message;
+  };
+  for (Case c : {Case{"TERM=spw-no-such-terminal", "spreadwise: unknown terminal type 'spw-no-such-terminal'"},
+                 Case{"TERM=", "spreadwise: the terminal type is unknown: TERM is not set"},
+                 Case{"TERM=dumb", "spreadwise: this terminal cannot address the cursor (TERM=dumb)"}}) {
+    SCOPED_TRACE(c.term);
+    auto launch = ProgramSpec(dir_.Path());
+    launch.env.push_back(c.term);
+    PtyScreen s(launch);
+    EXPECT_EQ(s.WaitExit(), 2);
+    EXPECT_TRUE(s.Contains(c.message)) << s.Dump();
+    EXPECT_FALSE(s.Contains("must be a terminal")) << s.Dump();
+    EXPECT_FALSE(fs::exists(fs::path(dir_.Path()) / "CONFIG.DAT"));
+  }
+}
+
 }  // namespace
 }  // namespace spw::e2e

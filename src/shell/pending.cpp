@@ -3,8 +3,6 @@
 
 namespace spw {
 
-void MissingData(const ColorSet&) {}
-void ViewDatabase(const ColorSet&) {}
 void PreviousGamesUsed(const ColorSet&) {}
 void ToggleLastYearStats(const ColorSet&) {}
 void ToggleDeleteImport(const ColorSet&) {}

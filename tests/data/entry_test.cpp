@@ -183,6 +183,27 @@ TEST_F(EntryTest, EscInTheFirstPassWritesNothing) {
   EXPECT_EQ(ScreenText(24, 70, 11), std::string(11, ' '));
 }
 
+TEST_F(EntryTest, DamagedSlotsStayInsideTheTables) {
+  GameRecord lost = Slot(1, 0);
+  lost.week = 40;  // its week outside the season: week 1 reads as a bye
+  PutSlot(1, 0, lost);
+  GameRecord stranger = Slot(1, 1);
+  stranger.visitorTeam = 99;
+  PutSlot(1, 1, stranger);
+  State().selectedTeam = 1;
+  Keys({kEnter});
+  Then([&] {
+    EXPECT_EQ(ScreenText(4, 58, 5), "1   -");
+    EXPECT_EQ(ScreenCell(5, 58).attr, colors.highlightAttr);
+    Keys({kEnter});
+  });
+  Then([&] {
+    EXPECT_EQ(ScreenText(8, 10, 54), "Week # 2  Data For:  Arizona        vs.               ");
+    Keys({kEsc});
+  });
+  RunDataEntry();
+}
+
 std::vector<HelpTopic> g_topics;
 
 TEST_F(EntryTest, HelpTopicsFollowTheSteps) {

@@ -135,7 +135,8 @@ TEST_F(ReportsTest, ElevenBetsScrollAndAnUngradedOneIsDeleted) {
 }
 
 TEST_F(ReportsTest, PrintedReportsReachThePrinterFileByteForByte) {
-  Write("BETS95P.DAT", SideBetOnNewOrleans(110) + Fields({5, 2, -1, 19, 24, 2, 24, 1, 445, 50, 100}));
+  // Two bets and a torn record after them: read up to the last whole record.
+  Write("BETS95P.DAT", SideBetOnNewOrleans(110) + Fields({5, 2, -1, 19, 24, 2, 24, 1, 445, 50, 100}) + Fields({5, -1, 1, 19, 0}));
   auto s = Start();
   ChooseReport(*s, 1, 1);
   ASSERT_TRUE(s->WaitText(14, 18, "Report Printed ...  Press Any Key To Continue"));

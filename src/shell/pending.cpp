@@ -5,9 +5,5 @@ namespace spw {
 
 void MissingData(const ColorSet&) {}
 void ViewDatabase(const ColorSet&) {}
-void PreviousGamesUsed(const ColorSet&) {}
-void ToggleLastYearStats(const ColorSet&) {}
-void ToggleDeleteImport(const ColorSet&) {}
-void CurrentSettings(const ColorSet&) {}
 
 }  // namespace spw

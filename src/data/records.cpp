@@ -207,9 +207,6 @@ int64_t RecordCount(const std::string& file, int32_t length) {
   return size / length;
 }
 
-bool TooManyListRecords(const std::string& file, int32_t length) {
-  return RecordCount(file, length) > kMaxListRecords;
-}
 
 bool OpenOrCreate(const std::string& file) {
   if (FileLength(file) >= 0) return true;

@@ -135,7 +135,6 @@ int64_t RecordCount(const std::string& file, int32_t length);
 // BETS95P.DAT and PICKS95P.DAT are read whole. A season's bets and picks are a few hundred
 // records, so a file of more than this many is damaged: it is not read, nor appended to.
 inline constexpr int64_t kMaxListRecords = 65535;
-bool TooManyListRecords(const std::string& file, int32_t length);
 // Creates an empty file when there is none (BETS95P.DAT, PICKS95P.DAT, CONFIG.DAT).
 [[nodiscard]] bool OpenOrCreate(const std::string& file);
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -61,9 +62,8 @@ void ReadStoredSettings(const std::string& file, ProgramState& state) {
   Bytes bytes;
   ReadRecord(file, 1, 10, bytes);
   // Records the file does not hold keep the state's current values.
-  const int64_t count = RecordCount(file, 2);
-  TakeSettings(SettingsFromBytes(bytes.data(), static_cast<size_t>(count < 5 ? count * 2 : 10), SettingsOf(state)),
-               state);
+  const int64_t held = std::min<int64_t>(RecordCount(file, 2), 5) * 2;
+  TakeSettings(SettingsFromBytes(bytes.data(), static_cast<size_t>(held), SettingsOf(state)), state);
 }
 
 bool WriteStoredSettings(const std::string& file, const ProgramState& state) {

@@ -150,7 +150,7 @@ TEST_F(RecordsFiles, HugeFilesAreCountedIn64BitsAndListFilesBeyondASeasonAreRefu
   for (uint64_t size : {uint64_t{5} << 30, static_cast<uint64_t>(kMaxListRecords + 1) * 22}) {
     fs::resize_file(bets, 0);
     fs::resize_file(bets, size);
-    EXPECT_TRUE(TooManyListRecords(bets, kBetRecordLength)) << size;
+    EXPECT_GT(RecordCount(bets, kBetRecordLength), kMaxListRecords) << size;
     EXPECT_TRUE(ReadAllBets(bets).empty()) << size;
     EXPECT_FALSE(AppendBet(bets, bet)) << size;
     EXPECT_EQ(fs::file_size(bets), size);
@@ -158,7 +158,6 @@ TEST_F(RecordsFiles, HugeFilesAreCountedIn64BitsAndListFilesBeyondASeasonAreRefu
   // The last record a list file may take.
   fs::resize_file(bets, 0);
   fs::resize_file(bets, static_cast<uint64_t>(kMaxListRecords - 1) * 22);
-  EXPECT_FALSE(TooManyListRecords(bets, kBetRecordLength));
   int32_t n = 0;
   ASSERT_TRUE(AppendBet(bets, bet, &n));
   EXPECT_EQ(n, kMaxListRecords);

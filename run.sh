@@ -6,8 +6,9 @@
 set -euo pipefail
 top="$(cd "$(dirname "$0")" && pwd)"
 "$top/scripts/deps.sh"
+echo "run.sh: building Spreadwise in $top/build (the first build takes a few minutes)" >&2
 cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$top/build" -j"$(nproc)" --target spreadwise season >/dev/null
+cmake --build "$top/build" -j"$(nproc)" --target spreadwise season
 dir="${SPREADWISE_DIR:-$HOME/spreadwise}"
 mkdir -p "$dir"
 for f in SCHED95P.DAT SPW1994.DAT TEAMS95P.DAT; do

@@ -3,7 +3,6 @@
 
 namespace spw {
 
-void PicksCommand(const ColorSet&) {}
 void WeekCommand(const ColorSet&) {}
 void VigorishCommand(const ColorSet&) {}
 void HomeFieldCommand(const ColorSet&) {}

@@ -224,7 +224,7 @@ TEST(WeekList, EachGameOnceByTheVisitor) {
   EXPECT_EQ(games.front().visitorTeam, 16);
   EXPECT_EQ(games.front().listText, "team16        vs. TEAM15          NL");
   EXPECT_EQ(games.back().visitorTeam, 30);
-  EXPECT_EQ(games.back().listText, "team30        vs. TEAM1          -3.5");
+  EXPECT_EQ(games.back().listText, "team30        vs. TEAM1           -3.5");
   EXPECT_EQ(games.back().listText.size(), 38u);
   EXPECT_TRUE(RegularWeekGames(slots, 0, Names()).empty());
   EXPECT_TRUE(RegularWeekGames(slots, 18, Names()).empty());

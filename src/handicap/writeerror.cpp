@@ -13,21 +13,22 @@ std::string WriteFailureReason() {
 }
 
 void ShowWriteError(const std::string& file, const std::string& reason, const ColorSet& colors) {
-  constexpr int kTop = 12, kLeft = 10, kBottom = 16, kRight = 70;
+  const std::string text = ("Cannot write " + file + ": " + reason).substr(0, 72);
+  const int width = static_cast<int>(text.size()) + 4;
+  const int left = (kScreenCols - width) / 2 + 1, right = left + width - 1;
+  const int row = CursorRow(), col = CursorCol();
   CellBuffer saved;
-  SaveBox(kTop, kLeft, kBottom + 1, kRight + 2, saved);
+  SaveBox(11, left, 14, right + 2, saved);
   MouseHide();
-  ClearBox(kTop, kLeft, kBottom, kRight, colors.alertAttr);
-  DrawFrame(kTop, kLeft, kBottom, kRight, 2, colors.alertAttr);
+  ClearBox(11, left, 13, right, colors.windowAttr);
+  DrawFrame(11, left, 13, right, 2, colors.windowAttr);
   MouseShow();
-  PaintBox(kTop + 1, kRight + 1, kBottom, kRight + 2, kShadowAttr);
-  PaintBox(kBottom + 1, kLeft + 2, kBottom + 1, kRight + 2, kShadowAttr);
-  std::string text = "Cannot write " + file + ": " + reason;
-  if (text.size() > 57) text.resize(57);
-  PrintAtRowCol(text, kTop + 1, kLeft + 2, colors.alertAttr);
-  PrintAtRowCol("< Press Any Key To Continue >", kTop + 3, 26, colors.alertAttr);
+  PaintBox(12, right + 1, 13, right + 2, kShadowAttr);
+  PaintBox(14, left + 2, 14, right + 2, kShadowAttr);
+  PrintAtRowCol(text, 12, left + 2, colors.textAttr);
   WaitKey(colors);
-  RestoreBox(kTop, kLeft, kBottom + 1, kRight + 2, saved);
+  RestoreBox(11, left, 14, right + 2, saved);
+  Locate(row, col);
 }
 
 }  // namespace spw

@@ -9,8 +9,9 @@ namespace spw {
 
 // The reason of the last failed write (errno's text), or a plain one when the system gave none.
 std::string WriteFailureReason();
-// "Cannot write FILE: reason" in a window of its own over rows 12..16 until a key; the screen
-// under it comes back. It saves its own rectangle, so it may open over a pop-up window.
+// "Cannot write FILE: reason" as the program's message window shows it (centred on rows
+// 11-13, until a key or a button), but keeping its own copy of the screen under it, so that
+// it can open over the analysis window, which holds the pop-up window's.
 void ShowWriteError(const std::string& file, const std::string& reason, const ColorSet& colors);
 
 }  // namespace spw

@@ -208,5 +208,59 @@ TEST_F(PicksProgram, PairAPlayoffGameAfterTheTeamEntryError) {
   EXPECT_EQ(File("SCHED95P.DAT"), expected);
 }
 
+// The season that ships (the real 1995 schedule, no game played yet) moved to week 5: every
+// game of the week can be analysed; the two with a new team show the message instead.
+class ShippedPicks : public PicksProgram {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.Ok());
+    ASSERT_TRUE(dir_.CopyFrom(SPW_SHIPPED_DIR));
+  }
+};
+
+TEST_F(ShippedPicks, EveryGameOfWeekFiveCanBeAnalysed) {
+  const std::string before = File("SCHED95P.DAT");
+  auto s = OpenPicks();
+  int rated = 0, newTeam = 0;
+  for (int game = 0; game < 13; ++game) {
+    const int row = 4 + game;
+    ASSERT_EQ(s->Text(row, 65, 6), "  NL  ") << game;
+    s->Send(keys::Enter);
+    ASSERT_TRUE(s->WaitText(23, 8, "Enter The Spread For")) << game;
+    s->Send("-3\r\r10\r");
+    ASSERT_TRUE(s->WaitText(23, 8, "Information Correct?")) << game;
+    s->Send("y");
+    ASSERT_TRUE(s->WaitText(23, 8, "Place A Bet?")) << game;
+    s->WaitSettled();
+    if (s->Text(16, 22, 37) == "Expansion Team Has Insufficient Data!") {
+      ++newTeam;
+    } else {
+      EXPECT_EQ(s->Text(13, 13, 4), "Team") << game;
+      EXPECT_EQ(s->Text(20, 11, 6), " U/O: ") << game;
+      ++rated;
+    }
+    s->Send("n");
+    ASSERT_TRUE(s->WaitText(row, 65, "  -3.0")) << game;
+    s->WaitSettled();
+    s->Send(keys::Down);
+  }
+  EXPECT_EQ(rated, 11);
+  EXPECT_EQ(newTeam, 2);  // Jacksonville at Houston, Tampa Bay at Carolina
+  s->Send(keys::Esc);
+  ASSERT_TRUE(s->WaitGone("vs. "));
+  // Each week-5 copy of the 26 teams that play holds -3.0; nothing else changed.
+  std::string expected = before;
+  int copies = 0;
+  for (int team = 1; team <= 30; ++team)
+    for (int slot = 0; slot < 16; ++slot)
+      if (Get16(expected, SlotOffset(team, slot)) == 5) {
+        Put16(expected, SlotOffset(team, slot) + 22, -30);
+        ++copies;
+      }
+  EXPECT_EQ(copies, 26);
+  EXPECT_EQ(File("SCHED95P.DAT"), expected);
+  EXPECT_EQ(File("PICKS95P.DAT").size() % 20, 0u);
+}
+
 }  // namespace
 }  // namespace spw::e2e

@@ -2,6 +2,8 @@
 // by what the key does: the bytes written, the time from the key to the last byte and the
 // program's CPU time, as medians, each against its target; then start-up, idle and peak
 // memory. With --baseline it measures a second binary the same way and prints it beside.
+// In this process it also times projecting the games of a week and of a season from the
+// season files.
 // It prints figures and never passes or fails; a screen that is not there is skipped with
 // a note (the commands behind the newer screens may not be built yet).
 //
@@ -23,6 +25,7 @@
 
 #include "data/records.hpp"
 #include "e2e/pty_screen.hpp"
+#include "handicap/projection.hpp"
 
 namespace spw::bench {
 namespace {
@@ -79,6 +82,8 @@ constexpr KeyFigure kKeyFigures[] = {
 struct Figures {
   std::map<std::string, std::vector<Sample>> keys;
   std::vector<double> startupMs, welcomeMs, menuMs, idleCpu, idleWakeups, idleBytes, peakKb;
+  std::vector<double> projectWeekMs, projectSeasonMs;
+  int weekGames = 0, seasonGames = 0;
   std::vector<std::string> notes;
 };
 
@@ -385,6 +390,56 @@ void Quit(PtyScreen& s, Figures& f) {
   if (status != 0) Note(f, "exit: F10 then y ended with status " + std::to_string(status));
 }
 
+// Every game of a week as (home, visitor), found from the visiting team's slots.
+std::vector<std::pair<int, int>> GamesOfWeek(int week) {
+  std::vector<std::pair<int, int>> games;
+  for (int team = 1; team <= kTeamCount; ++team) {
+    const auto slots = ReadTeamSlots(kScheduleFile, team, false);
+    const int slot = FindSlotUp(slots, week);
+    if (slot >= 0 && slots[static_cast<size_t>(slot)].visitorTeam == team)
+      games.emplace_back(slots[static_cast<size_t>(slot)].homeTeam, team);
+  }
+  return games;
+}
+
+// ProjectMatchup in this process over a copy of the season, as the analysis calls it (files
+// read on every call, nothing cached): the games of week 5, and every game of weeks 2..17,
+// with 11 previous games and last season on, so that both files are read.
+void MeasureProjections(const Options& o, Figures& f) {
+  e2e::TempDir dir("spw-bench");
+  std::error_code ec;
+  const fs::path old = fs::current_path(ec);
+  if (!dir.Ok() || !dir.CopyFrom(o.season)) {
+    Note(f, "projection: could not copy " + o.season + "; skipped");
+    return;
+  }
+  fs::current_path(dir.Path(), ec);
+  std::vector<std::vector<std::pair<int, int>>> weeks(18);
+  for (int week = 2; week <= 17; ++week) weeks[static_cast<size_t>(week)] = GamesOfWeek(week);
+  long checksum = 0;
+  auto project = [&](int week) {
+    const ProjectionSettings settings{week, 11, true};
+    for (const auto& [home, visitor] : weeks[static_cast<size_t>(week)]) {
+      const MatchupProjection p = ProjectMatchupFromFiles(home, visitor, settings);
+      checksum += p.homeYardsScore + p.visitorRatioScore + p.projectedTotal;
+    }
+  };
+  f.weekGames = static_cast<int>(weeks[5].size());
+  f.seasonGames = 0;
+  for (int week = 2; week <= 17; ++week) f.seasonGames += static_cast<int>(weeks[static_cast<size_t>(week)].size());
+  if (f.seasonGames == 0) Note(f, "projection: the season copy has no games in weeks 2..17");
+  for (int run = 0; run < std::max(o.runs, 5); ++run) {
+    auto start = Clock::now();
+    project(5);
+    f.projectWeekMs.push_back(Millis(Clock::now() - start));
+    start = Clock::now();
+    for (int week = 2; week <= 17; ++week) project(week);
+    f.projectSeasonMs.push_back(Millis(Clock::now() - start));
+  }
+  if (checksum == 42) std::printf(" ");  // keeps the calls from being optimised away
+  fs::current_path(old, ec);
+}
+
 // More bets in the current week (5 for the fixed date) than the report window shows.
 bool WriteBets(const std::string& dir) {
   std::string file = (fs::path(dir) / kBetsFile).string();
@@ -553,6 +608,10 @@ void PrintTable(const Options& o, const Figures& now, const Figures* base) {
   compare("idle wake-ups", !now.idleWakeups.empty(), Median(now.idleWakeups), false, 0, 0.0, "%.1f", " /s");
   compare("peak memory (VmHWM)", !now.peakKb.empty(), Median(now.peakKb) / 1024, base && !base->peakKb.empty(),
           base ? Median(base->peakKb) / 1024 : 0, 3.5, "%.1f", " MB");
+  PrintRow("projecting week 5 (" + std::to_string(now.weekGames) + " games)", "-",
+           now.projectWeekMs.empty() ? "skipped" : Fmt("%.2f ms", Median(now.projectWeekMs)), "", "", withBase);
+  compare("projecting weeks 2..17 (" + std::to_string(now.seasonGames) + " games)", !now.projectSeasonMs.empty(),
+          Median(now.projectSeasonMs), false, 0, 20, "%.2f", " ms");
   std::printf("\n  latency, CPU, start-up and memory vary with the machine's load; their targets are %s\n",
               withBase ? "the baseline's figures" : "the figures before the program wrote its own output");
   if (!now.welcomeMs.empty())
@@ -600,6 +659,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   Figures now = MeasureBinary(o, o.binary);
+  MeasureProjections(o, now);
   if (o.baseline.empty()) {
     PrintTable(o, now, nullptr);
   } else {

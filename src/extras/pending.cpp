@@ -3,7 +3,6 @@
 
 namespace spw {
 
-void ChooseScheme(ColorSet&) {}
 void Calculator(int16_t&, const ColorSet&) {}
 void Calendar(const ColorSet&) {}
 

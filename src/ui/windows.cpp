@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ui/keys.hpp"
 #include "ui/services.hpp"
 
 namespace spw {
@@ -66,6 +67,27 @@ void DoubleBox(int lines, int width, const ColorSet& colors) {
   PaintBox(bottom + 1, left + 2, bottom + 1, left + width + 5, kShadowAttr);
   g_box.open = true;
   Locate(top + 1, left + 2);
+}
+
+void ShowMessageWindow(const std::string& message, const ColorSet& colors) {
+  const std::string text = message.substr(0, 72);
+  const int width = static_cast<int>(text.size()) + 4;
+  const int left = (kScreenCols - width) / 2 + 1, right = left + width - 1;
+  const int row = CursorRow(), col = CursorCol();
+  // Its own copy of the screen, so that it can open over a pop-up window, which holds the
+  // pop-up's one saved area.
+  CellBuffer saved;
+  SaveBox(11, left, 14, right + 2, saved);
+  MouseHide();
+  ClearBox(11, left, 13, right, colors.windowAttr);
+  DrawFrame(11, left, 13, right, 2, colors.windowAttr);
+  MouseShow();
+  PaintBox(12, right + 1, 13, right + 2, kShadowAttr);
+  PaintBox(14, left + 2, 14, right + 2, kShadowAttr);
+  PrintAtRowCol(text, 12, left + 2, colors.textAttr);
+  WaitKey(colors);
+  RestoreBox(11, left, 14, right + 2, saved);
+  Locate(row, col);
 }
 
 }  // namespace spw

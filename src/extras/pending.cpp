@@ -4,7 +4,5 @@
 namespace spw {
 
 void ChooseScheme(ColorSet&) {}
-void Calculator(int16_t&, const ColorSet&) {}
-void Calendar(const ColorSet&) {}
 
 }  // namespace spw

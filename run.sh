@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Spreadwise and starts it in the season directory ($SPREADWISE_DIR, by default
-# ~/spreadwise), made from the shipped sample season the first time. The season's data files
-# are never overwritten once they exist; the help and opening-screen files are refreshed.
+# ~/spreadwise), made from the shipped season (the real 1995 schedule and 1994 results) the
+# first time. The season's data files are never overwritten once they exist; the help and
+# opening-screen files are refreshed.
 set -euo pipefail
 top="$(cd "$(dirname "$0")" && pwd)"
 "$top/scripts/deps.sh"

@@ -4,8 +4,5 @@
 namespace spw {
 
 void PicksCommand(const ColorSet&) {}
-void WeekCommand(const ColorSet&) {}
-void VigorishCommand(const ColorSet&) {}
-void HomeFieldCommand(const ColorSet&) {}
 
 }  // namespace spw

@@ -191,9 +191,11 @@ TEST_F(ProgramTest, TeamSchedulesChoosesASeasonThenTeams) {
   EXPECT_EQ(s->Attr(4, 36), 31);
   s->Send(keys::End);
   ASSERT_TRUE(s->WaitText(20, 36, "Washington"));
-  s->Send(keys::Enter);  // the schedule itself comes later: the list opens again
-  s->WaitSettled();
-  EXPECT_EQ(s->Text(20, 36, 10), "Washington");
+  s->Send(keys::Enter);  // the schedule; a key closes it and the list opens again
+  ASSERT_TRUE(s->WaitAnywhere("1995 Schedule For Washington"));
+  s->Send(" ");
+  ASSERT_TRUE(s->WaitGone("1995 Schedule For Washington"));
+  ASSERT_TRUE(s->WaitText(20, 36, "Washington"));
   s->Send(keys::Esc);
   ASSERT_TRUE(s->WaitGone("Washington"));
   ASSERT_TRUE(s->WaitGone("1995 Schedules"));

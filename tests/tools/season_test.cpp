@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -183,8 +185,20 @@ class SeasonTool : public ::testing::Test {
     err_ = Read(errFile);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
-  int Build(const fs::path& src, const fs::path& out) { return Run("build " + src.string() + " " + out.string()); }
-  int Dump(const fs::path& dat, const fs::path& out) { return Run("dump " + dat.string() + " " + out.string()); }
+  int Build(const fs::path& src, const fs::path& out, const std::string& options = "") {
+    return Run("build " + options + " " + src.string() + " " + out.string());
+  }
+  int Dump(const fs::path& dat, const fs::path& out, const std::string& options = "") {
+    return Run("dump " + options + " " + dat.string() + " " + out.string());
+  }
+  // Every name in dir with its content ("<dir>" for a directory).
+  static Files Listing(const fs::path& dir) {
+    Files files;
+    for (const auto& entry : fs::directory_iterator(dir))
+      files[entry.path().filename().string()] = entry.is_directory() ? "<dir>" : Read(entry.path());
+    return files;
+  }
+  size_t ErrorLines() const { return static_cast<size_t>(std::count(err_.begin(), err_.end(), '\n')); }
 
   static bool Empty(const fs::path& dir) { return !fs::exists(dir) || fs::is_empty(dir); }
 
@@ -337,7 +351,7 @@ TEST_F(SeasonTool, FailedBuildKeepsEarlierOutputs) {
   Files bad = Fixture();
   bad["teams.csv"] += "31,Extra,1,0\n";
   Write(Dir("src"), bad);
-  EXPECT_EQ(Build(Dir("src"), Dir("out")), 1);
+  EXPECT_EQ(Build(Dir("src"), Dir("out"), "--force"), 1);
   EXPECT_NE(err_.find("teams.csv: 31 teams, needs 30"), std::string::npos) << err_;
   EXPECT_EQ(ReadAll(Dir("out")), before);
 }
@@ -350,9 +364,26 @@ TEST_F(SeasonTool, DumpThenBuildGivesTheSameBytes) {
   EXPECT_NE(opening.find("@colors\n@color A 31\n"), std::string::npos);
 }
 
-TEST_F(SeasonTool, ShippedSourcesRoundTrip) {
-  if (!fs::exists(fs::path(SPW_SEASON_SRC) / "teams.csv")) GTEST_SKIP() << "no shipped sources yet";
-  RoundTrip(SPW_SEASON_SRC);
+// The real season that ships and the made-up one of the tests: their sources round-trip, and
+// the files the build made, dumped and built again, are those files byte for byte.
+TEST_F(SeasonTool, BuiltSeasonsRoundTrip) {
+  const std::vector<std::pair<fs::path, fs::path>> seasons = {{SPW_SEASON_SRC, SPW_SHIPPED_DIR},
+                                                              {SPW_FIXTURE_SRC, SPW_SEASON_DIR}};
+  for (const auto& [src, built] : seasons) {
+    SCOPED_TRACE(built.string());
+    if (!fs::exists(built / "SCHED95P.DAT")) GTEST_SKIP() << "season files not built";
+    for (const char* dir : {"built", "dumped", "rebuilt"}) fs::remove_all(Dir(dir));
+    RoundTrip(src);
+    fs::remove_all(Dir("dumped"));
+    fs::remove_all(Dir("rebuilt"));
+    ASSERT_EQ(Dump(built, Dir("dumped")), 0) << err_;
+    ASSERT_EQ(Build(Dir("dumped"), Dir("rebuilt")), 0) << err_;
+    Files shipped = ReadAll(built), again = ReadAll(Dir("rebuilt"));
+    for (const char* name : kOutputs) {
+      EXPECT_FALSE(shipped[name].empty()) << name;
+      EXPECT_TRUE(shipped[name] == again[name]) << name << " differs";
+    }
+  }
 }
 
 TEST_F(SeasonTool, DumpRefusesWhatTheSourcesCannotHold) {
@@ -396,10 +427,195 @@ TEST_F(SeasonTool, DumpRefusesWhatTheSourcesCannotHold) {
   EXPECT_NE(err_.find("SPW-OPN.DAT: is 4008 bytes, needs 4007"), std::string::npos) << err_;
 }
 
+// Each fault of the sources is one error saying where it is, not a cascade of follow-ons.
+TEST_F(SeasonTool, ReportsEachFaultOnceWithItsPlace) {
+  auto replace = [](const std::string& from, const std::string& to) {
+    return [=](std::string& text) {
+      size_t at = text.find(from);
+      ASSERT_NE(at, std::string::npos) << from;
+      text.replace(at, from.size(), to);
+    };
+  };
+  struct Case {
+    const char* what;
+    const char* file;
+    std::function<void(std::string&)> edit;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"team 31 in a game", "schedule.csv", replace("\n1,1,30,", "\n1,31,30,"),
+       "schedule.csv:2: visitor: team 31 out of range 1..30"},
+      {"week 18 in a game", "schedule.csv", replace("\n1,1,30,", "\n18,1,30,"),
+       "schedule.csv:2: week 18 out of range 1..17"},
+      {"game row short of a field", "schedule.csv", replace("\n1,1,30,NL,0,", "\n1,1,30,NL,"),
+       "schedule.csv:2: 11 fields, needs 12"},
+      {"team plays itself", "lastseason.csv", replace("\n1,1,30,", "\n1,30,30,"),
+       "lastseason.csv:2: team 30 (Se\xC3\xB1ores \xC3\x89p\xC3\xA9" "e) cannot play itself"},
+      {"negative points", "schedule.csv", replace("\n1,1,30,NL,0,", "\n1,1,30,NL,-3,"),
+       "schedule.csv:2: visitor_points -3 out of range 0..32767"},
+      {"negative turnovers", "lastseason.csv", replace("\n1,1,30,NL,0,80,150,0,", "\n1,1,30,NL,0,80,150,-1,"),
+       "lastseason.csv:2: visitor_turnovers -1 out of range 0..32767"},
+      {"yards too large", "schedule.csv", replace("\n1,1,30,NL,0,0,", "\n1,1,30,NL,0,123456789012,"),
+       "schedule.csv:2: visitor_rush 123456789012 out of range -32768..32767"},
+      {"line too large", "schedule.csv", replace(",-35,", ",-3500000000,"), ": line -3500000000 out of range -32768..32767"},
+      {"home field too large", "teams.csv", replace("7,Cleveland,2,7", "7,Cleveland,2,99999999999"),
+       "teams.csv:9: home_field 99999999999 out of range 0..9"},
+      {"topic too large", "help.txt", replace("@topic 225\r\n", "@topic 225\r\n@topic 99999\r\n"),
+       "help.txt:186: topic 99999 out of range -32768..32767"},
+      {"attribute too large", "opening.txt", replace("@color t 112\n", "@color t 1120\n"),
+       "opening.txt:28: attribute 1120 out of range 0..255"},
+      {"team row missing", "teams.csv", replace("7,Cleveland,2,7\n", ""), "teams.csv: team 7 is missing"},
+      {"team row short of a field", "teams.csv", replace("7,Cleveland,2,7\n", "7,Cleveland,2\n"),
+       "teams.csv:9: 3 fields, needs 4"},
+      {"week missing", "weeks.csv", replace("\n7,", "\n#7,"), "weeks.csv: week 7 is missing"},
+      {"last season week missing", "lastseason_weeks.csv", replace("\n7,", "\n#7,"),
+       "lastseason_weeks.csv: week 7 is missing"},
+      {"playoff game missing", "playoffs.csv", replace("\n19,2,", "\n#19,2,"), "playoffs.csv: week 19 game 2 is missing"},
+      {"week dates fall", "weeks.csv", replace("\n8,951022", "\n8,951014"),
+       "weeks.csv:9: date of week 8 (951014) is not after the date of week 7 (951015)"},
+      {"week dates repeat", "lastseason_weeks.csv", replace("\n2,950911", "\n2,950904"),
+       "lastseason_weeks.csv:3: date of week 2 (950904) is not after the date of week 1 (950904)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Files files = Fixture();
+    c.edit(files[c.file]);
+    fs::remove_all(Dir("src"));
+    Write(Dir("src"), files);
+    EXPECT_EQ(Build(Dir("src"), Dir("out")), 1);
+    EXPECT_NE(err_.find(c.message), std::string::npos) << err_;
+    EXPECT_EQ(ErrorLines(), 1u) << err_;
+    EXPECT_TRUE(Empty(Dir("out")));
+  }
+}
+
+TEST_F(SeasonTool, AcceptsByteOrderMarksAndLostYards) {
+  Write(Dir("src"), Fixture());
+  ASSERT_EQ(Build(Dir("src"), Dir("plain")), 0) << err_;
+  Files marked = Fixture();
+  for (auto& [name, text] : marked) text = "\xEF\xBB\xBF" + text;
+  Write(Dir("marked"), marked);
+  ASSERT_EQ(Build(Dir("marked"), Dir("out")), 0) << err_;
+  EXPECT_EQ(ReadAll(Dir("out")), ReadAll(Dir("plain")));
+
+  Files lost = Fixture();
+  std::string& games = lost["lastseason.csv"];
+  games.replace(games.find("\n1,1,30,NL,0,80,"), 16, "\n1,1,30,NL,0,-8,");
+  Write(Dir("lost"), lost);
+  EXPECT_EQ(Build(Dir("lost"), Dir("lost-out")), 0) << err_;
+}
+
+TEST_F(SeasonTool, NamesSourcesThatCannotBeRead) {
+  Write(Dir("src"), Fixture());
+  fs::remove(Dir("src") / "schedule.csv");
+  fs::create_directory(Dir("src") / "schedule.csv");
+  EXPECT_EQ(Build(Dir("src"), Dir("out")), 1);
+  EXPECT_EQ(err_, "schedule.csv: is a directory\n");
+
+  EXPECT_EQ(Build(Dir("nowhere"), Dir("out")), 1);
+  EXPECT_EQ(err_, Dir("nowhere").string() + ": cannot be read: No such file or directory\n");
+
+  // The six files read back by dump are named the same way.
+  fs::remove_all(Dir("src"));
+  Write(Dir("src"), Fixture());
+  ASSERT_EQ(Build(Dir("src"), Dir("dat")), 0) << err_;
+  fs::remove(Dir("dat") / "SPW.IDX");
+  fs::create_directory(Dir("dat") / "SPW.IDX");
+  EXPECT_EQ(Dump(Dir("dat"), Dir("dumped")), 1);
+  EXPECT_EQ(err_, "SPW.IDX: is a directory\n");
+  EXPECT_TRUE(Empty(Dir("dumped")));
+}
+
+TEST_F(SeasonTool, NamesASourceWithoutReadPermission) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads a file without read permission";
+  Write(Dir("src"), Fixture());
+  fs::permissions(Dir("src") / "teams.csv", fs::perms::none);
+  EXPECT_EQ(Build(Dir("src"), Dir("out")), 1);
+  EXPECT_EQ(err_, "teams.csv: cannot be read: Permission denied\n");
+}
+
+// Building into a season directory would replace the games entered there, and dumping would
+// replace edited sources: both refuse unless told, and name what they found.
+TEST_F(SeasonTool, ReplacesFilesOnlyWhenForced) {
+  Write(Dir("src"), Fixture());
+  ASSERT_EQ(Build(Dir("src"), Dir("dat")), 0) << err_;
+  struct Case {
+    const char* command;
+    fs::path from;
+    std::vector<std::string> present;  // the files the target already holds
+    std::vector<std::string> others;   // the rest of the files the command writes
+  };
+  const std::vector<Case> cases = {
+      {"build", Dir("src"), {"SCHED95P.DAT", "SPW-OPN.DAT"}, {"SPW1994.DAT", "TEAMS95P.DAT", "SPW.IDX", "SPW.TXT"}},
+      {"dump", Dir("dat"), {"help.txt", "teams.csv"},
+       {"weeks.csv", "schedule.csv", "playoffs.csv", "lastseason_weeks.csv", "lastseason.csv", "opening.txt"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    for (bool forceFirst : {true, false}) {
+      fs::remove_all(Dir("out"));
+      Files mine;
+      for (const std::string& name : c.present) mine[name] = "entered by the user";
+      Write(Dir("out"), mine);
+      const std::string args = std::string(c.command) + " " + c.from.string() + " " + Dir("out").string();
+      EXPECT_EQ(Run(args), 1);
+      for (const std::string& name : c.present)
+        EXPECT_NE(err_.find((Dir("out") / name).string() + ": already exists"), std::string::npos) << err_;
+      EXPECT_EQ(ErrorLines(), c.present.size()) << err_;
+      EXPECT_EQ(Listing(Dir("out")), mine);
+
+      const std::string forced = forceFirst ? std::string(c.command) + " --force " + c.from.string() + " " +
+                                                  Dir("out").string()
+                                            : args + " --force";
+      EXPECT_EQ(Run(forced), 0) << err_;
+      Files now = Listing(Dir("out"));
+      EXPECT_EQ(now.size(), c.present.size() + c.others.size());
+      for (const std::string& name : c.present) EXPECT_NE(now[name], "entered by the user") << name;
+    }
+  }
+}
+
+// A file that cannot be written stops the whole set: what was there before stays, the new
+// files that had no earlier one go again, and no temporary file is left.
+TEST_F(SeasonTool, FailedWriteLeavesEveryFileAsItWas) {
+  Write(Dir("src"), Fixture());
+  ASSERT_EQ(Build(Dir("src"), Dir("dat")), 0) << err_;
+  struct Case {
+    const char* command;
+    fs::path from;
+    std::string blocked;                // a directory stands in this file's place
+    std::vector<std::string> earlier;  // files the target holds already
+  };
+  const std::vector<Case> cases = {
+      {"build", Dir("src"), "TEAMS95P.DAT", {"SCHED95P.DAT", "SPW.TXT"}},
+      {"build", Dir("src"), "SCHED95P.DAT", {"SPW1994.DAT"}},
+      {"dump", Dir("dat"), "weeks.csv", {"teams.csv", "help.txt"}},
+      {"dump", Dir("dat"), "help.txt", {"weeks.csv"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command + (" " + c.blocked));
+    fs::remove_all(Dir("out"));
+    Files before;
+    for (const std::string& name : c.earlier) before[name] = "earlier " + name;
+    Write(Dir("out"), before);
+    fs::create_directory(Dir("out") / c.blocked);
+    before[c.blocked] = "<dir>";
+    EXPECT_EQ(Run(std::string(c.command) + " --force " + c.from.string() + " " + Dir("out").string()), 1);
+    EXPECT_EQ(err_, (Dir("out") / c.blocked).string() + ": cannot be written: Is a directory\n");
+    EXPECT_EQ(Listing(Dir("out")), before);
+  }
+  // A file where the directory should be: nothing can be written at all.
+  Write(Dir("plain"), {{"out", "a file"}});
+  EXPECT_EQ(Build(Dir("src"), Dir("plain") / "out", "--force"), 1);
+  EXPECT_NE(err_.find(": cannot be written: Not a directory"), std::string::npos) << err_;
+  EXPECT_EQ(Listing(Dir("plain")), (Files{{"out", "a file"}}));
+}
+
 TEST_F(SeasonTool, UsageText) {
   EXPECT_EQ(Run(""), 1);
   EXPECT_EQ(Run("--help"), 0);
   EXPECT_EQ(Run("frobnicate"), 2);
+  EXPECT_EQ(Run("build a b --frce"), 2);
   EXPECT_NE(err_.find("spw-season build SRC_DIR OUT_DIR"), std::string::npos);
   EXPECT_NE(err_.find("opening.txt"), std::string::npos);
 }

@@ -136,7 +136,7 @@ TEST_F(HelpTest, MissingTextFileAndUnknownTopicShowAMessage) {
 
 // The shipped help: every topic the program asks for opens a section of its own.
 TEST(ShippedHelp, EveryTopicHasItsSection) {
-  fs::path season = SPW_SEASON_DIR;
+  fs::path season = SPW_SHIPPED_DIR;
   if (!fs::exists(season / "SPW.IDX")) GTEST_SKIP() << "season files not built";
   fs::path old = fs::current_path();
   fs::current_path(season);

@@ -90,12 +90,17 @@ bool GetDate(const Image& image, size_t offset, std::string& date) {
   return std::all_of(date.begin(), date.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
 }
 
-bool CheckSize(const FileSet& files, const std::string& file, size_t size, Errors& errors) {
+bool Present(const FileSet& files, const std::string& file, const std::set<std::string>& reported,
+             Errors& errors) {
+  if (files.contains(file)) return true;
+  if (!reported.contains(file)) errors.Add(file, 0, "file is missing");
+  return false;
+}
+
+bool CheckSize(const FileSet& files, const std::string& file, size_t size, const std::set<std::string>& reported,
+               Errors& errors) {
+  if (!Present(files, file, reported, errors)) return false;
   auto it = files.find(file);
-  if (it == files.end()) {
-    errors.Add(file, 0, "file is missing");
-    return false;
-  }
   if (it->second.size() != size) {
     errors.Add(file, 0, "is " + std::to_string(it->second.size()) + " bytes, needs " + std::to_string(size));
     return false;
@@ -344,19 +349,17 @@ FileSet EncodeSeason(const Season& s) {
   return out;
 }
 
-void DecodeSeason(const FileSet& files, Season& s, Errors& errors) {
+void DecodeSeason(const FileSet& files, Season& s, Errors& errors, const std::set<std::string>& reported) {
   s = Season{};
-  if (CheckSize(files, "SCHED95P.DAT", static_cast<size_t>(kScheduleFileSize), errors))
+  if (CheckSize(files, "SCHED95P.DAT", static_cast<size_t>(kScheduleFileSize), reported, errors))
     DecodeSchedule(files.at("SCHED95P.DAT"), s, errors);
-  if (CheckSize(files, "SPW1994.DAT", static_cast<size_t>(kLastSeasonFileSize), errors))
+  if (CheckSize(files, "SPW1994.DAT", static_cast<size_t>(kLastSeasonFileSize), reported, errors))
     DecodeLastSeason(files.at("SPW1994.DAT"), s, errors);
-  if (CheckSize(files, "TEAMS95P.DAT", static_cast<size_t>(kTeamsFileSize), errors))
+  if (CheckSize(files, "TEAMS95P.DAT", static_cast<size_t>(kTeamsFileSize), reported, errors))
     DecodeTeams(files.at("TEAMS95P.DAT"), s, errors);
-  if (files.contains("SPW.IDX") && files.contains("SPW.TXT"))
-    DecodeHelp(files.at("SPW.IDX"), files.at("SPW.TXT"), s, errors);
-  else
-    errors.Add(files.contains("SPW.IDX") ? "SPW.TXT" : "SPW.IDX", 0, "file is missing");
-  if (CheckSize(files, "SPW-OPN.DAT", 4007, errors)) DecodeScreen(files.at("SPW-OPN.DAT"), s, errors);
+  bool index = Present(files, "SPW.IDX", reported, errors);
+  if (Present(files, "SPW.TXT", reported, errors) && index) DecodeHelp(files.at("SPW.IDX"), files.at("SPW.TXT"), s, errors);
+  if (CheckSize(files, "SPW-OPN.DAT", 4007, reported, errors)) DecodeScreen(files.at("SPW-OPN.DAT"), s, errors);
 }
 
 }  // namespace spw::season

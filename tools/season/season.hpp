@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -54,12 +55,17 @@ inline constexpr std::array<uint8_t, 7> kScreenHeader = {0xFD, 0x00, 0xB8, 0x00,
 inline constexpr int kNewTeamA = 4;   // the league's two new teams: no last season
 inline constexpr int kNewTeamB = 14;
 
-// Sources -> season: every problem goes to errors as "file:line: message".
-void ParseSources(const FileSet& sources, Season& season, Errors& errors);
+// Sources -> season: every problem goes to errors as "file:line: message". A source not in
+// sources is reported missing unless it is in `reported` (its reading failed and said so).
+// A leading UTF-8 byte-order mark is skipped.
+void ParseSources(const FileSet& sources, Season& season, Errors& errors,
+                  const std::set<std::string>& reported = {});
 // Season -> the six files (the season must have passed ParseSources).
 FileSet EncodeSeason(const Season& season);
-// The six files -> season; whatever the sources cannot express goes to errors.
-void DecodeSeason(const FileSet& files, Season& season, Errors& errors);
+// The six files -> season; whatever the sources cannot express goes to errors. Missing files
+// are reported as for ParseSources.
+void DecodeSeason(const FileSet& files, Season& season, Errors& errors,
+                  const std::set<std::string>& reported = {});
 // Season -> the eight source texts.
 FileSet WriteSources(const Season& season);
 

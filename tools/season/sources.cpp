@@ -2,6 +2,7 @@
 // and every problem is reported, not just the first.
 #include <algorithm>
 #include <charconv>
+#include <functional>
 #include <set>
 
 #include "season.hpp"
@@ -31,6 +32,14 @@ struct Line {
 struct Row {
   int line = 0;
   std::vector<std::string> fields;
+  bool malformed = false;  // wrong number of fields (reported); kept so later rows keep their place
+};
+
+// The sources with a leading byte-order mark removed, and the files whose reading already
+// failed and said so (not reported missing again).
+struct Input {
+  FileSet files;
+  const std::set<std::string>& reported;
 };
 
 // Context of one CSV row for the field checks.
@@ -77,17 +86,22 @@ std::string Trim(const std::string& s) {
 
 bool IsBlank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
 
+// A source's text, or null when it is missing (reported unless its reading already was).
+const std::string* Source(const Input& in, const std::string& file, Errors& errors) {
+  auto it = in.files.find(file);
+  if (it != in.files.end()) return &it->second;
+  if (!in.reported.contains(file)) errors.Add(file, 0, "file is missing");
+  return nullptr;
+}
+
 // Rows of a CSV source after its header; false when the file is missing or its header wrong.
-bool ReadCsv(const FileSet& sources, const std::string& file, const std::string& header,
+bool ReadCsv(const Input& in, const std::string& file, const std::string& header,
              std::vector<Row>& rows, Errors& errors) {
-  auto it = sources.find(file);
-  if (it == sources.end()) {
-    errors.Add(file, 0, "file is missing");
-    return false;
-  }
+  const std::string* text = Source(in, file, errors);
+  if (text == nullptr) return false;
   bool headerSeen = false;
   size_t columns = SplitFields(header).size();
-  for (const Line& line : SplitLines(it->second)) {
+  for (const Line& line : SplitLines(*text)) {
     if (line.text.starts_with("#") || IsBlank(line.text)) continue;
     if (!headerSeen) {
       if (line.text != header) {
@@ -101,7 +115,7 @@ bool ReadCsv(const FileSet& sources, const std::string& file, const std::string&
     if (row.fields.size() != columns) {
       errors.Add(file, line.number, std::to_string(row.fields.size()) + " fields, needs " +
                                         std::to_string(columns) + " (" + header + ")");
-      continue;
+      row.malformed = true;
     }
     rows.push_back(row);
   }
@@ -112,12 +126,44 @@ bool ReadCsv(const FileSet& sources, const std::string& file, const std::string&
   return true;
 }
 
-bool ParseWhole(const std::string& text, int32_t& value) {
+enum class Whole { kNumber, kTooLarge, kNotNumber };
+
+// A whole number with an optional sign; digits beyond what 32 bits hold are kTooLarge.
+Whole ParseWhole(const std::string& text, int32_t& value) {
   std::string t = Trim(text);
-  if (t.starts_with("+")) t.erase(0, 1);
-  if (t.empty() || t.size() > 9) return false;
+  if (t.starts_with("+")) {
+    t.erase(0, 1);
+    if (t.starts_with("-")) return Whole::kNotNumber;
+  }
+  if (t.empty()) return Whole::kNotNumber;
   auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
-  return ec == std::errc() && end == t.data() + t.size();
+  if (end != t.data() + t.size()) return Whole::kNotNumber;
+  if (ec == std::errc::result_out_of_range) return Whole::kTooLarge;
+  return ec == std::errc() ? Whole::kNumber : Whole::kNotNumber;
+}
+
+std::string OutOfRange(const std::string& what, const std::string& number, int32_t lo, int32_t hi) {
+  return what + " " + number + " out of range " + std::to_string(lo) + ".." + std::to_string(hi);
+}
+
+// A whole number in lo..hi; otherwise the message saying why.
+bool WholeIn(const std::string& text, int32_t lo, int32_t hi, const std::string& what, int32_t& value,
+             std::string& message) {
+  switch (ParseWhole(text, value)) {
+    case Whole::kNotNumber:
+      message = what + " '" + text + "' is not a whole number";
+      return false;
+    case Whole::kTooLarge:
+      message = OutOfRange(what, Trim(text), lo, hi);
+      return false;
+    case Whole::kNumber:
+      break;
+  }
+  if (value < lo || value > hi) {
+    message = OutOfRange(what, std::to_string(value), lo, hi);
+    return false;
+  }
+  return true;
 }
 
 // A whole-number field in lo..hi; reports and returns false otherwise.
@@ -125,13 +171,9 @@ bool IntField(const RowContext& c, size_t index, int32_t lo, int32_t hi, int16_t
               const std::string& what = "") {
   const std::string& column = what.empty() ? c.columns[index] : what;
   int32_t value = 0;
-  if (!ParseWhole(c.row.fields[index], value)) {
-    c.errors.Add(c.file, c.row.line, column + " '" + c.row.fields[index] + "' is not a whole number");
-    return false;
-  }
-  if (value < lo || value > hi) {
-    c.errors.Add(c.file, c.row.line, column + " " + std::to_string(value) + " out of range " +
-                                         std::to_string(lo) + ".." + std::to_string(hi));
+  std::string message;
+  if (!WholeIn(c.row.fields[index], lo, hi, column, value, message)) {
+    c.errors.Add(c.file, c.row.line, message);
     return false;
   }
   out = static_cast<int16_t>(value);
@@ -144,9 +186,16 @@ bool LineField(const RowContext& c, size_t index, int16_t& out) {
     return true;
   }
   int32_t value = 0;
-  if (!ParseWhole(c.row.fields[index], value) || value < -32768 || value > 32767) {
+  Whole kind = ParseWhole(c.row.fields[index], value);
+  if (kind == Whole::kNotNumber) {
     c.errors.Add(c.file, c.row.line, "line '" + c.row.fields[index] +
                                          "' must be whole tenths (-35 = home favoured by 3.5) or NL");
+    return false;
+  }
+  if (kind == Whole::kTooLarge || value < -32768 || value > 32767) {
+    c.errors.Add(c.file, c.row.line,
+                 OutOfRange("line", kind == Whole::kTooLarge ? Trim(c.row.fields[index]) : std::to_string(value),
+                            -32768, 32767));
     return false;
   }
   out = static_cast<int16_t>(value);
@@ -189,28 +238,89 @@ std::string TeamLabel(const Season& s, int team) {
   return label;
 }
 
-void ParseTeams(const FileSet& sources, Season& s, Errors& errors) {
+std::string WeekLabel(int week) { return "week " + std::to_string(week); }
+
+// Rows that each carry a number 1..count (a team, a week, a playoff game), each number once
+// and rising. Rows are placed by their number, so a missing, repeated or misplaced row is one
+// error and not a shift of every row after it.
+struct Numbering {
+  std::string file;
+  int count = 0;
+  std::function<std::string(int)> label;  // "week 7"
+  std::vector<int> lines;                 // 1..count: the line of the number's row, 0 none
+  int previous = 0;
+  bool unreadable = false;                // some row's number could not be read
+  int rows = 0;
+};
+
+Numbering MakeNumbering(const std::string& file, int count, std::function<std::string(int)> label) {
+  Numbering n{file, count, std::move(label), std::vector<int>(static_cast<size_t>(count) + 1, 0)};
+  return n;
+}
+
+// Takes a row's number (0: it could not be read); true when the row is the first of it.
+bool Take(Numbering& n, int number, int line, Errors& errors) {
+  ++n.rows;
+  if (number < 1 || number > n.count) {
+    n.unreadable = true;
+    return false;
+  }
+  int& first = n.lines[static_cast<size_t>(number)];
+  if (first != 0) {
+    errors.Add(n.file, line, n.label(number) + " is listed again (first at line " + std::to_string(first) + ")");
+    return false;
+  }
+  if (number < n.previous) errors.Add(n.file, line, n.label(number) + " out of order, after " + n.label(n.previous));
+  n.previous = std::max(n.previous, number);
+  first = line;
+  return true;
+}
+
+// Names the numbers that have no row. A row whose number could not be read may be the
+// missing one, so then only a wrong count is told.
+void CheckAllThere(const Numbering& n, const std::string& plural, Errors& errors) {
+  if (n.unreadable) {
+    if (n.rows != n.count)
+      errors.Add(n.file, 0, std::to_string(n.rows) + " " + plural + ", needs " + std::to_string(n.count));
+    return;
+  }
+  for (int k = 1; k <= n.count; ++k)
+    if (n.lines[static_cast<size_t>(k)] == 0) errors.Add(n.file, 0, n.label(k) + " is missing");
+}
+
+void ParseTeams(const Input& in, Season& s, Errors& errors) {
   const std::string file = "teams.csv";
   const std::string header = "team,name,division,home_field";
   std::vector<Row> rows;
-  if (!ReadCsv(sources, file, header, rows, errors)) return;
+  if (!ReadCsv(in, file, header, rows, errors)) return;
   auto columns = SplitFields(header);
-  std::array<bool, 7> used{};
-  for (size_t k = 0; k < rows.size(); ++k) {
-    RowContext c{file, rows[k], columns, errors};
-    int16_t team = 0;
-    if (IntField(c, 0, 1, kTeamCount, team) && team != static_cast<int>(k) + 1)
-      errors.Add(file, rows[k].line, "team " + std::to_string(team) + " out of order, expected " +
-                                         std::to_string(k + 1));
-    if (k >= static_cast<size_t>(kTeamCount)) continue;
-    auto t = k + 1;
-    TextField(c, 1, kTeamNameLength, s.names[t]);
-    if (IntField(c, 2, 1, 6, s.divisions[t])) used[static_cast<size_t>(s.divisions[t])] = true;
-    IntField(c, 3, 0, 9, s.homeField[t]);
+  Numbering numbering = MakeNumbering(file, kTeamCount, [](int t) { return "team " + std::to_string(t); });
+  std::array<bool, 31> divisionRead{};
+  for (const Row& row : rows) {
+    if (row.malformed) {
+      Take(numbering, 0, row.line, errors);
+      continue;
+    }
+    RowContext c{file, row, columns, errors};
+    int16_t team = 0, division = 0, homeField = 0;
+    std::string name;
+    IntField(c, 0, 1, kTeamCount, team);
+    TextField(c, 1, kTeamNameLength, name);
+    bool divided = IntField(c, 2, 1, 6, division);
+    IntField(c, 3, 0, 9, homeField);
+    if (!Take(numbering, team, row.line, errors)) continue;
+    auto t = static_cast<size_t>(team);
+    s.names[t] = name;
+    s.divisions[t] = division;
+    s.homeField[t] = homeField;
+    divisionRead[t] = divided;
   }
-  if (rows.size() != static_cast<size_t>(kTeamCount)) {
-    errors.Add(file, 0, std::to_string(rows.size()) + " teams, needs 30");
-    return;
+  CheckAllThere(numbering, "teams", errors);
+  // An empty division follows from a bad team row when not every division could be read.
+  std::array<bool, 7> used{};
+  for (int t = 1; t <= kTeamCount; ++t) {
+    if (!divisionRead[static_cast<size_t>(t)]) return;
+    used[static_cast<size_t>(s.divisions[static_cast<size_t>(t)])] = true;
   }
   for (int d = 1; d <= 6; ++d) {
     if (!used[static_cast<size_t>(d)])
@@ -220,53 +330,81 @@ void ParseTeams(const FileSet& sources, Season& s, Errors& errors) {
 }
 
 template <size_t N>
-void ParseWeeks(const FileSet& sources, const std::string& file, std::array<std::string, N>& dates,
-                Errors& errors) {
+void ParseWeeks(const Input& in, const std::string& file, std::array<std::string, N>& dates, Errors& errors) {
   const std::string header = "week,date";
   const int weeks = static_cast<int>(N) - 1;
   std::vector<Row> rows;
-  if (!ReadCsv(sources, file, header, rows, errors)) return;
+  if (!ReadCsv(in, file, header, rows, errors)) return;
   auto columns = SplitFields(header);
-  for (size_t k = 0; k < rows.size() && k < N - 1; ++k) {
-    RowContext c{file, rows[k], columns, errors};
+  Numbering numbering = MakeNumbering(file, weeks, WeekLabel);
+  std::array<bool, N> valid{};
+  for (const Row& row : rows) {
+    if (row.malformed) {
+      Take(numbering, 0, row.line, errors);
+      continue;
+    }
+    RowContext c{file, row, columns, errors};
     int16_t week = 0;
-    if (IntField(c, 0, 1, weeks, week) && week != static_cast<int>(k) + 1)
-      errors.Add(file, rows[k].line, "week " + std::to_string(week) + " out of order, expected " +
-                                         std::to_string(k + 1));
-    std::string date = Trim(rows[k].fields[1]);
-    if (!ValidDate(date))
-      errors.Add(file, rows[k].line, "date '" + rows[k].fields[1] + "' is not YYMMDD (six digits, month 01-12, day 01-31)");
-    dates[k + 1] = date;
+    IntField(c, 0, 1, weeks, week);
+    std::string date = Trim(row.fields[1]);
+    bool ok = ValidDate(date);
+    if (!ok)
+      errors.Add(file, row.line, "date '" + row.fields[1] + "' is not YYMMDD (six digits, month 01-12, day 01-31)");
+    if (!Take(numbering, week, row.line, errors)) continue;
+    dates[static_cast<size_t>(week)] = date;
+    valid[static_cast<size_t>(week)] = ok;
   }
-  if (rows.size() != N - 1)
-    errors.Add(file, 0, std::to_string(rows.size()) + " weeks, needs " + std::to_string(weeks));
+  CheckAllThere(numbering, "weeks", errors);
+  // The dates must rise: the current week is the first whose date is not before today, the
+  // dates compared as numbers (six digits compare as text like the numbers they are).
+  for (size_t w = 2; w < N; ++w) {
+    if (valid[w] && valid[w - 1] && dates[w] <= dates[w - 1])
+      errors.Add(file, numbering.lines[w], "date of week " + std::to_string(w) + " (" + dates[w] +
+                                               ") is not after the date of week " + std::to_string(w - 1) +
+                                               " (" + dates[w - 1] + ")");
+  }
 }
 
 // One regular-season game file: every game into both teams, each team 16 games in 16
 // different weeks of 1..17 (so exactly one bye).
-void ParseGames(const FileSet& sources, const std::string& file, bool lastSeason, Season& s,
+void ParseGames(const Input& in, const std::string& file, bool lastSeason, Season& s,
                 std::vector<GameRecord>& games, Errors& errors) {
   std::vector<Row> rows;
-  if (!ReadCsv(sources, file, kGameHeader, rows, errors)) return;
+  if (!ReadCsv(in, file, kGameHeader, rows, errors)) return;
   auto columns = SplitFields(kGameHeader);
   // weekLine[team][week]: the line of the team's game that week, 0 for none.
   std::array<std::array<int, 18>, 31> weekLine{};
   std::map<std::array<int16_t, 3>, std::pair<int, GameRecord>> seen;
   std::array<int, 31> count{};
+  // A row refused for its week or teams leaves some team short of the game it was meant to
+  // be: the game totals would only repeat that fault, so they are told for clean rows only.
+  bool rowsClean = true;
   for (const Row& row : rows) {
+    if (row.malformed) {
+      rowsClean = false;
+      continue;
+    }
     RowContext c{file, row, columns, errors};
     GameRecord g;
     bool ok = IntField(c, 0, 1, kRegularWeeks, g.week);
     ok = IntField(c, 1, 1, kTeamCount, g.visitorTeam, "visitor: team") && ok;
     ok = IntField(c, 2, 1, kTeamCount, g.homeTeam, "home: team") && ok;
-    ok = LineField(c, 3, g.lineTenths) && ok;
+    // A bad line or statistic is its own error; the game still counts for its teams.
+    LineField(c, 3, g.lineTenths);
     std::array<int16_t*, 8> stats = {&g.visitorPoints, &g.visitorRushYards, &g.visitorPassYards,
                                      &g.visitorTurnovers, &g.homePoints, &g.homeRushYards,
                                      &g.homePassYards, &g.homeTurnovers};
-    for (size_t k = 0; k < stats.size(); ++k) ok = IntField(c, 4 + k, -32768, 32767, *stats[k]) && ok;
-    if (!ok) continue;
+    for (size_t k = 0; k < stats.size(); ++k) {
+      bool yards = k % 4 == 1 || k % 4 == 2;  // yards can be lost; points and turnovers cannot
+      IntField(c, 4 + k, yards ? -32768 : 0, 32767, *stats[k]);
+    }
+    if (!ok) {
+      rowsClean = false;
+      continue;
+    }
     if (g.visitorTeam == g.homeTeam) {
       errors.Add(file, row.line, TeamLabel(s, g.visitorTeam) + " cannot play itself");
+      rowsClean = false;
       continue;
     }
     if (lastSeason) {
@@ -277,7 +415,10 @@ void ParseGames(const FileSet& sources, const std::string& file, bool lastSeason
           bad = true;
         }
       }
-      if (bad) continue;
+      if (bad) {
+        rowsClean = false;
+        continue;
+      }
     }
     std::array<int16_t, 3> key = {g.week, std::min(g.visitorTeam, g.homeTeam),
                                   std::max(g.visitorTeam, g.homeTeam)};
@@ -286,6 +427,7 @@ void ParseGames(const FileSet& sources, const std::string& file, bool lastSeason
                                      TeamLabel(s, g.visitorTeam) + " and " + TeamLabel(s, g.homeTeam) +
                                      " is listed again (first at line " + std::to_string(it->second.first) +
                                      (it->second.second == g ? ")" : ") with different values"));
+      rowsClean = false;
       continue;
     }
     seen[key] = {row.line, g};
@@ -298,13 +440,17 @@ void ParseGames(const FileSet& sources, const std::string& file, bool lastSeason
         clash = true;
       }
     }
-    if (clash) continue;
+    if (clash) {
+      rowsClean = false;
+      continue;
+    }
     weekLine[static_cast<size_t>(g.visitorTeam)][static_cast<size_t>(g.week)] = row.line;
     weekLine[static_cast<size_t>(g.homeTeam)][static_cast<size_t>(g.week)] = row.line;
     ++count[static_cast<size_t>(g.visitorTeam)];
     ++count[static_cast<size_t>(g.homeTeam)];
     games.push_back(g);
   }
+  if (!rowsClean) return;
   for (int t = 1; t <= kTeamCount; ++t) {
     if (lastSeason && (t == kNewTeamA || t == kNewTeamB)) continue;
     int n = count[static_cast<size_t>(t)];
@@ -313,49 +459,59 @@ void ParseGames(const FileSet& sources, const std::string& file, bool lastSeason
   }
 }
 
-void ParsePlayoffs(const FileSet& sources, Season& s, Errors& errors) {
+void ParsePlayoffs(const Input& in, Season& s, Errors& errors) {
   const std::string file = "playoffs.csv";
   const std::string header = "week,game,caption,visitor,home,line";
   std::vector<Row> rows;
-  if (!ReadCsv(sources, file, header, rows, errors)) return;
+  if (!ReadCsv(in, file, header, rows, errors)) return;
   auto columns = SplitFields(header);
-  size_t k = 0;
+  // Playoff game 1..11 in order, as its week and its game in that week.
+  std::array<std::pair<int, int>, 12> order{};
+  std::map<std::pair<int, int>, int> index;
+  int k = 0;
   for (int week = 18; week <= kLastWeek; ++week) {
-    for (int game = 1; game <= GamesInPlayoffWeek(week); ++game, ++k) {
-      if (k >= rows.size()) continue;
-      RowContext c{file, rows[k], columns, errors};
-      int16_t w = 0, n = 0;
-      bool okWeek = IntField(c, 0, 18, kLastWeek, w);
-      bool okGame = IntField(c, 1, 1, 4, n);
-      if (okWeek && okGame && (w != week || n != game))
-        errors.Add(file, rows[k].line, "week " + std::to_string(w) + " game " + std::to_string(n) +
-                                           " out of order, expected week " + std::to_string(week) +
-                                           " game " + std::to_string(game));
-      size_t index = k + 1;
-      TextField(c, 2, kCaptionLength, s.captions[index]);
-      GameRecord& g = s.playoffs[index];
-      bool ok = IntField(c, 3, 0, kTeamCount, g.visitorTeam, "visitor: team");
-      ok = IntField(c, 4, 0, kTeamCount, g.homeTeam, "home: team") && ok;
-      LineField(c, 5, g.lineTenths);
-      if (!ok) continue;
-      if ((g.visitorTeam == 0) != (g.homeTeam == 0))
-        errors.Add(file, rows[k].line, "visitor and home must both be 0 (not known yet) or both teams");
-      else if (g.visitorTeam != 0 && g.visitorTeam == g.homeTeam)
-        errors.Add(file, rows[k].line, TeamLabel(s, g.visitorTeam) + " cannot play itself");
+    for (int game = 1; game <= GamesInPlayoffWeek(week); ++game) {
+      order[static_cast<size_t>(++k)] = {week, game};
+      index[{week, game}] = k;
     }
   }
-  if (rows.size() != 11) errors.Add(file, 0, std::to_string(rows.size()) + " games, needs 11");
+  Numbering numbering = MakeNumbering(file, 11, [order](int n) {
+    const auto& [week, game] = order[static_cast<size_t>(n)];
+    return "week " + std::to_string(week) + " game " + std::to_string(game);
+  });
+  for (const Row& row : rows) {
+    if (row.malformed) {
+      Take(numbering, 0, row.line, errors);
+      continue;
+    }
+    RowContext c{file, row, columns, errors};
+    int16_t w = 0, n = 0;
+    bool okWeek = IntField(c, 0, 18, kLastWeek, w);
+    bool okGame = IntField(c, 1, 1, okWeek ? GamesInPlayoffWeek(w) : 4, n);
+    std::string caption;
+    TextField(c, 2, kCaptionLength, caption);
+    GameRecord g;
+    bool ok = IntField(c, 3, 0, kTeamCount, g.visitorTeam, "visitor: team");
+    ok = IntField(c, 4, 0, kTeamCount, g.homeTeam, "home: team") && ok;
+    LineField(c, 5, g.lineTenths);
+    if (ok && (g.visitorTeam == 0) != (g.homeTeam == 0))
+      errors.Add(file, row.line, "visitor and home must both be 0 (not known yet) or both teams");
+    else if (ok && g.visitorTeam != 0 && g.visitorTeam == g.homeTeam)
+      errors.Add(file, row.line, TeamLabel(s, g.visitorTeam) + " cannot play itself");
+    int number = okWeek && okGame ? index[{w, n}] : 0;
+    if (!Take(numbering, number, row.line, errors)) continue;
+    s.captions[static_cast<size_t>(number)] = caption;
+    s.playoffs[static_cast<size_t>(number)] = g;
+  }
+  CheckAllThere(numbering, "games", errors);
 }
 
 bool TopicLine(const std::string& text) { return text.starts_with("@topic"); }
 
-void ParseHelp(const FileSet& sources, Season& s, Errors& errors) {
+void ParseHelp(const Input& in, Season& s, Errors& errors) {
   const std::string file = "help.txt";
-  auto it = sources.find(file);
-  if (it == sources.end()) {
-    errors.Add(file, 0, "file is missing");
-    return;
-  }
+  const std::string* source = Source(in, file, errors);
+  if (source == nullptr) return;
   std::map<int16_t, int> topicLine;
   bool lastWasTopic = false;
   auto closeSection = [&]() {
@@ -364,13 +520,17 @@ void ParseHelp(const FileSet& sources, Season& s, Errors& errors) {
     while (!lines.empty() && IsBlank(lines.back())) lines.pop_back();
   };
   std::vector<int> sectionStart;
-  for (const Line& line : SplitLines(it->second)) {
+  for (const Line& line : SplitLines(*source)) {
     const std::string& text = line.text;
     if (TopicLine(text)) {
       int32_t topic = 0;
-      if (text.size() < 8 || text[6] != ' ' || !ParseWhole(text.substr(7), topic) ||
-          topic < -32768 || topic > 32767) {
+      std::string message;
+      if (text.size() < 8 || text[6] != ' ') {
         errors.Add(file, line.number, "'" + text + "' must be '@topic N' with a 16-bit topic number");
+        continue;
+      }
+      if (!WholeIn(text.substr(7), -32768, 32767, "topic", topic, message)) {
+        errors.Add(file, line.number, message);
         continue;
       }
       auto t16 = static_cast<int16_t>(topic);
@@ -423,14 +583,11 @@ bool IsLegendChar(char ch) {
   return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
 }
 
-void ParseOpening(const FileSet& sources, Season& s, Errors& errors) {
+void ParseOpening(const Input& in, Season& s, Errors& errors) {
   const std::string file = "opening.txt";
-  auto it = sources.find(file);
-  if (it == sources.end()) {
-    errors.Add(file, 0, "file is missing");
-    return;
-  }
-  std::vector<Line> lines = SplitLines(it->second);
+  const std::string* source = Source(in, file, errors);
+  if (source == nullptr) return;
+  std::vector<Line> lines = SplitLines(*source);
   while (!lines.empty() && lines.back().text.empty()) lines.pop_back();
   size_t k = 0;
   for (; k < lines.size() && k < 25; ++k) {
@@ -456,9 +613,14 @@ void ParseOpening(const FileSet& sources, Season& s, Errors& errors) {
   for (; k < lines.size() && lines[k].text.starts_with("@color "); ++k) {
     const std::string& text = lines[k].text;
     int32_t value = 0;
-    if (text.size() < 10 || text[8] != ' ' || !IsLegendChar(text[7]) || !ParseWhole(text.substr(9), value) ||
-        value < 0 || value > 255) {
+    std::string message;
+    if (text.size() < 10 || text[8] != ' ' || !IsLegendChar(text[7])) {
       errors.Add(file, lines[k].number, "'" + text + "' must be '@color X NNN' (X a letter or digit, NNN 0-255)");
+      continue;
+    }
+    if (!WholeIn(text.substr(9), 0, 255, "attribute", value, message)) {
+      errors.Add(file, lines[k].number, message);
+      legend[text[7]] = 0;  // known, so its cells are not reported as well
       continue;
     }
     if (legend.contains(text[7]))
@@ -493,16 +655,20 @@ void ParseOpening(const FileSet& sources, Season& s, Errors& errors) {
 
 }  // namespace
 
-void ParseSources(const FileSet& sources, Season& season, Errors& errors) {
+void ParseSources(const FileSet& sources, Season& season, Errors& errors, const std::set<std::string>& reported) {
   season = Season{};
-  ParseTeams(sources, season, errors);
-  ParseWeeks(sources, "weeks.csv", season.weekDates, errors);
-  ParseGames(sources, "schedule.csv", false, season, season.games, errors);
-  ParsePlayoffs(sources, season, errors);
-  ParseWeeks(sources, "lastseason_weeks.csv", season.lastWeekDates, errors);
-  ParseGames(sources, "lastseason.csv", true, season, season.lastGames, errors);
-  ParseHelp(sources, season, errors);
-  ParseOpening(sources, season, errors);
+  Input in{sources, reported};
+  // Some editors start UTF-8 text with a byte-order mark.
+  for (auto& [name, text] : in.files)
+    if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+  ParseTeams(in, season, errors);
+  ParseWeeks(in, "weeks.csv", season.weekDates, errors);
+  ParseGames(in, "schedule.csv", false, season, season.games, errors);
+  ParsePlayoffs(in, season, errors);
+  ParseWeeks(in, "lastseason_weeks.csv", season.lastWeekDates, errors);
+  ParseGames(in, "lastseason.csv", true, season, season.lastGames, errors);
+  ParseHelp(in, season, errors);
+  ParseOpening(in, season, errors);
 }
 
 }  // namespace spw::season

@@ -1,0 +1,104 @@
+// Settings > "Previous Games Used...", "Last Year's Stats", "Delete Import File" and
+// "Current Settings".
+#include "shell/settings.hpp"
+
+#include "shell/commands.hpp"
+#include "shell/startup.hpp"
+#include "shell/state.hpp"
+#include "ui/VERTMENU.hpp"
+#include "ui/keys.hpp"
+#include "ui/services.hpp"
+#include "ui/text.hpp"
+#include "ui/windows.hpp"
+
+namespace spw {
+
+namespace {
+
+constexpr size_t kSettingsLineWidth = 26;  // columns 42..67, inside the window's frame
+
+// Number text without its leading blank.
+std::string BareNumber(int32_t value) {
+  std::string text = NumberText(value);
+  if (!text.empty() && text[0] == ' ') text.erase(0, 1);
+  return text;
+}
+
+std::string DateOrRound(int16_t week, int32_t weekDate) {
+  if (weekDate == 0) {
+    switch (week) {
+      case 18: return "Wild Card";
+      case 19: return "Div. Ch.";
+      case 20: return "Conf. Ch.";
+      case 21: return "Super Bowl";
+      default: break;
+    }
+  }
+  return DateText(weekDate, true);
+}
+
+}  // namespace
+
+std::array<std::string, 9> PreviousGamesItems() { return {"", "4", "5", "6", "7", "8", "9", "10", "11"}; }
+
+int16_t PreviousGamesStart(int16_t previousGames) {
+  if (previousGames < 4) return 1;
+  if (previousGames > 11) return 8;
+  return static_cast<int16_t>(previousGames - 3);
+}
+
+int16_t FlippedSwitch(int16_t value) { return value != 0 ? int16_t{0} : int16_t{-1}; }
+
+bool LastYearStatsCanFlip(int16_t week) { return week > 3; }
+
+std::array<std::string, 4> CurrentSettingsLines(int16_t week, int32_t weekDate, int16_t autoVig, int16_t vigRate,
+                                                int16_t previousGames) {
+  const std::string vig = autoVig != 0 ? "Auto  (" + BareNumber(DivTrunc(vigRate, 10)) + "%)" : "Manual";
+  std::array<std::string, 4> lines = {
+      "Date Of Games..." + DateOrRound(week, weekDate),
+      "Week Number..." + NumberText(week),
+      "Vigorish..." + vig,
+      "Previous Games Used..." + NumberText(previousGames),
+  };
+  for (std::string& line : lines) {
+    if (line.size() > kSettingsLineWidth) line.resize(kSettingsLineWidth);
+  }
+  return lines;
+}
+
+void PreviousGamesUsed(const ColorSet& colors) {
+  std::array<std::string, 9> items = PreviousGamesItems();
+  int16_t choice = PreviousGamesStart(State().previousGames);
+  Locate(6, 67);
+  ShowCursor(false);
+  // Esc keeps the count in force, wherever the highlight was left.
+  if (RunPickList(items, choice, 2, 18, colors)) State().previousGames = static_cast<int16_t>(choice + 3);
+  ClosePickList(items, choice, 2, colors);
+}
+
+void ToggleLastYearStats(const ColorSet&) {
+  ProgramState& state = State();
+  if (!LastYearStatsCanFlip(state.currentWeek)) return;
+  state.lastYearStats = FlippedSwitch(state.lastYearStats);
+  SetSwitchMark(5, state.lastYearStats);
+}
+
+void ToggleDeleteImport(const ColorSet&) {
+  ProgramState& state = State();
+  state.deleteImport = FlippedSwitch(state.deleteImport);
+  SetSwitchMark(6, state.deleteImport);
+}
+
+void CurrentSettings(const ColorSet& colors) {
+  const ProgramState& state = State();
+  const int16_t week = state.currentWeek;
+  const int32_t date = week >= 0 && week <= 21 ? WeekDates()[static_cast<size_t>(week)] : 0;
+  const std::array<std::string, 4> lines =
+      CurrentSettingsLines(week, date, state.autoVig, state.vigRate, state.previousGames);
+  PopupWindow(14, 40, 19, 68, colors, -1);
+  for (size_t i = 0; i < lines.size(); ++i) PrintAtRowCol(lines[i], 15 + static_cast<int>(i), 42, colors.textAttr);
+  WaitKey(colors);
+  PopupWindow(14, 40, 19, 68, colors, 0);
+}
+
+}  // namespace spw

@@ -1,0 +1,337 @@
+// Data entry on the headless terminal, in a scratch copy of the shipped season (every game
+// without statistics). Team 2 visits team 19 in week 1; team 1 is at home to team 4 in
+// week 1 and has its bye in week 9.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/commands.hpp"
+#include "data/season_fixture.hpp"
+
+namespace spw {
+namespace {
+
+using namespace std::string_literals;
+
+const std::string kEnter = "\r", kEsc = "\x1b";
+const std::string kUp = Ext(scan::Up), kDown = Ext(scan::Down), kF1 = Ext(scan::F1);
+
+class EntryTest : public testing::SeasonTest {
+ protected:
+  // Data > Data Entry... as the menu runs it, for the team already in selectedTeam.
+  void RunDataEntry() {
+    Locate(3, 34);
+    ShowCursor(false);
+    ChooseTeam(TeamNames(), colors);
+    if (State().selectedTeam != 0) EnterGameData(colors);
+    EXPECT_TRUE(StepsDone());
+  }
+  // Each value typed into its row and ended with Enter ("" leaves the field empty).
+  void Rows(const std::vector<std::string>& values) {
+    for (const std::string& v : values) term->PushKeys(v + kEnter);
+  }
+  std::string Row(int row) { return ScreenText(row, 1, 80); }
+};
+
+TEST_F(EntryTest, VisitorsGameWithOneCorrectionKeepsTheRecordsOrientation) {
+  const std::string before = Bytes(kScheduleFile);
+  const GameRecord homeCopy = Slot(19, 0);
+  State().selectedTeam = 2;
+  term->SetMillisOfDay(12LL * 3600 * 1000 + 3000);
+  Keys({kEnter, kEnter});  // Atlanta, week 1 (the first without statistics)
+  Then([&] {
+    EXPECT_EQ(ScreenText(8, 10, 54), "Week # 1  Data For:  Atlanta        vs.  New Orleans  ");
+    EXPECT_EQ(ScreenText(10, 10, 28), "Yards Rushing Offense [0] ? ");
+    EXPECT_EQ(ScreenText(24, 70, 11).substr(8), " pm");
+    EXPECT_EQ(ScreenCell(24, 70).attr, 0x0B);  // the bar's cyan made bright, on black
+    EXPECT_EQ(State().helpTopic, 160);
+    Rows({"150", "200", "90", "250", "17", "24", "2", "1"});
+    Keys({"x", " ", "n", kDown, kDown, kEnter});
+    term->PushKeys("95\r");
+    Keys({"y"});  // typed ahead of the question: not its answer
+  });
+  Then([&] {
+    EXPECT_EQ(ScreenText(18, 31, 19), "Data Correct? (Y/N)");
+    EXPECT_EQ(ScreenText(12, 10, 28), "Yards Rushing Defense [0] ? ");
+    EXPECT_EQ(ScreenText(12, 40, 5), "\x10 95\x11");
+    EXPECT_EQ(ScreenCell(12, 40).attr, 0x33);  // the marker drawn away
+    EXPECT_EQ(ScreenCell(12, 44).attr, 0x33);
+    EXPECT_EQ(Bytes(kScheduleFile), before) << "written before the answer";
+    Keys({"y"});
+  });
+  const Grid screen = ScreenGrid();
+  RunDataEntry();
+
+  GameRecord expected = Slot(2, 0);
+  expected.week = 1;
+  expected.visitorTeam = 2;
+  expected.visitorRushYards = 150;
+  expected.visitorPassYards = 200;
+  expected.homeRushYards = 95;
+  expected.homePassYards = 250;
+  expected.visitorPoints = 17;
+  expected.homePoints = 24;
+  expected.visitorTurnovers = 2;
+  expected.homeTurnovers = 1;
+  expected.homeTeam = 19;
+  EXPECT_EQ(Slot(2, 0), expected);
+  EXPECT_EQ(Slot(2, 0).lineTenths, homeCopy.lineTenths);
+  EXPECT_EQ(Slot(19, 0), homeCopy) << "only the entering team's copy is written";
+  EXPECT_EQ(ScreenText(24, 70, 11), std::string(11, ' '));
+  EXPECT_EQ(ScreenCell(24, 80).attr, 0x0B);
+  for (int i = 0; i < CellIndex(24, 70); ++i) ASSERT_EQ(ScreenGrid()[i], screen[i]) << "cell " << i;
+}
+
+TEST_F(EntryTest, EmptyFieldsKeepTheStoredValues) {
+  GameRecord game = Slot(1, 0);  // team 1 at home
+  game.homeRushYards = 112;
+  game.homePassYards = 205;
+  game.visitorRushYards = -7;
+  game.visitorPassYards = 180;
+  game.homePoints = 21;
+  game.visitorPoints = 14;
+  game.homeTurnovers = 1;
+  game.visitorTurnovers = 3;
+  PutSlot(1, 0, game);
+  const std::string before = Bytes(kScheduleFile);
+  State().selectedTeam = 1;
+  Keys({kEnter});
+  Then([&] {
+    EXPECT_EQ(ScreenText(5, 58, 5), "2   \0"s) << "opens on the first week without statistics";
+    EXPECT_EQ(ScreenCell(5, 58).attr, colors.highlightAttr);
+    EXPECT_EQ(ScreenText(4, 58, 5), "1   \xFB");
+    Keys({kUp, kEnter});
+    Rows({"", "", "", "", "", "", "", ""});
+  });
+  Then([&] {
+    EXPECT_EQ(ScreenText(10, 10, 34), "Yards Rushing Offense [112] ?  112");
+    EXPECT_EQ(ScreenCell(10, 43).attr, colors.windowAttr);
+    EXPECT_EQ(ScreenText(12, 10, 29), "Yards Rushing Defense [-7] ? ");
+    EXPECT_EQ(ScreenText(12, 40, 4), "  -7");
+    EXPECT_EQ(ScreenText(14, 40, 4), "  21");
+    EXPECT_EQ(ScreenText(17, 10, 28), "Turnovers - Takeaways [3] ? ");
+    EXPECT_EQ(ScreenText(17, 40, 4), "   3");
+    Keys({"N", kUp, kEnter, kEsc});  // a correction of row 17 left with Esc keeps 3
+  });
+  Then([&] {
+    EXPECT_EQ(ScreenText(17, 40, 5), "\x10  3\x11");
+    Keys({"Y"});
+  });
+  RunDataEntry();
+  EXPECT_EQ(Bytes(kScheduleFile), before);
+}
+
+TEST_F(EntryTest, WeekListMarksByeAndStart) {
+  for (int s = 0; s < 2; ++s) {
+    GameRecord g = Slot(1, s);
+    g.homePoints = 10;
+    PutSlot(1, s, g);
+  }
+  GameRecord third = Slot(1, 2);
+  third.homeRushYards = 140;  // figures, but no points and no visitor rushing yards
+  PutSlot(1, 2, third);
+  const std::string before = Bytes(kScheduleFile);
+  State().selectedTeam = 1;
+  Keys({kEnter});
+  Then([&] {
+    EXPECT_EQ(ScreenText(4, 58, 5), "1   \xFB");
+    EXPECT_EQ(ScreenText(5, 58, 5), "2   \xFB");
+    EXPECT_EQ(ScreenText(6, 58, 5), "3   \0"s);
+    EXPECT_EQ(ScreenText(12, 58, 5), "9   -");
+    EXPECT_EQ(ScreenText(20, 58, 5), "17  \0"s);
+    EXPECT_EQ(ScreenCell(6, 58).attr, colors.highlightAttr);
+    EXPECT_EQ(State().helpTopic, 37);
+    Keys({"9", kEnter});  // the bye
+  });
+  Then([&] {
+    EXPECT_EQ(ScreenCell(12, 58).attr, colors.highlightAttr) << "the list goes on";
+    EXPECT_EQ(ScreenText(8, 10, 6), "      ");
+    Keys({kEsc});
+  });
+  const Grid screen = ScreenGrid();
+  RunDataEntry();
+  EXPECT_EQ(Bytes(kScheduleFile), before);
+  EXPECT_EQ(ScreenGrid(), screen);
+
+  for (int s = 0; s < 16; ++s) {
+    GameRecord g = Slot(2, s);
+    g.visitorRushYards = 1;
+    PutSlot(2, s, g);
+  }
+  State().selectedTeam = 2;
+  Keys({kEnter});
+  Then([&] {
+    EXPECT_EQ(ScreenCell(4, 58).attr, colors.highlightAttr) << "all entered: the first week";
+    EXPECT_EQ(ScreenText(14, 58, 5), "11  -");
+    Keys({kEsc});
+  });
+  RunDataEntry();
+}
+
+TEST_F(EntryTest, EscInTheFirstPassWritesNothing) {
+  const std::string before = Bytes(kScheduleFile);
+  State().selectedTeam = 1;
+  Keys({kEnter, kEnter});
+  Rows({"150", "200"});
+  term->PushKeys("9");
+  Keys({kEsc});
+  const Grid screen = ScreenGrid();
+  RunDataEntry();
+  EXPECT_EQ(Bytes(kScheduleFile), before);
+  for (int i = 0; i < CellIndex(24, 70); ++i) ASSERT_EQ(ScreenGrid()[i], screen[i]) << "cell " << i;
+  EXPECT_EQ(ScreenText(24, 70, 11), std::string(11, ' '));
+}
+
+TEST_F(EntryTest, DamagedSlotsStayInsideTheTables) {
+  GameRecord lost = Slot(1, 0);
+  lost.week = 40;  // its week outside the season: week 1 reads as a bye
+  PutSlot(1, 0, lost);
+  GameRecord stranger = Slot(1, 1);
+  stranger.visitorTeam = 99;
+  PutSlot(1, 1, stranger);
+  State().selectedTeam = 1;
+  Keys({kEnter});
+  Then([&] {
+    EXPECT_EQ(ScreenText(4, 58, 5), "1   -");
+    EXPECT_EQ(ScreenCell(5, 58).attr, colors.highlightAttr);
+    Keys({kEnter});
+  });
+  Then([&] {
+    EXPECT_EQ(ScreenText(8, 10, 54), "Week # 2  Data For:  Arizona        vs.               ");
+    Keys({kEsc});
+  });
+  RunDataEntry();
+}
+
+std::vector<HelpTopic> g_topics;
+
+TEST_F(EntryTest, HelpTopicsFollowTheSteps) {
+  g_topics.clear();
+  SetGlobalKeyHook([](std::string& key, const ColorSet&) {
+    if (key == Ext(scan::F1)) {
+      g_topics.push_back(State().helpTopic);
+      key.clear();
+    }
+  });
+  State().selectedTeam = 1;
+  Keys({kF1, kEnter, kF1, kEnter, kF1});
+  Rows({"", "", "", "", "", "", "", ""});
+  Keys({kF1, "n", kF1, kEsc});
+  Then([&] { Keys({kF1, kEsc, "y"}); });  // Esc does not answer the question
+  RunDataEntry();
+  EXPECT_EQ(g_topics, (std::vector<HelpTopic>{33, 37, 160, 200, 200, 200}));
+}
+
+TEST_F(EntryTest, CorrectionMarkerWrapsAndTakesOneEdit) {
+  State().selectedTeam = 1;
+  Keys({kEnter, kEnter});
+  Rows({"1", "2", "3", "4", "5", "6", "7", "8"});
+  Keys({"n", kUp});  // from row 10 to row 17
+  Then([&] {
+    EXPECT_EQ(ScreenText(18, 31, 19), "Make Corrections...");
+    EXPECT_EQ(ScreenCell(10, 40).attr, 0x33);
+    EXPECT_EQ(ScreenText(17, 40, 1), "\x10");
+    EXPECT_EQ(ScreenCell(17, 40).attr, colors.textAttr);
+    Keys({kDown, kDown, kEnter});  // wraps to row 10, then row 11
+    term->PushKeys("-9\r");
+  });
+  Then([&] {
+    Keys({"n", kEnter});
+    term->PushKeys("88\r");
+  });
+  Then([&] { Keys({"Y"}); });
+  RunDataEntry();
+  const GameRecord g = Slot(1, 0);
+  EXPECT_EQ(g.homeRushYards, 88);
+  EXPECT_EQ(g.homePassYards, -9);
+  EXPECT_EQ(g.visitorTurnovers, 8);
+}
+
+// Week 1, New Orleans (19) at home to Atlanta (2).
+void WriteWeekOneBets() {
+  const std::vector<BetRecord> bets = {
+      {1, -1, 0, 19, 0, 2, 0, -1, -35, 100, 100},  // New Orleans -3.5
+      {1, 1, 0, 19, 0, 2, 0, 1, 445, 50, 100},     // under 44.5
+      {1, 0, 0, 19, 0, 2, 0, -1, -35, 100, 100},   // deleted
+      {2, -1, 0, 19, 0, 29, 0, 0, 30, 100, 100},   // another week
+  };
+  for (const BetRecord& b : bets) ASSERT_TRUE(AppendBet(kBetsFile, b));
+  ASSERT_TRUE(AppendPick(kPicksFile, {1, 0, 2, 19, 35, 0, -1, 11, 0, 0}));
+}
+
+TEST_F(EntryTest, SavingGradesTheGameAndAnEmptyCopyGradesNothing) {
+  WriteWeekOneBets();
+  const std::vector<BetRecord> before = ReadAllBets(kBetsFile);
+  State().selectedTeam = 19;
+  Keys({kEnter, kEnter});
+  Rows({"120", "210", "100", "180", "24", "17", "1", "2"});
+  Keys({"y"});
+  RunDataEntry();
+  std::vector<BetRecord> bets = ReadAllBets(kBetsFile);
+  ASSERT_EQ(bets.size(), 4u);
+  EXPECT_EQ(bets[0].result, -1);
+  EXPECT_EQ(bets[0].teamScore, 24);
+  EXPECT_EQ(bets[0].otherScore, 17);
+  EXPECT_EQ(bets[1].result, -1);
+  EXPECT_EQ(bets[2], before[2]);
+  EXPECT_EQ(bets[3], before[3]);
+  const PickRecord pick = ReadAllPicks(kPicksFile)[0];
+  EXPECT_EQ(pick.teamScore, 17);
+  EXPECT_EQ(pick.otherScore, 24);
+
+  // Atlanta's own copy, still empty, confirmed as it is.
+  const std::string graded = Bytes(kBetsFile), gradedPicks = Bytes(kPicksFile);
+  State().selectedTeam = 2;
+  Keys({kEnter, kEnter});
+  Rows({"", "", "", "", "", "", "", ""});
+  Keys({"y"});
+  RunDataEntry();
+  EXPECT_EQ(Bytes(kBetsFile), graded);
+  EXPECT_EQ(Bytes(kPicksFile), gradedPicks);
+}
+
+TEST_F(EntryTest, GameThatCannotBeWrittenIsReportedAndNothingChanges) {
+  if (!SetWritable(kScheduleFile, false) || !SetWritable(kScheduleFile, true)) GTEST_SKIP() << "cannot refuse writes here";
+  WriteWeekOneBets();
+  const std::string schedule = Bytes(kScheduleFile), bets = Bytes(kBetsFile), picks = Bytes(kPicksFile);
+  State().selectedTeam = 19;
+  Keys({kEnter, kEnter});
+  Rows({"120", "210", "100", "180", "24", "17", "1", "2"});
+  Then([&] {
+    ASSERT_TRUE(SetWritable(kScheduleFile, false));
+    Keys({"y"});
+  });
+  Then([&] {
+    EXPECT_NE(Row(12).find("Could not save the game: "), std::string::npos) << Row(12);
+    EXPECT_EQ(ScreenText(10, 10, 5), "     ") << "the form is closed";
+    Keys({" "});
+  });
+  RunDataEntry();
+  SetWritable(kScheduleFile, true);
+  EXPECT_EQ(Bytes(kScheduleFile), schedule);
+  EXPECT_EQ(Bytes(kBetsFile), bets);
+  EXPECT_EQ(Bytes(kPicksFile), picks);
+}
+
+TEST_F(EntryTest, BetsThatCannotBeWrittenAreReportedAndTheGameStaysSaved) {
+  WriteWeekOneBets();
+  if (!SetWritable(kBetsFile, false)) GTEST_SKIP() << "cannot refuse writes here";
+  const std::string bets = Bytes(kBetsFile);
+  State().selectedTeam = 19;
+  Keys({kEnter, kEnter});
+  Rows({"120", "210", "100", "180", "24", "17", "1", "2"});
+  Keys({"y"});
+  Then([&] {
+    EXPECT_NE(Row(12).find("Cannot write BETS95P.DAT: "), std::string::npos) << Row(12);
+    Keys({kEnter});
+  });
+  RunDataEntry();
+  SetWritable(kBetsFile, true);
+  EXPECT_EQ(Bytes(kBetsFile), bets);
+  EXPECT_EQ(Slot(19, 0).homePoints, 24);
+  EXPECT_EQ(ReadAllPicks(kPicksFile)[0].teamScore, 17) << "the picks are graded all the same";
+}
+
+}  // namespace
+}  // namespace spw

@@ -1,0 +1,106 @@
+// A headless session in a scratch copy of the shipped season, with the team names and week
+// dates loaded as start-up loads them. Steps queued with Then() run one after the other
+// whenever the command under test waits with no keys left.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "data/records.hpp"
+#include "data/state.hpp"
+#include "ui/colorset.hpp"
+#include "ui/keys.hpp"
+#include "ui/platform/headless.hpp"
+#include "ui/services.hpp"
+
+namespace spw::testing {
+
+namespace fs = std::filesystem;
+
+class SeasonTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!fs::exists(fs::path(SPW_SEASON_DIR) / kScheduleFile)) GTEST_SKIP() << "season files not built";
+    char name[] = "/tmp/spwseasonXXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    dir_ = name;
+    for (const auto& f : fs::directory_iterator(SPW_SEASON_DIR)) fs::copy(f.path(), dir_ / f.path().filename());
+    old_ = fs::current_path();
+    fs::current_path(dir_);
+    auto t = std::make_unique<HeadlessTerminal>(true, false);
+    term = t.get();
+    session_ = std::make_unique<ConsoleSession>(std::move(t));
+    term->onExhausted = [this] {
+      if (steps_.empty()) throw std::runtime_error("the command waits for a key the test did not give");
+      auto step = std::move(steps_.front());
+      steps_.pop_front();
+      step();
+    };
+    State() = ProgramState{};
+    ReadTeamNames(kTeamsFile, TeamNames());
+    ReadWeekDates(kScheduleFile, WeekDates());
+    colors.textAttr = 0x30;
+    colors.windowAttr = 0x31;
+    colors.barAttr = 0x30;
+    colors.highlightAttr = 0x1F;
+  }
+  void TearDown() override {
+    SetGlobalKeyHook(nullptr);
+    session_.reset();
+    if (dir_.empty()) return;
+    for (const char* f : {kScheduleFile, kBetsFile, kPicksFile}) SetWritable(f, true);
+    fs::current_path(old_);
+    fs::remove_all(dir_);
+  }
+
+  void Then(std::function<void()> step) { steps_.push_back(std::move(step)); }
+  bool StepsDone() const { return steps_.empty(); }
+  void Keys(std::initializer_list<std::string> keys) {
+    for (const std::string& k : keys) term->PushKey(k);
+  }
+
+  // Makes a file refuse writes (immutable for root, read-only otherwise); false when the
+  // file system will not.
+  static bool SetWritable(const std::string& file, bool writable) {
+    if (!fs::exists(file)) return true;
+    if (geteuid() == 0) {
+      const std::string cmd = std::string("chattr ") + (writable ? "-i" : "+i") + " '" + file + "' 2>/dev/null";
+      return std::system(cmd.c_str()) == 0;
+    }
+    return chmod(file.c_str(), writable ? 0644 : 0444) == 0;
+  }
+
+  static std::string Bytes(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  static GameRecord Slot(int team, int slot) {
+    GameRecord g;
+    ReadGame(kScheduleFile, GameRecordNumber(team, slot), g);
+    return g;
+  }
+  static void PutSlot(int team, int slot, const GameRecord& g) {
+    ASSERT_TRUE(WriteGame(kScheduleFile, GameRecordNumber(team, slot), g));
+  }
+
+  HeadlessTerminal* term = nullptr;
+  ColorSet colors;
+
+ private:
+  std::unique_ptr<ConsoleSession> session_;
+  std::deque<std::function<void()>> steps_;
+  fs::path dir_;
+  fs::path old_;
+};
+
+}  // namespace spw::testing

@@ -1,0 +1,77 @@
+#include "extras/scheme.hpp"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "data/state.hpp"
+#include "extras/colors.hpp"
+#include "extras/commands.hpp"
+#include "ui/platform/headless.hpp"
+#include "ui/services.hpp"
+
+namespace spw {
+namespace {
+
+const std::string kEnter = "\r";
+const std::string kEsc = "\x1b";
+const std::string kDown = Ext(scan::Down);
+const std::string kUp = Ext(scan::Up);
+
+bool SameColors(const ColorSet& a, const ColorSet& b) {
+  return a.barAttr == b.barAttr && a.windowAttr == b.windowAttr && a.textAttr == b.textAttr &&
+         a.disabledAttr == b.disabledAttr && a.highlightAttr == b.highlightAttr && a.alertAttr == b.alertAttr &&
+         a.desktopAttr == b.desktopAttr && a.adapter == b.adapter && a.mousePresent == b.mousePresent;
+}
+
+class ChooseSchemeTest : public ::testing::Test {
+ protected:
+  ChooseSchemeTest() : session_(Make()) {}
+  std::unique_ptr<Terminal> Make() {
+    auto t = std::make_unique<HeadlessTerminal>(true, false);
+    term = t.get();
+    return t;
+  }
+  HeadlessTerminal* term = nullptr;
+  ConsoleSession session_;
+};
+
+TEST_F(ChooseSchemeTest, EnterAppliesEscKeepsNumberAndColours) {
+  struct Case { int16_t stored; std::vector<std::string> keys; int16_t after; bool applied; };
+  for (const Case& c : {Case{3, {kUp, kEnter}, 2, true}, Case{3, {kDown, kEsc}, 3, false},
+                        Case{3, {kEnter}, 3, true}, Case{7, {kDown, kEnter}, 1, true},
+                        Case{9, {kEnter}, 1, true}, Case{9, {kDown, kEsc}, 9, false},
+                        Case{0, {kEsc}, 0, false}, Case{-4, {"y", kEnter}, 7, true}}) {
+    State().colorScheme = c.stored;
+    ColorSet colors = StartupColors(true);
+    colors.adapter = 7;
+    colors.mousePresent = -1;
+    ApplyScheme(colors, c.stored);  // an out-of-range number keeps the start-up colours
+    const ColorSet before = colors;
+    ColorSet expected = before;
+    ApplyScheme(expected, c.after);
+    for (const std::string& k : c.keys) term->PushKey(k);
+    ChooseScheme(colors);
+    EXPECT_EQ(State().colorScheme, c.after) << c.stored;
+    EXPECT_TRUE(SameColors(colors, c.applied ? expected : before)) << c.stored;
+  }
+}
+
+TEST_F(ChooseSchemeTest, ListOpensOnTheSchemeInForce) {
+  struct Case { int16_t stored; int row; };
+  for (Case c : {Case{3, 16}, Case{1, 14}, Case{7, 20}, Case{9, 14}, Case{0, 14}}) {
+    State().colorScheme = c.stored;
+    ColorSet colors = StartupColors(true);
+    term->onExhausted = [&] {
+      EXPECT_EQ(ScreenCell(13, 45).ch, 201);
+      EXPECT_EQ(ScreenCell(21, 66).ch, 188);  // rows 13..21, columns 45..66
+      EXPECT_EQ(ScreenCell(c.row, 47).attr, colors.highlightAttr) << c.stored;
+      EXPECT_EQ(ScreenText(16, 47, 18), "Navy / Azure      ");
+      term->PushKey(kEsc);
+    };
+    ChooseScheme(colors);
+  }
+}
+
+}  // namespace
+}  // namespace spw

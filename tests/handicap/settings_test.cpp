@@ -1,0 +1,328 @@
+#include "handicap/settings.hpp"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "data/records.hpp"
+#include "data/state.hpp"
+#include "extras/colors.hpp"
+#include "handicap/commands.hpp"
+#include "ui/platform/headless.hpp"
+#include "ui/services.hpp"
+
+namespace spw {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kEnter = "\r";
+const std::string kEsc = "\x1b";
+const std::string kDown = Ext(scan::Down);
+const std::string kUp = Ext(scan::Up);
+const std::string kHome = Ext(scan::Home);
+const std::string kEnd = Ext(scan::End);
+
+TEST(WeekList, DatesAsMonthDayYearThenTheRounds) {
+  std::array<int32_t, 22> dates{};
+  dates[1] = 950903;
+  dates[17] = 951224;
+  dates[18] = 951231;  // a playoff week's date is not shown in the list
+  const auto items = WeekListItems(dates);
+  EXPECT_EQ(items[1], "09/03/95");
+  EXPECT_EQ(items[17], "12/24/95");
+  EXPECT_EQ(items[18], "Wild Cd.");
+  EXPECT_EQ(items[19], "Div. Ch.");
+  EXPECT_EQ(items[20], "Con. Ch.");
+  EXPECT_EQ(items[21], "Super B.");
+  EXPECT_FALSE(items[2].empty());  // a week without a date still holds its line
+}
+
+TEST(SettingsLists, StartingItemsForAnyStoredValue) {
+  struct Case { int16_t stored, week, rate, points; };
+  // stored -> the item the week, rate and points lists open on
+  for (Case c : {Case{1, 1, 7, 2}, Case{5, 5, 7, 6}, Case{9, 9, 7, 10}, Case{21, 21, 7, 1},
+                 Case{0, 1, 7, 1}, Case{-5, 1, 7, 1}, Case{22, 1, 7, 1}, Case{40, 1, 7, 1},
+                 Case{50, 1, 6, 1}, Case{90, 1, 2, 1}, Case{95, 1, 2, 1}, Case{100, 1, 1, 1},
+                 Case{109, 1, 1, 1}, Case{110, 1, 7, 1}, Case{30, 1, 7, 1}, Case{5000, 1, 7, 1},
+                 Case{-32768, 1, 7, 1}, Case{32767, 1, 7, 1}}) {
+    EXPECT_EQ(WeekListStart(c.stored), c.week) << c.stored;
+    EXPECT_EQ(VigRateStart(c.stored), c.rate) << c.stored;
+    EXPECT_EQ(HomeFieldStart(c.stored), c.points) << c.stored;
+  }
+}
+
+TEST(SettingsLists, CheckMarkOnTheModeInForce) {
+  struct Case { int16_t autoVig; char autoMark, manualMark; };
+  for (Case c : {Case{-1, '\xFB', '\0'}, Case{0, '\0', '\xFB'}, Case{5, '\xFB', '\0'}}) {
+    const auto items = VigModeItems(c.autoVig);
+    EXPECT_EQ(items[1], std::string("Auto Vig   ") + c.autoMark) << c.autoVig;
+    EXPECT_EQ(items[2], std::string("Manual Vig ") + c.manualMark) << c.autoVig;
+  }
+}
+
+uint8_t Ch(int row, int col) { return ScreenCell(row, col).ch; }
+int Attr(int row, int col) { return ScreenCell(row, col).attr; }
+
+// A headless screen with a busy background, so that a rectangle not given back shows.
+class SettingsScreenTest : public ::testing::Test {
+ protected:
+  SettingsScreenTest() : session_(Make()) {
+    ApplyScheme(colors, 3);
+    State() = ProgramState{};
+    for (int row = 1; row <= kScreenRows; ++row)
+      for (int col = 1; col <= kScreenCols; ++col)
+        PrintAtRowCol(std::string(1, static_cast<char>('a' + (row * 7 + col) % 26)), row, col,
+                      (row * 13 + col) % 128);
+    background = ScreenGrid();
+  }
+  std::unique_ptr<Terminal> Make() {
+    auto t = std::make_unique<HeadlessTerminal>(true, false);
+    term = t.get();
+    return t;
+  }
+  void Push(const std::vector<std::string>& keys) {
+    for (const std::string& k : keys) term->PushKey(k);
+  }
+  bool ScreenAsBefore() { return ScreenGrid() == background; }
+
+  HeadlessTerminal* term = nullptr;
+  ConsoleSession session_;
+  ColorSet colors;
+  Grid background{};
+};
+
+TEST_F(SettingsScreenTest, WeekChangesOnEnterOnly) {
+  for (int w = 1; w <= 21; ++w) WeekDates()[static_cast<size_t>(w)] = 950903 + w;
+  WeekDates()[5] = 951001;
+  struct Case { std::vector<std::string> keys; int16_t week; };
+  for (const Case& c : {Case{{kDown, kEnter}, 6}, Case{{kEnd, kEnter}, 21}, Case{{"w", kEnter}, 18},
+                        Case{{"C", kEnter}, 20}, Case{{kHome, kEnter}, 1}, Case{{kDown, kDown, kEsc}, 5},
+                        Case{{kEnter}, 5}}) {
+    State().currentWeek = 5;
+    Push(c.keys);
+    WeekCommand(colors);
+    EXPECT_EQ(State().currentWeek, c.week) << c.keys.size();
+    EXPECT_TRUE(ScreenAsBefore());
+  }
+}
+
+TEST_F(SettingsScreenTest, WeekListOpensOnTheCurrentWeek) {
+  WeekDates()[5] = 951001;
+  struct Case { int16_t week; int row; std::string text; };
+  for (const Case& c : {Case{5, 18, "10/01/95"}, Case{21, 21, "Super B."}, Case{0, 14, ""}}) {
+    State().currentWeek = c.week;
+    term->onExhausted = [&] {
+      EXPECT_EQ(Ch(13, 45), 201);  // the list's corner at row 13, column 45
+      EXPECT_EQ(Attr(c.row, 47), colors.highlightAttr) << c.week;
+      if (!c.text.empty()) {
+        EXPECT_EQ(ScreenText(c.row, 47, 8), c.text);
+      }
+      EXPECT_EQ(Ch(22, 45), 200);  // bottom frame on row 22
+      term->PushKey(kEsc);
+    };
+    WeekCommand(colors);
+    EXPECT_EQ(State().currentWeek, c.week);  // Esc keeps even a week outside the list
+  }
+}
+
+TEST_F(SettingsScreenTest, VigorishModeAndRate) {
+  struct Case { int16_t autoVig, vigRate; std::vector<std::string> keys; int16_t autoAfter, rateAfter; };
+  for (const Case& c : {
+           Case{0, 100, {kEnter, kDown, kEnter}, -1, 90},       // Auto, then " 9%"
+           Case{0, 100, {kEnter, kEsc, kEsc}, 0, 100},          // Esc in the rates, then in the modes
+           Case{0, 100, {kEnter, kEsc, kDown, kEnter}, 0, 100}, // back in the modes: Manual
+           Case{-1, 90, {kDown, kEnter}, 0, 90},                // Manual keeps the rate
+           Case{0, 90, {kEnter, kEnter}, -1, 90},               // the rate list starts on it
+           Case{0, 100, {kEnter, kEnd, kEnter}, -1, 0},
+           Case{0, 40, {kEnter, kEnter}, -1, 0},
+           Case{0, 5000, {kEnter, kEnter}, -1, 0},
+           Case{-1, -5, {kEnter, kUp, kEnter}, -1, 50},
+           Case{0, 95, {kEnter, kEnter}, -1, 90},
+           Case{0, 5000, {kEnter, kEsc, kEsc}, 0, 5000},
+       }) {
+    ForgetVigorishMode();
+    State().autoVig = c.autoVig;
+    State().vigRate = c.vigRate;
+    Push(c.keys);
+    VigorishCommand(colors);
+    EXPECT_EQ(State().autoVig, c.autoAfter) << c.vigRate << " " << c.keys.size();
+    EXPECT_EQ(State().vigRate, c.rateAfter) << c.vigRate << " " << c.keys.size();
+    EXPECT_TRUE(ScreenAsBefore());
+  }
+}
+
+TEST_F(SettingsScreenTest, VigorishShowsTheModeInForceAndRemembersTheChoice) {
+  ForgetVigorishMode();
+  int step = 0;
+  term->onExhausted = [&] {
+    switch (step++) {
+      case 0:  // manual: the mark on "Manual Vig ", the highlight on the first item
+        EXPECT_EQ(ScreenText(14, 47, 11), "Auto Vig   ");
+        EXPECT_EQ(Ch(14, 58), 0);
+        EXPECT_EQ(Ch(15, 58), 251);
+        EXPECT_EQ(Attr(14, 47), colors.highlightAttr);
+        term->PushKey(kEnter);
+        break;
+      case 1:  // the rate list beside it, on "10%"
+        EXPECT_EQ(Ch(13, 64), 201);
+        EXPECT_EQ(ScreenText(14, 66, 3), "10%");
+        EXPECT_EQ(Attr(14, 66), colors.highlightAttr);
+        EXPECT_EQ(ScreenText(14, 47, 8), "Auto Vig");
+        term->PushKey(kEsc);
+        break;
+      case 2:  // back in the mode list, the rate list gone
+        EXPECT_EQ(Ch(13, 64), background[CellIndex(13, 64)].ch);
+        EXPECT_EQ(Attr(14, 47), colors.highlightAttr);
+        term->PushKey(kDown);
+        term->PushKey(kEnter);
+        break;
+      default:
+        ADD_FAILURE() << "unexpected wait";
+        term->PushKey(kEsc);
+    }
+  };
+  VigorishCommand(colors);
+  EXPECT_EQ(State().autoVig, 0);
+  // The next run opens on "Manual Vig ", the item chosen last.
+  step = 0;
+  term->onExhausted = [&] {
+    EXPECT_EQ(Attr(15, 47), colors.highlightAttr);
+    term->PushKey(kEsc);
+  };
+  VigorishCommand(colors);
+  EXPECT_TRUE(ScreenAsBefore());
+}
+
+// A scratch directory holding a small schedule file: the 60-byte home-field table.
+class HomeFieldTest : public SettingsScreenTest {
+ protected:
+  void SetUp() override {
+    char name[] = "/tmp/spwhfaXXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    dir_ = name;
+    old_ = fs::current_path();
+    fs::current_path(dir_);
+    for (int t = 1; t <= 30; ++t) {
+      std::string n = "Team " + std::to_string(t);
+      n.resize(13, ' ');
+      TeamNames()[static_cast<size_t>(t)] = n;
+    }
+  }
+  void TearDown() override {
+    if (immutable_) (void)std::system(("chattr -i '" + (dir_ / kScheduleFile).string() + "'").c_str());
+    fs::current_path(old_);
+    fs::remove_all(dir_);
+  }
+  void WriteTable(int team, int16_t value) {
+    std::string bytes;
+    for (int t = 1; t <= 30; ++t) {
+      int16_t v = t == team ? value : static_cast<int16_t>(t % 10);
+      bytes += static_cast<char>(v & 0xFF);
+      bytes += static_cast<char>((v >> 8) & 0xFF);
+    }
+    std::ofstream(kScheduleFile, std::ios::binary) << bytes;
+  }
+  std::string Table() {
+    std::ifstream in(kScheduleFile, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  // True when the schedule file can no longer be opened for writing.
+  bool MakeUnwritable() {
+    fs::permissions(kScheduleFile, fs::perms::owner_read);
+    if (geteuid() == 0) immutable_ = std::system(("chattr +i '" + (dir_ / kScheduleFile).string() + "' 2>/dev/null").c_str()) == 0;
+    int fd = open(kScheduleFile, O_RDWR);
+    if (fd >= 0) close(fd);
+    return fd < 0;
+  }
+  fs::path dir_, old_;
+  bool immutable_ = false;
+};
+
+TEST_F(HomeFieldTest, ValueWrittenOnlyWhenChosenAndChanged) {
+  struct Case { int16_t stored; std::vector<std::string> keys; int16_t after; };
+  for (const Case& c : {Case{3, {kEnter, kDown, kDown, kEnter}, 5},
+                        Case{3, {kEnter, kEnter}, 3},
+                        Case{3, {kEnter, kDown, kDown, kEsc}, 3},  // Esc in the points list discards
+                        Case{3, {kEsc}, 3},
+                        Case{3, {kEnter, "9", kEnter}, 9},
+                        Case{200, {kEnter, kEnter}, 0},         // a stored value off the list opens on "0"
+                        Case{-1, {kEnter, kEsc}, -1}}) {
+    WriteTable(5, c.stored);
+    std::string before = Table();
+    State().selectedTeam = 5;
+    Push(c.keys);
+    HomeFieldCommand(colors);
+    EXPECT_EQ(ReadHomeField(kScheduleFile, 5), c.after) << c.stored << " " << c.keys.size();
+    std::string after = Table();
+    ASSERT_EQ(after.size(), 60u);
+    after.replace(8, 2, before.substr(8, 2));
+    EXPECT_EQ(after, before) << "another team's entry changed";
+    EXPECT_EQ(State().selectedTeam, 5);
+    EXPECT_TRUE(ScreenAsBefore());
+  }
+}
+
+TEST_F(HomeFieldTest, ListsOpenOnTheSelectedTeamAndItsValue) {
+  WriteTable(25, 3);
+  State().selectedTeam = 25;
+  int step = 0;
+  term->onExhausted = [&] {
+    if (step++ == 0) {  // the team list at row 3, column 4, team 25 on its last line
+      EXPECT_EQ(Ch(3, 4), 201);
+      EXPECT_EQ(ScreenText(20, 6, 13), TeamNames()[25]);
+      EXPECT_EQ(Attr(20, 6), colors.highlightAttr);
+      term->PushKey(kEnter);
+    } else {  // the points list at row 7, column 26 on "3", the team list still there
+      EXPECT_EQ(Ch(7, 26), 201);
+      EXPECT_EQ(ScreenText(11, 28, 1), "3");
+      EXPECT_EQ(Attr(11, 28), colors.highlightAttr);
+      EXPECT_EQ(Ch(18, 26), 200);
+      EXPECT_EQ(ScreenText(20, 6, 13), TeamNames()[25]);
+      term->PushKey(kEsc);
+    }
+  };
+  HomeFieldCommand(colors);
+  EXPECT_EQ(step, 2);
+  EXPECT_TRUE(ScreenAsBefore());
+}
+
+TEST_F(HomeFieldTest, EscInTheTeamListKeepsTheSelection) {
+  WriteTable(5, 3);
+  State().selectedTeam = 0;
+  Push({kDown, kDown, kEsc});
+  HomeFieldCommand(colors);
+  EXPECT_EQ(State().selectedTeam, 0);
+  EXPECT_TRUE(ScreenAsBefore());
+}
+
+TEST_F(HomeFieldTest, FailedWriteIsShownAndChangesNothing) {
+  WriteTable(5, 3);
+  const std::string before = Table();
+  if (!MakeUnwritable()) GTEST_SKIP() << "cannot make a file unwritable here";
+  State().selectedTeam = 5;
+  // The same value again: nothing is written, so nothing can fail.
+  Push({kEnter, kEnter});
+  HomeFieldCommand(colors);
+  EXPECT_TRUE(ScreenAsBefore());
+
+  Push({kEnter, kDown, kEnter});
+  bool shown = false;
+  term->onExhausted = [&] {
+    shown = ScreenText(12, 1, 80).find("Cannot write SCHED95P.DAT: ") != std::string::npos;
+    EXPECT_TRUE(shown) << ScreenText(12, 1, 80);
+    term->PushKey(" ");
+  };
+  HomeFieldCommand(colors);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(Table(), before);
+  EXPECT_TRUE(ScreenAsBefore());
+}
+
+}  // namespace
+}  // namespace spw

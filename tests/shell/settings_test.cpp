@@ -1,0 +1,150 @@
+#include "shell/settings.hpp"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "extras/colors.hpp"
+#include "shell/commands.hpp"
+#include "shell/state.hpp"
+#include "ui/platform/headless.hpp"
+#include "ui/services.hpp"
+
+namespace spw {
+namespace {
+
+const std::string kEnter = "\r";
+const std::string kEsc = "\x1b";
+const std::string kDown = Ext(scan::Down);
+const std::string kUp = Ext(scan::Up);
+
+TEST(CurrentSettingsLines, DateOrRoundVigorishWeekAndGames) {
+  struct Case { int16_t week; int32_t date; int16_t autoVig, vigRate, games; std::array<std::string, 4> lines; };
+  for (const Case& c : {
+           Case{18, 0, -1, 100, 11, {"Date Of Games...Wild Card", "Week Number... 18", "Vigorish...Auto  (10%)",
+                                     "Previous Games Used... 11"}},
+           Case{5, 951001, 0, 100, 4, {"Date Of Games...10/01/95", "Week Number... 5", "Vigorish...Manual",
+                                       "Previous Games Used... 4"}},
+           Case{18, 951231, -1, 95, 8, {"Date Of Games...12/31/95", "Week Number... 18", "Vigorish...Auto  (9%)",
+                                        "Previous Games Used... 8"}},
+           Case{19, 0, -1, 0, 200, {"Date Of Games...Div. Ch.", "Week Number... 19", "Vigorish...Auto  (0%)",
+                                    "Previous Games Used... 200"}},
+           Case{20, 0, 5, -5, 0, {"Date Of Games...Conf. Ch.", "Week Number... 20", "Vigorish...Auto  (0%)",
+                                  "Previous Games Used... 0"}},
+           Case{21, 0, -1, -15, -3, {"Date Of Games...Super Bowl", "Week Number... 21", "Vigorish...Auto  (-1%)",
+                                     "Previous Games Used...-3"}},
+           Case{3, 0, -1, 5000, -32768, {"Date Of Games.../ 0/0", "Week Number... 3", "Vigorish...Auto  (500%)",
+                                         "Previous Games Used...-327"}},  // cut at the window's edge
+       }) {
+    EXPECT_EQ(CurrentSettingsLines(c.week, c.date, c.autoVig, c.vigRate, c.games), c.lines) << c.week;
+  }
+}
+
+TEST(PreviousGamesList, StartsOnTheCountOrTheNearestEnd) {
+  struct Case { int16_t games, item; };
+  for (Case c : {Case{4, 1}, Case{7, 4}, Case{11, 8}, Case{3, 1}, Case{0, 1}, Case{-32768, 1}, Case{12, 8},
+                 Case{200, 8}}) {
+    EXPECT_EQ(PreviousGamesStart(c.games), c.item) << c.games;
+  }
+}
+
+class ShellSettingsTest : public ::testing::Test {
+ protected:
+  ShellSettingsTest() : session_(Make()) {
+    ApplyScheme(colors, 3);
+    State() = ProgramState{};
+    MenuTable()[5][4] = std::string("Last Year's Stats   ") + '\xFB';
+    MenuTable()[6][4] = std::string("Delete Import File  ") + '\0';
+    for (int row = 1; row <= kScreenRows; ++row)
+      for (int col = 1; col <= kScreenCols; ++col)
+        PrintAtRowCol(std::string(1, static_cast<char>('a' + (row * 7 + col) % 26)), row, col,
+                      (row * 13 + col) % 128);
+    background = ScreenGrid();
+  }
+  std::unique_ptr<Terminal> Make() {
+    auto t = std::make_unique<HeadlessTerminal>(true, false);
+    term = t.get();
+    return t;
+  }
+  HeadlessTerminal* term = nullptr;
+  ConsoleSession session_;
+  ColorSet colors;
+  Grid background{};
+};
+
+TEST_F(ShellSettingsTest, LastYearsStatsFlipsFromWeekFourOn) {
+  struct Case { int16_t week; bool flips; };
+  for (Case c : {Case{1, false}, Case{2, false}, Case{3, false}, Case{4, true}, Case{9, true}, Case{21, true}}) {
+    State().currentWeek = c.week;
+    State().lastYearStats = -1;
+    for (int16_t expected : {int16_t(c.flips ? 0 : -1), int16_t(-1), int16_t(c.flips ? 0 : -1)}) {
+      ToggleLastYearStats(colors);
+      EXPECT_EQ(State().lastYearStats, expected) << c.week;
+      EXPECT_EQ(MenuTable()[5][4], std::string("Last Year's Stats   ") + (expected != 0 ? '\xFB' : '\0')) << c.week;
+    }
+  }
+}
+
+TEST_F(ShellSettingsTest, DeleteImportFlipsInEveryWeek) {
+  for (int16_t week : {int16_t{1}, int16_t{3}, int16_t{4}, int16_t{21}}) {
+    State().currentWeek = week;
+    State().deleteImport = 7;  // a stored value other than -1 counts as on: the first choice turns it off
+    for (int16_t expected : {int16_t{0}, int16_t{-1}, int16_t{0}}) {
+      ToggleDeleteImport(colors);
+      EXPECT_EQ(State().deleteImport, expected) << week;
+      EXPECT_EQ(MenuTable()[6][4], std::string("Delete Import File  ") + (expected != 0 ? '\xFB' : '\0')) << week;
+    }
+  }
+}
+
+TEST_F(ShellSettingsTest, PreviousGamesChangesOnEnterOnly) {
+  struct Case { int16_t stored; std::vector<std::string> keys; int16_t after; };
+  for (const Case& c : {Case{11, {kDown, kEnter}, 4}, Case{11, {kEsc}, 11}, Case{11, {kUp, kUp, kEsc}, 11},
+                        Case{7, {kEnter}, 7}, Case{200, {kEnter}, 11}, Case{200, {kDown, kEsc}, 200},
+                        Case{0, {kEnter}, 4}, Case{0, {kUp, kEsc}, 0}, Case{4, {"1", "1", kEnter}, 11}}) {
+    State().previousGames = c.stored;
+    for (const std::string& k : c.keys) term->PushKey(k);
+    PreviousGamesUsed(colors);
+    EXPECT_EQ(State().previousGames, c.after) << c.stored << " " << c.keys.size();
+    EXPECT_TRUE(ScreenGrid() == background);
+  }
+}
+
+TEST_F(ShellSettingsTest, PreviousGamesListOpensOnTheCountInForce) {
+  State().previousGames = 11;
+  term->onExhausted = [&] {
+    EXPECT_EQ(ScreenCell(6, 67).ch, 201);  // corner at row 6, column 67
+    EXPECT_EQ(ScreenText(14, 69, 2), "11");
+    EXPECT_EQ(ScreenCell(14, 69).attr, colors.highlightAttr);
+    EXPECT_EQ(ScreenCell(15, 67).ch, 200);
+    term->PushKey(kEsc);
+  };
+  PreviousGamesUsed(colors);
+}
+
+TEST_F(ShellSettingsTest, CurrentSettingsWindowUntilAKey) {
+  State().currentWeek = 21;
+  WeekDates()[21] = 0;
+  State().autoVig = -1;
+  State().vigRate = 100;
+  bool shown = false;
+  term->onExhausted = [&] {
+    shown = true;
+    EXPECT_EQ(ScreenCell(14, 40).ch, 201);
+    EXPECT_EQ(ScreenCell(19, 68).ch, 188);
+    EXPECT_EQ(ScreenText(15, 42, 26), "Date Of Games...Super Bowl");  // ends at column 67
+    EXPECT_EQ(ScreenCell(15, 68).ch, 186);
+    EXPECT_EQ(ScreenCell(15, 41).ch, ' ');
+    EXPECT_EQ(ScreenText(16, 42, 17), "Week Number... 21");
+    EXPECT_EQ(ScreenText(17, 42, 22), "Vigorish...Auto  (10%)");
+    EXPECT_EQ(ScreenText(18, 42, 25), "Previous Games Used... 11");
+    EXPECT_EQ(ScreenCell(18, 42).attr, colors.textAttr);
+    term->PushKey("x");
+  };
+  CurrentSettings(colors);
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(ScreenGrid() == background);
+}
+
+}  // namespace
+}  // namespace spw

@@ -117,7 +117,7 @@ struct Row {
   char nextSign;
 };
 
-TEST(TapeTest, LeftToRightWithTheDocumentedRows) {
+TEST(TapeTest, LeftToRightEachNumberOnItsRow) {
   struct Case {
     const char* name;
     std::vector<std::pair<double, int16_t>> entries;

@@ -102,6 +102,7 @@ TEST_F(AccessoriesTest, CalculatorTapeKeypadAndTheScreenBack) {
   ASSERT_TRUE(s->WaitText(6, 19, std::string(15, ' ')));
   s->Send("\x1bOq\x1bOr\x1bOk\x1bOs\x1bOM");
   ASSERT_TRUE(s->WaitText(8, 19, "=         15.00"));
+  s->WaitSettled();
   EXPECT_EQ(s->Text(7, 19, 15), "+          3.00");
 
   s->Send("a");

@@ -1030,9 +1030,14 @@ std::string EncodeUpdate(const TermCaps& caps, TermScreen& screen, const Grid& g
   }
   screen = plain;
   out += best;
-  if (visible && screen.cursorShown != 1 && !caps.cnorm.empty()) {
-    out += caps.cnorm;
-    screen.cursorShown = 1;
+  if (visible) {
+    bool very = cursor.shape == CursorShape::Block && caps.blockIsVeryVisible;
+    const std::string& show = very ? caps.cvvis : caps.cnorm;
+    int8_t level = very ? 2 : 1;
+    if (screen.cursorShown != level && !show.empty()) {
+      out += show;
+      screen.cursorShown = level;
+    }
   }
   return out;
 }
@@ -1096,6 +1101,10 @@ TermCaps ReadTermCaps(int height, int width, bool utf8, bool newlineKeepsColumn)
   c.acsc = str("acsc");
   c.civis = str("civis");
   c.cnorm = str("cnorm");
+  c.cvvis = str("cvvis");
+  // The block cursor is drawn with cursor shapes where the terminal has them (Ss); without
+  // them the "very visible" cursor stands for it.
+  c.blockIsVeryVisible = str("Ss").empty() && !c.cvvis.empty();
   std::string setaf = str("setaf"), setab = str("setab"), setf = str("setf"), setb = str("setb");
   int colors = tigetnum("colors");
   int pairs = tigetnum("pairs");

@@ -50,7 +50,8 @@ struct TermCaps {
   std::string clear, el, ech, rep;
   std::string csr, ind, ri, indn, rin;
   std::string sgr0, setFg, setBg, op, bold, dim, smul, blink, rev;
-  std::string smacs, rmacs, acsc, civis, cnorm;
+  std::string smacs, rmacs, acsc, civis, cnorm, cvvis;
+  bool blockIsVeryVisible = false;  // no cursor shapes: a block cursor is shown with cvvis
 
   // Filled by PrepareTermCaps from the fields above.
   std::array<Pen, 256> pens{};            // per colour byte
@@ -94,7 +95,7 @@ struct TermScreen {
   bool known = false;        // false: the next update clears the screen and draws it all
   int row = -1, col = -1;    // the cursor, 0-based; -1: unknown
   uint16_t pen = kUnknownPen;
-  int8_t cursorShown = -1;   // -1 unknown
+  int8_t cursorShown = -1;   // 0 hidden, 1 normal, 2 very visible; -1 unknown
   int8_t acs = -1;           // line-drawing set selected; -1 unknown
 };
 

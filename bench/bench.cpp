@@ -135,13 +135,14 @@ std::vector<std::string> Rows(const PtyScreen& s, int top, int bottom, int col, 
   return out;
 }
 
-// The rectangle's rows now show what they showed `by` rows further down before.
+// The rectangle's rows now show what they showed `by` rows further down before (the last
+// two rows that came up may hold the new entry or the highlight).
 bool ScrolledUp(const std::vector<std::string>& before, const std::vector<std::string>& after, size_t by) {
-  if (before.size() <= by) return false;
-  for (size_t i = 0; i + by < before.size(); ++i) {
+  if (before.size() <= by + 3) return false;
+  for (size_t i = 0; i + by + 2 < before.size(); ++i) {
     if (after[i] != before[i + by]) return false;
   }
-  return before != after;
+  return before[0] != after[0];
 }
 
 std::optional<double> PeakMemoryKb(pid_t pid) {

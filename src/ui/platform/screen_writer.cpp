@@ -923,6 +923,12 @@ Pen PenFor(const TermCaps& c, int attr, bool ansiNumbers) {
 }  // namespace
 
 void PrepareTermCaps(TermCaps& c, bool utf8) {
+  for (std::string* cap : {&c.cup,   &c.home, &c.hpa,   &c.vpa,  &c.cuf,  &c.cub,   &c.cuu,   &c.cud,   &c.cuf1,
+                           &c.cub1,  &c.cuu1, &c.cud1,  &c.cr,   &c.clear, &c.el,   &c.ech,   &c.rep,   &c.csr,
+                           &c.ind,   &c.ri,   &c.indn,  &c.rin,  &c.sgr0, &c.setFg, &c.setBg, &c.op,    &c.bold,
+                           &c.dim,   &c.smul, &c.blink, &c.rev,  &c.smacs, &c.rmacs, &c.civis, &c.cnorm, &c.cvvis}) {
+    *cap = StripPadding(*cap);
+  }
   for (int a = 0; a < 256; ++a) c.pens[static_cast<size_t>(a)] = PenFor(c, a, c.ansiColorNumbers);
   // Widths are only known in a multibyte locale; without one the table is taken as it is.
   bool checkWidth = utf8 && MB_CUR_MAX > 1;

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -60,13 +60,16 @@ struct ProgramEnded {
 struct Key {
   std::string key;
   std::string name;
+  bool alt = false;
 };
 
 Key X(int scanCode, const std::string& name) { return {Ext(scanCode), name}; }
 Key K(const std::string& key, const std::string& name) { return {key, name}; }
+constexpr int kScanM = 50;
 
 // The program from start-up through the menu, the team list (scrolled both ways), the
-// help viewer and back to the exit question, run in a copy of the shipped season.
+// help viewer, the calculator's tape (scrolled) and the exit question, in a copy of the
+// tests' season.
 std::vector<Frame> RecordProgramSession() {
   std::vector<Frame> frames;
   if (!fs::exists(fs::path(SPW_SEASON_DIR) / "SCHED95P.DAT")) return frames;
@@ -99,6 +102,13 @@ std::vector<Frame> RecordProgramSession() {
   script.push_back(X(scan::PgDn, "help page down"));
   script.push_back(X(scan::PgUp, "help page up"));
   script.push_back(K("q", "help closed"));
+  script.push_back({Ext(kScanM), "Misc", true});
+  script.push_back(K("\r", "calculator"));
+  for (int i = 0; i < 10; ++i) {
+    script.push_back(K("7", "calculator digit"));
+    script.push_back(K("+", "calculator tape"));
+  }
+  script.push_back(K("\x1b", "calculator closed"));
   script.push_back(X(scan::F10, "exit question"));
   script.push_back(K("n", "exit question no"));
   script.push_back(X(scan::F10, "exit question again"));
@@ -113,7 +123,7 @@ std::vector<Frame> RecordProgramSession() {
     t->onExhausted = [&] {
       if (next >= script.size()) throw ProgramEnded{-1};
       t->label = script[next].name;
-      t->PushKey(script[next].key);
+      t->PushKey(script[next].key, script[next].alt);
       ++next;
     };
     try {
@@ -228,15 +238,12 @@ class Replay : public ::testing::TestWithParam<TermCase> {
         vt.Feed("\x1b[H\x1b[2JSpreadwise needs a terminal of at least 80 columns and 25 rows.");
         continue;
       }
-      auto t0 = std::chrono::steady_clock::now();
       std::string out = EncodeUpdate(caps, screen, f.grid, f.cursor);
-      if (getenv("SPW_TIME_REPLAY")) fprintf(stderr, "%zu %.3f ms %zu B %s\n", i, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count(), out.size(), f.label.c_str());
-      if (getenv("SPW_DEBUG_REPLAY")) { std::string e; for (char ch : out) { if (ch == 27) e += "\\e"; else if ((unsigned char)ch < 32) { e += "^"; e += static_cast<char>(ch + 64); } else e += ch; } fprintf(stderr, "%zu %s [%zu] %s\n", i, f.label.c_str(), out.size(), e.c_str()); }
       bytes += out.size();
       vt.Feed(out);
       std::string problem = Compare(caps, vt, f);
       ASSERT_TRUE(problem.empty()) << GetParam().term << ", frame " << i << " (" << f.label << "): " << problem
-                                   << "\n" << vt.Dump(true);
+                                   << "\nbytes sent: " << ::testing::PrintToString(out) << "\n" << vt.Dump(true);
       // Nothing changed: nothing to send.
       ASSERT_EQ(EncodeUpdate(caps, screen, f.grid, f.cursor), "") << "frame " << i << " (" << f.label << ")";
     }
@@ -294,7 +301,12 @@ class Replay : public ::testing::TestWithParam<TermCase> {
 TEST_P(Replay, ProgramSessionMenuListsHelpAndResize) {
   static const std::vector<Frame> frames = WithTerminalEvents(RecordProgramSession());
   if (frames.empty()) GTEST_SKIP() << "season files not built";
-  ASSERT_GT(frames.size(), 60u);
+  // The session reached every screen it is meant to replay.
+  for (const char* label : {"drop-down highlight down", "team list down", "team list up", "help page down",
+                            "calculator tape", "terminal grows to 30x100", "exit question"}) {
+    ASSERT_TRUE(std::any_of(frames.begin(), frames.end(), [&](const Frame& f) { return f.label.rfind(label, 0) == 0; }))
+        << label;
+  }
   Run(frames);
 }
 

@@ -63,19 +63,23 @@ bool SgrParams(std::string_view s, std::string& params) {
   return true;
 }
 
-// A length computed once per parameter value; 0 stands for "not there" (no string is empty).
+// The cost of a way the terminal does not have.
+constexpr int kNever = INT_MAX / 4;
+
+// A length worked out once per parameter value: 0 not yet, -1 no such capability.
+int Remembered(int8_t& slot, bool missing, size_t length) {
+  if (slot == 0) slot = missing ? -1 : static_cast<int8_t>(std::min<size_t>(length, 100));
+  return slot < 0 ? kNever : slot;
+}
+
 int CachedLength(int8_t& slot, const std::string& cap, int a) {
-  if (slot == 0) slot = cap.empty() ? -1 : static_cast<int8_t>(std::min<size_t>(Format(cap, a).size(), 100));
-  return slot < 0 ? INT_MAX / 4 : slot;
+  return slot != 0 ? Remembered(slot, false, 0) : Remembered(slot, cap.empty(), Format(cap, a).size());
 }
 
 int CupLength(const TermCaps& c, int row, int col) {
   int8_t& slot = c.cupLength[static_cast<size_t>(row * kScreenCols + col)];
-  if (slot == 0) slot = c.cup.empty() ? -1 : static_cast<int8_t>(std::min<size_t>(Format(c.cup, row, col).size(), 100));
-  return slot < 0 ? INT_MAX / 4 : slot;
+  return slot != 0 ? Remembered(slot, false, 0) : Remembered(slot, c.cup.empty(), Format(c.cup, row, col).size());
 }
-
-constexpr int kNever = INT_MAX / 4;
 
 int Len(const std::string& s) { return s.empty() ? kNever : static_cast<int>(s.size()); }
 

@@ -178,7 +178,7 @@ bool TeamListShown(const PtyScreen& s) {
 }
 
 // Start-up: spawn to the settled welcome window, plus a key to the settled menu bar.
-bool StartUp(PtyScreen& s, Figures& f, bool measure) {
+bool StartUp(PtyScreen& s, Figures& f) {
   if (!s.WaitText(13, 16, "We Hope You Enjoy Using Spreadwise!", kStartTimeoutMs)) {
     if (s.Exited() || s.OutputClosed()) {
       Note(f, "the program ended at start-up (status " + std::to_string(s.WaitExit(1000)) + ") after " +
@@ -191,7 +191,7 @@ bool StartUp(PtyScreen& s, Figures& f, bool measure) {
     }
     Note(f, "start-up: no welcome window; timed from spawn to the settled menu bar");
     s.WaitSettled(kSettleMs, kKeyTimeoutMs);
-    if (measure) f.startupMs.push_back(Millis(s.LastOutputTime() - s.SpawnTime()));
+    f.startupMs.push_back(Millis(s.LastOutputTime() - s.SpawnTime()));
     return true;
   }
   s.WaitSettled(kSettleMs, kStartTimeoutMs);
@@ -204,11 +204,9 @@ bool StartUp(PtyScreen& s, Figures& f, bool measure) {
   }
   s.WaitSettled(kSettleMs, kStartTimeoutMs);
   double menu = Millis(s.LastOutputTime() - sent);
-  if (measure) {
-    f.welcomeMs.push_back(welcome);
-    f.menuMs.push_back(menu);
-    f.startupMs.push_back(welcome + menu);
-  }
+  f.welcomeMs.push_back(welcome);
+  f.menuMs.push_back(menu);
+  f.startupMs.push_back(welcome + menu);
   return true;
 }
 
@@ -458,9 +456,9 @@ bool WriteBets(const std::string& dir) {
   return true;
 }
 
-using Scenario = void (*)(const Options&, const std::string&, PtyScreen&, Figures&, bool first);
+using Scenario = void (*)(const Options&, PtyScreen&, Figures&, bool first);
 
-void CoreScenario(const Options& o, const std::string&, PtyScreen& s, Figures& f, bool first) {
+void CoreScenario(const Options& o, PtyScreen& s, Figures& f, bool first) {
   MeasureMenu(s, f, 5);
   MeasureList(s, f);
   if (first && o.idleSeconds > 0 && MenuBarShown(s)) MeasureIdle(s, f, o.idleSeconds);
@@ -468,13 +466,13 @@ void CoreScenario(const Options& o, const std::string&, PtyScreen& s, Figures& f
   Quit(s, f);
 }
 
-void AnalysisScenario(const Options&, const std::string&, PtyScreen& s, Figures& f, bool) { MeasureAnalysis(s, f); }
-void ReportScenario(const Options&, const std::string&, PtyScreen& s, Figures& f, bool) { MeasureReport(s, f); }
-void EntryScenario(const Options&, const std::string&, PtyScreen& s, Figures& f, bool) { MeasureEntry(s, f); }
-void CalculatorScenario(const Options&, const std::string&, PtyScreen& s, Figures& f, bool) { MeasureCalculator(s, f); }
+void AnalysisScenario(const Options&, PtyScreen& s, Figures& f, bool) { MeasureAnalysis(s, f); }
+void ReportScenario(const Options&, PtyScreen& s, Figures& f, bool) { MeasureReport(s, f); }
+void EntryScenario(const Options&, PtyScreen& s, Figures& f, bool) { MeasureEntry(s, f); }
+void CalculatorScenario(const Options&, PtyScreen& s, Figures& f, bool) { MeasureCalculator(s, f); }
 
-// One start of the program in a fresh copy of the season; the start-up is timed for the
-// core scenario only.
+// One start of the program in a fresh copy of the season, its start-up timed; peak memory
+// is taken in the core scenario, which goes through the menu and the team list.
 void OneRun(const Options& o, const std::string& binary, Figures& f, Scenario scenario, bool core, bool first) {
   e2e::TempDir dir("spw-bench");
   if (!dir.Ok()) {
@@ -493,24 +491,21 @@ void OneRun(const Options& o, const std::string& binary, Figures& f, Scenario sc
   s.SetReportTimeouts(false);
   if (!s.Started()) {
     Note(f, "could not start " + binary + ": " + s.StartError());
-  } else if (StartUp(s, f, core)) {
-    scenario(o, dir.Path(), s, f, first);
+  } else if (StartUp(s, f)) {
+    scenario(o, s, f, first);
   } else if (auto kb = PeakMemoryKb(s.Pid()); kb && core) {
     f.peakKb.push_back(*kb);
   }
 }
 
-Figures MeasureBinary(const Options& o, const std::string& binary) {
-  Figures f;
-  for (int run = 0; run < o.runs; ++run) {
-    // Idle is a long measurement that averages by itself: the first run takes it.
-    OneRun(o, binary, f, CoreScenario, true, run == 0);
-    OneRun(o, binary, f, AnalysisScenario, false, false);
-    OneRun(o, binary, f, ReportScenario, false, false);
-    OneRun(o, binary, f, EntryScenario, false, false);
-    OneRun(o, binary, f, CalculatorScenario, false, false);
-  }
-  return f;
+// One round of every scenario; idle is a long measurement that averages by itself, so the
+// first round alone takes it.
+void MeasureRound(const Options& o, const std::string& binary, Figures& f, int run) {
+  OneRun(o, binary, f, CoreScenario, true, run == 0);
+  OneRun(o, binary, f, AnalysisScenario, false, false);
+  OneRun(o, binary, f, ReportScenario, false, false);
+  OneRun(o, binary, f, EntryScenario, false, false);
+  OneRun(o, binary, f, CalculatorScenario, false, false);
 }
 
 // ---- printing ----
@@ -604,9 +599,10 @@ void PrintTable(const Options& o, const Figures& now, const Figures* base) {
   compare("CPU per key, all keys", all.have, all.cpuUs, allBase.have, allBase.cpuUs, -1, "%.0f", " us");
   compare("settled start-up", !now.startupMs.empty(), Median(now.startupMs), base && !base->startupMs.empty(),
           base ? Median(base->startupMs) : 0, 4.3, "%.1f", " ms");
-  compare("idle CPU over " + std::to_string(o.idleSeconds) + " s", !now.idleCpu.empty(), Median(now.idleCpu), false, 0,
-          0.0, "%.2f", " %");
-  compare("idle wake-ups", !now.idleWakeups.empty(), Median(now.idleWakeups), false, 0, 0.0, "%.1f", " /s");
+  compare("idle CPU over " + std::to_string(o.idleSeconds) + " s", !now.idleCpu.empty(), Median(now.idleCpu),
+          base && !base->idleCpu.empty(), base ? Median(base->idleCpu) : 0, 0.0, "%.2f", " %");
+  compare("idle wake-ups", !now.idleWakeups.empty(), Median(now.idleWakeups), base && !base->idleWakeups.empty(),
+          base ? Median(base->idleWakeups) : 0, 0.0, "%.1f", " /s");
   compare("peak memory (VmHWM)", !now.peakKb.empty(), Median(now.peakKb) / 1024, base && !base->peakKb.empty(),
           base ? Median(base->peakKb) / 1024 : 0, 3.5, "%.1f", " MB");
   PrintRow("projecting week 5 (" + std::to_string(now.weekGames) + " games)", "-",
@@ -659,13 +655,13 @@ int main(int argc, char** argv) {
                  "usage: spw-bench [--runs N] [--idle SECONDS] [--binary PATH] [--baseline PATH] [--season DIR]\n");
     return 2;
   }
-  Figures now = MeasureBinary(o, o.binary);
-  MeasureProjections(o, now);
-  if (o.baseline.empty()) {
-    PrintTable(o, now, nullptr);
-  } else {
-    Figures base = MeasureBinary(o, o.baseline);
-    PrintTable(o, now, &base);
+  // With a baseline the rounds alternate, so that the machine's load falls on both alike.
+  Figures now, base;
+  for (int run = 0; run < o.runs; ++run) {
+    MeasureRound(o, o.binary, now, run);
+    if (!o.baseline.empty()) MeasureRound(o, o.baseline, base, run);
   }
+  MeasureProjections(o, now);
+  PrintTable(o, now, o.baseline.empty() ? nullptr : &base);
   return 0;
 }

@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <cstdlib>
 #include <cwchar>
+#include <map>
 #include <string_view>
 #include <vector>
 
@@ -85,6 +87,13 @@ int Len(const std::string& s) { return s.empty() ? kNever : static_cast<int>(s.s
 
 // The blank as the screen keeps it (code 0 and the space are sent alike).
 uint8_t Blank(const TermCaps& c) { return c.sameGlyph[' ']; }
+
+static_assert(sizeof(ShownCell) == 4, "rows are compared as bytes");
+
+bool SameRow(const Cells& a, int rowA, const Cells& b, int rowB) {
+  return std::memcmp(&a[static_cast<size_t>(rowA * kScreenCols)], &b[static_cast<size_t>(rowB * kScreenCols)],
+                     kScreenCols * sizeof(ShownCell)) == 0;
+}
 
 // ---- pens ----
 
@@ -440,6 +449,7 @@ void SplitErasable(const TermCaps& c, const Cells& wanted, Run run, std::vector<
 std::vector<Run> FindRuns(const TermCaps& c, const Cells& shown, const Cells& wanted) {
   std::vector<Run> runs;
   for (int row = 0; row < kScreenRows; ++row) {
+    if (SameRow(shown, row, wanted, row)) continue;
     std::vector<Run> line;
     for (int col = 0; col < kScreenCols; ++col) {
       size_t i = static_cast<size_t>(row * kScreenCols + col);
@@ -649,7 +659,7 @@ void SendErase(const TermCaps& c, TermScreen& t, const Run& r, std::string& out)
     out += Format(c.ech, r.end - r.col);
   }
   uint16_t erased = ErasedPen(c, t.pen);
-  for (int x = r.col; x < r.end; ++x) t.cells[static_cast<size_t>(r.row * kScreenCols + x)] = {Blank(c), erased};
+  for (int x = r.col; x < r.end; ++x) t.cells[static_cast<size_t>(r.row * kScreenCols + x)] = {Blank(c), 0, erased};
 }
 
 void SendRuns(const TermCaps& c, TermScreen& t, const Cells& wanted, Pos target, std::string& out) {
@@ -678,23 +688,37 @@ struct Scroll {
 };
 
 // Regions where moving the lines shown would leave more cells right than wrong.
+
+// Cells of the row that would be right after moving it by d, less those right now.
+int ScrollGain(const Cells& shown, const Cells& wanted, int row, int source, bool rowChanged) {
+  if (!rowChanged && SameRow(shown, source, shown, row)) return 0;
+  int gain = 0;
+  for (int col = 0; col < kScreenCols; ++col) {
+    const ShownCell& want = wanted[static_cast<size_t>(row * kScreenCols + col)];
+    bool nowRight = shown[static_cast<size_t>(row * kScreenCols + col)] == want;
+    bool movedRight = shown[static_cast<size_t>(source * kScreenCols + col)] == want;
+    gain += (movedRight ? 1 : 0) - (nowRight ? 1 : 0);
+  }
+  return gain;
+}
+
 std::vector<Scroll> ScrollCandidates(const Cells& shown, const Cells& wanted) {
   std::vector<Scroll> out;
+  std::array<bool, kScreenRows> changed{};
+  int changedRows = 0;
+  for (int row = 0; row < kScreenRows; ++row) {
+    changed[static_cast<size_t>(row)] = !SameRow(shown, row, wanted, row);
+    changedRows += changed[static_cast<size_t>(row)] ? 1 : 0;
+  }
+  // A region, its scroll and the region put back cost more than two changed rows can save.
+  if (changedRows < 3) return out;
   for (int d = -4; d <= 4; ++d) {
     if (d == 0) continue;
     int bestSum = 0, bestFrom = 0, bestTo = -1, sum = 0, from = 0;
     for (int row = 0; row < kScreenRows; ++row) {
       int source = row + d;
       int gain = -kScreenCols * 4;  // rows whose source is off the screen break a region
-      if (source >= 0 && source < kScreenRows) {
-        gain = 0;
-        for (int col = 0; col < kScreenCols; ++col) {
-          const ShownCell& want = wanted[static_cast<size_t>(row * kScreenCols + col)];
-          bool nowRight = shown[static_cast<size_t>(row * kScreenCols + col)] == want;
-          bool movedRight = shown[static_cast<size_t>(source * kScreenCols + col)] == want;
-          gain += (movedRight ? 1 : 0) - (nowRight ? 1 : 0);
-        }
-      }
+      if (source >= 0 && source < kScreenRows) gain = ScrollGain(shown, wanted, row, source, changed[static_cast<size_t>(row)]);
       if (sum <= 0) {
         sum = 0;
         from = row;
@@ -756,7 +780,7 @@ bool SendScroll(const TermCaps& c, TermScreen& t, const Scroll& s, std::string& 
     for (int col = 0; col < kScreenCols; ++col) {
       moved[static_cast<size_t>(row * kScreenCols + col)] =
           source >= s.top && source <= s.bottom ? t.cells[static_cast<size_t>(source * kScreenCols + col)]
-                                                : ShownCell{Blank(c), erased};
+                                                : ShownCell{Blank(c), 0, erased};
     }
   }
   t.cells = moved;
@@ -808,7 +832,7 @@ void StartAfresh(const TermCaps& c, TermScreen& t, const Cells& wanted, std::str
     }
   }
   out += c.clear;
-  t.cells.fill(ShownCell{Blank(c), ErasedPen(c, fill)});
+  t.cells.fill(ShownCell{Blank(c), 0, ErasedPen(c, fill)});
   t.row = 0;
   t.col = 0;
   t.known = true;
@@ -816,7 +840,7 @@ void StartAfresh(const TermCaps& c, TermScreen& t, const Cells& wanted, std::str
 
 Cells Canonical(const TermCaps& c, const Grid& grid) {
   Cells out;
-  for (size_t i = 0; i < out.size(); ++i) out[i] = {c.sameGlyph[grid[i].ch], c.samePen[grid[i].attr]};
+  for (size_t i = 0; i < out.size(); ++i) out[i] = {c.sameGlyph[grid[i].ch], 0, c.samePen[grid[i].attr]};
   return out;
 }
 
@@ -941,29 +965,20 @@ void PrepareTermCaps(TermCaps& c, bool utf8) {
     c.glyphs[static_cast<size_t>(code)] = GlyphFor(c, static_cast<uint8_t>(code), utf8, checkWidth);
     c.lineSet = c.lineSet || c.glyphs[static_cast<size_t>(code)].acs;
   }
+  std::map<uint64_t, int> firstGlyph;
   for (int code = 0; code < 256; ++code) {
     const Glyph& g = c.glyphs[static_cast<size_t>(code)];
-    int first = code;
-    for (int k = 0; k < code; ++k) {
-      const Glyph& h = c.glyphs[static_cast<size_t>(k)];
-      if (h.length == g.length && h.acs == g.acs && h.bytes == g.bytes) {
-        first = k;
-        break;
-      }
-    }
-    c.sameGlyph[static_cast<size_t>(code)] = static_cast<uint8_t>(first);
+    uint64_t key = g.length | (g.acs ? 0x100u : 0u);
+    for (char b : g.bytes) key = (key << 8) | static_cast<uint8_t>(b);
+    c.sameGlyph[static_cast<size_t>(code)] = static_cast<uint8_t>(firstGlyph.emplace(key, code).first->second);
   }
+  std::map<uint32_t, int> firstPen;
   c.defaultLook = kDefaultPen;
   for (int a = 0; a < 256; ++a) {
-    int first = a;
-    for (int k = 0; k < a; ++k) {
-      if (c.pens[static_cast<size_t>(k)] == c.pens[static_cast<size_t>(a)]) {
-        first = k;
-        break;
-      }
-    }
-    c.samePen[static_cast<size_t>(a)] = static_cast<uint16_t>(first);
-    if (c.defaultLook == kDefaultPen && c.pens[static_cast<size_t>(a)] == Pen{}) c.defaultLook = static_cast<uint16_t>(a);
+    const Pen& p = c.pens[static_cast<size_t>(a)];
+    uint32_t key = (static_cast<uint32_t>(p.fg + 1) << 20) | (static_cast<uint32_t>(p.bg + 1) << 8) | p.flags;
+    c.samePen[static_cast<size_t>(a)] = static_cast<uint16_t>(firstPen.emplace(key, a).first->second);
+    if (c.defaultLook == kDefaultPen && p == Pen{}) c.defaultLook = static_cast<uint16_t>(a);
   }
   c.ansiSgr = false;
   bool resetIsCsi = c.sgr0.find("\x1b[m") != std::string::npos || c.sgr0.find("\x1b[0m") != std::string::npos;
@@ -1023,11 +1038,15 @@ std::string EncodeUpdate(const TermCaps& caps, TermScreen& screen, const Grid& g
   bool wasKnown = screen.known;
   if (!screen.known) StartAfresh(caps, screen, wanted, out);
 
-  TermScreen plain = screen;
-  std::string best;
-  SendRuns(caps, plain, wanted, target, best);
-  if (wasKnown) {
-    for (const Scroll& s : WorthTrying(caps, screen, wanted)) {
+  std::vector<Scroll> scrolls;
+  if (wasKnown) scrolls = WorthTrying(caps, screen, wanted);
+  if (scrolls.empty()) {
+    SendRuns(caps, screen, wanted, target, out);
+  } else {
+    TermScreen plain = screen;
+    std::string best;
+    SendRuns(caps, plain, wanted, target, best);
+    for (const Scroll& s : scrolls) {
       TermScreen scrolled = screen;
       std::string bytes;
       if (!SendScroll(caps, scrolled, s, bytes) || bytes.size() >= best.size()) continue;
@@ -1037,9 +1056,9 @@ std::string EncodeUpdate(const TermCaps& caps, TermScreen& screen, const Grid& g
         plain = scrolled;
       }
     }
+    screen = plain;
+    out += best;
   }
-  screen = plain;
-  out += best;
   if (visible) {
     bool very = cursor.shape == CursorShape::Block && caps.blockIsVeryVisible;
     const std::string& show = very ? caps.cvvis : caps.cnorm;

@@ -84,6 +84,7 @@ inline constexpr uint16_t kUnknownPen = 257;  // nothing is known about the cell
 // first colour byte whose pen is the same (or kDefaultPen / kUnknownPen).
 struct ShownCell {
   uint8_t ch = ' ';
+  uint8_t zero = 0;  // no padding: rows compare as plain bytes
   uint16_t pen = kUnknownPen;
   bool operator==(const ShownCell&) const = default;
 };

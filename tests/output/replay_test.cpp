@@ -196,9 +196,39 @@ std::vector<Frame> ScrollingTextSession() {
 struct TermCase {
   const char* term;
   bool newlineKeepsColumn;
+  bool utf8 = true;  // else ASCII and the line-drawing set
 };
 
-void PrintTo(const TermCase& c, std::ostream* os) { *os << c.term << (c.newlineKeepsColumn ? "" : " with onlcr"); }
+void PrintTo(const TermCase& c, std::ostream* os) {
+  *os << c.term << (c.newlineKeepsColumn ? "" : " with onlcr") << (c.utf8 ? "" : " without UTF-8");
+}
+
+// What the terminal model shows for a letter of the VT100 line-drawing set.
+std::string LineDrawing(char letter) {
+  switch (letter) {
+    case 'j': return "\u2518";
+    case 'k': return "\u2510";
+    case 'l': return "\u250c";
+    case 'm': return "\u2514";
+    case 'n': return "\u253c";
+    case 'q': return "\u2500";
+    case 't': return "\u251c";
+    case 'u': return "\u2524";
+    case 'v': return "\u2534";
+    case 'w': return "\u252c";
+    case 'x': return "\u2502";
+    case 'a': return "\u2592";
+    case 'f': return "\u00b0";
+    case 'g': return "\u00b1";
+    case '~': return "\u00b7";
+    case 'y': return "\u2264";
+    case 'z': return "\u2265";
+    case '{': return "\u03c0";
+    case '}': return "\u00a3";
+    case '`': return "\u25c6";
+    default: return std::string(1, letter);
+  }
+}
 
 class Replay : public ::testing::TestWithParam<TermCase> {
  protected:
@@ -210,7 +240,10 @@ class Replay : public ::testing::TestWithParam<TermCase> {
       set_curterm(before);
       return false;
     }
-    caps = ReadTermCaps(kScreenRows, kScreenCols, true, GetParam().newlineKeepsColumn);
+    caps = ReadTermCaps(kScreenRows, kScreenCols, GetParam().utf8, GetParam().newlineKeepsColumn);
+    // Curses sends this when it sets the terminal up: the line-drawing set made available.
+    const char* enacs = tigetstr("enacs");
+    enableLineSet_ = enacs != nullptr && enacs != reinterpret_cast<char*>(-1) ? enacs : "";
     TERMINAL* mine = set_curterm(before);
     del_curterm(mine);
     return true;
@@ -222,6 +255,7 @@ class Replay : public ::testing::TestWithParam<TermCase> {
     e2e::PtyScreen vt(kScreenRows, kScreenCols);
     // A tty that turns "\n" into "\r\n" is a terminal in newline mode.
     if (!GetParam().newlineKeepsColumn) vt.Feed("\x1b[20h");
+    vt.Feed(enableLineSet_);
     TermScreen screen;
     size_t bytes = 0;
     for (size_t i = 0; i < frames.size(); ++i) {
@@ -259,7 +293,7 @@ class Replay : public ::testing::TestWithParam<TermCase> {
         if (caps.autoMargin && !caps.eatNewlineGlitch && row == caps.height && col == caps.width) continue;
         const Cell cell = f.grid[static_cast<size_t>(CellIndex(row, col))];
         const Glyph& g = caps.glyphs[cell.ch];
-        std::string want(g.bytes.data(), g.length);
+        std::string want = g.acs ? LineDrawing(g.bytes[0]) : std::string(g.bytes.data(), g.length);
         std::string have = vt.Text(row, col, 1);
         if (have != want) return Where(row, col) + ": \"" + have + "\" instead of \"" + want + "\"";
         const Pen& pen = caps.pens[cell.attr];
@@ -296,6 +330,8 @@ class Replay : public ::testing::TestWithParam<TermCase> {
     }
     return {};
   }
+
+  std::string enableLineSet_;
 };
 
 TEST_P(Replay, ProgramSessionMenuListsHelpAndResize) {
@@ -317,13 +353,15 @@ INSTANTIATE_TEST_SUITE_P(Terminals, Replay,
                                            TermCase{"xterm", true}, TermCase{"screen-256color", true},
                                            TermCase{"tmux-256color", true}, TermCase{"linux", true},
                                            TermCase{"linux", false}, TermCase{"vt100", true},
-                                           TermCase{"ansi", false}),
+                                           TermCase{"ansi", false}, TermCase{"xterm-256color", true, false},
+                                           TermCase{"screen-256color", true, false}, TermCase{"linux", true, false},
+                                           TermCase{"vt100", true, false}),
                          [](const ::testing::TestParamInfo<TermCase>& p) {
                            std::string name = p.param.term;
                            for (char& ch : name) {
                              if (ch == '-') ch = '_';
                            }
-                           return name + (p.param.newlineKeepsColumn ? "" : "_onlcr");
+                           return name + (p.param.newlineKeepsColumn ? "" : "_onlcr") + (p.param.utf8 ? "" : "_ascii");
                          });
 
 }  // namespace

@@ -1,6 +1,7 @@
-// The only file that talks to curses. Curses sets the terminal up and gives it back; the
-// screen is written by our own encoder (screen_writer) from the terminal's capabilities,
-// and the keyboard is read and decoded by KeyDecoder.
+// The terminal backend, with the output encoder (screen_writer) the only code that talks to
+// curses. Curses sets the terminal up and gives it back; the screen is written by the
+// encoder from the terminal's capabilities, and the keyboard is read and decoded by
+// KeyDecoder.
 #include "ui/platform/curses_terminal.hpp"
 
 #include <errno.h>

@@ -381,7 +381,7 @@ TEST_F(SeasonTool, DumpRefusesWhatTheSourcesCannotHold) {
   };
   // Team 1 slot 0 is record 14 (byte 312); its line is the last word.
   const std::vector<Case> cases = {
-      {"copies differ", "SCHED95P.DAT", 312 + 22, 5, "the two copies of the week 1 game differ"},
+      {"copies of last season differ", "SPW1994.DAT", 120 + 22, 5, "the two copies of the week 1 game differ"},
       {"reserved byte", "SCHED95P.DAT", 216, 1, "SCHED95P.DAT: the reserved and unused bytes of the header (bytes 186..311) must be zero, byte 216"},
       {"new team slot", "SPW1994.DAT", (16 * 13 + 5) * 24 + 3, 1, "the slots of new team 14"},
       {"tab in help", "SPW.TXT", 2, '\t', "SPW.TXT: section of topic 10 at byte 0: a line holds a character outside ASCII"},
@@ -407,6 +407,41 @@ TEST_F(SeasonTool, DumpRefusesWhatTheSourcesCannotHold) {
   EXPECT_EQ(Dump(Dir("dat"), Dir("dumped")), 1);
   EXPECT_NE(err_.find("SCHED95P.DAT: is 12000 bytes, needs 12360"), std::string::npos) << err_;
   EXPECT_NE(err_.find("SPW-OPN.DAT: is 4008 bytes, needs 4007"), std::string::npos) << err_;
+}
+
+// After data entry only the entering team's copy holds the game's statistics: dump takes that
+// copy. Two copies that both hold statistics and differ are named, and the home team's taken.
+TEST_F(SeasonTool, DumpsASeasonInProgress) {
+  Write(Dir("src"), Fixture());
+  ASSERT_EQ(Build(Dir("src"), Dir("dat")), 0) << err_;
+  // Week 1: team 1 visits team 30; team 1's slot 0 is record 14, team 30's record 478.
+  std::string sched = Read(Dir("dat") / "SCHED95P.DAT");
+  auto put = [&](size_t record, size_t field, uint16_t value) {
+    size_t at = (record - 1) * 24 + 2 * field;
+    sched[at] = static_cast<char>(value & 0xFF);
+    sched[at + 1] = static_cast<char>(value >> 8);
+  };
+  put(14, 2, 17), put(14, 3, 120), put(14, 7, 21);  // visitor points and rushing, home points
+  Write(Dir("dat"), {{"SCHED95P.DAT", sched}});
+  ASSERT_EQ(Dump(Dir("dat"), Dir("dumped")), 0) << err_;
+  EXPECT_EQ(err_, "");
+  EXPECT_NE(Read(Dir("dumped") / "schedule.csv").find("\n1,1,30,NL,17,120,0,0,21,0,0,0\n"), std::string::npos);
+  ASSERT_EQ(Build(Dir("dumped"), Dir("rebuilt")), 0) << err_;
+  const std::string rebuilt = Read(Dir("rebuilt") / "SCHED95P.DAT");
+  EXPECT_EQ(rebuilt.substr(477 * 24, 24), sched.substr(13 * 24, 24)) << "both copies hold the entered game";
+
+  put(478, 7, 24);  // the home team entered 24 points for itself
+  Write(Dir("dat"), {{"SCHED95P.DAT", sched}});
+  EXPECT_EQ(Dump(Dir("dat"), Dir("dumped"), "--force"), 0) << err_;
+  const std::string warning = "dump: week 1 Team 1 at Se\xC3\xB1ores \xC3\x89p\xC3\xA9" "e: the two copies differ\n";
+  EXPECT_EQ(err_, warning);
+  EXPECT_NE(Read(Dir("dumped") / "schedule.csv").find("\n1,1,30,NL,0,0,0,0,24,0,0,0\n"), std::string::npos)
+      << "the home team's copy";
+
+  fs::remove_all(Dir("dumped"));
+  EXPECT_EQ(Dump(Dir("dat"), Dir("dumped"), "--strict"), 1);
+  EXPECT_EQ(err_, warning);
+  EXPECT_TRUE(Empty(Dir("dumped")));
 }
 
 // Each fault of the sources is one error saying where it is, not a cascade of follow-ons.

@@ -1,45 +1,49 @@
-// spw-season: builds the season, help and opening screen files from their sources, and
-// dumps a set of files back to sources.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
+// spw-season: builds the season, help and opening screen files from their sources and
+// dumps them back; imports a week's statistics or lines, exports a season to CSV files and
+// checks a season directory.
+#include <functional>
 #include <iostream>
+#include <map>
 #include <set>
+#include <string>
+#include <vector>
 
-#include "files.hpp"
-#include "season.hpp"
-
-namespace fs = std::filesystem;
-
-namespace spw::season {
+#include "commands.hpp"
 
 namespace {
 
-const char* kUsage = R"(Usage:
+namespace fs = std::filesystem;
+
+const char* kOverview = R"(Usage:
   spw-season build SRC_DIR OUT_DIR [--force]
-  spw-season dump DAT_DIR OUT_DIR [--force]
-  spw-season --help
+  spw-season dump DAT_DIR OUT_DIR [--force] [--strict]
+  spw-season import [--lines] CSV_FILE [SEASON_DIR]
+  spw-season export SEASON_DIR OUT_DIR [--force]
+  spw-season check SEASON_DIR
+  spw-season COMMAND --help     all about one command
+  spw-season --version
 
-build  reads the season sources in SRC_DIR, checks all of them, and only when every check
-       passes writes SCHED95P.DAT, SPW1994.DAT, TEAMS95P.DAT, SPW.IDX, SPW.TXT and
-       SPW-OPN.DAT into OUT_DIR. Each problem is reported as "file:line: message" on
-       standard error; then the exit status is 1 and nothing is written.
-dump   reads those six files from DAT_DIR and writes their sources into OUT_DIR, so that
-       dump then build gives the same six files byte for byte. What the sources cannot
-       hold (the two copies of a game that differ, reserved bytes that are not zero, a help
-       section the help format cannot hold, ...) is reported on standard error with where
-       it is; then the exit status is 1 and nothing is written.
+build   the season, help and opening-screen files from their readable sources
+dump    those files back to sources, a season in progress too
+import  a week's statistics (or, with --lines, its spreads) from a CSV file into a season
+export  a season's games, bets and picks as CSV files for a spreadsheet
+check   every problem a season directory has, one line each; it changes nothing
 
-Neither replaces a file without being told: when OUT_DIR already holds any of the files the
-command would write (a season directory's SCHED95P.DAT holds the games entered there), each
-one is named on standard error, the exit status is 1 and nothing is written. --force,
-before or after the directories, replaces them. The files are written under temporary names
-and renamed into place only when every one of them was written, so a failure leaves the
-files that were there as they were.
+Options may stand anywhere after the command.
+)";
+
+const char* kBuildHelp = R"(Usage: spw-season build SRC_DIR OUT_DIR [--force]
+
+Reads the season sources in SRC_DIR, checks all of them, and only when every check passes
+writes SCHED95P.DAT, SPW1994.DAT, TEAMS95P.DAT, SPW.IDX, SPW.TXT and SPW-OPN.DAT into
+OUT_DIR. Each problem is reported as "file:line: message" on standard error; then the exit
+status is 1 and nothing is written.
+
+It does not replace a file without being told: when OUT_DIR already holds any of the six
+files (a season directory's SCHED95P.DAT holds the games entered there), each one is named
+on standard error, the exit status is 1 and nothing is written. --force replaces them. The
+files are written under temporary names and renamed into place only when every one of them
+was written, so a failure leaves the files that were there as they were.
 
 Sources (UTF-8 text, a byte-order mark allowed, LF or CRLF; a header line with exactly these
 columns; lines starting with "#" are comments; fields separated by commas, no quoting, no
@@ -78,77 +82,172 @@ commas inside texts):
                         6-23 and 25 take the program's colours.
 )";
 
-int Build(const fs::path& src, const fs::path& out, bool force) {
-  Errors errors;
-  std::set<std::string> reported;
-  FileSet sources = ReadFiles(src, kSourceFiles, errors, reported);
-  bool free = TargetsFree(out, kOutputFiles, force);
-  Season season;
-  ParseSources(sources, season, errors, reported);
-  Report(errors);
-  if (!free || errors.Any()) return 1;
-  return WriteFiles(out, EncodeSeason(season)) ? 0 : 1;
+const char* kDumpHelp = R"(Usage: spw-season dump DAT_DIR OUT_DIR [--force] [--strict]
+
+Reads SCHED95P.DAT, SPW1994.DAT, TEAMS95P.DAT, SPW.IDX, SPW.TXT and SPW-OPN.DAT from DAT_DIR
+and writes their sources (see spw-season build --help) into OUT_DIR, so that dump then
+build gives the same six files byte for byte.
+
+A season in progress dumps too. Data entry stores a game's statistics in the copy of the
+team they were entered for, so the two copies of a game differ until both teams are
+entered: the copy that holds statistics is the game. When both copies hold statistics and
+differ, the game is named on standard error ("dump: week 5 Dallas at NY Giants: the two
+copies differ"), the home team's copy is written and the exit status stays 0; --strict
+refuses instead (exit status 1, nothing written). Build then writes that copy into both
+slots.
+
+What the sources cannot hold (reserved bytes that are not zero, a help section the help
+format cannot hold, differing copies of a game of last season, ...) is reported on
+standard error with where it is; then the exit status is 1 and nothing is written.
+
+Existing sources in OUT_DIR are named and kept unless --force replaces them; the set is
+written whole or not at all.
+)";
+
+const char* kImportHelp = R"(Usage: spw-season import CSV_FILE [SEASON_DIR]
+       spw-season import --lines CSV_FILE [SEASON_DIR]
+
+Takes the statistics of a week's games from CSV_FILE into the season in SEASON_DIR (by
+default the current directory), as Data Entry would store them for both teams of each game,
+and grades every bet and pick on those games as Data Entry grades them: a game without
+points and without the visitor's rushing yards counts as not played and grades nothing.
+
+CSV_FILE has a header line naming its columns, in any order:
+  week,visitor,home,visitor_points,visitor_rush,visitor_pass,visitor_turnovers,
+  home_points,home_rush,home_pass,home_turnovers
+then one line per game. These are the columns of the builder's schedule.csv; its line
+column (and the spread and played columns of an exported games.csv) may be there and is
+not imported. The week is 1 to 17; a team is its number 1..30 or its name as the season
+has it (any case); points and turnovers are whole numbers 0 to 999 and yards -99 to 999,
+what the entry form takes. Fields may be quoted as RFC 4180 has it; CRLF line ends and a
+UTF-8 byte-order mark are accepted; blank lines and lines starting with "#" are skipped.
+
+Every line is checked before anything is written: known teams, a game that the schedule
+has in that week with that visitor and home team, numbers in range and no game twice. Each
+problem is reported as "file:line: what is wrong" on standard error, the exit status is 1
+and no file changes. Otherwise SCHED95P.DAT, BETS95P.DAT and PICKS95P.DAT are replaced
+together (all of them or none) and a line tells what was done, such as
+  14 games of week 5 imported, 6 bets and 9 picks graded
+A game imported again replaces its statistics and grades its bets again.
+
+With --lines, CSV_FILE has the columns week,visitor,home,spread: the point spread seen from
+the home team as Analysis, Picks asks for it (-3.5: the home team gives 3.5 points), in
+whole or half points from -99.5 to 99.5, "Pick" (or 0) for pick 'em or "NL" for no line.
+It is written into both copies of the game, or in weeks 18 to 21 into the playoff game
+whose teams have been entered; nothing is graded. The other columns of an exported
+games.csv may be there and are not read, so that an exported games.csv gives back both
+the statistics (import) and the lines (import --lines).
+
+When the Delete Import File switch of the Settings menu is on (stored in the season's
+CONFIG.DAT), CSV_FILE is deleted after a successful import, and only then.
+)";
+
+const char* kExportHelp = R"(Usage: spw-season export SEASON_DIR OUT_DIR [--force]
+
+Writes the season in SEASON_DIR as CSV files (RFC 4180, a header line, CRLF line ends,
+numbers in plain decimal, spreads in points such as -3.5) into OUT_DIR:
+  games.csv   week,visitor,home,spread,visitor_points,visitor_rush,visitor_pass,
+              visitor_turnovers,home_points,home_rush,home_pass,home_turnovers,played:
+              every game of weeks 1 to 17, by week. spread is seen from the home team, 0
+              for pick 'em and NL for no line; played is yes when the game's statistics
+              are entered (import reads the file back). When the two
+              copies of a game differ, the copy with statistics is the game; when both have
+              statistics, the home team's is taken and the game is named on standard error.
+  bets.csv    bet,week,kind,team,other_team,side,line,amount,vig_percent,state,team_score,
+              other_score: every bet in the order placed (bet is its number in BETS95P.DAT);
+              kind side, under or over; side home or visitor for a side bet; line the
+              spread seen from the team bet on, or the totals line; state open, won, lost,
+              push or deleted.
+  picks.csv   week,team,other_team,side,spread,last_year,games_used,team_score,other_score,
+              result: every play of Analysis, Picks (withdrawn picks are left out), result
+              won, lost or push as the Picks report decides it, open before the game's
+              statistics are entered.
+Teams are given by their names. Files that OUT_DIR already holds are named and kept unless
+--force replaces them; the set is written whole or not at all.
+)";
+
+const char* kCheckHelp = R"(Usage: spw-season check SEASON_DIR
+
+Looks for every problem the season directory can have and prints one line for each, as
+  FILE: error: what is wrong      or      FILE: warning: what is odd
+then a count. Errors are damage the program would trip over: a file missing or of a length
+that is not a whole number of records, a team's slots out of week order, a game missing
+from its opponent's slots, bets and picks that name games the schedule does not have or
+hold values out of their ranges, settings in CONFIG.DAT outside theirs. Warnings are what
+a season in use can hold but that is worth a look, such as the two copies of a game that
+differ (after Data Entry for one of its teams only). The exit status is 1 when there is an
+error and 0 otherwise. It never changes a file.
+)";
+
+struct Command {
+  const char* help;
+  size_t minPositional, maxPositional;
+  std::set<std::string> flags;
+  std::function<int(const std::vector<std::string>&, const std::set<std::string>&)> run;
+};
+
+const std::map<std::string, Command>& Commands() {
+  using Args = std::vector<std::string>;
+  using Flags = std::set<std::string>;
+  static const std::map<std::string, Command> commands = {
+      {"build", {kBuildHelp, 2, 2, {"--force"}, [](const Args& a, const Flags& f) {
+                   return spw::season::Build(a[0], a[1], f.contains("--force"));
+                 }}},
+      {"dump", {kDumpHelp, 2, 2, {"--force", "--strict"}, [](const Args& a, const Flags& f) {
+                  return spw::season::Dump(a[0], a[1], f.contains("--force"), f.contains("--strict"));
+                }}},
+      {"import", {kImportHelp, 1, 2, {"--lines"}, [](const Args& a, const Flags& f) {
+                    return spw::season::Import(a[0], a.size() > 1 ? a[1] : ".", f.contains("--lines"));
+                  }}},
+      {"export", {kExportHelp, 2, 2, {"--force"}, [](const Args& a, const Flags& f) {
+                    return spw::season::Export(a[0], a[1], f.contains("--force"));
+                  }}},
+      {"check", {kCheckHelp, 1, 1, {}, [](const Args& a, const Flags&) { return spw::season::Check(a[0]); }}},
+  };
+  return commands;
 }
 
-int Dump(const fs::path& dat, const fs::path& out, bool force) {
-  Errors errors;
-  std::set<std::string> reported;
-  FileSet files = ReadFiles(dat, kOutputFiles, errors, reported);
-  bool free = TargetsFree(out, kSourceFiles, force);
-  Season season;
-  DecodeSeason(files, season, errors, reported);
-  if (errors.Any()) {
-    Report(errors);
-    return 1;
-  }
-  FileSet sources = WriteSources(season);
-  // The sources must build the very same bytes; whatever still differs is reported too.
-  Season again;
-  ParseSources(sources, again, errors);
-  if (!errors.Any()) {
-    FileSet rebuilt = EncodeSeason(again);
-    for (const auto& [name, bytes] : files) {
-      const std::string& other = rebuilt[name];
-      size_t at = 0;
-      while (at < bytes.size() && at < other.size() && bytes[at] == other[at]) ++at;
-      if (at != bytes.size() || at != other.size())
-        errors.Add(name, 0, "byte " + std::to_string(at) + " cannot be expressed in the sources");
-    }
-  } else {
-    errors.list.insert(errors.list.begin(), "the files hold values the sources do not allow:");
-  }
-  if (errors.Any()) {
-    Report(errors);
-    return 1;
-  }
-  if (!free) return 1;
-  return WriteFiles(out, sources) ? 0 : 1;
+int Usage(const char* text, const std::string& problem) {
+  if (!problem.empty()) std::cerr << "spw-season: " << problem << "\n";
+  std::cerr << text;
+  return 2;
 }
 
 }  // namespace
 
-}  // namespace spw::season
-
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.empty() || args[0] == "--help" || args[0] == "-h") {
-    std::cout << spw::season::kUsage;
-    return args.empty() ? 1 : 0;
+  if (args.empty()) {
+    std::cout << kOverview;
+    return 1;
   }
-  // --force may stand anywhere after the command; any other option is a mistake.
-  bool force = false;
-  std::vector<std::string> dirs;
-  bool unknown = false;
+  if (args[0] == "--help" || args[0] == "-h") {
+    std::cout << kOverview << "\n" << kBuildHelp;
+    return 0;
+  }
+  if (args[0] == "--version") {
+    std::cout << "spw-season " << SPW_VERSION << " (Spreadwise)\n";
+    return 0;
+  }
+  auto found = Commands().find(args[0]);
+  if (found == Commands().end()) return Usage(kOverview, "unknown command '" + args[0] + "'");
+  const Command& command = found->second;
+  std::vector<std::string> positional;
+  std::set<std::string> flags;
   for (size_t k = 1; k < args.size(); ++k) {
-    if (args[k] == "--force")
-      force = true;
-    else if (args[k].size() > 1 && args[k][0] == '-')
-      unknown = true;
-    else
-      dirs.push_back(args[k]);
+    const std::string& a = args[k];
+    if (a == "--help" || a == "-h") {
+      std::cout << command.help;
+      return 0;
+    }
+    if (a.size() > 1 && a[0] == '-') {
+      if (!command.flags.contains(a)) return Usage(command.help, "unknown option '" + a + "'");
+      flags.insert(a);
+    } else {
+      positional.push_back(a);
+    }
   }
-  if (!unknown && dirs.size() == 2 && args[0] == "build") return spw::season::Build(dirs[0], dirs[1], force);
-  if (!unknown && dirs.size() == 2 && args[0] == "dump") return spw::season::Dump(dirs[0], dirs[1], force);
-  std::cerr << spw::season::kUsage;
-  return 2;
+  if (positional.size() < command.minPositional || positional.size() > command.maxPositional)
+    return Usage(command.help, "wrong number of arguments for " + args[0]);
+  return command.run(positional, flags);
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "e2e/pty_screen.hpp"
+#include "season_tools.hpp"
 
 namespace spw::bench {
 namespace {
@@ -366,5 +367,6 @@ int main(int argc, char** argv) {
     OneRun(o, f, run == 0 && o.idleSeconds > 0);
   }
   PrintTable(o, f);
+  MeasureSeasonTools(o.runs, o.season);
   return 0;
 }

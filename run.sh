@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Builds Spreadwise and starts it in the season directory ($SPREADWISE_DIR, by default
-# ~/spreadwise), made from the shipped sample season the first time. The season's data files
-# are never overwritten once they exist; the help and opening-screen files are refreshed.
+# ~/spreadwise), made from the shipped season (the real 1995 schedule and 1994 results) the
+# first time. The season's data files are never overwritten once they exist; the help and
+# opening-screen files are refreshed.
 set -euo pipefail
 top="$(cd "$(dirname "$0")" && pwd)"
 "$top/scripts/deps.sh"
+echo "run.sh: building Spreadwise in $top/build (the first build takes a few minutes)" >&2
 cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$top/build" -j"$(nproc)" --target spreadwise season >/dev/null
+cmake --build "$top/build" -j"$(nproc)" --target spreadwise season
 dir="${SPREADWISE_DIR:-$HOME/spreadwise}"
 mkdir -p "$dir"
 for f in SCHED95P.DAT SPW1994.DAT TEAMS95P.DAT; do

@@ -1,6 +1,7 @@
 // spw-bench: runs the program in a pseudo-terminal and prints what it costs: bytes written
-// and time to the last byte per key, idle CPU, start-up time and peak memory. It prints
-// figures next to the peer bar and never passes or fails.
+// and time to the last byte per key, idle CPU, start-up time and peak memory; and, in this
+// process, the time to project the games of a week and of a season from the season files.
+// It prints figures next to the peer bar and never passes or fails.
 //
 // Usage: spw-bench [--runs N] [--idle SECONDS] [--binary PATH] [--season DIR]
 
@@ -17,7 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "data/records.hpp"
 #include "e2e/pty_screen.hpp"
+#include "handicap/projection.hpp"
 #include "season_tools.hpp"
 
 namespace spw::bench {
@@ -49,6 +52,8 @@ struct Sample {
 struct Figures {
   std::vector<Sample> menuMove, dropDown, listMove, listScroll;
   std::vector<double> startupMs, welcomeMs, menuMs, idleCpu, idleBytes, peakKb;
+  std::vector<double> projectWeekMs, projectSeasonMs;
+  int weekGames = 0, seasonGames = 0;
   std::vector<std::string> notes;
 };
 
@@ -254,6 +259,56 @@ void Quit(PtyScreen& s, Figures& f) {
   if (status != 0) Note(f, "exit: F10 then y ended with status " + std::to_string(status));
 }
 
+// Every game of a week as (home, visitor), found from the visiting team's slots.
+std::vector<std::pair<int, int>> GamesOfWeek(int week) {
+  std::vector<std::pair<int, int>> games;
+  for (int team = 1; team <= kTeamCount; ++team) {
+    const auto slots = ReadTeamSlots(kScheduleFile, team, false);
+    const int slot = FindSlotUp(slots, week);
+    if (slot >= 0 && slots[static_cast<size_t>(slot)].visitorTeam == team)
+      games.emplace_back(slots[static_cast<size_t>(slot)].homeTeam, team);
+  }
+  return games;
+}
+
+// ProjectMatchup in this process over a copy of the season, as the analysis calls it (files
+// read on every call, nothing cached): the games of week 5, and every game of weeks 2..17,
+// with 11 previous games and last season on, so that both files are read.
+void MeasureProjections(const Options& o, Figures& f) {
+  e2e::TempDir dir("spw-bench");
+  std::error_code ec;
+  const fs::path old = fs::current_path(ec);
+  if (!dir.Ok() || !dir.CopyFrom(o.season)) {
+    Note(f, "projection: could not copy " + o.season + "; skipped");
+    return;
+  }
+  fs::current_path(dir.Path(), ec);
+  std::vector<std::vector<std::pair<int, int>>> weeks(18);
+  for (int week = 2; week <= 17; ++week) weeks[static_cast<size_t>(week)] = GamesOfWeek(week);
+  long checksum = 0;
+  auto project = [&](int week) {
+    const ProjectionSettings settings{week, 11, true};
+    for (const auto& [home, visitor] : weeks[static_cast<size_t>(week)]) {
+      const MatchupProjection p = ProjectMatchupFromFiles(home, visitor, settings);
+      checksum += p.homeYardsScore + p.visitorRatioScore + p.projectedTotal;
+    }
+  };
+  f.weekGames = static_cast<int>(weeks[5].size());
+  f.seasonGames = 0;
+  for (int week = 2; week <= 17; ++week) f.seasonGames += static_cast<int>(weeks[static_cast<size_t>(week)].size());
+  if (f.seasonGames == 0) Note(f, "projection: the season copy has no games in weeks 2..17");
+  for (int run = 0; run < std::max(o.runs, 5); ++run) {
+    auto start = Clock::now();
+    project(5);
+    f.projectWeekMs.push_back(Millis(Clock::now() - start));
+    start = Clock::now();
+    for (int week = 2; week <= 17; ++week) project(week);
+    f.projectSeasonMs.push_back(Millis(Clock::now() - start));
+  }
+  if (checksum == 42) std::printf(" ");  // keeps the calls from being optimised away
+  fs::current_path(old, ec);
+}
+
 void OneRun(const Options& o, Figures& f, bool measureIdle) {
   e2e::TempDir dir("spw-bench");
   if (!dir.Ok()) {
@@ -320,6 +375,10 @@ void PrintTable(const Options& o, const Figures& f) {
   PrintRow("settled start-up", Figure(f.startupMs, "%.1f ms"), "8 ms", f.startupMs.size());
   PrintRow("peak memory (VmHWM)", Figure(f.peakKb, "%.1f MB", 1.0 / 1024), "3.5 MB",
            f.peakKb.size());
+  const std::string weekName = "projecting week 5 (" + std::to_string(f.weekGames) + " games)";
+  PrintRow(weekName.c_str(), Figure(f.projectWeekMs, "%.2f ms"), "-", f.projectWeekMs.size());
+  const std::string seasonName = "projecting weeks 2..17 (" + std::to_string(f.seasonGames) + " games)";
+  PrintRow(seasonName.c_str(), Figure(f.projectSeasonMs, "%.2f ms"), "20 ms", f.projectSeasonMs.size());
   if (!f.welcomeMs.empty())
     std::printf("\n  start-up: %.1f ms to the settled welcome window, %.1f ms from the key to "
                 "the settled menu bar\n",
@@ -362,6 +421,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   Figures f;
+  MeasureProjections(o, f);
   for (int run = 0; run < o.runs; ++run) {
     // Idle CPU is a long measurement that averages by itself: the first run takes it.
     OneRun(o, f, run == 0 && o.idleSeconds > 0);

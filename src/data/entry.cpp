@@ -242,16 +242,6 @@ std::string GradeGame(const GameRecord& saved) {
   return failure;
 }
 
-void ShowFailure(const std::string& message, const ColorSet& colors) {
-  const int width = static_cast<int>(message.size()) + 4;
-  const int left = std::max(1, 40 - width / 2);
-  const int right = std::min(kScreenCols - 2, left + width - 1);
-  PopupWindow(11, left, 13, right, colors, 1);
-  PrintAtRowCol(message.substr(0, static_cast<size_t>(right - left - 3)), 12, left + 2, colors.textAttr);
-  WaitKey(colors);
-  PopupWindow(11, left, 13, right, colors, 0);
-}
-
 }  // namespace
 
 void ChooseTeam(std::span<std::string> teams, const ColorSet& colors) {
@@ -304,7 +294,7 @@ void EnterGameData(const ColorSet& colors) {
   ScreenClock(kClockRow, kClockCol, clockAttr, 0);
   PrintAtRowCol(std::string(kClockWidth, ' '), kClockRow, kClockCol, clockAttr);
   PopupWindow(kFormTop, kFormLeft, kFormBottom, kFormRight, colors, 0);
-  if (!failure.empty()) ShowFailure(failure, colors);
+  if (!failure.empty()) ShowMessageWindow(failure, colors);
 }
 
 }  // namespace spw

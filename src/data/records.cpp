@@ -201,11 +201,12 @@ bool WriteRecord(const std::string& file, int32_t n, const Bytes& bytes) {
   return fsync(out.fd) == 0;
 }
 
-int32_t RecordCount(const std::string& file, int32_t length) {
+int64_t RecordCount(const std::string& file, int32_t length) {
   int64_t size = FileLength(file);
   if (size < 0 || length < 1) return 0;
-  return static_cast<int32_t>(size / length);
+  return size / length;
 }
+
 
 bool OpenOrCreate(const std::string& file) {
   if (FileLength(file) >= 0) return true;
@@ -320,16 +321,21 @@ std::array<int16_t, 31> ReadDivisionCodes(const std::string& file) {
   return codes;
 }
 
+StoredSettings SettingsFromBytes(const uint8_t* bytes, size_t count, StoredSettings base) {
+  std::array<int16_t*, 5> fields = {&base.colorScheme, &base.vigRate, &base.autoVig, &base.previousGames,
+                                    &base.deleteImport};
+  for (size_t k = 0; k < fields.size() && 2 * k + 2 <= count; ++k) *fields[k] = GetInt16(bytes + 2 * k);
+  return base;
+}
+
+std::array<uint8_t, 10> SettingsToBytes(const StoredSettings& s) {
+  return PackFields<5>({s.colorScheme, s.vigRate, s.autoVig, s.previousGames, s.deleteImport});
+}
+
 StoredSettings ReadSettings(const std::string& file) {
-  StoredSettings s;
-  std::array<int16_t*, 5> fields = {&s.colorScheme, &s.vigRate, &s.autoVig, &s.previousGames,
-                                    &s.deleteImport};
-  for (int k = 0; k < 5; ++k) {
-    bool whole = false;
-    int16_t value = ReadInt16Record(file, k + 1, whole);
-    if (whole) *fields[static_cast<size_t>(k)] = value;
-  }
-  return s;
+  Bytes bytes;
+  const int64_t got = ReadAt(file, 0, 10, bytes);
+  return SettingsFromBytes(bytes.data(), static_cast<size_t>(got));
 }
 
 bool WriteSettings(const std::string& file, const StoredSettings& s) {
@@ -345,16 +351,26 @@ bool WriteSettings(const std::string& file, const StoredSettings& s) {
   return true;
 }
 
+namespace {
+
+// The number the next record of a list file gets; 0 when the file may not grow any more.
+int32_t NextListRecord(const std::string& file, int32_t length) {
+  const int64_t count = RecordCount(file, length);
+  return count >= kMaxListRecords ? 0 : static_cast<int32_t>(count + 1);
+}
+
+}  // namespace
+
 bool AppendBet(const std::string& file, const BetRecord& bet, int32_t* recordNumber) {
-  const int32_t n = RecordCount(file, kBetRecordLength) + 1;
-  if (!OpenOrCreate(file) || !WriteBet(file, n, bet)) return false;
+  const int32_t n = NextListRecord(file, kBetRecordLength);
+  if (n == 0 || !OpenOrCreate(file) || !WriteBet(file, n, bet)) return false;
   if (recordNumber != nullptr) *recordNumber = n;
   return true;
 }
 
 bool AppendPick(const std::string& file, const PickRecord& pick, int32_t* recordNumber) {
-  const int32_t n = RecordCount(file, kPickRecordLength) + 1;
-  if (!OpenOrCreate(file) || !WritePick(file, n, pick)) return false;
+  const int32_t n = NextListRecord(file, kPickRecordLength);
+  if (n == 0 || !OpenOrCreate(file) || !WritePick(file, n, pick)) return false;
   if (recordNumber != nullptr) *recordNumber = n;
   return true;
 }
@@ -365,10 +381,11 @@ namespace {
 template <typename Record>
 std::vector<Record> ReadAllRecords(const std::string& file, int32_t length, Record (*decode)(const uint8_t*)) {
   std::vector<Record> records;
-  const int32_t count = RecordCount(file, length);
-  if (count <= 0) return records;
+  const int64_t count = RecordCount(file, length);
+  // A file far beyond any season's size is damaged: refused rather than read into memory.
+  if (count <= 0 || count > kMaxListRecords) return records;
   Bytes bytes;
-  const int64_t got = ReadAt(file, 0, count * length, bytes);
+  const int64_t got = ReadAt(file, 0, static_cast<int32_t>(count * length), bytes);
   records.reserve(static_cast<size_t>(got / length));
   for (int64_t k = 0; k + length <= got; k += length) records.push_back(decode(bytes.data() + k));
   return records;

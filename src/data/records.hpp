@@ -131,7 +131,10 @@ bool ReadRecord(const std::string& file, int32_t n, int32_t length, Bytes& bytes
 // partial record; n < 1 or n > count + 1 is refused (false), so a file never grows a gap.
 [[nodiscard]] bool WriteRecord(const std::string& file, int32_t n, const Bytes& bytes);
 // Whole records in the file (length / L, remainder ignored); 0 for a missing file.
-int32_t RecordCount(const std::string& file, int32_t length);
+int64_t RecordCount(const std::string& file, int32_t length);
+// BETS95P.DAT and PICKS95P.DAT are read whole. A season's bets and picks are a few hundred
+// records, so a file of more than this many is damaged: it is not read, nor appended to.
+inline constexpr int64_t kMaxListRecords = 65535;
 // Creates an empty file when there is none (BETS95P.DAT, PICKS95P.DAT, CONFIG.DAT).
 [[nodiscard]] bool OpenOrCreate(const std::string& file);
 
@@ -163,14 +166,19 @@ std::array<int16_t, 31> ReadDivisionCodes(const std::string& file);
 // CONFIG.DAT. An empty or missing file gives the defaults; a file shorter than 10 bytes
 // keeps the default of each record it does not hold in full. Values are not range-checked.
 StoredSettings ReadSettings(const std::string& file);
+// The same layout on bytes already read: the first count bytes of the file, where records
+// not held in full keep the values of base; and the 10-byte image of the five records.
+StoredSettings SettingsFromBytes(const uint8_t* bytes, size_t count, StoredSettings base = {});
+std::array<uint8_t, 10> SettingsToBytes(const StoredSettings& settings);
 [[nodiscard]] bool WriteSettings(const std::string& file, const StoredSettings& settings);
 
 // Appends a record after the last whole one (a trailing partial record is overwritten);
-// recordNumber, when given, receives its number.
+// recordNumber, when given, receives its number. Refused once the file holds
+// kMaxListRecords records.
 [[nodiscard]] bool AppendBet(const std::string& file, const BetRecord& bet, int32_t* recordNumber = nullptr);
 [[nodiscard]] bool AppendPick(const std::string& file, const PickRecord& pick, int32_t* recordNumber = nullptr);
 // Every whole record of the file in order (element i is record i + 1); empty for a missing
-// or empty file.
+// or empty file, and for one of more than kMaxListRecords records.
 std::vector<BetRecord> ReadAllBets(const std::string& file);
 std::vector<PickRecord> ReadAllPicks(const std::string& file);
 // Writes a regular-season game's line into both of its copies, the visitor's and the home

@@ -23,19 +23,9 @@ constexpr char kBlankMark = '\0';
 // The mode list's item chosen last while the program runs; 0 (none) highlights the first.
 int16_t g_vigModeChosen = 0;
 
-// A write that did not reach the disk, in a window until a key.
-void ShowWriteFailure(const std::string& file, int error, const ColorSet& colors) {
-  std::string message = "Cannot write " + file + ": " +
-                        (error != 0 ? std::string(std::strerror(error)) : std::string("the file is too short"));
-  if (message.size() > 72) message.resize(72);
-  const int width = static_cast<int>(message.size()) + 4;
-  const int left = (kScreenCols - width) / 2 + 1;
-  const int row = CursorRow(), col = CursorCol();
-  PopupWindow(11, left, 13, left + width - 1, colors, -1);
-  PrintAtRowCol(message, 12, left + 2, colors.textAttr);
-  WaitKey(colors);
-  PopupWindow(11, left, 13, left + width - 1, colors, 0);
-  Locate(row, col);
+std::string WriteFailure(const std::string& file, int error) {
+  return "Cannot write " + file + ": " +
+         (error != 0 ? std::string(std::strerror(error)) : std::string("the file is too short"));
 }
 
 }  // namespace
@@ -153,7 +143,7 @@ void HomeFieldCommand(const ColorSet& colors) {
       const int error = errno;
       // A write that reached the file but not the disk is taken back.
       (void)WriteHomeField(kScheduleFile, team, stored);
-      ShowWriteFailure(kScheduleFile, error, colors);
+      ShowMessageWindow(WriteFailure(kScheduleFile, error), colors);
     }
   }
   RestoreBox(3, 4, 22, 23, teamArea);

@@ -13,6 +13,8 @@ inline constexpr int kLastSeason = 2;
 
 // kind 1 bets, 2 picks, 3 year-to-date bets; destination kToScreen or kToPrinter.
 void ShowWeeklyReport(int destination, int kind, const ColorSet& colors);
+// The year-to-date ledger, reached through ShowWeeklyReport's kind 3.
+void ShowYearToDate(int destination, const ColorSet& colors);
 // season kThisSeason or kLastSeason, for team State().selectedTeam.
 void ShowTeamSchedule(int season, const ColorSet& colors);
 void ShowTurnoverStandings(const ColorSet& colors);

@@ -1,6 +1,9 @@
 // CONFIG.DAT, kept open from start-up to the end of the run, and the program's way out.
 #pragma once
 
+#include <sys/types.h>
+
+#include <cstdint>
 #include <string>
 
 #include "data/state.hpp"
@@ -12,12 +15,27 @@ namespace spw {
 void ReadStoredSettings(const std::string& file, ProgramState& state);
 bool WriteStoredSettings(const std::string& file, const ProgramState& state);
 
-// Opens (creating it empty when missing) and reads the five settings into the program state;
-// an empty file keeps the defaults. False when the file cannot be opened or created.
-bool OpenConfigFile();
-// Writes the five settings from the program state.
-void WriteConfigFile();
+// What start-up could do with CONFIG.DAT.
+struct ConfigAccess {
+  bool readable = false;  // the stored settings were read (an empty file keeps the defaults)
+  bool writable = false;  // the settings can be written at exit
+  std::string problem;    // why it cannot be written, when it cannot
+};
+
+// Opens CONFIG.DAT for the run (created empty when missing) and reads the five settings
+// into the program state whenever it can be read, even when it cannot be written.
+ConfigAccess OpenConfigFile();
+// Writes the five settings from the program state through the handle opened at start-up.
+// A file that could not be opened for writing is not tried again (start-up said so);
+// Failed, with the reason, when a write did not reach the disk.
+enum class ConfigWrite : uint8_t { Written, NotWritable, Failed };
+[[nodiscard]] ConfigWrite WriteConfigFile(std::string& reason);
 void CloseConfigFile();
+
+// How CONFIG.DAT is opened: open(2) unless a test puts in one that fails the way a
+// read-only file does for a user without root's rights (nullptr: open(2) again).
+using ConfigOpenFunction = int (*)(const char* path, int flags, mode_t mode);
+void SetConfigOpenFunction(ConfigOpenFunction open);
 
 // Ends the program with status (tests install a handler that does not return to the caller).
 [[noreturn]] void EndProgram(int status);

@@ -48,13 +48,20 @@ void ExitProgram(const ColorSet& colors) {
   LoadScreenImage("SPW-OPN.DAT");
   PaintBox(6, 1, 23, 80, colors.desktopAttr);
   PaintBox(25, 1, 25, 80, colors.barAttr);
-  WriteConfigFile();
+  std::string reason;
+  const ConfigWrite saved = WriteConfigFile(reason);
   PrintScreenKey(-1);
   ScreenClock(24, 70, 0, 0);
   PrinterEndJob();
   CloseConfigFile();
   Locate(23, 1);
   RefreshScreen();
+  // A file that could not be opened for writing was reported at start-up; a write that
+  // failed now is reported once the terminal is given back.
+  if (saved == ConfigWrite::Failed) {
+    SetExitMessage("spreadwise: cannot write CONFIG.DAT: " + reason + "; the settings of this run were not saved");
+    EndProgram(1);
+  }
   EndProgram(0);
 }
 

@@ -63,9 +63,10 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "spreadwise: SPREADWISE_TODAY=%s is not a date YYMMDD; using the system date\n", today);
     }
   }
-  std::unique_ptr<spw::Terminal> terminal = spw::OpenCursesTerminal();
+  std::string whyNot;
+  std::unique_ptr<spw::Terminal> terminal = spw::OpenCursesTerminal(whyNot);
   if (!terminal) {
-    std::fputs("spreadwise: needs a terminal (standard input and output must be a terminal)\n", stderr);
+    std::fprintf(stderr, "spreadwise: %s\n", whyNot.c_str());
     return 2;
   }
   // Static, so that the terminal is given back when the program ends through exit().

@@ -1,9 +1,17 @@
 #include "shell/startup.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <filesystem>
+#include <system_error>
 
 #include "data/records.hpp"
 #include "extras/colors.hpp"
@@ -60,9 +68,44 @@ void FillMenuTable() {
   SetSwitchMark(6, State().deleteImport);
 }
 
+const char* const kRequiredFiles[] = {"SCHED95P.DAT", "SPW1994.DAT", "SPW.IDX", "SPW-OPN.DAT", "TEAMS95P.DAT"};
+
+std::string CurrentDirectory() {
+  std::error_code ec;
+  std::string dir = std::filesystem::current_path(ec).string();
+  return ec ? std::string(".") : dir;
+}
+
+// Why a required file cannot be used ("" when it can be read): a file that cannot be read
+// would start the program with blank names or zero dates.
+std::string UnreadableReason(const char* name) {
+  int fd = open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return errno == ENOENT ? "is not there" : std::string("cannot be read: ") + std::strerror(errno);
+  struct stat st {};
+  bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  close(fd);
+  if (regular) return "";
+  return S_ISDIR(st.st_mode) ? "is a directory, not a file" : "is not a plain file";
+}
+
+int64_t FileBytes(const char* name) {
+  struct stat st {};
+  return stat(name, &st) == 0 && S_ISREG(st.st_mode) ? static_cast<int64_t>(st.st_size) : 0;
+}
+
+// Files read whole, and the most each may hold.
+struct SizeLimit {
+  const char* name;
+  int64_t maxBytes;
+};
+const SizeLimit kSizeLimits[] = {{"SPW.IDX", kMaxHelpIndexBytes},
+                                 {kBetsFile, kMaxListRecords * kBetRecordLength},
+                                 {kPicksFile, kMaxListRecords * kPickRecordLength}};
+
 // Ends the run before anything was opened: the box stays on the screen, and the message is
-// repeated on standard error once the terminal is given back.
-[[noreturn]] void StartupError(const std::string& message) {
+// repeated on standard error once the terminal is given back, with the details the box has
+// no room for.
+[[noreturn]] void StartupError(const std::string& message, const std::string& details) {
   ColorSet& colors = Colors();
   colors.windowAttr = 112;
   DoubleBox(1, 52, colors);
@@ -70,8 +113,20 @@ void FillMenuTable() {
   PrintAtCursor("ERROR:  " + message, colors.windowAttr);
   Locate(24, 1);
   RefreshScreen();
-  SetExitMessage("spreadwise: " + message);
+  SetExitMessage("spreadwise: " + message + "\n" + details);
   EndProgram(1);
+}
+
+// Said once, after the welcome: the run goes on, but nothing changed in it is kept.
+void SettingsWillNotBeSaved(const ConfigAccess& config, const ColorSet& colors) {
+  std::string what = config.readable ? "CONFIG.DAT cannot be written: " : "CONFIG.DAT cannot be read or written: ";
+  what = (what + config.problem).substr(0, 57) + ".";
+  PopupWindow(11, 9, 15, 72, colors, -1);
+  PrintAtRowCol(what, 12, 12, colors.textAttr);
+  PrintAtRowCol("Settings changed in this run will not be saved.", 13, 12, colors.textAttr);
+  PrintAtRowCol(std::string(13, ' ') + "\x04  Press Any Key To Continue  \x04", 14, 12, colors.textAttr);
+  WaitKey(colors);
+  PopupWindow(11, 9, 15, 72, colors, 0);
 }
 
 }  // namespace
@@ -147,20 +202,35 @@ void StartUp(const std::vector<std::string>& args) {
 
   std::string drive = std::string(1, static_cast<char>(CurrentDrive())) + ":";
   Locate(16, 15);
-  std::string error;
-  if (DiskWritable(drive) != -1) error = "Disk Is Write Protected.  Please Correct ...";
-  for (const char* name : {"SCHED95P.DAT", "SPW1994.DAT", "SPW.IDX", "SPW-OPN.DAT", "TEAMS95P.DAT"}) {
-    if (FileExists(name) != -1) {
+  const std::string here = CurrentDirectory();
+  std::string error, details;
+  if (DiskWritable(drive) != -1) {
+    error = "Disk Is Write Protected.  Please Correct ...";
+    details = "spreadwise: no file can be made in " + here;
+  }
+  for (const char* name : kRequiredFiles) {
+    // A file that cannot be read counts as missing: both leave the season unusable.
+    if (std::string why = UnreadableReason(name); !why.empty()) {
       error = std::string("File < ") + name + " > Is Not Found On Disk!";
+      details = "spreadwise: " + std::string(name) + " " + why + " in " + here +
+                "\nspreadwise: start it in a season directory; ./run.sh prepares one";
       break;
     }
   }
-  if (!error.empty()) StartupError(error);
+  for (const SizeLimit& limit : kSizeLimits) {
+    const int64_t size = FileBytes(limit.name);
+    if (error.empty() && size > limit.maxBytes) {
+      error = std::string("File < ") + limit.name + " > Is Too Large!";
+      details = "spreadwise: " + std::string(limit.name) + " in " + here + " is " + std::to_string(size) +
+                " bytes; it can hold at most " + std::to_string(limit.maxBytes);
+    }
+  }
+  if (!error.empty()) StartupError(error, details);
 
   PrintScreenKey(0);
   ReadTeamNames("TEAMS95P.DAT", TeamNames());
   ReadWeekDates("SCHED95P.DAT", WeekDates());
-  OpenConfigFile();
+  const ConfigAccess config = OpenConfigFile();
   if (HasSwitch(args, "M")) state.colorScheme = 1;
   ApplyScheme(colors, state.colorScheme);
 
@@ -188,6 +258,7 @@ void StartUp(const std::vector<std::string>& args) {
   WaitKey(colors);
   PopupWindow(12, 13, 15, 68, colors, 0);
   ClearBox(2, 24, 4, 55, 0);
+  if (!config.writable) SettingsWillNotBeSaved(config, colors);
 }
 
 }  // namespace spw

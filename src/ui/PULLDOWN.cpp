@@ -385,15 +385,14 @@ void MouseStep(const Call& c) {
 
 // Reads at most one key and one mouse state. True when Enter or Esc ended the choice.
 bool EventCycle(const Call& c) {
-  bool altDown = AltKeyDown() != 0;
-  if (altDown) pd.altSeen = true;
-  c.key = ReadKey();
-  // A terminal shows Alt only together with its key, which may arrive while ReadKey waits.
+  const bool altBefore = AltKeyDown() != 0;
+  bool keyWithAlt = false;
+  c.key = ReadKey(keyWithAlt);
+  // A terminal shows Alt only together with its key (which may arrive while ReadKey waits):
+  // Alt was down for this key only if it came with it, never for a plain key behind it.
+  const bool altDown = c.key.empty() ? altBefore : keyWithAlt;
+  if (altBefore || keyWithAlt) pd.altSeen = true;
   const bool altNow = AltKeyDown() != 0;
-  if (!c.key.empty() && altNow) {
-    altDown = true;
-    pd.altSeen = true;
-  }
   // An item found by a letter typed with Alt held is chosen when Alt is let go.
   if (!altNow && pd.altSeen && pd.altPick) {
     c.key = kEnterKey;

@@ -13,6 +13,7 @@ namespace {
 
 constexpr int kMaxLines = 85;
 constexpr int kPageLines = 12;
+constexpr size_t kLineWidth = 69;  // columns 6..74 inside the frame
 
 struct Section {
   std::array<std::string, kMaxLines + 2> text;  // 1..86
@@ -70,7 +71,11 @@ void DrawPage(const Section& s, int top, const ColorSet& colors) {
   MouseShow();
   for (int r = 3; r <= 14; ++r) {
     int line = top + r;
-    if (line <= kMaxLines + 1) PrintAtRowCol(s.text[static_cast<size_t>(line)], r + 6, 6, colors.windowAttr);
+    // A hand-edited line may be longer than the window: it would run over the frame and
+    // past the rows the box gives back.
+    if (line <= kMaxLines + 1) {
+      PrintAtRowCol(s.text[static_cast<size_t>(line)].substr(0, kLineWidth), r + 6, 6, colors.windowAttr);
+    }
   }
   if (top + 16 < s.last) PrintAtRowCol("\x19", 20, 74, colors.windowAttr);
 }
@@ -89,7 +94,7 @@ void LoadHelpIndex() {
   FileOpen("SPW.IDX", handle);
   if (handle == -1) return;
   int32_t size = FileSize(handle);
-  int32_t n = size > 0 ? size / 6 : 0;
+  int32_t n = size > 0 && size <= kMaxHelpIndexBytes ? size / 6 : 0;
   std::vector<uint8_t> bytes(static_cast<size_t>(n) * 6);
   FileSeek(handle, 0);
   int32_t got = n > 0 ? FileReadBlock(handle, bytes.data(), n * 6) : 0;

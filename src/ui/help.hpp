@@ -17,6 +17,9 @@ struct HelpIndexEntry {
 
 // Element 0 unused; entries 1..n as read from SPW.IDX.
 std::vector<HelpIndexEntry>& HelpIndex();
+// Topics are 16-bit and only the first entry of each counts: a longer SPW.IDX is damaged.
+inline constexpr int64_t kMaxHelpIndexBytes = 65536 * 6;
+// Reads SPW.IDX; a missing file, or one longer than kMaxHelpIndexBytes, leaves the index empty.
 void LoadHelpIndex();
 void ShowHelp(HelpTopic topic, const ColorSet& colors);
 

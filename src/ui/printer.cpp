@@ -26,6 +26,11 @@ struct PrinterState {
   pid_t spooler = -1;
   pid_t stray = -1;     // a spooler that outlived its job's wait; reaped later
   int16_t timeout = 20;  // ticks, 18.2 a second
+  // The in-memory printer of the tests.
+  bool test = false;
+  int testAccept = -1;
+  std::string testBytes;
+  int testJobs = 0;
 };
 
 PrinterState printer;
@@ -142,8 +147,15 @@ void PrinterWrite(int port, const std::string& text, int16_t& written) {
     written = 0;
     return;
   }
-  OpenDestination();
-  size_t accepted = SendBytes(text);
+  size_t accepted = 0;
+  if (printer.test) {
+    accepted = printer.testAccept < 0 ? text.size() : std::min<size_t>(text.size(), static_cast<size_t>(printer.testAccept));
+    printer.testBytes.append(text, 0, accepted);
+    if (printer.testAccept >= 0) printer.testAccept -= static_cast<int>(accepted);
+  } else {
+    OpenDestination();
+    accepted = SendBytes(text);
+  }
   if (accepted < text.size()) written = static_cast<int16_t>(std::min<size_t>(accepted, INT16_MAX));
 }
 
@@ -152,6 +164,7 @@ int16_t PrinterTimeout() { return printer.timeout; }
 void SetPrinterTimeout(int16_t value) { printer.timeout = value; }
 
 void PrinterEndJob() {
+  if (printer.test) ++printer.testJobs;
   if (printer.fd >= 0) close(printer.fd);
   printer.fd = -1;
   if (printer.spooler > 0) {
@@ -173,5 +186,23 @@ std::string PrinterDestination() {
   if (dest == nullptr || *dest == '\0') return "PRINTER.TXT";
   return dest;
 }
+
+void UseTestPrinter(int accept) {
+  printer.test = true;
+  printer.testAccept = accept;
+  printer.testBytes.clear();
+  printer.testJobs = 0;
+}
+
+void TestPrinterAccept(int accept) { printer.testAccept = accept; }
+
+void StopTestPrinter() {
+  printer.test = false;
+  printer.testBytes.clear();
+}
+
+const std::string& TestPrinterBytes() { return printer.testBytes; }
+
+int TestPrinterJobs() { return printer.testJobs; }
 
 }  // namespace spw

@@ -21,4 +21,14 @@ void PrinterEndJob();
 // Where the printer output goes, for the usage text and tests.
 std::string PrinterDestination();
 
+// A printer kept in memory, for tests of what a report sends and of a printer that stops:
+// while it is in use it takes the next `accept` bytes (negative: any number) and refuses
+// the rest until it is given more. UseTestPrinter clears what it holds; StopTestPrinter
+// goes back to the real destination.
+void UseTestPrinter(int accept);
+void TestPrinterAccept(int accept);
+void StopTestPrinter();
+const std::string& TestPrinterBytes();
+int TestPrinterJobs();  // print jobs ended (PrinterEndJob) since UseTestPrinter
+
 }  // namespace spw

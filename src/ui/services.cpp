@@ -427,9 +427,10 @@ int16_t HostVersion() {
 
 // ---- keyboard ----
 
-std::string ReadKey() {
+std::string ReadKey(bool& withAlt) {
   Console& c = Con();
   c.lastReadAlt = false;
+  withAlt = false;
   FillQueue(c);
   if (c.queue.empty()) return {};
   InputEvent e = std::move(c.queue.front());
@@ -439,18 +440,27 @@ std::string ReadKey() {
     return {};
   }
   c.lastReadAlt = e.alt;
+  withAlt = e.alt;
   return e.key;
 }
 
-// A terminal reports Alt only with the key it modifies: Alt counts as held while such a
-// key waits to be read and until the next read after it.
+std::string ReadKey() {
+  bool withAlt = false;
+  return ReadKey(withAlt);
+}
+
+// A terminal reports Alt only with the key it modifies, so Alt counts as held for that key
+// alone: while it waits to be read, and after it has been read until the next read or until
+// a key without Alt is waiting (typed after Alt was let go, in the same burst or not).
 int16_t AltKeyDown() {
   Console& c = Con();
   if (c.queue.empty()) {
     Present(c);
     c.term->Poll(0, c.queue);
   }
-  if (!c.queue.empty() && c.queue.front().kind == InputEvent::Kind::Key && c.queue.front().alt) return -1;
+  for (const InputEvent& e : c.queue) {
+    if (e.kind == InputEvent::Kind::Key) return e.alt ? -1 : 0;
+  }
   return c.lastReadAlt ? -1 : 0;
 }
 
@@ -614,6 +624,7 @@ void RunShell(const std::string& banner) {
 }
 
 void SetExitMessage(const std::string& message) { Con().exitMessage = message; }
+const std::string& ExitMessage() { return Con().exitMessage; }
 
 // ---- reading the grid ----
 

@@ -60,6 +60,7 @@ int16_t HostVersion();
 
 // ---- Keyboard ----
 std::string ReadKey();  // "", one character, or NUL + scan code; never waits for a key
+std::string ReadKey(bool& withAlt);  // the same, and whether that key came with Alt held
 int16_t AltKeyDown();   // -1 while Alt is held (see services.cpp for how a terminal shows it)
 void NumLockOn();
 void NumLockOff();
@@ -93,6 +94,7 @@ void RefreshScreen();  // push the grid to the terminal now
 void RunShell(const std::string& banner);
 // A line for standard error once the terminal has been given back at the end of the run.
 void SetExitMessage(const std::string& message);
+const std::string& ExitMessage();
 
 // ---- Reading the grid (tests, and routines that copy screen areas) ----
 const Grid& ScreenGrid();

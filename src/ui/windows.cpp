@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ui/keys.hpp"
 #include "ui/services.hpp"
 
 namespace spw {
@@ -66,6 +67,18 @@ void DoubleBox(int lines, int width, const ColorSet& colors) {
   PaintBox(bottom + 1, left + 2, bottom + 1, left + width + 5, kShadowAttr);
   g_box.open = true;
   Locate(top + 1, left + 2);
+}
+
+void ShowMessageWindow(const std::string& message, const ColorSet& colors) {
+  const std::string text = message.substr(0, 72);
+  const int width = static_cast<int>(text.size()) + 4;
+  const int left = (kScreenCols - width) / 2 + 1;
+  const int row = CursorRow(), col = CursorCol();
+  PopupWindow(11, left, 13, left + width - 1, colors, -1);
+  PrintAtRowCol(text, 12, left + 2, colors.textAttr);
+  WaitKey(colors);
+  PopupWindow(11, left, 13, left + width - 1, colors, 0);
+  Locate(row, col);
 }
 
 }  // namespace spw

@@ -136,6 +136,41 @@ TEST_F(RecordsFiles, ReadsBeyondTheEndAndMissingFiles) {
   EXPECT_EQ(fs::file_size(Path("SHORT.DAT")), 5u);
 }
 
+// Sparse files: their size costs no disk.
+TEST_F(RecordsFiles, HugeFilesAreCountedIn64BitsAndListFilesBeyondASeasonAreRefused) {
+  const std::string config = Path(kConfigFile);
+  WriteBytes(kConfigFile, {5, 0, 70, 0});
+  fs::resize_file(config, uint64_t{5} << 30);
+  EXPECT_EQ(RecordCount(config, 2), int64_t{5} << 29);
+  EXPECT_EQ(ReadSettings(config).vigRate, 70);
+
+  const std::string bets = Path(kBetsFile);
+  const BetRecord bet{1, -1, 0, 5, 0, 6, 0, -1, -35, 100, 100};
+  ASSERT_TRUE(OpenOrCreate(bets));
+  for (uint64_t size : {uint64_t{5} << 30, static_cast<uint64_t>(kMaxListRecords + 1) * 22}) {
+    fs::resize_file(bets, 0);
+    fs::resize_file(bets, size);
+    EXPECT_GT(RecordCount(bets, kBetRecordLength), kMaxListRecords) << size;
+    EXPECT_TRUE(ReadAllBets(bets).empty()) << size;
+    EXPECT_FALSE(AppendBet(bets, bet)) << size;
+    EXPECT_EQ(fs::file_size(bets), size);
+  }
+  // The last record a list file may take.
+  fs::resize_file(bets, 0);
+  fs::resize_file(bets, static_cast<uint64_t>(kMaxListRecords - 1) * 22);
+  int32_t n = 0;
+  ASSERT_TRUE(AppendBet(bets, bet, &n));
+  EXPECT_EQ(n, kMaxListRecords);
+  EXPECT_EQ(ReadAllBets(bets).size(), static_cast<size_t>(kMaxListRecords));
+  EXPECT_FALSE(AppendBet(bets, bet));
+  const std::string picks = Path(kPicksFile);
+  fs::resize_file(bets, 0);
+  ASSERT_TRUE(OpenOrCreate(picks));
+  fs::resize_file(picks, uint64_t{3} << 30);
+  EXPECT_TRUE(ReadAllPicks(picks).empty());
+  EXPECT_FALSE(AppendPick(picks, PickRecord{}));
+}
+
 TEST_F(RecordsFiles, Settings) {
   std::string config = Path(kConfigFile);
   ASSERT_TRUE(OpenOrCreate(config));

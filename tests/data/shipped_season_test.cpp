@@ -1,8 +1,13 @@
-// The season files built from the shipped sources, read back through the record module.
+// The season files built from their sources, read back through the record module: the real
+// season that ships and the made-up season the tests run on.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <set>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "data/records.hpp"
 
@@ -11,23 +16,33 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ShippedSeason : public ::testing::Test {
+struct BuiltSeason {
+  const char* name;
+  const char* dir;
+  bool lastSeasonLines;  // the made-up last season has closing lines, the real one has none
+};
+
+void PrintTo(const BuiltSeason& season, std::ostream* out) { *out << season.name; }
+
+class SeasonFiles : public ::testing::TestWithParam<BuiltSeason> {
  protected:
   void SetUp() override {
     if (!fs::exists(Path(kScheduleFile))) GTEST_SKIP() << "season files not built";
   }
-  static std::string Path(const char* name) { return (fs::path(SPW_SEASON_DIR) / name).string(); }
+  static std::string Path(const char* name) { return (fs::path(GetParam().dir) / name).string(); }
 };
 
 // Each team: 16 games in strictly rising weeks with one bye, never itself, and the copy in
-// the opponent's slots exactly alike.
-void CheckSeason(const std::string& file, bool lastSeason, bool linesOpen) {
+// the opponent's slots exactly alike. Returns the number of slots seen.
+int CheckSeason(const std::string& file, bool lastSeason, bool lines) {
+  int slotsSeen = 0;
   for (int team = 1; team <= kTeamCount; ++team) {
     if (lastSeason && (team == 4 || team == 14)) continue;
     auto slots = ReadTeamSlots(file, team, lastSeason);
     std::set<int> weeks;
     int previous = 0;
     for (const GameRecord& g : slots) {
+      ++slotsSeen;
       EXPECT_GT(g.week, previous) << file << " team " << team;
       EXPECT_LE(g.week, kRegularWeeks);
       previous = g.week;
@@ -35,27 +50,32 @@ void CheckSeason(const std::string& file, bool lastSeason, bool linesOpen) {
       EXPECT_TRUE(g.homeTeam == team || g.visitorTeam == team) << "team " << team << " week " << g.week;
       EXPECT_NE(g.homeTeam, g.visitorTeam);
       int other = Opponent(g, team);
-      ASSERT_GE(other, 1);
-      ASSERT_LE(other, kTeamCount);
+      EXPECT_FALSE(lastSeason && (other == 4 || other == 14)) << "team " << team << " week " << g.week;
+      if (other < 1 || other > kTeamCount) {
+        ADD_FAILURE() << "team " << team << " week " << g.week << " opponent " << other;
+        continue;
+      }
       auto theirs = ReadTeamSlots(file, other, lastSeason);
       int slot = FindSlotUp(theirs, g.week);
-      ASSERT_GE(slot, 0) << "team " << other << " has no game in week " << g.week;
+      if (slot < 0) {
+        ADD_FAILURE() << "team " << other << " has no game in week " << g.week;
+        continue;
+      }
       EXPECT_EQ(GameToBytes(theirs[static_cast<size_t>(slot)]), GameToBytes(g)) << "week " << g.week;
-      if (linesOpen) {
-        EXPECT_EQ(g.lineTenths, NO_LINE);
-        EXPECT_FALSE(IsPlayed(g));
-      } else {
-        EXPECT_TRUE(IsPlayed(g));
-        EXPECT_NE(g.lineTenths, NO_LINE);
+      EXPECT_EQ(IsPlayed(g), lastSeason) << "team " << team << " week " << g.week;
+      EXPECT_EQ(g.lineTenths != NO_LINE, lines) << "team " << team << " week " << g.week;
+      if (!lastSeason) {
+        EXPECT_EQ(g, (GameRecord{g.week, g.visitorTeam, 0, 0, 0, 0, g.homeTeam, 0, 0, 0, 0, NO_LINE}));
       }
     }
-    EXPECT_EQ(weeks.size(), 16u);  // so exactly one of the 17 weeks is the bye
+    EXPECT_EQ(weeks.size(), 16u) << "team " << team;  // so exactly one of the 17 weeks is the bye
   }
+  return slotsSeen;
 }
 
-TEST_F(ShippedSeason, ThisSeasonsScheduleAndPlayoffs) {
+TEST_P(SeasonFiles, ThisSeasonsScheduleAndPlayoffs) {
   EXPECT_EQ(fs::file_size(Path(kScheduleFile)), static_cast<uintmax_t>(kScheduleFileSize));
-  CheckSeason(Path(kScheduleFile), false, true);
+  EXPECT_EQ(CheckSeason(Path(kScheduleFile), false, false), 30 * 16);
   std::array<int32_t, 22> dates{};
   ReadWeekDates(Path(kScheduleFile), dates);
   EXPECT_EQ(dates[1], 950903);
@@ -69,6 +89,7 @@ TEST_F(ShippedSeason, ThisSeasonsScheduleAndPlayoffs) {
       EXPECT_FALSE(ReadPlayoffCaption(Path(kScheduleFile), week, game).empty());
     }
   }
+  EXPECT_EQ(ReadPlayoffCaption(Path(kScheduleFile), 21, 1), "Super Bowl XXX");
   for (int team = 1; team <= kTeamCount; ++team) {
     int16_t points = ReadHomeField(Path(kScheduleFile), team);
     EXPECT_GE(points, 0);
@@ -76,12 +97,23 @@ TEST_F(ShippedSeason, ThisSeasonsScheduleAndPlayoffs) {
   }
 }
 
-TEST_F(ShippedSeason, LastSeasonOfTheOther28Teams) {
+TEST_P(SeasonFiles, LastSeasonOfTheOther28Teams) {
   EXPECT_EQ(fs::file_size(Path(kLastSeasonFile)), static_cast<uintmax_t>(kLastSeasonFileSize));
-  CheckSeason(Path(kLastSeasonFile), true, false);
+  EXPECT_EQ(CheckSeason(Path(kLastSeasonFile), true, GetParam().lastSeasonLines), 2 * 224);
+  for (int team : {4, 14}) {
+    for (const GameRecord& g : ReadTeamSlots(Path(kLastSeasonFile), team, true)) EXPECT_EQ(g, GameRecord{}) << team;
+  }
+  int32_t previous = 0;
+  for (int week = 1; week <= kRegularWeeks; ++week) {
+    Bytes six;
+    ASSERT_TRUE(ReadRecord(Path(kLastSeasonFile), week, 6, six));
+    int32_t date = WeekDateValue(six.data());
+    EXPECT_GT(date, previous) << "week " << week;
+    previous = date;
+  }
 }
 
-TEST_F(ShippedSeason, TeamsInSixDivisions) {
+TEST_P(SeasonFiles, TeamsInSixDivisions) {
   EXPECT_EQ(fs::file_size(Path(kTeamsFile)), static_cast<uintmax_t>(kTeamsFileSize));
   std::array<std::string, 31> names;
   ReadTeamNames(Path(kTeamsFile), names);
@@ -99,6 +131,74 @@ TEST_F(ShippedSeason, TeamsInSixDivisions) {
   EXPECT_EQ(names[8], "Dallas       ");
   EXPECT_EQ(names[4].substr(0, 8), "Carolina");
   EXPECT_EQ(names[14].substr(0, 12), "Jacksonville");
+}
+
+INSTANTIATE_TEST_SUITE_P(Built, SeasonFiles,
+                         ::testing::Values(BuiltSeason{"Shipped", SPW_SHIPPED_DIR, false},
+                                           BuiltSeason{"Fixture", SPW_SEASON_DIR, true}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// Facts of the real seasons, read where the program reads them.
+class ShippedFacts : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!fs::exists(Path(kScheduleFile))) GTEST_SKIP() << "season files not built";
+  }
+  static std::string Path(const char* name) { return (fs::path(SPW_SHIPPED_DIR) / name).string(); }
+};
+
+TEST_F(ShippedFacts, TeamsOf1995) {
+  std::array<std::string, 31> names;
+  ReadTeamNames(Path(kTeamsFile), names);
+  auto divisions = ReadDivisionCodes(Path(kTeamsFile));
+  const std::vector<std::tuple<int, const char*, int>> teams = {
+      {1, "Arizona      ", 4},  {4, "Carolina     ", 6},  {14, "Jacksonville ", 2}, {20, "NY Giants    ", 4},
+      {21, "NY Jets      ", 1}, {22, "Oakland      ", 3}, {25, "St. Louis    ", 6}, {26, "San Diego    ", 3},
+      {27, "San Francisco", 6}, {30, "Washington   ", 4}};
+  for (const auto& [team, name, division] : teams) {
+    EXPECT_EQ(names[static_cast<size_t>(team)], name);
+    EXPECT_EQ(divisions[static_cast<size_t>(team)], division) << name;
+  }
+  for (int team = 1; team <= kTeamCount; ++team) EXPECT_EQ(ReadHomeField(Path(kScheduleFile), team), 3) << team;
+}
+
+TEST_F(ShippedFacts, WeekOneOf1995AndTheByes) {
+  // Every team plays in week 1, so slot 0 of each holds its week-1 game; Dallas at the NY
+  // Giants was played on the Monday.
+  const std::set<std::pair<int, int>> expected = {
+      {4, 2},   {17, 5},  {3, 9},   {25, 11}, {6, 13},  {12, 14}, {21, 16}, {7, 18},
+      {27, 19}, {26, 22}, {29, 23}, {10, 24}, {15, 28}, {1, 30},  {8, 20}};
+  std::set<std::pair<int, int>> games;
+  for (int team = 1; team <= kTeamCount; ++team) {
+    const GameRecord g = ReadTeamSlots(Path(kScheduleFile), team, false)[0];
+    EXPECT_EQ(g.week, 1) << team;
+    games.insert({g.visitorTeam, g.homeTeam});
+  }
+  EXPECT_EQ(games, expected);
+  EXPECT_EQ(FindSlotUp(Path(kScheduleFile), 8, 8), -1);   // Dallas's bye
+  EXPECT_EQ(FindSlotUp(Path(kScheduleFile), 14, 10), -1); // Jacksonville's bye
+  std::array<int32_t, 22> dates{};
+  ReadWeekDates(Path(kScheduleFile), dates);
+  EXPECT_EQ(dates[13], 951126);  // Thanksgiving's week has its Sunday's date
+  EXPECT_EQ(dates[17], 951224);
+  EXPECT_EQ(dates[21], 960128);
+}
+
+TEST_F(ShippedFacts, ResultsOf1994) {
+  const std::string file = Path(kLastSeasonFile);
+  auto dallas = ReadTeamSlots(file, 8, true);
+  // Week 1: Dallas won 26-9 at Pittsburgh; no closing lines are shipped.
+  EXPECT_EQ(dallas[0], (GameRecord{1, 8, 26, 197, 245, 1, 24, 9, 55, 71, 0, NO_LINE}));
+  EXPECT_EQ(dallas[15], (GameRecord{17, 8, 10, 90, 93, 1, 20, 15, 127, 122, 0, NO_LINE}));
+  EXPECT_EQ(FindSlotUp(dallas, 4), -1);
+  // The Los Angeles Rams' week 1 is St. Louis's: Arizona lost 12-14 there.
+  auto stLouis = ReadTeamSlots(file, 25, true);
+  EXPECT_EQ(stLouis[0], (GameRecord{1, 1, 12, 106, 128, 3, 25, 14, 50, 102, 2, NO_LINE}));
+  Bytes six;
+  ASSERT_TRUE(ReadRecord(file, 1, 6, six));
+  EXPECT_EQ(WeekDateValue(six.data()), 940904);
+  ASSERT_TRUE(ReadRecord(file, 17, 6, six));
+  EXPECT_EQ(WeekDateValue(six.data()), 941225);  // most of week 17 was played on the Saturday
 }
 
 }  // namespace

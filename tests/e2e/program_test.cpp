@@ -191,9 +191,11 @@ TEST_F(ProgramTest, TeamSchedulesChoosesASeasonThenTeams) {
   EXPECT_EQ(s->Attr(4, 36), 31);
   s->Send(keys::End);
   ASSERT_TRUE(s->WaitText(20, 36, "Washington"));
-  s->Send(keys::Enter);  // the schedule itself comes later: the list opens again
-  s->WaitSettled();
-  EXPECT_EQ(s->Text(20, 36, 10), "Washington");
+  s->Send(keys::Enter);  // the schedule; a key closes it and the list opens again
+  ASSERT_TRUE(s->WaitAnywhere("1995 Schedule For Washington"));
+  s->Send(" ");
+  ASSERT_TRUE(s->WaitGone("1995 Schedule For Washington"));
+  ASSERT_TRUE(s->WaitText(20, 36, "Washington"));
   s->Send(keys::Esc);
   ASSERT_TRUE(s->WaitGone("Washington"));
   ASSERT_TRUE(s->WaitGone("1995 Schedules"));
@@ -249,11 +251,17 @@ TEST_F(ProgramTest, SmallTerminalShowsAMessageUntilItIsBigEnough) {
   ASSERT_TRUE(s->WaitText(3, 12, "Data Entry..."));
   ASSERT_TRUE(s->SetSize(20, 70));
   ASSERT_TRUE(s->WaitAnywhere("Spreadwise needs a terminal"));
-  s->Send(keys::Down);  // keys still work while the screen is too small
+  s->WaitSettled();
+  s->MarkBytes();
+  s->Send(keys::Down);  // ignored while the screen is too small to show what it does
+  s->Send("\x0c");      // Ctrl+L repaints the message: the Down has been read by then
+  ASSERT_TRUE(s->WaitFor([](const PtyScreen& p) { return p.BytesReceived() > 0; }, kDefaultTimeoutMs, "repaint"));
+  s->WaitSettled();
   ASSERT_TRUE(s->SetSize(30, 100));
   ASSERT_TRUE(s->WaitText(4, 12, "Missing Data..."));
   s->WaitSettled();
-  EXPECT_EQ(s->Attr(4, 12), 31);
+  EXPECT_EQ(s->Attr(3, 12), 31);
+  EXPECT_EQ(s->Attr(4, 12), 48);
   EXPECT_EQ(s->Text(1, 2, 7), "F1=Help");
   EXPECT_FALSE(s->Contains("needs a terminal"));
   EXPECT_EQ(s->Text(26, 1, 20), std::string(20, ' '));  // the area stays at the top left

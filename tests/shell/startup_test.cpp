@@ -1,13 +1,17 @@
 #include "shell/startup.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
+#include "data/records.hpp"
 #include "shell/config.hpp"
 #include "shell/globalkeys.hpp"
 #include "shell/state.hpp"
@@ -71,6 +75,7 @@ class StartUpTest : public ::testing::Test {
   void TearDown() override {
     if (dir_.empty()) return;
     CloseConfigFile();
+    SetConfigOpenFunction(nullptr);
     SetEndHandler(nullptr);
     unsetenv("SPREADWISE_TODAY");
     fs::current_path(old_);
@@ -144,6 +149,119 @@ TEST_F(StartUpTest, StoredSettingsAreTakenAsTheyAre) {
   EXPECT_EQ(State().deleteImport, -1);
 }
 
+// Root may write a read-only file, so the tests make the open for writing fail instead.
+int RefuseWriting(const char* path, int flags, mode_t mode) {
+  if ((flags & O_ACCMODE) != O_RDONLY) {
+    errno = EACCES;
+    return -1;
+  }
+  return open(path, flags, mode);
+}
+// A handle that takes no writes, as a full or failing disk would refuse them.
+int WritesWillFail(const char* path, int flags, mode_t mode) {
+  return open(path, (flags & ~O_ACCMODE) | O_RDONLY, mode);
+}
+
+TEST_F(StartUpTest, ASettingsFileThatCannotBeWrittenIsReadAndTheUserIsToldOnce) {
+  WriteConfig({5, 70, -1, 4, -1});
+  SetConfigOpenFunction(RefuseWriting);
+  HeadlessTerminal* t = Start();
+  std::string warning;
+  int waits = 0;
+  t->onExhausted = [&] {
+    if (++waits == 2) warning = ScreenText(12, 12, 48) + "|" + ScreenText(13, 12, 47);
+    t->PushKey(" ");
+  };
+  EXPECT_EQ(RunStartUp(), -1);
+  EXPECT_EQ(waits, 2);  // the welcome, then the warning, and nothing more
+  EXPECT_EQ(warning, "CONFIG.DAT cannot be written: Permission denied.|Settings changed in this run will not be saved.");
+  EXPECT_NE(ScreenText(12, 12, 10), "CONFIG.DAT");  // the window is gone
+  const ProgramState& s = State();
+  EXPECT_EQ((std::array<int16_t, 5>{s.colorScheme, s.vigRate, s.autoVig, s.previousGames, s.deleteImport}),
+            (std::array<int16_t, 5>{5, 70, -1, 4, -1}));
+  // At the end nothing is tried again and nothing more is said.
+  State().vigRate = 50;
+  try {
+    ExitProgram(Colors());
+  } catch (const ProgramEnded& e) {
+    EXPECT_EQ(e.status, 0);
+  }
+  EXPECT_EQ(ExitMessage(), "");
+  EXPECT_EQ(fs::file_size("CONFIG.DAT"), 10u);
+  SetConfigOpenFunction(nullptr);
+  EXPECT_EQ(ReadSettings("CONFIG.DAT").vigRate, 70);
+}
+
+TEST_F(StartUpTest, ASettingsFileThatCannotBeReadKeepsTheDefaultsAndSaysSo) {
+  fs::create_directory("CONFIG.DAT");
+  HeadlessTerminal* t = Start();
+  std::string warning;
+  int waits = 0;
+  t->onExhausted = [&] {
+    if (++waits == 2) warning = ScreenText(12, 12, 53);
+    t->PushKey(" ");
+  };
+  EXPECT_EQ(RunStartUp(), -1);
+  EXPECT_EQ(warning, "CONFIG.DAT cannot be read or written: Is a directory.");
+  EXPECT_EQ(State().colorScheme, 3);
+  EXPECT_EQ(State().previousGames, 11);
+}
+
+TEST_F(StartUpTest, TheSettingsGoThroughTheHandleKeptOpenAndAFailedWriteIsReported) {
+  WriteConfig({2, 60, 0, 9, 0});
+  HeadlessTerminal* t = Start();
+  t->PushKey(" ");
+  ASSERT_EQ(RunStartUp(), -1);
+  // The file kept open is the one written, whatever now stands under its name.
+  fs::rename("CONFIG.DAT", "MOVED.DAT");
+  State().previousGames = 5;
+  int status = -1;
+  try {
+    ExitProgram(Colors());
+  } catch (const ProgramEnded& e) {
+    status = e.status;
+  }
+  EXPECT_EQ(status, 0);
+  EXPECT_FALSE(fs::exists("CONFIG.DAT"));
+  EXPECT_EQ(ReadSettings("MOVED.DAT").previousGames, 5);
+  EXPECT_EQ(ReadSettings("MOVED.DAT").vigRate, 60);
+
+  fs::rename("MOVED.DAT", "CONFIG.DAT");
+  SetConfigOpenFunction(WritesWillFail);
+  session_.reset();
+  t = Start();
+  t->PushKey(" ");
+  ASSERT_EQ(RunStartUp(), -1);
+  EXPECT_EQ(State().previousGames, 5);
+  State().previousGames = 8;
+  try {
+    ExitProgram(Colors());
+  } catch (const ProgramEnded& e) {
+    status = e.status;
+  }
+  SetConfigOpenFunction(nullptr);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(ExitMessage(), "spreadwise: cannot write CONFIG.DAT: Bad file descriptor; the settings of this run were not saved");
+  EXPECT_EQ(ReadSettings("CONFIG.DAT").previousGames, 5);
+}
+
+TEST_F(StartUpTest, AHugeSettingsFileKeepsItsValues) {
+  WriteConfig({5, 70, -1, 4, -1});
+  fs::resize_file("CONFIG.DAT", uint64_t{5} << 30);  // sparse: no disk used
+  HeadlessTerminal* t = Start();
+  t->PushKey(" ");
+  ASSERT_EQ(RunStartUp(), -1);
+  EXPECT_EQ(State().colorScheme, 5);
+  EXPECT_EQ(State().deleteImport, -1);
+  try {
+    ExitProgram(Colors());
+  } catch (const ProgramEnded&) {
+  }
+  StoredSettings s = ReadSettings("CONFIG.DAT");
+  EXPECT_EQ((std::array<int16_t, 5>{s.colorScheme, s.vigRate, s.autoVig, s.previousGames, s.deleteImport}),
+            (std::array<int16_t, 5>{5, 70, -1, 4, -1}));
+}
+
 TEST_F(StartUpTest, MonochromeSwitchAndSchemeOneSwitchTogether) {
   HeadlessTerminal* t = Start();
   t->PushKey("x");
@@ -172,6 +290,52 @@ TEST_F(StartUpTest, MissingFileEndsWithItsNameInTheErrorBox) {
   EXPECT_EQ(ScreenCell(16, 12).ch, 0xC9);
   EXPECT_EQ(ScreenCell(17, 14).attr, 112);
   EXPECT_FALSE(fs::exists("CONFIG.DAT"));
+}
+
+TEST_F(StartUpTest, ARequiredFileThatCannotBeReadCountsAsMissing) {
+  struct Case {
+    const char* name;
+    bool directory;  // else the file loses its read permission (meaningless for root)
+  };
+  for (Case c : {Case{"TEAMS95P.DAT", true}, Case{"SCHED95P.DAT", true}, Case{"TEAMS95P.DAT", false}}) {
+    SCOPED_TRACE(std::string(c.name) + (c.directory ? " directory" : " unreadable"));
+    if (!c.directory && geteuid() == 0) continue;
+    fs::copy_file(c.name, "saved", fs::copy_options::overwrite_existing);
+    if (c.directory) {
+      fs::remove(c.name);
+      fs::create_directory(c.name);
+    } else {
+      fs::permissions(c.name, fs::perms::none);
+    }
+    session_.reset();
+    Start();
+    EXPECT_EQ(RunStartUp(), 1);
+    EXPECT_EQ(ScreenText(17, 14, 51), "ERROR:  File < " + std::string(c.name) + " > Is Not Found On Disk!");
+    // Standard error says where it looked, what is wrong and how to get a season.
+    const std::string& said = ExitMessage();
+    EXPECT_NE(said.find(" in " + dir_.string()), std::string::npos) << said;
+    EXPECT_NE(said.find(c.directory ? "is a directory" : "Permission denied"), std::string::npos) << said;
+    EXPECT_NE(said.find("./run.sh prepares"), std::string::npos) << said;
+    EXPECT_FALSE(fs::exists("CONFIG.DAT"));
+    fs::remove_all(c.name);
+    fs::rename("saved", c.name);
+  }
+}
+
+TEST_F(StartUpTest, FilesReadWholeAreRefusedWhenFarTooLarge) {
+  for (const char* name : {"SPW.IDX", "BETS95P.DAT", "PICKS95P.DAT"}) {
+    SCOPED_TRACE(name);
+    const uint64_t before = fs::exists(name) ? fs::file_size(name) : 0;
+    std::ofstream(name, std::ios::app).close();
+    fs::resize_file(name, uint64_t{1} << 30);  // sparse: no disk used
+    session_.reset();
+    Start();
+    EXPECT_EQ(RunStartUp(), 1);
+    EXPECT_EQ(ScreenText(17, 14, 31 + static_cast<int>(std::strlen(name))),
+              "ERROR:  File < " + std::string(name) + " > Is Too Large!");
+    EXPECT_NE(ExitMessage().find("is 1073741824 bytes"), std::string::npos) << ExitMessage();
+    fs::resize_file(name, before);
+  }
 }
 
 TEST_F(StartUpTest, UnwritableDirectoryEndsWithTheWriteProtectMessage) {

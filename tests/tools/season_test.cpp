@@ -12,6 +12,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/records.hpp"
@@ -370,9 +371,26 @@ TEST_F(SeasonTool, DumpThenBuildGivesTheSameBytes) {
   EXPECT_NE(opening.find("@colors\n@color A 31\n"), std::string::npos);
 }
 
-TEST_F(SeasonTool, ShippedSourcesRoundTrip) {
-  if (!fs::exists(fs::path(SPW_SEASON_SRC) / "teams.csv")) GTEST_SKIP() << "no shipped sources yet";
-  RoundTrip(SPW_SEASON_SRC);
+// The real season that ships and the made-up one of the tests: their sources round-trip, and
+// the files the build made, dumped and built again, are those files byte for byte.
+TEST_F(SeasonTool, BuiltSeasonsRoundTrip) {
+  const std::vector<std::pair<fs::path, fs::path>> seasons = {{SPW_SEASON_SRC, SPW_SHIPPED_DIR},
+                                                              {SPW_FIXTURE_SRC, SPW_SEASON_DIR}};
+  for (const auto& [src, built] : seasons) {
+    SCOPED_TRACE(built.string());
+    if (!fs::exists(built / "SCHED95P.DAT")) GTEST_SKIP() << "season files not built";
+    for (const char* dir : {"built", "dumped", "rebuilt"}) fs::remove_all(Dir(dir));
+    RoundTrip(src);
+    fs::remove_all(Dir("dumped"));
+    fs::remove_all(Dir("rebuilt"));
+    ASSERT_EQ(Dump(built, Dir("dumped")), 0) << err_;
+    ASSERT_EQ(Build(Dir("dumped"), Dir("rebuilt")), 0) << err_;
+    Files shipped = ReadAll(built), again = ReadAll(Dir("rebuilt"));
+    for (const char* name : kOutputs) {
+      EXPECT_FALSE(shipped[name].empty()) << name;
+      EXPECT_TRUE(shipped[name] == again[name]) << name << " differs";
+    }
+  }
 }
 
 TEST_F(SeasonTool, DumpRefusesWhatTheSourcesCannotHold) {

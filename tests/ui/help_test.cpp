@@ -73,6 +73,16 @@ class HelpTest : public ::testing::Test {
 
 TEST_F(HelpTest, IndexSkipsThePartialEntry) { EXPECT_EQ(HelpIndex().size(), 6u); }
 
+TEST_F(HelpTest, AnIndexFarBeyondItsFormatIsNotRead) {
+  // Sparse: a gigabyte that costs no disk, and must cost no memory either.
+  fs::resize_file("SPW.IDX", 1ull << 30);
+  LoadHelpIndex();
+  EXPECT_EQ(HelpIndex().size(), 1u);
+  fs::resize_file("SPW.IDX", kMaxHelpIndexBytes);
+  LoadHelpIndex();
+  EXPECT_EQ(HelpIndex().size(), 65537u);  // the largest index still read
+}
+
 TEST_F(HelpTest, OnePageSectionHasNoArrowAndPgDnDoesNothing) {
   auto pages = Pages(15, {Ext(scan::PgDn)});
   ASSERT_EQ(pages.size(), 2u);
@@ -125,6 +135,35 @@ TEST_F(HelpTest, AnyOtherKeyClosesAndEverythingComesBack) {
   }
 }
 
+TEST_F(HelpTest, LongLinesOfAHandEditedFileAreCutToTheWindow) {
+  // Topic 7: a 100-character line on the first shown row, a 600-byte one on the last.
+  std::string text = "title\r\n\r\n" + std::string(100, 'a') + "\r\n";
+  for (int k = 4; k < 14; ++k) text += "line " + std::to_string(k) + "\r\n";
+  text += std::string(600, 'z') + "\r\n|\r\n";
+  std::ofstream("SPW.TXT", std::ios::binary) << text;
+  std::ofstream("SPW.IDX", std::ios::binary) << std::string("\0\0\0\0\x07\0", 6);
+  LoadHelpIndex();
+  for (int r = 1; r <= kScreenRows; ++r) PrintAtRowCol(std::string(80, static_cast<char>('A' + r)), r, 1, r);
+  Grid before = ScreenGrid();
+  bool checked = false;
+  term_->onExhausted = [&] {
+    EXPECT_EQ(ScreenText(9, 6, 69), std::string(69, 'a'));
+    EXPECT_EQ(ScreenText(20, 6, 69), std::string(69, 'z'));
+    for (int r : {9, 20}) EXPECT_EQ(ScreenCell(r, 75).ch, 0xBA) << r;  // the frame stays
+    EXPECT_EQ(ScreenText(10, 6, 6), "line 4");
+    EXPECT_EQ(ScreenText(23, 1, 80), std::string(80, 'X'));  // below the box and its shadow
+    checked = true;
+    term_->PushKey("\x1b");
+  };
+  ShowHelp(7, colors_);
+  EXPECT_TRUE(checked);
+  for (int r = 1; r <= kScreenRows; ++r) {
+    for (int c = 1; c <= kScreenCols; ++c) {
+      ASSERT_EQ(ScreenCell(r, c), before[CellIndex(r, c)]) << "row " << r << " col " << c;
+    }
+  }
+}
+
 TEST_F(HelpTest, MissingTextFileAndUnknownTopicShowAMessage) {
   auto unknown = Pages(999, {});
   EXPECT_EQ(unknown[0][1].substr(0, 37), " No Help Is Available For This Topic.");
@@ -136,7 +175,7 @@ TEST_F(HelpTest, MissingTextFileAndUnknownTopicShowAMessage) {
 
 // The shipped help: every topic the program asks for opens a section of its own.
 TEST(ShippedHelp, EveryTopicHasItsSection) {
-  fs::path season = SPW_SEASON_DIR;
+  fs::path season = SPW_SHIPPED_DIR;
   if (!fs::exists(season / "SPW.IDX")) GTEST_SKIP() << "season files not built";
   fs::path old = fs::current_path();
   fs::current_path(season);

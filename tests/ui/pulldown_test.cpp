@@ -231,6 +231,32 @@ TEST_F(PullDownTest, KeysMoveTheHighlightAndTheMenu) {
   }
 }
 
+TEST_F(PullDownTest, APlainLetterRightBehindAnAltLetterIsTypedWithoutAlt) {
+  // Escape, "m", "d" in one burst (a paste, fast typing over ssh): Misc opens and "d" only
+  // highlights DOS Access; nothing is chosen when the burst is over.
+  Open(1, 1);
+  term->PushAltLetter('m');
+  term->PushKey("d");
+  Pull();
+  Pull();
+  EXPECT_EQ(column, 5);
+  EXPECT_EQ(row, 3);
+  EXPECT_EQ(key, "d");
+  Send("");
+  EXPECT_EQ(action, act::kStillOpen);
+  EXPECT_EQ(key, "");
+  EXPECT_EQ(row, 3);
+  // Alt+V then a plain key in one burst: View... is still chosen, as Alt was let go.
+  Open(3, 2);
+  term->PushAltLetter('v');
+  term->PushKey("x");
+  Pull();
+  Pull();
+  EXPECT_EQ(row, 1);
+  EXPECT_EQ(key, kEnter);
+  EXPECT_EQ(action, act::kFinished);
+}
+
 TEST_F(PullDownTest, AltDigitIsTypedAsItsDigit) {
   // Alt+2 (scan code 121) in a menu with an item beginning with "2".
   menu[1][5] = "2 Players";

@@ -230,13 +230,25 @@ TEST(ServicesNoMouse, EveryQueryGivesZeros) {
   EXPECT_EQ(MouseSaveState(buf), -1);
 }
 
-TEST_F(ServicesTest, AltIsHeldForTheReadThatBringsAnAltKeyOnly) {
+TEST_F(ServicesTest, AltIsHeldForTheKeyItCameWithOnly) {
+  term->PushAltLetter('v');
+  EXPECT_EQ(AltKeyDown(), -1);  // the Alt key waits at the head
+  bool withAlt = false;
+  EXPECT_EQ(ReadKey(withAlt), Ext(47));
+  EXPECT_TRUE(withAlt);
+  EXPECT_EQ(AltKeyDown(), -1);  // nothing behind it: still held after its read
+  EXPECT_EQ(ReadKey(withAlt), "");
+  EXPECT_EQ(AltKeyDown(), 0);   // the next read shows it let go
+
+  // In one burst (Escape, "v", "x"): the plain key behind shows Alt was let go before it.
   term->PushAltLetter('v');
   term->PushKey("x");
-  EXPECT_EQ(AltKeyDown(), -1);  // the Alt key waits at the head
-  EXPECT_EQ(ReadKey(), Ext(47));
-  EXPECT_EQ(AltKeyDown(), -1);  // still the read that brought it
-  EXPECT_EQ(ReadKey(), "x");
+  EXPECT_EQ(AltKeyDown(), -1);
+  EXPECT_EQ(ReadKey(withAlt), Ext(47));
+  EXPECT_TRUE(withAlt);
+  EXPECT_EQ(AltKeyDown(), 0);
+  EXPECT_EQ(ReadKey(withAlt), "x");
+  EXPECT_FALSE(withAlt);
   EXPECT_EQ(AltKeyDown(), 0);
 }
 

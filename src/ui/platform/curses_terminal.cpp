@@ -199,7 +199,7 @@ class CursesTerminal final : public Terminal {
   CursesTerminal& operator=(const CursesTerminal&) = delete;
   ~CursesTerminal() override;
 
-  bool Open();
+  bool Open(std::string& whyNot);
   void Restore();
 
   bool IsColor() const override { return color_; }
@@ -253,7 +253,25 @@ void RestoreAtExit() {
   if (g_instance != nullptr) g_instance->Restore();
 }
 
-bool CursesTerminal::Open() {
+// What is wrong with the terminal type, "" when curses can drive it.
+std::string TerminalTypeProblem() {
+  const char* type = std::getenv("TERM");
+  if (type == nullptr || *type == '\0') return "the terminal type is unknown: TERM is not set";
+  int error = 0;
+  if (setupterm(type, STDOUT_FILENO, &error) != OK) {
+    if (error == -1) return "no terminal descriptions (terminfo) were found for '" + std::string(type) + "'";
+    return "unknown terminal type '" + std::string(type) + "'";
+  }
+  // A terminal without cursor addressing would show the screen as one running line.
+  const bool addressable = HasCap(tigetstr("cup"));
+  del_curterm(cur_term);
+  if (!addressable) return "this terminal cannot address the cursor (TERM=" + std::string(type) + ")";
+  return "";
+}
+
+bool CursesTerminal::Open(std::string& whyNot) {
+  whyNot = TerminalTypeProblem();
+  if (!whyNot.empty()) return false;
   std::setlocale(LC_ALL, "");
   std::setlocale(LC_NUMERIC, "C");  // number texts keep their "." whatever the user's locale
   const char* codeset = nl_langinfo(CODESET);
@@ -261,13 +279,17 @@ bool CursesTerminal::Open() {
 
   g_saved.haveOriginal = tcgetattr(STDIN_FILENO, &g_saved.original) == 0;
   int fds[2];
-  if (pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0) return false;
+  if (pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0) {
+    whyNot = std::string("cannot make a pipe: ") + std::strerror(errno);
+    return false;
+  }
   g_saved.wakeRead = fds[0];
   g_saved.wakeWrite = fds[1];
   InstallSignalHandlers();
 
   screen_ = newterm(nullptr, stdout, stdin);
   if (screen_ == nullptr) {
+    whyNot = "the terminal cannot be set up";
     RemoveSignalHandlers();
     close(fds[0]);
     close(fds[1]);
@@ -502,7 +524,13 @@ void CursesTerminal::Poll(int timeoutMs, std::deque<InputEvent>& out) {
     }
     decoder_.Expire(MonotonicMs());
     if (HandleRequests()) woke = true;
-    decoder_.TakeEvents(out);
+    if (tooSmall_) {
+      // Nobody can see what a key would do (Enter could quit unseen): they are dropped.
+      std::deque<InputEvent> unseen;
+      decoder_.TakeEvents(unseen);
+    } else {
+      decoder_.TakeEvents(out);
+    }
     if (out.size() > before || woke) return;
     if (first && timeoutMs == 0) return;
   }
@@ -694,10 +722,18 @@ void CursesTerminal::RunShell(const std::string& banner) {
 
 }  // namespace
 
-std::unique_ptr<Terminal> OpenCursesTerminal() {
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO) || g_instance != nullptr) return nullptr;
+std::unique_ptr<Terminal> OpenCursesTerminal(std::string& whyNot) {
+  whyNot.clear();
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    whyNot = "needs a terminal (standard input and output must be a terminal)";
+    return nullptr;
+  }
+  if (g_instance != nullptr) {
+    whyNot = "the terminal is in use already";
+    return nullptr;
+  }
   auto terminal = std::make_unique<CursesTerminal>();
-  if (!terminal->Open()) return nullptr;
+  if (!terminal->Open(whyNot)) return nullptr;
   return terminal;
 }
 

@@ -3,14 +3,15 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "ui/platform/terminal.hpp"
 
 namespace spw {
 
-// Takes over the terminal; nullptr when standard input or output is not a terminal or the
-// terminal type is unknown. The terminal is restored when the object goes, at exit and on
-// fatal signals.
-std::unique_ptr<Terminal> OpenCursesTerminal();
+// Takes over the terminal. nullptr, with whyNot saying what is wrong, when standard input or
+// output is not a terminal, TERM is unset or unknown, or the terminal cannot address the
+// cursor. The terminal is restored when the object goes, at exit and on fatal signals.
+std::unique_ptr<Terminal> OpenCursesTerminal(std::string& whyNot);
 
 }  // namespace spw

@@ -74,7 +74,16 @@ bool OnlyDigitsAndSemicolons(std::string_view params) {
 
 }  // namespace
 
-void KeyDecoder::PushKey(std::string key, bool alt) { events_.push_back(InputEvent::Key(std::move(key), alt)); }
+void KeyDecoder::PushKey(std::string key, bool alt) {
+  events_.push_back(InputEvent::Key(std::move(key), alt));
+  escRecent_ = false;
+}
+
+void KeyDecoder::PushLoneEscape() {
+  PushKey("\x1b");
+  escRecent_ = true;
+  escAtMs_ = lastByteMs_;  // nothing came after it, so the last byte was the Escape
+}
 
 void KeyDecoder::Feed(std::string_view bytes, int64_t nowMs) {
   Expire(nowMs);
@@ -122,6 +131,11 @@ size_t KeyDecoder::DecodeOne(std::string_view b, bool final) {
     return 1;
   }
   if (c < 0x80) {
+    // Escape and a digit typed at human speed, not within the escape delay.
+    if (IsDigit(static_cast<char>(c)) && escRecent_ && lastByteMs_ - escAtMs_ <= kEscDigitWindowMs) {
+      PushKey(Ext(c == '0' ? scan::F10 : scan::F1 + (c - '1')));
+      return 1;
+    }
     PushKey(std::string(1, static_cast<char>(c)));
     return 1;
   }
@@ -142,7 +156,7 @@ void KeyDecoder::Control(uint8_t byte) {
 size_t KeyDecoder::DecodeEscape(std::string_view b, bool final) {
   if (b.size() < 2) {
     if (!final) return 0;
-    PushKey("\x1b");
+    PushLoneEscape();
     return 1;
   }
   auto c = static_cast<uint8_t>(b[1]);
@@ -150,7 +164,7 @@ size_t KeyDecoder::DecodeEscape(std::string_view b, bool final) {
   if (c == 'O') return DecodeSs3(b, final);
   if (c == 0x1B) {
     // Escape typed before another Escape (or a key that starts with one) was the Esc key.
-    PushKey("\x1b");
+    PushLoneEscape();
     return 1;
   }
   if (IsDigit(static_cast<char>(c))) {
@@ -170,7 +184,7 @@ size_t KeyDecoder::DecodeEscape(std::string_view b, bool final) {
     return used == 0 ? 0 : used + 1;
   }
   // Escape before a control key or a stray byte: the Esc key, then that byte on its own.
-  PushKey("\x1b");
+  PushLoneEscape();
   return 1;
 }
 
@@ -250,6 +264,7 @@ void KeyDecoder::SgrMouse(std::string_view params, char finalByte) {
     }
   }
   events_.push_back(InputEvent::Mouse(p[2] - originRow_, p[1] - originCol_, held_));
+  escRecent_ = false;
 }
 
 size_t KeyDecoder::DecodeSs3(std::string_view b, bool final) {

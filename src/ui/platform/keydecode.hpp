@@ -17,6 +17,9 @@ namespace spw {
 enum class TerminalRequest : uint8_t { Suspend, Repaint };  // Ctrl+Z, Ctrl+L
 
 inline constexpr int kDefaultEscDelayMs = 25;
+// For terminals that keep F1 or F10 for themselves: a digit typed within this long after a
+// lone Escape is F1..F10 (0 is F10). The Escape has acted as Esc already, after the delay.
+inline constexpr int kEscDigitWindowMs = 1000;
 
 class KeyDecoder {
  public:
@@ -61,6 +64,7 @@ class KeyDecoder {
   void KeypadKey(char finalByte);
   void Control(uint8_t byte);
   void PushKey(std::string key, bool alt = false);
+  void PushLoneEscape();
 
   std::string pending_;
   int64_t lastByteMs_ = 0;
@@ -69,6 +73,8 @@ class KeyDecoder {
   int originRow_ = 0;
   int originCol_ = 0;
   uint8_t held_ = 0;  // mouse buttons down, by our own count of presses and releases
+  bool escRecent_ = false;  // the last event was a lone Escape, which came at escAtMs_
+  int64_t escAtMs_ = 0;
   std::deque<InputEvent> events_;
   std::vector<TerminalRequest> requests_;
 };

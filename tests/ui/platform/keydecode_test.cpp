@@ -169,6 +169,40 @@ TEST(KeyDecoderTest, LoneEscapeWaitsForTheDelayThenBecomesEsc) {
   EXPECT_EQ(Show(Take(d)), Show({K("\x1b")}));
 }
 
+TEST(KeyDecoderTest, EscapeThenADigitWithinASecondIsAFunctionKey) {
+  struct Step {
+    std::string bytes;
+    int64_t at;
+  };
+  struct SlowCase {
+    const char* name;
+    std::vector<Step> steps;
+    Events expected;
+  };
+  // Each Escape is settled (and acts as Esc) before what follows it comes.
+  const std::vector<SlowCase> cases = {
+      {"300 ms gap: F1", {{"\x1b", 0}, {"1", 300}}, {K("\x1b"), X(scan::F1)}},
+      {"300 ms gap: F10", {{"\x1b", 0}, {"0", 300}}, {K("\x1b"), X(scan::F10)}},
+      {"a second exactly", {{"\x1b", 0}, {"9", 1000}}, {K("\x1b"), X(67)}},
+      {"too late: a digit", {{"\x1b", 0}, {"1", 1001}}, {K("\x1b"), K("1")}},
+      {"only the digit right after it", {{"\x1b", 0}, {"12", 300}}, {K("\x1b"), X(scan::F1), K("2")}},
+      {"another key between", {{"\x1b", 0}, {"x", 100}, {"1", 200}}, {K("\x1b"), K("x"), K("1")}},
+      {"a click between", {{"\x1b", 0}, {"\x1b[<0;3;4M", 100}, {"1", 200}}, {K("\x1b"), M(4, 3, 1), K("1")}},
+      {"Esc Esc then a digit", {{"\x1b\x1b", 0}, {"1", 300}}, {K("\x1b"), K("\x1b"), X(scan::F1)}},
+      {"Alt+letter is no lone Escape", {{"\x1bm", 0}, {"1", 300}}, {AltX(50), K("1")}},
+  };
+  for (const SlowCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    KeyDecoder d;
+    for (const Step& step : c.steps) {
+      d.Expire(step.at);  // the poll that settles a held Escape before the next byte
+      d.Feed(step.bytes, step.at);
+    }
+    d.Expire(c.steps.back().at + 1000);
+    EXPECT_EQ(Show(Take(d)), Show(c.expected));
+  }
+}
+
 TEST(KeyDecoderTest, EscapeThenIntroducerAloneIsAltOfThatKey) {
   EXPECT_EQ(Show(DecodeWhole("\x1b[")), Show({AltK("[")}));
   EXPECT_EQ(Show(DecodeWhole("\x1bO")), Show({AltX(24)}));

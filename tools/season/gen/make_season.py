@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
-"""Writes the sample season sources of Spreadwise and checks every source file.
+"""Writes the made-up season that the tests of Spreadwise run on, and checks its sources.
 
     python3 make_season.py           regenerate the CSV files and opening.txt, then check all
-    python3 make_season.py --check   only check the sources in ../data (help.txt included)
+    python3 make_season.py --check   only check the sources (help.txt included)
+
+The CSV files go to tests/fixtures/season; opening.txt, like help.txt, lives in
+tools/season/data and is shared with the real season that ships.
 
 The output depends only on SEED below, so a run reproduces the committed files byte for byte.
 Only the Python standard library is used.
@@ -14,7 +17,14 @@ import re
 import sys
 
 SEED = 19950903
-DATA_DIR = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data"))
+HERE = os.path.dirname(os.path.abspath(__file__))
+DATA_DIR = os.path.normpath(os.path.join(HERE, "..", "data"))  # help.txt, opening.txt
+FIXTURE_DIR = os.path.normpath(os.path.join(HERE, "..", "..", "..", "tests", "fixtures", "season"))
+SHARED_FILES = ("help.txt", "opening.txt")
+
+
+def source_path(name):
+    return os.path.join(DATA_DIR if name in SHARED_FILES else FIXTURE_DIR, name)
 
 # ---------------------------------------------------------------------------------------------
 # The league
@@ -475,7 +485,7 @@ def opening_picture():
 # Writing
 
 def write_lines(name, lines):
-    with open(os.path.join(DATA_DIR, name), "w", encoding="utf-8", newline="\n") as f:
+    with open(source_path(name), "w", encoding="utf-8", newline="\n") as f:
         for line in lines:
             f.write(line + "\n")
 
@@ -485,9 +495,9 @@ def game_line(row):
 
 
 def generate():
-    os.makedirs(DATA_DIR, exist_ok=True)
+    os.makedirs(FIXTURE_DIR, exist_ok=True)
     rng = random.Random(SEED)
-    note = "# Sample data: made up by tools/season/gen/make_season.py (seed %d), not a real season." % SEED
+    note = "# Test season: made up by tools/season/gen/make_season.py (seed %d), not a real season." % SEED
     write_lines("teams.csv", ["team,name,division,home_field", note] +
                 ["%d,%s,%d,%d" % (i + 1, n, d, home_field(i + 1)) for i, (n, d) in enumerate(TEAMS)])
     dates = sunday_dates(950903, 17) + PLAYOFF_DATES
@@ -510,7 +520,7 @@ def generate():
 
 
 # ---------------------------------------------------------------------------------------------
-# Checking: every rule of the builder's source formats, and the sample's own promises
+# Checking: every rule of the builder's source formats, and the test season's own promises
 
 def cp437_ok(ch):
     if 32 <= ord(ch) <= 126:
@@ -522,7 +532,7 @@ def cp437_ok(ch):
 
 
 def read_text(name):
-    with open(os.path.join(DATA_DIR, name), encoding="utf-8", newline="") as f:
+    with open(source_path(name), encoding="utf-8", newline="") as f:
         text = f.read()
     return [l[:-1] if l.endswith("\r") else l for l in text.split("\n")[:-1]] if text.endswith("\n") \
         else [l[:-1] if l.endswith("\r") else l for l in text.split("\n")]
@@ -842,7 +852,7 @@ def main():
         print("%d problem(s)" % len(errors))
         return 1
     summary()
-    print("all sources in %s pass" % DATA_DIR)
+    print("all sources in %s and %s pass" % (FIXTURE_DIR, DATA_DIR))
     return 0
 
 

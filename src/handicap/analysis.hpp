@@ -1,0 +1,97 @@
+// Game analysis: the window where one game of the week gets its spread and totals line, is
+// rated with the two projections, has its pick stored and takes bets. The ratings, the pick
+// record rules and the texts are pure functions; AnalyseGame is the screen.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "data/records.hpp"
+#include "handicap/projection.hpp"
+#include "ui/colorset.hpp"
+
+namespace spw {
+
+// One game of the week's list.
+struct WeekGame {
+  int16_t visitorTeam = 0;  // 0 for a playoff game not paired yet
+  int16_t homeTeam = 0;
+  int16_t lineTenths = NO_LINE;
+  int playoffGame = 0;      // 1..4 within the round in weeks 18..21; 0 in the regular season
+  bool notPaired = false;   // playoffs: the teams are not entered yet
+  std::string listText;     // 38 characters for a paired game; the caption otherwise
+};
+
+enum class SidePlay { kNone, kHome, kVisitor };
+enum class TotalsPlay { kNone, kUnder, kOver };
+
+struct GameRating {
+  SidePlay side = SidePlay::kNone;
+  int16_t lineTenths = 0;  // the line of the team played, seen from it
+  TotalsPlay totals = TotalsPlay::kNone;
+  bool operator==(const GameRating&) const = default;
+};
+
+// Both methods must agree that the home team covers (margin + spread > 0) or that it does
+// not; a projected push does not cover. The totals play needs a line that rounds to a whole
+// number other than 0 and a projected total different from the line as entered.
+GameRating RateGame(const MatchupProjection& p, float spread, float line);
+
+// Where the pick of an analysed game goes.
+struct PickPlan {
+  bool write = false;
+  int32_t recordNumber = 0;  // 1-based; count + 1 appends
+  PickRecord record;
+};
+// One record per game and week: the first record of the week whose team or opponent is the
+// team played (the home team without a play) is overwritten; a play with none is appended;
+// no play and no earlier record writes nothing.
+PickPlan PlanPick(const std::vector<PickRecord>& picks, int week, int homeTeam, int visitorTeam,
+                  const GameRating& rating, int16_t lastYearStats, int16_t previousGames);
+
+// A game of team 4 or 14 is not rated before week 6, nor while neither new team has any
+// rushing yards entered in the weeks before the current one.
+bool ExpansionTeamsLackData(int homeTeam, int visitorTeam, int week, const std::array<GameRecord, 16>& slots4,
+                            const std::array<GameRecord, 16>& slots14);
+
+// The sum of the week's bets that are not deleted.
+int32_t WeekBetTotal(const std::vector<BetRecord>& bets, int week);
+
+// ---- Texts ----
+std::string TrimRight(const std::string& text);
+std::string Capitals(const std::string& text);  // a-z only
+// The stored 13-character name of a team, blanks for a number out of range.
+std::string StoredName(const std::array<std::string, 31>& names, int team);
+
+struct SideTexts {
+  std::string homeSide;     // "DALLAS + 3.5"
+  std::string visitorSide;  // "Giants  -3.5" (the blank before the minus is code 0)
+  std::string totals;       // " 41.5", or " No Line"
+};
+SideTexts MakeSideTexts(const std::string& homeName, const std::string& visitorName, float spread, float line,
+                        bool lineEntered);
+
+// Analysis lines 9..16, shown at rows 13..20 from column 11.
+std::array<std::string, 8> AnalysisLines(const std::string& homeStored, const std::string& visitorStored,
+                                         const MatchupProjection& p, const GameRating& rating,
+                                         const SideTexts& texts);
+// The same rows with only a message on the fourth (row 16, column 22).
+std::array<std::string, 8> MessageLines(const std::string& message);
+
+inline const std::string kExpansionMessage = "Expansion Team Has Insufficient Data!";
+inline const std::string kNoDataMessage = "Insufficient Data For A Projection!";
+inline constexpr float kLargestSpread = 100.0f;  // refused from here: 1000 tenths reads as no line
+inline constexpr float kLargestTotals = 999.5f;  // above it the tenths leave 16 bits
+
+struct AnalysisOutcome {
+  bool endCommand = false;  // Esc in one of the three entries
+  bool stored = false;      // the spread reached the schedule file
+  float spread = 0.0f;
+};
+
+// The analysis window for a paired game of the current week.
+AnalysisOutcome AnalyseGame(const WeekGame& game, const ColorSet& colors);
+
+}  // namespace spw

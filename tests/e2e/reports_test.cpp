@@ -1,0 +1,254 @@
+// The reports in the real program: the week's bets with scrolling and deleting, a printed
+// report read back from the printer file, a team's schedule and a division's turnovers.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <string>
+
+#include "e2e/program_fixture.hpp"
+
+namespace spw::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string B(size_t n) { return std::string(n, ' '); }
+
+// A record of 16-bit little-endian fields, as the data files hold them.
+std::string Fields(std::initializer_list<int> values) {
+  std::string bytes;
+  for (int v : values) {
+    const auto u = static_cast<uint16_t>(static_cast<int16_t>(v));
+    bytes += static_cast<char>(u & 0xFF);
+    bytes += static_cast<char>(u >> 8);
+  }
+  return bytes;
+}
+
+int16_t FieldAt(const std::string& bytes, size_t offset) {
+  return static_cast<int16_t>(static_cast<uint8_t>(bytes[offset]) | (static_cast<uint8_t>(bytes[offset + 1]) << 8));
+}
+
+// week, kind, result, team, teamScore, otherTeam, otherScore, side, lineTenths, amount, vigTenths
+std::string SideBetOnNewOrleans(int amount, int result = 0) {
+  return Fields({5, -1, result, 19, result == 0 ? 0 : 24, 2, result == 0 ? 0 : 17, -1, -35, amount, 100});
+}
+
+class ReportsTest : public ProgramTest {
+ protected:
+  std::string Path(const std::string& name) { return (fs::path(dir_.Path()) / name).string(); }
+  void Write(const std::string& name, const std::string& bytes) {
+    std::ofstream(Path(name), std::ios::binary) << bytes;
+  }
+  // At the menu bar, with the printer going to PRINTOUT.TXT in the scratch directory.
+  std::unique_ptr<PtyScreen> Start() {
+    LaunchSpec spec = ProgramSpec(dir_.Path());
+    spec.env.push_back("SPREADWISE_PRINTER=" + Path("PRINTOUT.TXT"));
+    auto s = std::make_unique<PtyScreen>(spec);
+    EXPECT_TRUE(s->Started()) << s->StartError();
+    EXPECT_TRUE(s->WaitText(13, 16, kWelcome));
+    s->Send(" ");
+    EXPECT_TRUE(s->WaitGone(kWelcome));
+    EXPECT_TRUE(s->WaitText(1, 2, "F1=Help"));
+    s->WaitSettled();
+    return s;
+  }
+  // Reports > View... (row 0) or Print... (row 1), then the report of the list.
+  static void ChooseReport(PtyScreen& s, int menuRow, int report) {
+    s.Send(keys::Alt('r'));
+    ASSERT_TRUE(s.WaitText(3, 28, "View..."));
+    s.WaitSettled();
+    s.Send(keys::Home);  // the menu opens on the item chosen last
+    for (int k = 0; k < menuRow; ++k) s.Send(keys::Down);
+    s.Send(keys::Enter);
+    ASSERT_TRUE(s.WaitText(4, 45, "Bets"));
+    s.WaitSettled();
+    for (int k = 1; k < report; ++k) s.Send(keys::Down);
+    s.Send(keys::Enter);
+  }
+  static bool BarOn(const PtyScreen& s, int row) {
+    for (int col = 4; col <= 76; ++col) {
+      if (s.Attr(row, col) != 31) return false;
+    }
+    return s.Attr(row == 15 ? 16 : 15, 40) != 31;
+  }
+  // What row 15 + k shows of bet k + 1 of those below (characters 7 on of its line).
+  static std::string ShownBet(int amount) {
+    return "  $" + std::to_string(amount) + "  NEW ORLEANS     -3.5  Atlanta";
+  }
+};
+
+TEST_F(ReportsTest, ElevenBetsScrollAndAnUngradedOneIsDeleted) {
+  std::string bets;
+  for (int k = 1; k <= 11; ++k) bets += SideBetOnNewOrleans(100 + k);
+  bets += Fields({6, -1, 0, 19, 0, 2, 0, -1, -35, 999, 100});  // next week's
+  Write("BETS95P.DAT", bets);
+  auto s = Start();
+  ChooseReport(*s, 0, 1);
+  ASSERT_TRUE(s->WaitText(11, 26, "Bets For Weekend Of 10/01/95"));
+  s->WaitSettled();
+  EXPECT_EQ(s->Text(10, 31, 10), "Spreadwise");
+  EXPECT_EQ(s->Text(13, 6, 62), "Amount  Team Bet      Spread  Other Team    U/O  Spread  W/L/T");
+  EXPECT_EQ(s->Text(15, 6, 37), ShownBet(101));
+  EXPECT_TRUE(BarOn(*s, 15));
+
+  s->Send(keys::End);  // lines 8 to 16: the third to the eleventh bet
+  ASSERT_TRUE(s->WaitText(15, 6, ShownBet(103)));
+  s->WaitSettled();
+  EXPECT_EQ(s->Text(23, 6, 37), ShownBet(111));
+  EXPECT_TRUE(BarOn(*s, 23));
+  EXPECT_FALSE(s->Contains("$999"));
+
+  s->Send(keys::PgUp);  // lines 6 to 14, the bar back on top
+  ASSERT_TRUE(s->WaitText(15, 6, ShownBet(101)));
+  s->WaitSettled();
+  EXPECT_EQ(s->Text(23, 6, 37), ShownBet(109));
+  EXPECT_TRUE(BarOn(*s, 15));
+
+  s->Send(keys::Down);
+  ASSERT_TRUE(s->WaitFor([](const PtyScreen& p) { return BarOn(p, 16); }, kDefaultTimeoutMs, "bar on row 16"));
+  s->Send(keys::Enter);
+  ASSERT_TRUE(s->WaitText(12, 30, "\u2551 Delete Bet? (Y/N) \u2551"));
+  s->WaitSettled();
+  EXPECT_EQ(s->Attr(12, 35), 64);
+  s->Send("y");
+  ASSERT_TRUE(s->WaitGone("Delete Bet?"));
+  ASSERT_TRUE(s->WaitText(16, 6, B(37)));
+  EXPECT_EQ(s->Text(17, 6, 37), ShownBet(103));
+  s->Send(keys::Esc);
+  ASSERT_TRUE(s->WaitGone("Bets For Weekend Of"));
+
+  // The second record has kind 0 and is still there; nothing else changed.
+  const std::string after = File("BETS95P.DAT");
+  ASSERT_EQ(after.size(), bets.size());
+  EXPECT_EQ(FieldAt(after, 22 + 2), 0);
+  std::string expected = bets;
+  expected.replace(22 + 2, 2, Fields({0}));
+  EXPECT_EQ(after, expected);
+
+  ChooseReport(*s, 0, 1);  // opened again, the deleted bet is left out
+  ASSERT_TRUE(s->WaitText(11, 26, "Bets For Weekend Of 10/01/95"));
+  ASSERT_TRUE(s->WaitText(16, 6, ShownBet(103)));
+}
+
+TEST_F(ReportsTest, PrintedReportsReachThePrinterFileByteForByte) {
+  // Two bets and a torn record after them: read up to the last whole record.
+  Write("BETS95P.DAT", SideBetOnNewOrleans(110) + Fields({5, 2, -1, 19, 24, 2, 24, 1, 445, 50, 100}) + Fields({5, -1, 1, 19, 0}));
+  auto s = Start();
+  ChooseReport(*s, 1, 1);
+  ASSERT_TRUE(s->WaitText(14, 18, "Report Printed ...  Press Any Key To Continue"));
+  const std::string bets =
+      B(30) + "Spreadwise\r\n" + B(26) + "Bets For Weekend Of 10/01/95\r\n" + "\r\n\r\n" +
+      "      Amount  Team Bet      Spread  Other Team    U/O  Spread  W/L/T\r\n" +
+      "      ------  ---- ---      ------  ----- ----    ---  ------  -----\r\n" +
+      B(5) + "   $110" + B(2) + "NEW ORLEANS  " + " " + "  -3.5" + B(2) + "Atlanta      " + B(12) + B(5) + "\r\n" +
+      B(5) + "    $50" + B(2) + "NEW ORLEANS  " + "    vs.  " + "Atlanta      " + "  O   " + " +44.5" + "    W" + "\r\n" +
+      "\r\n\f";
+  EXPECT_EQ(File("PRINTOUT.TXT"), bets);  // the job is out before the closing message
+  s->Send(" ");
+  ASSERT_TRUE(s->WaitGone("Report Printed"));
+
+  ChooseReport(*s, 1, 3);
+  ASSERT_TRUE(s->WaitText(14, 18, "Report Printed ...  Press Any Key To Continue"));
+  const std::string zeros = B(2) + "      0.00" + B(2) + "      0.00" + B(2) + "      0.00" + "       +$0.00";
+  const std::string ledger =
+      B(31) + "Spreadwise\r\n" + B(26) + "Year To Date Betting Results\r\n" + "\r\n" + B(12) +
+      "            Won        Lost         Vig        Total\r\n" + B(12) +
+      "            ---        ----         ---        -----\r\n" + B(12) + "Team " + zeros + "\r\n" + B(12) + "Under" +
+      zeros + "\r\n" + B(12) + "Over " + B(2) + "     50.00" + B(2) + "      0.00" + B(2) + "      0.00" + "      +$50.00\r\n" +
+      B(12) + "       ----------  ----------  ----------   ----------\r\n" + B(12) + "Total" + "      $50.00" +
+      "       $0.00" + "       $0.00" + "      +$50.00\r\n\f";
+  EXPECT_EQ(File("PRINTOUT.TXT"), bets + ledger);
+  s->Send(" ");
+  ASSERT_TRUE(s->WaitGone("Report Printed"));
+}
+
+TEST_F(ReportsTest, TeamScheduleWithItsRecordsInBothSeasons) {
+  // Arizona's first game of this season (Carolina at Arizona) played: 24-20 at -3.5.
+  std::string sched = File("SCHED95P.DAT");
+  const size_t at = 13 * 24;  // record 14: team 1, slot 0
+  ASSERT_EQ(FieldAt(sched, at), 1);
+  ASSERT_EQ(FieldAt(sched, at + 2), 4);
+  ASSERT_EQ(FieldAt(sched, at + 12), 1);
+  sched.replace(at, 24, Fields({1, 4, 20, 100, 200, 3, 1, 24, 120, 210, 2, -35}));
+  Write("SCHED95P.DAT", sched);
+  auto s = Start();
+  s->Send(keys::Right);
+  ASSERT_TRUE(s->WaitText(3, 12, "Data Entry..."));
+  s->Send("t");
+  s->WaitSettled();
+  s->Send(keys::Enter);
+  ASSERT_TRUE(s->WaitText(14, 8, "1995 Schedules"));
+  s->WaitSettled();
+  s->Send(keys::Enter);
+  ASSERT_TRUE(s->WaitText(4, 36, "Arizona"));
+  s->WaitSettled();
+  s->Send(keys::Enter);
+  ASSERT_TRUE(s->WaitText(3, 40, "1995 Schedule For Arizona"));
+  s->WaitSettled();
+  EXPECT_EQ(s->Text(3, 34, 1), "\u2561");
+  EXPECT_EQ(s->Text(3, 69, 1), "\u255E");
+  EXPECT_EQ(s->Text(4, 31, 24), "Record:  1- 0- 0  (100%)");
+  EXPECT_EQ(s->Text(5, 31, 24), "A.T.S.:  1- 0- 0  (100%)");  // counted for this season too
+  EXPECT_EQ(s->Text(4, 60, 13), "Total PF:  24");
+  EXPECT_EQ(s->Text(5, 60, 13), "Total PA:  20");
+  EXPECT_EQ(s->Text(8, 29, 43), "09/03  Carolina        24   20    -3.5    W");
+  EXPECT_EQ(s->Text(9, 49, 10), "    0    0");  // a game not played: no points, no mark
+  EXPECT_EQ(s->Text(9, 71, 3), "   ");
+  EXPECT_EQ(s->Attr(8, 29), 48);
+  s->Send(" ");  // back to the team list, then Esc and the other season
+  ASSERT_TRUE(s->WaitGone("1995 Schedule For"));
+  ASSERT_TRUE(s->WaitText(4, 36, "Arizona"));
+  s->WaitSettled();
+  s->Send(keys::Esc);
+  ASSERT_TRUE(s->WaitGone("1995 Schedules"));
+  s->WaitSettled();
+  s->Send(keys::Enter);
+  ASSERT_TRUE(s->WaitText(14, 8, "1995 Schedules"));
+  s->WaitSettled();
+  s->Send(keys::Down);
+  s->Send(keys::Enter);
+  ASSERT_TRUE(s->WaitText(4, 36, "Arizona"));
+  s->WaitSettled();
+  s->Send(keys::Enter);
+  ASSERT_TRUE(s->WaitText(3, 40, "1994 Schedule For Arizona"));
+  s->WaitSettled();
+  // Arizona at Washington, 30-19, with Washington getting 4.5.
+  EXPECT_EQ(s->Text(8, 29, 43), "09/04  WASHINGTON      30   19    -4.5    W");
+  s->Send(" ");
+  ASSERT_TRUE(s->WaitGone("1994 Schedule For"));
+}
+
+TEST_F(ReportsTest, TurnoverStandingsOfADivision) {
+  std::string sched = File("SCHED95P.DAT");
+  const size_t at = 13 * 24;  // Arizona's first game, week 1
+  ASSERT_EQ(FieldAt(sched, at), 1);
+  sched.replace(at, 24, Fields({1, 4, 20, 100, 200, 3, 1, 24, 120, 210, 2, -35}));
+  Write("SCHED95P.DAT", sched);
+  auto s = Start();
+  s->Send(keys::Right);
+  ASSERT_TRUE(s->WaitText(3, 12, "Data Entry..."));
+  s->Send("t");
+  s->Send("t");
+  ASSERT_TRUE(s->WaitFor([](const PtyScreen& p) { return p.Attr(6, 12) == 31; }, kDefaultTimeoutMs, "Turnovers..."));
+  s->Send(keys::Enter);
+  ASSERT_TRUE(s->WaitText(6, 36, "American East"));
+  s->WaitSettled();
+  for (int k = 0; k < 3; ++k) s->Send(keys::Down);
+  s->Send(keys::Enter);
+  ASSERT_TRUE(s->WaitText(9, 28, "National East Conference"));
+  s->WaitSettled();
+  EXPECT_EQ(s->Text(11, 15, 51), "Team            GA  TA   +/-  Gms   Avg GA   Avg TA");
+  EXPECT_EQ(s->Text(13, 15, 50), "Arizona          2   3    +1    1     2.0      3.0");
+  EXPECT_EQ(s->Text(14, 15, 50), "Dallas           0   0     0    0     0.0      0.0");
+  EXPECT_EQ(s->Text(17, 15, 13), "Washington   ");
+  EXPECT_EQ(s->Attr(13, 15), 48);
+  s->Send(" ");
+  ASSERT_TRUE(s->WaitGone("National East Conference"));
+}
+
+}  // namespace
+}  // namespace spw::e2e

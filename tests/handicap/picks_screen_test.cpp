@@ -1,0 +1,552 @@
+// The Picks command on the headless screen, over a scratch copy of the shipped season:
+// the list, the analysis window, bet entry, the pairing of playoff teams and the files.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "data/records.hpp"
+#include "data/state.hpp"
+#include "handicap/commands.hpp"
+#include "handicap/picks.hpp"
+#include "ui/keys.hpp"
+#include "ui/platform/headless.hpp"
+#include "ui/services.hpp"
+
+namespace spw {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kEnter = "\r", kEsc = "\x1b";
+const std::string kDown = Ext(scan::Down);
+const std::string kZero(1, '\0');
+
+struct Side {
+  int16_t points, rush, pass, turnovers;
+};
+
+class PicksScreen : public ::testing::Test {
+ protected:
+  PicksScreen() : session_(Make()) {}
+  std::unique_ptr<Terminal> Make() {
+    auto t = std::make_unique<HeadlessTerminal>(true, false);
+    term = t.get();
+    return t;
+  }
+  void SetUp() override {
+    if (!fs::exists(fs::path(SPW_SEASON_DIR) / kScheduleFile)) GTEST_SKIP() << "season files not built";
+    old_ = fs::current_path();
+    dir_ = fs::temp_directory_path() / ("spw-picks-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    for (const auto& f : fs::directory_iterator(SPW_SEASON_DIR)) fs::copy(f.path(), dir_ / f.path().filename());
+    fs::current_path(dir_);
+    ReadTeamNames(kTeamsFile, TeamNames());
+    ReadWeekDates(kScheduleFile, WeekDates());
+    State() = ProgramState{};
+    State().currentWeek = 5;
+    State().lastYearStats = -1;
+  }
+  void TearDown() override {
+    if (dir_.empty()) return;
+    fs::current_path(old_);
+    fs::remove_all(dir_);
+  }
+
+  void Keys(const std::vector<std::string>& keys) {
+    for (const std::string& k : keys) term->PushKey(k);
+  }
+  void Type(const std::string& chars) {  // each character one key
+    for (char c : chars) term->PushKey(std::string(1, c));
+  }
+  // Runs the command. Each time it waits with no keys left, the next step looks at the screen
+  // and pushes more keys; a wait after the last step fails the test.
+  void Run(std::vector<std::function<void()>> steps = {}) {
+    size_t next = 0;
+    term->onExhausted = [&] {
+      if (next >= steps.size()) throw std::runtime_error("the command waits for more keys");
+      steps[next++]();
+    };
+    try {
+      PicksCommand(colors);
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what() << "\n" << Screen();
+    }
+    EXPECT_EQ(next, steps.size()) << "steps left over";
+    term->onExhausted = nullptr;
+  }
+  std::string Screen() const {
+    std::string out;
+    for (int r = 1; r <= 25; ++r) {
+      std::string row = ScreenText(r, 1, 80);
+      for (char& c : row)
+        if (c == '\0') c = '~';
+      out += (r < 10 ? " " : "") + std::to_string(r) + "|" + row + "|\n";
+    }
+    return out;
+  }
+  static Bytes FileBytes(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+  }
+  static GameRecord Slot(int team, int week) {
+    GameRecord g;
+    ReadGame(kScheduleFile, GameRecordNumber(team, FindSlotUp(kScheduleFile, team, week)), g);
+    return g;
+  }
+  // Statistics of a team's own copies of weeks 1..4.
+  static void Enter(int team, Side own, Side opp) {
+    for (int week = 1; week <= 4; ++week) {
+      const int32_t n = GameRecordNumber(team, FindSlotUp(kScheduleFile, team, week));
+      GameRecord g;
+      ASSERT_TRUE(ReadGame(kScheduleFile, n, g));
+      const bool home = g.homeTeam == team;
+      const Side& h = home ? own : opp;
+      const Side& v = home ? opp : own;
+      g.visitorPoints = v.points, g.visitorRushYards = v.rush, g.visitorPassYards = v.pass, g.visitorTurnovers = v.turnovers;
+      g.homePoints = h.points, g.homeRushYards = h.rush, g.homePassYards = h.pass, g.homeTurnovers = h.turnovers;
+      ASSERT_TRUE(WriteGame(kScheduleFile, n, g));
+    }
+  }
+  // Arizona at Dallas in week 5 over four games each: Dallas 36 and 34 points, Arizona 20
+  // and 21, total 45, home-field points 3 (the hand-worked game of the projection tests).
+  void HandWorkedGame() {
+    State().previousGames = 4;
+    Enter(8, {24, 120, 200, 1}, {17, 100, 180, 2});
+    Enter(1, {20, 110, 190, 2}, {21, 130, 210, 1});
+  }
+  // The first game of the list, its spread, totals line and (manual) vigorish, confirmed.
+  void Analyse(const std::string& spread, const std::string& line, const std::string& vig = "10") {
+    Keys({kEnter});
+    Type(spread + "\r" + line + "\r" + vig + "\r" + "y");
+  }
+
+  HeadlessTerminal* term = nullptr;
+  ConsoleSession session_;
+  ColorSet colors;
+  fs::path dir_, old_;
+};
+
+TEST_F(PicksScreen, AnalysisShowsEntriesProjectionsPlayAndStoresPickAndBets) {
+  HandWorkedGame();
+  const Bytes before = FileBytes(kScheduleFile);
+  Keys({kEnter});
+  Type("-3.5\r41.5\r10\r");
+  Run({[&] {  // at "Information Correct?"
+         EXPECT_EQ(ScreenText(5, 24, 36), "Arizona       vs. DALLAS          NL");
+         EXPECT_EQ(ScreenText(6, 6, 3), "\xC7\xC4\xC4");
+         EXPECT_EQ(ScreenText(7, 8, 50), " Gm Date:  10/01/95                    Week #:  5 ");
+         EXPECT_EQ(ScreenText(8, 8, 66),
+                   "  Spread:  DALLAS " + kZero + "-3.5" + std::string(19, ' ') + "Vig:  10%  (Manual Vig) ");
+         EXPECT_EQ(ScreenText(9, 8, 51), "U/O Line:  41.5" + std::string(27, ' ') + "BTW:  $ 0");
+         EXPECT_EQ(ScreenText(10, 8, 11), "  Bet(s):  ");
+         EXPECT_EQ(ScreenText(23, 8, 30), "Information Correct?  (Y/N)   ");
+         EXPECT_EQ(State().helpTopic, 170);
+         Type("y");
+       },
+       [&] {  // at "Place A Bet?"
+         EXPECT_EQ(State().helpTopic, 190);
+         EXPECT_EQ(ScreenText(13, 11, 59), "  Team           Pts/Yd     Sum/Avg       #GMS       Net TO");
+         EXPECT_EQ(ScreenText(15, 11, 56), "Arizona           20          21           4          -4");
+         EXPECT_EQ(ScreenText(16, 11, 56), "DALLAS            36          34           4           4");
+         EXPECT_EQ(ScreenText(18, 11, 47), "Play:  DALLAS " + kZero + "-3.5                    PSR: ???");
+         EXPECT_EQ(ScreenText(20, 11, 46), " U/O:  45    (Play Over)               HFA:  3");
+         EXPECT_EQ(ScreenText(23, 8, 19), "Place A Bet?  (Y/N)");
+         EXPECT_EQ(ReadAllPicks(kPicksFile), (std::vector<PickRecord>{{5, -1, 8, 1, -35, 0, -1, 4, 0, 0}}));
+         Type("y11100\r");
+       },
+       [&] {  // the first bet's confirmation
+         EXPECT_EQ(ScreenText(10, 19, 31), "$ 100   DALLAS " + kZero + "-3.5" + std::string(11, ' '));
+         Type("yy350\r");
+       },
+       [&] {
+         EXPECT_EQ(ScreenText(9, 50, 10), "BTW:  $ 10");
+         EXPECT_EQ(ScreenText(11, 19, 31), "$ 50   Over  41.5" + std::string(14, ' '));
+         Type("y");
+       },
+       [&] {  // bet entry ended after two bets: the list again, with the new line
+         EXPECT_EQ(ScreenText(4, 33, 38), "Arizona       vs. DALLAS          -3.5");
+         EXPECT_EQ(ScreenText(10, 8, 11), std::string(11, ' '));  // the window is gone
+         Keys({kEsc});
+       }});
+  EXPECT_EQ(ReadAllBets(kBetsFile), (std::vector<BetRecord>{{5, -1, 0, 8, 0, 1, 0, -1, -35, 100, 100},
+                                                             {5, 2, 0, 8, 0, 1, 0, 1, 415, 50, 100}}));
+  // Both copies got the line, and nothing else in the file changed.
+  Bytes expected = before;
+  for (int team : {1, 8}) {
+    const int32_t n = GameRecordNumber(team, 4);  // week 5 is slot 5 of both teams
+    PutInt16(expected.data() + (n - 1) * 24 + 22, -35);
+  }
+  EXPECT_EQ(FileBytes(kScheduleFile), expected);
+  EXPECT_EQ(ScreenText(3, 31, 40), std::string(40, ' '));  // the list is gone too
+}
+
+TEST_F(PicksScreen, EscInAnyEntryEndsPicksWhileNoOrEscAtTheQuestionRepeats) {
+  const Bytes before = FileBytes(kScheduleFile);
+  for (const std::string& typed : {std::string(""), std::string("3\r"), std::string("3\r41\r")}) {
+    Keys({kEnter});
+    Type(typed);
+    Keys({kEsc});
+    Run();  // nothing more is asked
+    EXPECT_EQ(ScreenText(5, 24, 20), std::string(20, ' ')) << typed;
+    EXPECT_EQ(FileBytes(kScheduleFile), before) << typed;
+  }
+  for (const std::string& answer : {std::string("n"), kEsc}) {
+    Keys({kEnter});
+    Type("3\r41\r10\r");
+    Keys({answer});
+    Run({[&] {
+      EXPECT_EQ(ScreenText(23, 8, 30), "Enter The Spread For DALLAS:  ");
+      EXPECT_EQ(ScreenText(8, 8, 20), "  Spread:           ");  // the rows start over
+      EXPECT_EQ(ScreenText(9, 8, 20), "U/O Line:           ");
+      Keys({kEsc});
+    }});
+  }
+  EXPECT_EQ(FileBytes(kScheduleFile), before);
+  EXPECT_FALSE(fs::exists(kPicksFile));
+}
+
+TEST_F(PicksScreen, SpreadsOfAHundredAndTotalsAboveNineNinetyNineAreRefused) {
+  Keys({kEnter});
+  Type("100\r");
+  Run({[&] {
+         EXPECT_EQ(term->tones, (std::vector<int>{659, 523, 659, 523}));
+         EXPECT_EQ(ScreenText(23, 8, 35), "Enter The Spread For DALLAS:       ");  // the field cleared
+         Type("-100\r");
+       },
+       [&] {
+         EXPECT_EQ(term->tones.size(), 8u);
+         Type("-99.5\r1000\r");
+       },
+       [&] {
+         EXPECT_EQ(term->tones.size(), 12u);
+         EXPECT_EQ(ScreenText(23, 8, 42), "Enter The Under/Over (Totals) Line:       ");
+         Type("999\r\ry");
+       },
+       [&] {
+         EXPECT_EQ(ScreenText(8, 19, 13), "DALLAS " + kZero + "-99.5");
+         EXPECT_EQ(ScreenText(9, 18, 4), " 999");
+         Type("n");
+       },
+       [&] { Keys({kEsc}); }});
+  EXPECT_EQ(Slot(1, 5).lineTenths, -995);
+  EXPECT_EQ(Slot(8, 5).lineTenths, -995);
+}
+
+TEST_F(PicksScreen, AnEmptyTotalsLineAllowsOneSideBetAndATypedZeroTwo) {
+  State().autoVig = -1;
+  State().vigRate = 90;
+  Analyse("7", "", "");  // automatic vigorish: no vigorish entry
+  Run({[&] {
+         EXPECT_EQ(ScreenText(8, 55, 16), " 9%  (Auto Vig) ");
+         EXPECT_EQ(ScreenText(9, 18, 8), " No Line");
+         EXPECT_NE(ScreenText(20, 11, 39).find("    (No Play)"), std::string::npos);
+         Type("y");
+       },
+       [&] {  // no kind question
+         EXPECT_EQ(ScreenText(23, 8, 44), "Select Your Team:  1=DALLAS  2=Arizona      ");
+         Type("2\r");  // an empty amount is a bet of 0
+       },
+       [&] {
+         EXPECT_EQ(ScreenText(10, 19, 31), "$ 0   Arizona " + kZero + "-7" + std::string(14, ' '));
+         Type("y");
+       },
+       [&] {  // one bet and bet entry is over
+         EXPECT_EQ(ScreenText(4, 33, 38), "Arizona       vs. DALLAS          +7.0");
+         Keys({kEsc});
+       }});
+  EXPECT_EQ(ReadAllBets(kBetsFile), (std::vector<BetRecord>{{5, -1, 0, 1, 0, 8, 0, 0, -70, 0, 90}}));
+
+  Analyse("7", "0", "");
+  Run({[&] {
+         EXPECT_EQ(ScreenText(9, 18, 3), " 0 ");
+         Type("y");
+       },
+       [&] {
+         EXPECT_EQ(ScreenText(23, 8, 40), "Enter Bet Type:  1=Team  2=Under  3=Over");
+         Type("220\ry");
+       },
+       [&] {
+         EXPECT_EQ(ScreenText(10, 19, 12), "$ 20   Under");
+         EXPECT_EQ(ScreenText(23, 8, 19), "Another Bet?  (Y/N)");
+         Type("n");
+       },
+       [&] { Keys({kEsc}); }});
+  EXPECT_EQ(ReadAllBets(kBetsFile).back(), (BetRecord{5, 1, 0, 8, 0, 1, 0, 1, 0, 20, 90}));
+}
+
+TEST_F(PicksScreen, AmountsAboveTheLimitAndDeclinedBetsAndTheWeeksTotal) {
+  ASSERT_TRUE(AppendBet(kBetsFile, {5, -1, 0, 20, 0, 30, 0, 0, 30, 200, 100}));
+  ASSERT_TRUE(AppendBet(kBetsFile, {5, 0, 0, 20, 0, 30, 0, 0, 30, 999, 100}));  // deleted
+  ASSERT_TRUE(AppendBet(kBetsFile, {4, 2, 0, 20, 0, 23, 0, 1, 400, 50, 100}));
+  Analyse("-3", "40");
+  Type("y11");
+  Type("32751\r");
+  Run({[&] {
+         EXPECT_EQ(ScreenText(9, 50, 11), "BTW:  $ 200");
+         EXPECT_EQ(ScreenText(23, 8, 48), "Enter Amount Bet On DALLAS " + kZero + "-3:  $" + std::string(14, ' '));
+         Type("32750\r");
+       },
+       [&] {
+         EXPECT_EQ(ScreenText(10, 19, 20), "$ 32750   DALLAS " + kZero + "-3");
+         Type("n");
+       },
+       [&] {
+         EXPECT_EQ(ScreenText(10, 8, 45), "  Bet(s):  " + std::string(34, ' '));
+         EXPECT_EQ(ScreenText(23, 8, 19), "Place A Bet?  (Y/N)");
+         Type("y12");
+         Keys({kEsc});  // the amount dropped: back to the question
+       },
+       [&] {
+         EXPECT_EQ(ScreenText(23, 8, 19), "Place A Bet?  (Y/N)");
+         Type("y1210\ry");
+       },
+       [&] {
+         EXPECT_EQ(ScreenText(9, 50, 11), "BTW:  $ 210");
+         Type("y");
+         Keys({kEsc});  // Esc at the kind: back to the question, still the second bet
+       },
+       [&] {
+         EXPECT_EQ(ScreenText(23, 8, 19), "Another Bet?  (Y/N)");
+         Type("n");
+       },
+       [&] { Keys({kEsc}); }});
+  const auto bets = ReadAllBets(kBetsFile);
+  ASSERT_EQ(bets.size(), 4u);
+  EXPECT_EQ(bets[3], (BetRecord{5, -1, 0, 1, 0, 8, 0, 0, 30, 10, 100}));
+}
+
+TEST_F(PicksScreen, ExpansionGameShowsItsMessageWritesNoPickAndTakesBets) {
+  Keys({kDown});  // Carolina vs. ATLANTA
+  Analyse("-6", "44");
+  Run({[&] {
+         EXPECT_EQ(ScreenText(5, 24, 24), "Carolina      vs. ATLANT");
+         EXPECT_EQ(ScreenText(16, 11, 48), std::string(11, ' ') + "Expansion Team Has Insufficient Data!");
+         EXPECT_EQ(ScreenText(13, 11, 40), std::string(40, ' '));
+         EXPECT_EQ(ScreenText(18, 11, 40), std::string(40, ' '));
+         Type("y35\ry");
+       },
+       [&] { Type("n"); },
+       [&] { Keys({kEsc}); }});
+  EXPECT_FALSE(fs::exists(kPicksFile));
+  EXPECT_EQ(ReadAllBets(kBetsFile), (std::vector<BetRecord>{{5, 2, 0, 2, 0, 4, 0, 1, 440, 5, 100}}));
+  EXPECT_EQ(Slot(4, 5).lineTenths, -60);
+}
+
+TEST_F(PicksScreen, NoGameToDrawOnShowsTheMessageWritesNoPickAndTakesBets) {
+  struct Setting {
+    int16_t week, lastYear, games;
+  };
+  for (const Setting s : {Setting{1, 0, 11}, Setting{5, -1, 0}, Setting{5, 0, -2}}) {
+    State().currentWeek = s.week;
+    State().lastYearStats = s.lastYear;
+    State().previousGames = s.games;
+    const int downs = s.week == 5 ? 2 : 0;  // no game of a new team
+    for (int k = 0; k < downs; ++k) Keys({kDown});
+    Analyse("2.5", "");
+    Run({[&] {
+           EXPECT_EQ(ScreenText(16, 22, 35), "Insufficient Data For A Projection!") << s.week << " " << s.games;
+           EXPECT_EQ(ScreenText(18, 11, 20), std::string(20, ' '));
+           Type("y11\ry");
+         },
+         [&] {
+           EXPECT_EQ(ScreenText(3, 31, 2), "\xC9\xCD");
+           EXPECT_EQ(ScreenText(4 + downs, 67, 4), "+2.5");
+           Keys({kEsc});
+         }});
+  }
+  EXPECT_FALSE(fs::exists(kPicksFile));
+  EXPECT_EQ(ReadAllBets(kBetsFile).size(), 3u);
+}
+
+TEST_F(PicksScreen, AnalysingAGameAgainKeepsOnePickRecord) {
+  HandWorkedGame();  // margins: 16 points per yard, 13 by ratio
+  ASSERT_TRUE(AppendPick(kPicksFile, {5, 0, 20, 30, 35, 0, -1, 4, 0, 0}));   // another game
+  ASSERT_TRUE(AppendPick(kPicksFile, {4, -1, 8, 23, -70, 0, -1, 4, 24, 10}));  // last week's
+  struct Step {
+    const char* spread;
+    PickRecord pick;
+    const char* play;
+  };
+  const std::vector<Step> steps = {
+      {"-3.5", {5, -1, 8, 1, -35, 0, -1, 4, 0, 0}, "Play:  DALLAS "},
+      {"-14.5", {5, 1, 8, 1, 0, 0, -1, 4, 0, 0}, "Play:  None   "},  // the methods disagree
+      {"-16", {5, 0, 1, 8, 160, 0, -1, 4, 0, 0}, "Play:  Arizona"},       // a push on one: no cover
+  };
+  for (const Step& step : steps) {
+    Analyse(step.spread, "");
+    Run({[&] {
+           EXPECT_EQ(ScreenText(18, 11, 14), step.play) << step.spread;
+           Type("n");
+         },
+         [&] { Keys({kEsc}); }});
+    const auto picks = ReadAllPicks(kPicksFile);
+    ASSERT_EQ(picks.size(), 3u) << step.spread;
+    EXPECT_EQ(picks[2], step.pick) << step.spread;
+    EXPECT_EQ(picks[0].team, 20);
+  }
+}
+
+TEST_F(PicksScreen, Week17LineReachesBothCopiesAndNothingElse) {
+  State().currentWeek = 17;
+  SeasonSlots slots{};
+  for (int t = 1; t <= 30; ++t) slots[static_cast<size_t>(t)] = ReadTeamSlots(kScheduleFile, t, false);
+  const auto games = RegularWeekGames(slots, 17, TeamNames());
+  size_t index = 0;
+  while (index < games.size() && games[index].visitorTeam != 30 && games[index].homeTeam != 30) ++index;
+  ASSERT_LT(index, games.size()) << "team 30 plays in week 17";
+  const WeekGame& game = games[index];
+  const Bytes before = FileBytes(kScheduleFile);
+  for (size_t k = 0; k < index; ++k) Keys({kDown});
+  Analyse("-1.5", "");
+  Run({[&] { Type("n"); }, [&] { Keys({kEsc}); }});
+  Bytes expected = before;
+  for (int team : {game.visitorTeam, game.homeTeam}) {
+    const int32_t n = GameRecordNumber(team, 15);  // the last slot: the bye was earlier
+    ASSERT_EQ(GetInt16(expected.data() + (n - 1) * 24), 17);
+    PutInt16(expected.data() + (n - 1) * 24 + 22, -15);
+  }
+  EXPECT_EQ(FileBytes(kScheduleFile), expected);  // no next team's slot, no playoff caption
+}
+
+TEST_F(PicksScreen, PlayoffPairingRefusesTeamsTakenAndOpensTheAnalysis) {
+  State().currentWeek = 18;
+  const Bytes before = FileBytes(kScheduleFile);
+  auto team = [&](int number) {  // the team list opens on team 1
+    for (int k = 1; k < number; ++k) Keys({kDown});
+    Keys({kEnter});
+  };
+  Keys({kEnter});
+  team(3);
+  team(3);
+  Run({[&] {
+         // cut where the window's frame begins
+         EXPECT_EQ(ScreenText(7, 15, 54), "Please Enter The Teams For The AFC Wild Card Game 1..\xBA");
+         EXPECT_EQ(ScreenText(9, 15, 52), "Team Entry Error!   < Press Any Key To Try Again >  ");
+         EXPECT_EQ(term->tones, (std::vector<int>{750, 480}));
+         EXPECT_EQ(State().helpTopic, 227);
+         EXPECT_EQ(ScreenText(12, 31, 1), "\xC9");  // the team list stays open
+         Keys({" "});
+         team(3);
+         team(16);
+       },
+       [&] {
+         EXPECT_EQ(State().helpTopic, 225);
+         EXPECT_EQ(ScreenText(9, 15, 51), "Buffalo        at.  Miami            Correct? (Y/N)");
+         Keys({"y"});
+       },
+       [&] {  // the analysis opens at once
+         EXPECT_EQ(ScreenText(5, 24, 31), "Buffalo       vs. MIAMI        ");
+         EXPECT_EQ(ScreenText(7, 8, 50), " Gm Date:  AFC Wild Card Game 1        Week #:  18");
+         EXPECT_EQ(ScreenText(12, 31, 1), " ");  // list and pairing window gone
+         Keys({kEsc});
+       }});
+  Bytes expected = before;
+  const int32_t game1 = PlayoffGameRecordNumber(18, 1);
+  PutInt16(expected.data() + (game1 - 1) * 24 + 2, 3);
+  PutInt16(expected.data() + (game1 - 1) * 24 + 12, 16);
+  PutInt16(expected.data() + (game1 - 1) * 24 + 22, NO_LINE);
+  EXPECT_EQ(FileBytes(kScheduleFile), expected);
+
+  // Game 1 is paired from the file now; a team of it cannot play in game 2.
+  Keys({kDown, kEnter});
+  team(16);
+  team(9);
+  Run({[&] {
+         EXPECT_EQ(ScreenText(9, 15, 17), "Team Entry Error!");
+         Keys({"x"});
+         team(9);
+         team(22);
+         Keys({"n"});  // not correct: the teams again
+       },
+       [&] {
+         EXPECT_EQ(ScreenText(9, 15, 52), std::string(52, ' '));
+         Keys({kEsc});  // Esc in the team list ends Picks
+       }});
+  EXPECT_EQ(FileBytes(kScheduleFile), expected);
+
+  Keys({kDown, kEnter});
+  team(9);
+  team(22);
+  Keys({"y"});
+  Type("-3\r\r10\ry");
+  Run({[&] { Type("n"); },
+       [&] {  // paired in this run: the line follows the 31 characters without a blank
+         EXPECT_EQ(ScreenText(4, 33, 36), PairText(TeamNames(), 3, 16) + "   NL");
+         EXPECT_EQ(ScreenText(5, 33, 37), PairText(TeamNames(), 9, 22) + "  -3.0");
+         Keys({kEsc});
+       }});
+  GameRecord g;
+  ReadGame(kScheduleFile, PlayoffGameRecordNumber(18, 2), g);
+  EXPECT_EQ(g.visitorTeam, 9);
+  EXPECT_EQ(g.homeTeam, 22);
+  EXPECT_EQ(g.lineTenths, -30);
+}
+
+TEST_F(PicksScreen, TheFinalHasNoHomeFieldPoints) {
+  State().currentWeek = 21;
+  Keys({kEnter, kEnter});  // team 1 ...
+  for (int k = 1; k < 8; ++k) Keys({kDown});
+  Keys({kEnter, "y"});  // ... at team 8, whose table entry is 3
+  Type("-3\r\r10\ry");
+  Run({[&] {
+         EXPECT_EQ(ScreenText(7, 8, 50), " Gm Date:  Super Bowl XXX              Week #:  21");
+         EXPECT_EQ(ScreenText(20, 50, 7), "HFA:  0");
+         Type("n");
+       },
+       [&] { Keys({kEsc}); }});
+  EXPECT_EQ(ReadHomeField(kScheduleFile, 8), 3);
+}
+
+TEST_F(PicksScreen, RecordsThatCannotBeWrittenAreReportedAndNotCounted) {
+  fs::create_directory(kBetsFile);
+  fs::create_directory(kPicksFile);
+  HandWorkedGame();
+  Analyse("-3.5", "");
+  Run({[&] {  // the pick could not be written
+         EXPECT_NE(ScreenText(12, 1, 80).find("Cannot write PICKS95P.DAT: Is a directory"), std::string::npos);
+         Keys({" "});
+       },
+       [&] {
+         EXPECT_EQ(ScreenText(13, 11, 20), "  Team           Pts");  // the analysis is back
+         Type("y1125\ry");
+       },
+       [&] {
+         EXPECT_NE(ScreenText(12, 1, 80).find("Cannot write BETS95P.DAT: Is a directory"), std::string::npos);
+         Keys({" "});
+       },
+       [&] {
+         EXPECT_EQ(ScreenText(9, 50, 10), "BTW:  $ 0 ");
+         EXPECT_EQ(ScreenText(10, 8, 45), "  Bet(s):  " + std::string(34, ' '));
+         EXPECT_EQ(ScreenText(23, 8, 19), "Place A Bet?  (Y/N)");
+         Type("n");
+       },
+       [&] { Keys({kEsc}); }});
+
+  // A game whose two copies disagree: the line is not stored and the list keeps its line.
+  GameRecord g = Slot(8, 5);
+  g.visitorTeam = 2;
+  ASSERT_TRUE(WriteGame(kScheduleFile, GameRecordNumber(8, 4), g));
+  const Bytes before = FileBytes(kScheduleFile);
+  Analyse("7", "");
+  Run({[&] {
+         EXPECT_NE(ScreenText(12, 1, 80).find("Cannot write SCHED95P.DAT: the record was not written"),
+                   std::string::npos);
+         Keys({" "});
+       },
+       [&] {
+         EXPECT_EQ(ScreenText(4, 33, 38), "Arizona       vs. DALLAS          -3.5");  // as stored
+         Keys({kEsc});
+       }});
+  EXPECT_EQ(FileBytes(kScheduleFile), before);
+}
+
+}  // namespace
+}  // namespace spw

@@ -1,0 +1,460 @@
+// The report screens against the headless grid, in a scratch directory of hand-made files.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "data/records.hpp"
+#include "data/state.hpp"
+#include "extras/colors.hpp"
+#include "reports/commands.hpp"
+#include "reports/lines.hpp"
+#include "ui/platform/headless.hpp"
+#include "ui/printer.hpp"
+#include "ui/services.hpp"
+
+namespace spw {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string B(size_t n) { return std::string(n, ' '); }
+
+class ReportScreenTest : public ::testing::Test {
+ protected:
+  ReportScreenTest() : session_(Make()) {}
+  void SetUp() override {
+    char pattern[] = "/tmp/spw-reports-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    old_ = fs::current_path();
+    fs::current_path(dir_);
+    int16_t present = 0;
+    MouseReset(present);
+    MouseShow();
+    colors_ = StartupColors(true);
+    ApplyScheme(colors_, 3);
+    colors_.mousePresent = present;
+    State() = ProgramState{};
+    State().currentWeek = 5;
+    for (int w = 1; w <= 21; ++w) WeekDates()[static_cast<size_t>(w)] = 950903 + (w - 1) * 7 - (w >= 5 ? 72 : 0);
+    WeekDates()[5] = 951001;
+    for (auto& name : TeamNames()) name = "Team         ";
+    TeamNames()[0] = "";
+    TeamNames()[2] = "Atlanta      ";
+    TeamNames()[3] = "Buffalo      ";
+    TeamNames()[13] = "Indianapolis ";
+    TeamNames()[19] = "New Orleans  ";
+    UseTestPrinter(-1);
+    // A busy background, so that a window that does not give it back shows.
+    for (int r = 1; r <= 25; ++r) PrintAtRowCol(std::string(80, static_cast<char>('a' + r)), r, 1, r * 5 % 128);
+    background_ = ScreenGrid();
+  }
+  void TearDown() override {
+    StopTestPrinter();
+    fs::current_path(old_);
+    fs::remove_all(dir_);
+  }
+  std::unique_ptr<Terminal> Make() {
+    auto t = std::make_unique<HeadlessTerminal>(true, true);
+    term_ = t.get();
+    return t;
+  }
+  // Each wait of the command runs the next step (which pushes keys); a wait beyond the
+  // steps fails the test.
+  void Steps(std::vector<std::function<void()>> steps) {
+    auto next = std::make_shared<size_t>(0);
+    term_->onExhausted = [this, steps, next] {
+      if (*next >= steps.size()) throw std::runtime_error("an unexpected wait:\n" + ScreenText(1, 1, 2000));
+      steps[(*next)++]();
+    };
+  }
+  void ExpectScreenGivenBack() {
+    for (int r = 1; r <= 25; ++r) {
+      for (int c = 1; c <= 80; ++c) ASSERT_EQ(ScreenCell(r, c), background_[static_cast<size_t>(CellIndex(r, c))]) << r << "," << c;
+    }
+  }
+  static void WriteBets(const std::vector<BetRecord>& bets) {
+    fs::remove(kBetsFile);
+    for (const BetRecord& b : bets) ASSERT_TRUE(AppendBet(kBetsFile, b));
+  }
+  static BetRecord Bet(int16_t amount, int16_t result = 0, int16_t week = 5) {
+    return {.week = week, .kind = -1, .result = result, .team = 19, .otherTeam = 2, .side = -1, .lineTenths = -35, .amount = amount, .vigTenths = 100};
+  }
+  // Data rows 15 to 23 of the bets view, from column 6.
+  static std::vector<std::string> DataRows() {
+    std::vector<std::string> rows;
+    for (int r = 15; r <= 23; ++r) rows.push_back(ScreenText(r, 6, 69));
+    return rows;
+  }
+  static std::string ShownPart(const std::string& line) {
+    std::string s = line.size() > 6 ? line.substr(6, 69) : "";
+    s.resize(69, ' ');
+    return s;
+  }
+  static int BarRow() {
+    int found = 0;
+    for (int r = 15; r <= 23; ++r) {
+      if (ScreenCell(r, 4).attr == 31 && ScreenCell(r, 76).attr == 31) found = found == 0 ? r : -1;
+    }
+    return found;
+  }
+  HeadlessTerminal* term_ = nullptr;
+  ConsoleSession session_;
+  ColorSet colors_;
+  Grid background_{};
+  fs::path dir_, old_;
+};
+
+TEST_F(ReportScreenTest, BetsViewScrollsWithItsBar) {
+  std::vector<BetRecord> bets;
+  for (int16_t k = 1; k <= 11; ++k) bets.push_back(Bet(static_cast<int16_t>(100 + k)));
+  bets.push_back(Bet(999, 0, 6));  // another week
+  WriteBets(bets);
+  const WeeklyReport report = BetReportLines(ReadAllBets(kBetsFile), 5, 951001, TeamNames(), false);
+  auto shown = [&](size_t first) {
+    std::vector<std::string> rows;
+    for (size_t m = first; m < first + 9; ++m) rows.push_back(ShownPart(report.lines[m]));
+    return rows;
+  };
+  std::vector<std::string> atStart, atEnd, afterPgUp, afterDown;
+  int barStart = 0, barEnd = 0, barPgUp = 0, barDown = 0;
+  Steps({[&] {
+           EXPECT_EQ(ScreenCell(9, 3).ch, 0xC9);
+           EXPECT_EQ(ScreenCell(24, 77).ch, 0xBC);
+           EXPECT_EQ(ScreenText(10, 6, 69), ShownPart(B(31) + "Spreadwise"));
+           EXPECT_EQ(ScreenText(11, 6, 69).substr(20, 28), "Bets For Weekend Of 10/01/95");
+           EXPECT_EQ(ScreenText(13, 6, 62), "Amount  Team Bet      Spread  Other Team    U/O  Spread  W/L/T");
+           EXPECT_EQ(ScreenCell(13, 6).attr, colors_.windowAttr);
+           atStart = DataRows();
+           barStart = BarRow();
+           term_->PushKey(Ext(scan::End));
+         },
+         [&] {
+           atEnd = DataRows();
+           barEnd = BarRow();
+           term_->PushKey(Ext(scan::PgUp));
+         },
+         [&] {
+           afterPgUp = DataRows();
+           barPgUp = BarRow();
+           term_->PushKey(Ext(scan::Down));
+           term_->PushKey("q");  // nothing
+         },
+         [&] {
+           afterDown = DataRows();
+           barDown = BarRow();
+           term_->PushKey("\x1b");
+         }});
+  ShowWeeklyReport(kToScreen, kBetsReport, colors_);
+  EXPECT_EQ(atStart, shown(6));
+  EXPECT_EQ(barStart, 15);
+  EXPECT_EQ(atEnd, shown(8));  // lines 8 to 16
+  EXPECT_EQ(barEnd, 23);
+  EXPECT_EQ(afterPgUp, shown(6));
+  EXPECT_EQ(barPgUp, 15);
+  EXPECT_EQ(afterDown, shown(6));
+  EXPECT_EQ(barDown, 16);
+  ExpectScreenGivenBack();
+}
+
+TEST_F(ReportScreenTest, NoBetsShowsTheNoBetsLineAndKeysLeaveTheBar) {
+  int bar = 0;
+  std::string line;
+  Steps({[&] {
+           for (const auto& key : {Ext(scan::End), Ext(scan::PgDn), Ext(scan::Down), std::string("\r")}) term_->PushKey(key);
+         },
+         [&] {
+           bar = BarRow();
+           line = ScreenText(15, 6, 69);
+           term_->PushMouse(20, 40, 2);  // the right button: out
+         }});
+  ShowWeeklyReport(kToScreen, kBetsReport, colors_);
+  EXPECT_EQ(bar, 15);
+  EXPECT_EQ(line, ShownPart(B(12) + "No Bets For This Week..."));
+  EXPECT_TRUE(fs::exists(kBetsFile));  // a missing file is created empty
+  EXPECT_EQ(fs::file_size(kBetsFile), 0u);
+  term_->PushMouse(20, 40, 0);
+  (void)ReadKey();
+  ExpectScreenGivenBack();
+}
+
+TEST_F(ReportScreenTest, DeletingAnUngradedBetMarksItsRecordAndBlanksItsLine) {
+  WriteBets({Bet(110, -1), Bet(120), Bet(130)});
+  const auto before = ReadAllBets(kBetsFile);
+  std::string box1, box2, afterNo, graded;
+  int boxAttr = 0, shadowAttr = 0;
+  Steps({[&] {
+           term_->PushKey("\r");  // the graded bet: nothing happens
+         },
+         [&] {
+           graded = ScreenText(12, 30, 21);
+           term_->PushKey(Ext(scan::Down));
+           term_->PushKey("\r");
+         },
+         [&] {
+           box1 = ScreenText(11, 30, 21);
+           box2 = ScreenText(12, 30, 21);
+           boxAttr = ScreenCell(12, 35).attr;
+           shadowAttr = ScreenCell(14, 40).attr;
+           term_->PushKey("n");
+         },
+         [&] {
+           afterNo = ScreenText(16, 6, 69);
+           term_->PushKey("\r");
+         },
+         [&] { term_->PushKey("y"); },
+         [&] {
+           EXPECT_EQ(ScreenText(16, 6, 69), B(69));
+           EXPECT_EQ(ReadAllBets(kBetsFile)[1].kind, 0);
+           term_->PushKey("\r");  // the blank line: nothing to delete
+         },
+         [&] { term_->PushKey("\x1b"); }});
+  ShowWeeklyReport(kToScreen, kBetsReport, colors_);
+  EXPECT_EQ(graded.find("Delete Bet?"), std::string::npos);
+  EXPECT_EQ(box1, "\xC9" + std::string(19, '\xCD') + "\xBB");
+  EXPECT_EQ(box2, "\xBA Delete Bet? (Y/N) \xBA");
+  EXPECT_EQ(boxAttr, colors_.alertAttr);
+  EXPECT_EQ(shadowAttr, 8);
+  EXPECT_EQ(afterNo, ShownPart(BetLine(before[1], TeamNames())));
+  auto after = ReadAllBets(kBetsFile);
+  ASSERT_EQ(after.size(), 3u);  // never removed from the file
+  BetRecord expected = before[1];
+  expected.kind = 0;
+  EXPECT_EQ(after[0], before[0]);
+  EXPECT_EQ(after[1], expected);
+  EXPECT_EQ(after[2], before[2]);
+  ExpectScreenGivenBack();
+}
+
+TEST_F(ReportScreenTest, DeletionThatCannotBeWrittenIsReportedAndChangesNothing) {
+  WriteBets({Bet(120), Bet(130)});
+  const std::string saved = (dir_ / "saved.dat").string();
+  std::string message, line;
+  Steps({[&] {
+           // The disk is full by the time the answer comes.
+           fs::rename(kBetsFile, saved);
+           fs::create_symlink("/dev/full", kBetsFile);
+           term_->PushKey(Ext(scan::Down));
+           term_->PushKey("\r");
+           term_->PushKey("Y");
+         },
+         [&] {
+           message = ScreenText(12, 32, 17);
+           term_->PushKey(" ");
+         },
+         [&] {
+           line = ScreenText(16, 6, 69);
+           term_->PushKey("\x1b");
+         }});
+  const std::string shownBefore = ShownPart(BetLine(Bet(130), TeamNames()));
+  ShowWeeklyReport(kToScreen, kBetsReport, colors_);
+  fs::remove(kBetsFile);
+  fs::rename(saved, kBetsFile);
+  EXPECT_EQ(message, "Cannot Write File");
+  EXPECT_EQ(line, shownBefore);  // the report is as it was
+  EXPECT_EQ(ReadAllBets(kBetsFile)[1].kind, -1);
+  ExpectScreenGivenBack();
+}
+
+TEST_F(ReportScreenTest, PicksViewListsThePlaysOfTheWeek) {
+  ASSERT_TRUE(AppendPick(kPicksFile, {.week = 5, .kind = 0, .team = 2, .otherTeam = 19, .lineTenths = 35, .teamScore = 18, .otherScore = 21}));
+  ASSERT_TRUE(AppendPick(kPicksFile, {.week = 5, .kind = 1, .team = 3, .otherTeam = 13}));
+  std::string first, second, heading;
+  Steps({[&] {
+           heading = ScreenText(13, 6, 57);
+           first = ScreenText(15, 6, 69);
+           second = ScreenText(16, 6, 69);
+           term_->PushKey("\r");  // no deleting picks
+           term_->PushKey("\x1b");
+         }});
+  ShowWeeklyReport(kToScreen, kPicksReport, colors_);
+  EXPECT_EQ(heading, "           Pick          Spread      Other Team     W/L/T");
+  EXPECT_EQ(first, ShownPart(B(17) + "Atlanta         +3.5  vs. NEW ORLEANS      W"));
+  EXPECT_EQ(second, B(69));
+  ExpectScreenGivenBack();
+}
+
+TEST_F(ReportScreenTest, PrintedBetsGoOutAsLinesOneToLastPlusOne) {
+  WriteBets({Bet(110), Bet(120, 1)});
+  std::string message, printed;
+  Steps({[&] {
+           message = ScreenText(14, 18, 45);
+           term_->PushKey(" ");
+         }});
+  ShowWeeklyReport(kToPrinter, kBetsReport, colors_);
+  const WeeklyReport r = BetReportLines(ReadAllBets(kBetsFile), 5, 951001, TeamNames(), true);
+  std::string expected = B(30) + "Spreadwise\r\n" + r.lines[2] + "\r\n\r\n\r\n" + r.lines[4] + "\r\n" + r.lines[5] + "\r\n" +
+                         BetLine(Bet(110), TeamNames()) + "\r\n" + BetLine(Bet(120, 1), TeamNames()) + "\r\n\r\n\f";
+  EXPECT_EQ(TestPrinterBytes(), expected);
+  EXPECT_EQ(message, "Report Printed ...  Press Any Key To Continue");
+  ExpectScreenGivenBack();
+  // No bets: the no-bets line is the line after the last.
+  WriteBets({});
+  UseTestPrinter(-1);
+  Steps({[&] {
+           term_->PushKey(" ");
+         }});
+  ShowWeeklyReport(kToPrinter, kBetsReport, colors_);
+  EXPECT_TRUE(TestPrinterBytes().ends_with(r.lines[5] + "\r\n" + B(12) + "No Bets For This Week...\r\n\f"));
+}
+
+TEST_F(ReportScreenTest, StoppedPrinterPromptsInThePrintingWindow) {
+  WriteBets({Bet(110)});
+  UseTestPrinter(0);
+  std::string first, prompt;
+  Steps({[&] {
+           prompt = ScreenText(14, 18, 31);
+           EXPECT_EQ(ScreenCell(13, 16).ch, 0xC9);
+           term_->PushKey("\x1b");
+         }});
+  ShowWeeklyReport(kToPrinter, kBetsReport, colors_);
+  EXPECT_EQ(prompt, "Printer Is Not Ready...        ");
+  EXPECT_EQ(TestPrinterBytes(), "");
+  ExpectScreenGivenBack();
+}
+
+TEST_F(ReportScreenTest, YearToDateOnTheScreenAndOnPaper) {
+  WriteBets({Bet(110, -1), Bet(110, 1), Bet(500, -1, 6)});
+  std::vector<std::string> rows;
+  Steps({[&] {
+           for (int r = 11; r <= 17; ++r) rows.push_back(ScreenText(r, 14, 54));
+           EXPECT_EQ(ScreenCell(11, 14).attr, colors_.textAttr);
+           EXPECT_EQ(ScreenCell(10, 12).ch, 0xC9);
+           EXPECT_EQ(ScreenCell(18, 69).ch, 0xBC);
+           term_->PushKey(" ");
+         }});
+  ShowWeeklyReport(kToScreen, kYearToDateReport, colors_);
+  const auto lines = YearToDateLines(ReadAllBets(kBetsFile), 5, false);
+  ASSERT_EQ(rows.size(), 7u);
+  for (size_t k = 0; k < 7; ++k) {
+    std::string line = lines[k + 3];
+    line.resize(54, ' ');
+    EXPECT_EQ(rows[k], line) << k + 3;
+  }
+  EXPECT_EQ(rows[2], "Team       110.00      110.00       11.00      -$11.00");
+  ExpectScreenGivenBack();
+
+  std::string message;
+  Steps({[&] {
+           message = ScreenText(14, 18, 45);
+           term_->PushKey(" ");
+         }});
+  ShowWeeklyReport(kToPrinter, kYearToDateReport, colors_);
+  std::string expected = B(31) + "Spreadwise\r\n" + B(26) + "Year To Date Betting Results\r\n\r\n";
+  for (size_t m = 3; m <= 9; ++m) expected += B(12) + lines[m] + "\r\n";
+  EXPECT_EQ(TestPrinterBytes(), expected + "\f");
+  EXPECT_EQ(message, "Report Printed ...  Press Any Key To Continue");
+  ExpectScreenGivenBack();
+}
+
+// A schedule file of zero records with the games given written into team slots.
+void MakeSeasonFiles(const std::vector<std::pair<int32_t, GameRecord>>& games, const std::vector<std::pair<int32_t, GameRecord>>& lastSeason) {
+  std::ofstream(kScheduleFile, std::ios::binary) << std::string(kScheduleFileSize, '\0');
+  std::string last(kLastSeasonFileSize, '\0');
+  for (int w = 1; w <= 17; ++w) {
+    const std::string date = std::to_string(940904 + (w - 1) * 7 - (w >= 5 ? 72 : 0));
+    last.replace(static_cast<size_t>(w - 1) * 6, 6, date);
+  }
+  std::ofstream(kLastSeasonFile, std::ios::binary) << last;
+  for (const auto& [n, g] : games) ASSERT_TRUE(WriteGame(kScheduleFile, n, g));
+  for (const auto& [n, g] : lastSeason) ASSERT_TRUE(WriteGame(kLastSeasonFile, n, g));
+}
+
+GameRecord Game(int16_t week, int16_t visitor, int16_t vPoints, int16_t home, int16_t hPoints, int16_t line) {
+  return {.week = week, .visitorTeam = visitor, .visitorPoints = vPoints, .homeTeam = home, .homePoints = hPoints, .lineTenths = line};
+}
+
+TEST_F(ReportScreenTest, TeamScheduleOfEitherSeason) {
+  MakeSeasonFiles({{GameRecordNumber(19, 0), Game(1, 2, 20, 19, 24, -35)}, {GameRecordNumber(19, 1), Game(2, 19, 17, 3, 14, NO_LINE)}},
+                  {{LastSeasonRecordNumber(19, 0), Game(1, 19, 10, 13, 31, -30)}});
+  State().selectedTeam = 19;
+  std::vector<std::string> rows;
+  std::string title, frame;
+  int titleAttr = 0;
+  Steps({[&] {
+           frame = ScreenText(3, 34, 36);
+           title = ScreenText(3, 38, 29);
+           titleAttr = ScreenCell(3, 40).attr;
+           for (int r = 4; r <= 10; ++r) rows.push_back(ScreenText(r, 29, 46));
+           term_->PushKey("x");
+         }});
+  ShowTeamSchedule(kThisSeason, colors_);
+  EXPECT_EQ(frame, "\xB5   1995 Schedule For New Orleans  \xC6");
+  EXPECT_EQ(title, "1995 Schedule For New Orleans");
+  EXPECT_EQ(titleAttr, colors_.windowAttr);
+  ASSERT_EQ(rows.size(), 7u);
+  EXPECT_EQ(rows[0], "  Record:  2- 0- 0  (100%)     Total PF:  41  ");
+  EXPECT_EQ(rows[1], "  A.T.S.:  1- 0- 0  (100%)     Total PA:  34  ");
+  EXPECT_EQ(rows[2], " Date    Opponent      PF   PA   Spread   ATS ");
+  EXPECT_EQ(rows[4], "09/03  Atlanta         24   20    -3.5    W   ");
+  EXPECT_EQ(rows[5], "09/10  BUFFALO         17   14      NL        ");
+  EXPECT_EQ(rows[6].substr(0, 7), B(7));  // an empty slot: no week, no date
+  ExpectScreenGivenBack();
+
+  rows.clear();
+  Steps({[&] {
+           title = ScreenText(3, 38, 29);
+           rows.push_back(ScreenText(4, 29, 46));
+           rows.push_back(ScreenText(5, 29, 46));
+           rows.push_back(ScreenText(8, 29, 46));
+           term_->PushKey("x");
+         }});
+  ShowTeamSchedule(kLastSeason, colors_);
+  EXPECT_EQ(title, "1994 Schedule For New Orleans");
+  EXPECT_EQ(rows[0], "  Record:  0- 1- 0  (0%)       Total PF:  10  ");
+  EXPECT_EQ(rows[1], "  A.T.S.:  0- 1- 0  (0%)       Total PA:  31  ");
+  EXPECT_EQ(rows[2], "09/04  INDIANAPOLIS    10   31       3      L ");  // last season's own dates
+  ExpectScreenGivenBack();
+}
+
+TEST_F(ReportScreenTest, TurnoverStandingsOfTheChosenDivision) {
+  std::string teams(kTeamsFileSize, '\0');
+  for (int t = 1; t <= 30; ++t) teams[static_cast<size_t>(2 * (t - 1))] = static_cast<char>(t == 3 || t == 13 ? 2 : 1);
+  std::ofstream(kTeamsFile, std::ios::binary) << teams;
+  GameRecord g = Game(1, 3, 10, 13, 14, -30);
+  g.visitorTurnovers = 3;
+  g.homeTurnovers = 1;
+  GameRecord later = Game(6, 13, 10, 3, 14, -30);
+  later.visitorTurnovers = 4;
+  MakeSeasonFiles({{GameRecordNumber(3, 0), g}, {GameRecordNumber(13, 0), g}, {GameRecordNumber(3, 4), later}}, {});
+  std::vector<std::string> rows;
+  std::string title;
+  int rowAttr = 0;
+  Steps({[&] {
+           EXPECT_EQ(ScreenText(6, 36, 13), "American East");  // the list opens on its first entry
+           term_->PushKey(Ext(scan::Down));
+           term_->PushKey("\r");
+         },
+         [&] {
+           title = ScreenText(9, 27, 27);
+           for (int r = 11; r <= 15; ++r) rows.push_back(ScreenText(r, 15, 51));
+           rowAttr = ScreenCell(13, 20).attr;
+           term_->PushKey(" ");
+         }});
+  ShowTurnoverStandings(colors_);
+  EXPECT_EQ(title, "American Central Conference");
+  EXPECT_EQ(rows[0], "Team            GA  TA   +/-  Gms   Avg GA   Avg TA");
+  EXPECT_EQ(rows[1], "----            --  --   ---  ---   ------   ------");
+  EXPECT_EQ(rows[2], "Buffalo          3   1    -2    1     3.0      1.0 ");
+  EXPECT_EQ(rows[3], "Indianapolis     1   3    +2    1     1.0      3.0 ");
+  EXPECT_EQ(rows[4], B(51));
+  EXPECT_EQ(rowAttr, colors_.barAttr);
+  ExpectScreenGivenBack();
+  // The division chosen is kept for the next call; Esc in the list shows nothing.
+  Steps({[&] {
+           EXPECT_EQ(ScreenCell(7, 36).attr, colors_.highlightAttr);  // American Central
+           term_->PushKey("\x1b");
+         }});
+  ShowTurnoverStandings(colors_);
+  ExpectScreenGivenBack();
+}
+
+}  // namespace
+}  // namespace spw

@@ -667,7 +667,8 @@ class SeasonInUse : public SeasonTool {
              {1, -1, 0, 30, 0, 1, 0, -1, -35, 110, 100},  // on the home team giving 3.5
              {1, 1, 0, 29, 0, 2, 0, 1, 340, 50, 50},      // under 34
              {2, 0, 0, 2, 0, 30, 0, 0, 25, 20, 0},        // deleted
-             {2, -1, 0, 2, 0, 30, 0, 0, 25, 20, 0}})      // open
+             {2, -1, 0, 2, 0, 30, 0, 0, 25, 20, 0},       // open
+             {1, 2, 0, 30, 0, 1, 0, 1, 395, 40, 100}})    // over 39.5
       ASSERT_TRUE(spw::AppendBet(bets, b));
     for (const spw::PickRecord& p : std::vector<spw::PickRecord>{
              {1, 0, 1, 30, 35, 0, -1, 11, 0, 0},
@@ -682,19 +683,32 @@ class SeasonInUse : public SeasonTool {
                       {"lines1.csv", "week,visitor,home,spread\n1,1,30,-3.5\n1,2,29,+7\n"}});
     ASSERT_EQ(Run("import --lines " + (Dir("in") / "lines1.csv").string() + " " + Dir("dat").string()), 0) << err_;
     ASSERT_EQ(Run("import " + (Dir("in") / "week1.csv").string() + " " + Dir("dat").string()), 0) << err_;
-    ASSERT_EQ(out_, "2 games of week 1 imported, 2 bets and 2 picks graded\n");
+    ASSERT_EQ(out_, "2 games of week 1 imported, 3 bets and 2 picks graded\n");
   }
 };
 
 TEST_F(SeasonInUse, ExportsTheSeasonAndReadsItBack) {
   ASSERT_EQ(Run("export " + Dir("dat").string() + " " + Dir("csv").string()), 0) << err_;
-  EXPECT_EQ(out_, "bets.csv, games.csv, picks.csv written to " + Dir("csv").string() + "\n");
+  EXPECT_EQ(out_, "bets.csv, games.csv, ledger.csv, picks.csv written to " + Dir("csv").string() + "\n");
   EXPECT_EQ(Read(Dir("csv") / "bets.csv"),
             "bet,week,kind,team,other_team,side,line,amount,vig_percent,state,team_score,other_score\r\n"
             "1,1,side,Se\xC3\xB1ores \xC3\x89p\xC3\xA9" "e,Team 1,home,-3.5,110,10,won,21,17\r\n"
             "2,1,under,Team 29,Team 2,,34,50,5,push,10,24\r\n"
             "3,2,,Team 2,Se\xC3\xB1ores \xC3\x89p\xC3\xA9" "e,,2.5,20,0,deleted,0,0\r\n"
-            "4,2,side,Team 2,Se\xC3\xB1ores \xC3\x89p\xC3\xA9" "e,visitor,2.5,20,0,open,0,0\r\n");
+            "4,2,side,Team 2,Se\xC3\xB1ores \xC3\x89p\xC3\xA9" "e,visitor,2.5,20,0,open,0,0\r\n"
+            "5,1,over,Se\xC3\xB1ores \xC3\x89p\xC3\xA9" "e,Team 1,,39.5,40,10,lost,21,17\r\n");
+  // The ledger of each week with graded bets and of the season, as the report figures it.
+  const std::string ledger =
+      "side,110.00,0.00,0.00,110.00\r\n"
+      "%,under,0.00,0.00,0.00,0.00\r\n"
+      "%,over,0.00,40.00,4.00,-44.00\r\n"
+      "%,total,110.00,40.00,4.00,66.00\r\n";
+  auto rows = [&](const std::string& week) {
+    std::string text = week + "," + ledger;
+    for (size_t at = text.find('%'); at != std::string::npos; at = text.find('%')) text.replace(at, 1, week);
+    return text;
+  };
+  EXPECT_EQ(Read(Dir("csv") / "ledger.csv"), "week,kind,won,lost,vig,net\r\n" + rows("1") + rows("season"));
   EXPECT_EQ(Read(Dir("csv") / "picks.csv"),
             "week,team,other_team,side,spread,last_year,games_used,team_score,other_score,result\r\n"
             "1,Team 1,Se\xC3\xB1ores \xC3\x89p\xC3\xA9" "e,visitor,3.5,on,11,17,21,lost\r\n"
@@ -745,7 +759,7 @@ TEST_F(SeasonInUse, CheckNamesEveryProblemAndChangesNothing) {
   const std::string home30 = "Se\xC3\xB1ores \xC3\x89p\xC3\xA9" "e";
   const std::vector<Case> cases = {
       {"bets not whole", "BETS95P.DAT", [](std::string& b) { b += "abc"; },
-       "BETS95P.DAT: error: is 91 bytes, not a whole number of 22-byte records: the last 3 bytes are a partial record", 1},
+       "BETS95P.DAT: error: is 113 bytes, not a whole number of 22-byte records: the last 3 bytes are a partial record", 1},
       {"picks not whole", "PICKS95P.DAT", [](std::string& b) { b += "x"; },
        "PICKS95P.DAT: error: is 81 bytes, not a whole number of 20-byte records: the last 1 bytes are a partial record",
        1},
@@ -807,6 +821,36 @@ TEST_F(SeasonInUse, CheckNamesEveryProblemAndChangesNothing) {
   Write(Dir("damaged"), {{"BETS95P.DAT", good["BETS95P.DAT"] + "abc"}});
   EXPECT_EQ(Run("check " + Dir("damaged").string()), 1);
   EXPECT_TRUE(out_.ends_with("\n2 errors, 0 warnings\n")) << out_;
+}
+
+TEST_F(SeasonInUse, BacktestFromTheCommandLine) {
+  Write(Dir("in"), {{"totals.csv", "week,visitor,home,total\n1,1,30,39.5\n"},
+                    {"bad.csv", "week,visitor,home,total\n1,Nobody,30,39.5\n1,2,29,40.25\n"}});
+  const std::string base = "backtest " + Dir("dat").string() + " --from-week 1 --games=4 ";
+  const std::string csv = (Dir("out") / "backtest.csv").string();
+  ASSERT_EQ(Run(base + "--totals " + (Dir("in") / "totals.csv").string() + " --csv " + csv + " --vig 5"), 0) << err_;
+  EXPECT_TRUE(out_.starts_with("Backtest of " + Dir("dat").string() + ": previous games 4, Last Year's Stats as "
+                               "start-up sets it (on before week 6), from week 1, one unit a play at 5% vigorish\n"))
+      << out_;
+  EXPECT_NE(out_.find("\nseason    2        "), std::string::npos) << out_;
+  const std::string rows = Read(csv);
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 3) << rows;
+  EXPECT_NE(rows.find("\r\n1,Team 1,Se\xC3\xB1ores \xC3\x89p\xC3\xA9" "e,-3.5,17,21,on,"), std::string::npos) << rows;
+
+  EXPECT_EQ(Run(base + "--csv " + csv), 1);
+  EXPECT_EQ(err_, csv + ": already exists (--force replaces it)\n");
+  EXPECT_EQ(Run(base + "--csv " + csv + " --force"), 0) << err_;
+
+  EXPECT_EQ(Run(base + "--totals " + (Dir("in") / "bad.csv").string()), 1);
+  EXPECT_EQ(err_, (Dir("in") / "bad.csv").string() + ":2: visitor 'Nobody' is not a team (a number 1..30 or a name of "
+                                                      "TEAMS95P.DAT)\n" +
+                      (Dir("in") / "bad.csv").string() + ":3: total '40.25' is not in whole or half points\n");
+  EXPECT_EQ(out_, "");
+  for (const char* bad : {"--games 3", "--last-year maybe", "--from-week 18", "--vig x", "--csv"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_EQ(Run(base + bad), 2);
+    EXPECT_EQ(out_, "");
+  }
 }
 
 TEST_F(SeasonTool, UsageText) {

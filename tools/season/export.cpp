@@ -6,6 +6,8 @@
 #include "data/grading.hpp"
 #include "fields.hpp"
 #include "files.hpp"
+#include "reports/lines.hpp"
+#include "ui/text.hpp"
 
 namespace spw::season {
 
@@ -101,6 +103,35 @@ std::string PicksCsv(const SeasonDir& s) {
   return out;
 }
 
+// A ledger figure as the report rounds it, in plain decimal.
+std::string Dollars(float value) {
+  const std::string text = FormatNumber(NumberText(value), "############.##");
+  return text.substr(text.find_first_not_of(' '));
+}
+
+// The ledger's figures of each week's graded bets, then of the whole season so far (the
+// Year To Date report of the last week): side bets, Under, Over and the total.
+std::string LedgerCsv(const SeasonDir& s) {
+  std::string out = CsvLine({"week", "kind", "won", "lost", "vig", "net"});
+  static const std::array<const char*, 4> kKinds = {"side", "under", "over", "total"};
+  auto rows = [&](const std::string& week, const LedgerFigures& f) {
+    for (size_t k = 0; k < kKinds.size(); ++k)
+      out += CsvLine({week, kKinds[k], Dollars(f.won[k]), Dollars(f.lost[k]), Dollars(f.vig[k]), Dollars(f.net[k])});
+  };
+  for (int week = 1; week <= kLastWeek; ++week) {
+    std::vector<BetRecord> ofWeek;
+    for (const BetRecord& b : s.betRecords)
+      if (b.week == week) ofWeek.push_back(b);
+    const LedgerFigures f = YearToDateFigures(ofWeek, week);
+    // A week counts when one of its bets counts in the ledger.
+    bool counted = false;
+    for (const BetRecord& b : ofWeek) counted = counted || (b.result != 0 && b.kind != 0);
+    if (counted) rows(std::to_string(week), f);
+  }
+  rows("season", YearToDateFigures(s.betRecords, kLastWeek));
+  return out;
+}
+
 }  // namespace
 
 FileSet ExportFiles(const SeasonDir& season, Errors& warnings) {
@@ -108,6 +139,7 @@ FileSet ExportFiles(const SeasonDir& season, Errors& warnings) {
   files["games.csv"] = GamesCsv(season, warnings);
   files["bets.csv"] = BetsCsv(season);
   files["picks.csv"] = PicksCsv(season);
+  files["ledger.csv"] = LedgerCsv(season);
   return files;
 }
 

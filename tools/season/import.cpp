@@ -35,15 +35,14 @@ constexpr int32_t kFormLowest = -99, kFormHighest = 999;
 constexpr int32_t kLargestSpreadTenths = 995;
 
 struct Row {
-  int line = 0;
-  GamePlace place;
+  CsvGame at;
   std::array<int16_t, 8> stats{};  // visitor points, rush, pass, turnovers, then the home team's
   int32_t lineTenths = 0;
-  int playoffGame = 0;             // --lines in weeks 18..21: the game of the round
 };
 
-// The CSV's table with its header read; false after reporting.
-bool ReadTable(const std::string& csv, const std::string& file, std::span<const char* const> required,
+}  // namespace
+
+bool ReadCsvTable(const std::string& csv, const std::string& file, std::span<const char* const> required,
                std::span<const char* const> optional, CsvTable& table, CsvColumns& columns, Errors& errors) {
   std::vector<CsvRecord> records;
   if (!ParseCsv(csv, file, records, errors)) return false;
@@ -59,6 +58,8 @@ bool ReadTable(const std::string& csv, const std::string& file, std::span<const 
   }
   return true;
 }
+
+namespace {
 
 // Why the schedule has no game of visitor at home in the week.
 std::string NoGame(const SeasonDir& s, int week, int visitor, int home) {
@@ -78,9 +79,10 @@ std::string NoGame(const SeasonDir& s, int week, int visitor, int home) {
          DisplayName(s.names, home);
 }
 
-// The week and the two teams of a row, and the game they name; false after reporting.
-bool ReadGameOfRow(const CsvRecord& r, const CsvColumns& c, const std::string& file, const SeasonDir& s, int lastWeek,
-              Row& row, Errors& errors) {
+}  // namespace
+
+bool ReadCsvGame(const CsvRecord& r, const CsvColumns& c, const std::string& file, const SeasonDir& s, int lastWeek,
+                 CsvGame& row, Errors& errors) {
   int32_t week = 0;
   int visitor = 0, home = 0;
   std::string message;
@@ -132,8 +134,7 @@ bool ReadGameOfRow(const CsvRecord& r, const CsvColumns& c, const std::string& f
   return true;
 }
 
-// Each game once: the line where a game is listed again names the first.
-bool NotListedBefore(std::map<std::array<int, 3>, int>& seen, const Row& row, const SeasonDir& s,
+bool NotListedBefore(std::map<std::array<int, 3>, int>& seen, const CsvGame& row, const SeasonDir& s,
                      const std::string& file, Errors& errors) {
   const std::array<int, 3> key = {row.place.week, row.place.visitor, row.place.home};
   auto [it, fresh] = seen.emplace(key, row.line);
@@ -143,12 +144,14 @@ bool NotListedBefore(std::map<std::array<int, 3>, int>& seen, const Row& row, co
   return false;
 }
 
-bool RightWidth(const CsvRecord& r, const CsvTable& t, const std::string& file, Errors& errors) {
+bool RowWidthMatches(const CsvRecord& r, const CsvTable& t, const std::string& file, Errors& errors) {
   if (r.fields.size() == t.header.fields.size()) return true;
   errors.Add(file, r.line, std::to_string(r.fields.size()) + " fields, the header has " +
                                std::to_string(t.header.fields.size()));
   return false;
 }
+
+namespace {
 
 void SetStats(GameRecord& g, const std::array<int16_t, 8>& v) {
   g.visitorPoints = v[0], g.visitorRushYards = v[1], g.visitorPassYards = v[2], g.visitorTurnovers = v[3];
@@ -177,14 +180,14 @@ bool ApplyStatistics(const std::string& csv, const std::string& file, SeasonDir&
   summary = ImportSummary{};
   CsvTable table;
   CsvColumns columns;
-  if (!ReadTable(csv, file, kStatColumns, kIgnoredColumns, table, columns, errors)) return false;
+  if (!ReadCsvTable(csv, file, kStatColumns, kIgnoredColumns, table, columns, errors)) return false;
   std::vector<Row> rows;
   std::map<std::array<int, 3>, int> seen;
   const size_t before = errors.list.size();
   for (const CsvRecord& r : table.rows) {
-    if (!RightWidth(r, table, file, errors)) continue;
+    if (!RowWidthMatches(r, table, file, errors)) continue;
     Row row;
-    bool ok = ReadGameOfRow(r, columns, file, s, kRegularWeeks, row, errors);
+    bool ok = ReadCsvGame(r, columns, file, s, kRegularWeeks, row.at, errors);
     for (size_t k = 0; k < 8; ++k) {
       const char* name = kStatColumns[3 + k];
       const bool yards = k % 4 == 1 || k % 4 == 2;
@@ -199,13 +202,13 @@ bool ApplyStatistics(const std::string& csv, const std::string& file, SeasonDir&
       }
       row.stats[k] = static_cast<int16_t>(value);
     }
-    if (ok && NotListedBefore(seen, row, s, file, errors)) rows.push_back(row);
+    if (ok && NotListedBefore(seen, row.at, s, file, errors)) rows.push_back(row);
   }
   if (errors.list.size() != before) return false;
 
   // Both copies take the figures the form stores, each keeping the rest of its record.
   for (const Row& row : rows) {
-    const GamePlace& p = row.place;
+    const GamePlace& p = row.at.place;
     GameRecord& visitorCopy = s.slots[static_cast<size_t>(p.visitor)][static_cast<size_t>(p.visitorSlot)];
     GameRecord& homeCopy = s.slots[static_cast<size_t>(p.home)][static_cast<size_t>(p.homeSlot)];
     SetStats(visitorCopy, row.stats);
@@ -226,14 +229,14 @@ bool ApplyLines(const std::string& csv, const std::string& file, SeasonDir& s, I
   summary = ImportSummary{};
   CsvTable table;
   CsvColumns columns;
-  if (!ReadTable(csv, file, kLineColumns, kLineIgnoredColumns, table, columns, errors)) return false;
+  if (!ReadCsvTable(csv, file, kLineColumns, kLineIgnoredColumns, table, columns, errors)) return false;
   std::vector<Row> rows;
   std::map<std::array<int, 3>, int> seen;
   const size_t before = errors.list.size();
   for (const CsvRecord& r : table.rows) {
-    if (!RightWidth(r, table, file, errors)) continue;
+    if (!RowWidthMatches(r, table, file, errors)) continue;
     Row row;
-    bool ok = ReadGameOfRow(r, columns, file, s, kLastWeek, row, errors);
+    bool ok = ReadCsvGame(r, columns, file, s, kLastWeek, row.at, errors);
     std::string spread = Upper(Trim(columns.Field(r, "spread"))), message;
     if (spread == "NL") {
       row.lineTenths = NO_LINE;
@@ -247,14 +250,14 @@ bool ApplyLines(const std::string& csv, const std::string& file, SeasonDir& s, I
       errors.Add(file, r.line, message);
       ok = false;
     }
-    if (ok && NotListedBefore(seen, row, s, file, errors)) rows.push_back(row);
+    if (ok && NotListedBefore(seen, row.at, s, file, errors)) rows.push_back(row);
   }
   if (errors.list.size() != before) return false;
 
   for (const Row& row : rows) {
-    const GamePlace& p = row.place;
-    if (row.playoffGame != 0) {
-      const size_t at = static_cast<size_t>(PlayoffGameRecordNumber(p.week, row.playoffGame) - 1) * kGameRecordLength;
+    const GamePlace& p = row.at.place;
+    if (row.at.playoffGame != 0) {
+      const size_t at = static_cast<size_t>(PlayoffGameRecordNumber(p.week, row.at.playoffGame) - 1) * kGameRecordLength;
       GameRecord game = GameFromBytes(reinterpret_cast<const uint8_t*>(s.schedule.data()) + at);
       game.lineTenths = static_cast<int16_t>(row.lineTenths);
       auto image = GameToBytes(game);

@@ -1,6 +1,6 @@
 // spw-season: builds the season, help and opening screen files from their sources and
-// dumps them back; imports a week's statistics or lines, exports a season to CSV files and
-// checks a season directory.
+// dumps them back; imports a week's statistics or lines, exports a season to CSV files,
+// checks a season directory and backtests the analysis over a season.
 #include <functional>
 #include <iostream>
 #include <map>
@@ -20,14 +20,17 @@ const char* kOverview = R"(Usage:
   spw-season import [--lines] CSV_FILE [SEASON_DIR]
   spw-season export SEASON_DIR OUT_DIR [--force]
   spw-season check SEASON_DIR
+  spw-season backtest SEASON_DIR [--games N] [--last-year on|off] [--from-week W]
+                      [--totals TOTALS_CSV] [--vig PERCENT] [--csv FILE] [--force]
   spw-season COMMAND --help     all about one command
   spw-season --version
 
-build   the season, help and opening-screen files from their readable sources
-dump    those files back to sources, a season in progress too
-import  a week's statistics (or, with --lines, its spreads) from a CSV file into a season
-export  a season's games, bets and picks as CSV files for a spreadsheet
-check   every problem a season directory has, one line each; it changes nothing
+build     the season, help and opening-screen files from their readable sources
+dump      those files back to sources, a season in progress too
+import    a week's statistics (or, with --lines, its spreads) from a CSV file into a season
+export    a season's games, bets, picks and ledger as CSV files for a spreadsheet
+check     every problem a season directory has, one line each; it changes nothing
+backtest  the analysis's plays over a season, graded against the final scores
 
 Options may stand anywhere after the command.
 )";
@@ -144,15 +147,16 @@ CONFIG.DAT), CSV_FILE is deleted after a successful import, and only then.
 
 const char* kExportHelp = R"(Usage: spw-season export SEASON_DIR OUT_DIR [--force]
 
-Writes the season in SEASON_DIR as CSV files (RFC 4180, a header line, CRLF line ends,
+Writes the season in SEASON_DIR as four CSV files (RFC 4180, a header line, CRLF line ends,
 numbers in plain decimal, spreads in points such as -3.5) into OUT_DIR:
   games.csv   week,visitor,home,spread,visitor_points,visitor_rush,visitor_pass,
               visitor_turnovers,home_points,home_rush,home_pass,home_turnovers,played:
               every game of weeks 1 to 17, by week. spread is seen from the home team, 0
               for pick 'em and NL for no line; played is yes when the game's statistics
-              are entered (import reads the file back). When the two
-              copies of a game differ, the copy with statistics is the game; when both have
-              statistics, the home team's is taken and the game is named on standard error.
+              are entered. import reads the file back, with and without --lines. When
+              the two copies of a game differ, the copy with statistics is the game; when
+              both have statistics, the home team's is taken and the game is named on
+              standard error.
   bets.csv    bet,week,kind,team,other_team,side,line,amount,vig_percent,state,team_score,
               other_score: every bet in the order placed (bet is its number in BETS95P.DAT);
               kind side, under or over; side home or visitor for a side bet; line the
@@ -162,6 +166,10 @@ numbers in plain decimal, spreads in points such as -3.5) into OUT_DIR:
               result: every play of Analysis, Picks (withdrawn picks are left out), result
               won, lost or push as the Picks report decides it, open before the game's
               statistics are entered.
+  ledger.csv  week,kind,won,lost,vig,net: the figures of the Year To Date ledger (Reports,
+              YTD Bets) for the side, under and over bets and their total: one set of
+              rows for each week with graded bets, then the rows of week "season" for the
+              whole season. The vigorish is paid on lost bets; a push counts nowhere.
 Teams are given by their names. Files that OUT_DIR already holds are named and kept unless
 --force replaces them; the set is written whole or not at all.
 )";
@@ -179,30 +187,101 @@ differ (after Data Entry for one of its teams only). The exit status is 1 when t
 error and 0 otherwise. It never changes a file.
 )";
 
+const char* kBacktestHelp = R"(Usage: spw-season backtest SEASON_DIR [--games N] [--last-year on|off] [--from-week W]
+                           [--totals TOTALS_CSV] [--vig PERCENT] [--csv FILE] [--force]
+
+Rates every regular-season game of SEASON_DIR that has a stored line and entered
+statistics, from week W on (default 2), as Analysis, Picks would have rated it in that
+game's week: only the games of earlier weeks are taken, with the season's home-field
+points, N previous games (default: the season's Previous Games Used setting) and the Last
+Year's Stats switch as start-up sets it for that week (on before week 6). --last-year on or
+off forces the switch from week 4 on; in weeks 1 to 3 the program keeps it on. A game of
+an expansion team without enough data, or of a team with no game to draw on, is not rated,
+as the analysis rates none.
+
+The side play is decided with the game's stored line and graded against the final score
+as a bet on it would be (a push when the margin is exactly 0). With TOTALS_CSV (columns
+week,visitor,home,total: the totals line in whole or half points) the totals play of each
+game listed is decided and graded too.
+
+The table shows, by week and for the season, the games rated, the plays, won-lost-push,
+the win percentage (pushes left out) and the net result of one unit a play at the
+vigorish (PERCENT, whole per cent; default: the season's vigorish rate), charged on lost
+plays as the ledger charges it. --csv FILE writes one row per game: its projections, its
+plays and their results; an existing FILE is kept unless --force.
+)";
+
 struct Command {
   const char* help;
   size_t minPositional, maxPositional;
   std::set<std::string> flags;
-  std::function<int(const std::vector<std::string>&, const std::set<std::string>&)> run;
+  std::set<std::string> valued;  // options that take a value
+  std::function<int(const std::vector<std::string>&, const std::set<std::string>&,
+                    const std::map<std::string, std::string>&)>
+      run;
 };
+
+// A whole number in lo..hi for an option; a message on standard error otherwise.
+bool OptionNumber(const std::map<std::string, std::string>& values, const std::string& option, int lo, int hi,
+                  int& value) {
+  auto it = values.find(option);
+  if (it == values.end()) return true;
+  int32_t v = 0;
+  std::string message;
+  if (!spw::season::ReadWhole(it->second, lo, hi, option, v, message)) {
+    std::cerr << "spw-season: " << message << "\n";
+    return false;
+  }
+  value = v;
+  return true;
+}
+
+int RunBacktest(const std::vector<std::string>& a, const std::set<std::string>& f,
+                const std::map<std::string, std::string>& v) {
+  spw::season::BacktestOptions o;
+  o.force = f.contains("--force");
+  int vig = -1;
+  if (!OptionNumber(v, "--games", 4, 11, o.previousGames) || !OptionNumber(v, "--from-week", 1, 17, o.fromWeek) ||
+      !OptionNumber(v, "--vig", 0, 99, vig))
+    return 2;
+  if (vig >= 0) o.vigTenths = vig * 10;
+  if (auto it = v.find("--last-year"); it != v.end()) {
+    if (it->second == "on") {
+      o.lastYear = spw::season::LastYear::kOn;
+    } else if (it->second == "off") {
+      o.lastYear = spw::season::LastYear::kOff;
+    } else {
+      std::cerr << "spw-season: --last-year takes on or off, not '" << it->second << "'\n";
+      return 2;
+    }
+  }
+  if (auto it = v.find("--totals"); it != v.end()) o.totals = it->second;
+  if (auto it = v.find("--csv"); it != v.end()) o.csv = it->second;
+  return spw::season::Backtest(a[0], o);
+}
 
 const std::map<std::string, Command>& Commands() {
   using Args = std::vector<std::string>;
   using Flags = std::set<std::string>;
+  using Values = std::map<std::string, std::string>;
   static const std::map<std::string, Command> commands = {
-      {"build", {kBuildHelp, 2, 2, {"--force"}, [](const Args& a, const Flags& f) {
+      {"build", {kBuildHelp, 2, 2, {"--force"}, {}, [](const Args& a, const Flags& f, const Values&) {
                    return spw::season::Build(a[0], a[1], f.contains("--force"));
                  }}},
-      {"dump", {kDumpHelp, 2, 2, {"--force", "--strict"}, [](const Args& a, const Flags& f) {
+      {"dump", {kDumpHelp, 2, 2, {"--force", "--strict"}, {}, [](const Args& a, const Flags& f, const Values&) {
                   return spw::season::Dump(a[0], a[1], f.contains("--force"), f.contains("--strict"));
                 }}},
-      {"import", {kImportHelp, 1, 2, {"--lines"}, [](const Args& a, const Flags& f) {
+      {"import", {kImportHelp, 1, 2, {"--lines"}, {}, [](const Args& a, const Flags& f, const Values&) {
                     return spw::season::Import(a[0], a.size() > 1 ? a[1] : ".", f.contains("--lines"));
                   }}},
-      {"export", {kExportHelp, 2, 2, {"--force"}, [](const Args& a, const Flags& f) {
+      {"export", {kExportHelp, 2, 2, {"--force"}, {}, [](const Args& a, const Flags& f, const Values&) {
                     return spw::season::Export(a[0], a[1], f.contains("--force"));
                   }}},
-      {"check", {kCheckHelp, 1, 1, {}, [](const Args& a, const Flags&) { return spw::season::Check(a[0]); }}},
+      {"check", {kCheckHelp, 1, 1, {}, {}, [](const Args& a, const Flags&, const Values&) {
+                   return spw::season::Check(a[0]);
+                 }}},
+      {"backtest", {kBacktestHelp, 1, 1, {"--force"},
+                    {"--games", "--last-year", "--from-week", "--totals", "--vig", "--csv"}, RunBacktest}},
   };
   return commands;
 }
@@ -234,6 +313,7 @@ int main(int argc, char** argv) {
   const Command& command = found->second;
   std::vector<std::string> positional;
   std::set<std::string> flags;
+  std::map<std::string, std::string> values;
   for (size_t k = 1; k < args.size(); ++k) {
     const std::string& a = args[k];
     if (a == "--help" || a == "-h") {
@@ -241,13 +321,27 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (a.size() > 1 && a[0] == '-') {
-      if (!command.flags.contains(a)) return Usage(command.help, "unknown option '" + a + "'");
-      flags.insert(a);
+      // "--option value" or "--option=value" for the options that take one.
+      const size_t equals = a.find('=');
+      const std::string name = a.substr(0, equals);
+      if (command.valued.contains(name)) {
+        if (equals != std::string::npos) {
+          values[name] = a.substr(equals + 1);
+        } else if (k + 1 < args.size()) {
+          values[name] = args[++k];
+        } else {
+          return Usage(command.help, "option '" + name + "' needs a value");
+        }
+      } else if (command.flags.contains(a)) {
+        flags.insert(a);
+      } else {
+        return Usage(command.help, "unknown option '" + a + "'");
+      }
     } else {
       positional.push_back(a);
     }
   }
   if (positional.size() < command.minPositional || positional.size() > command.maxPositional)
     return Usage(command.help, "wrong number of arguments for " + args[0]);
-  return command.run(positional, flags);
+  return command.run(positional, flags, values);
 }

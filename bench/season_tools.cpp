@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "season/commands.hpp"
+#include "season/fields.hpp"
+#include "season/files.hpp"
 
 namespace spw::bench {
 namespace {
@@ -24,14 +26,17 @@ double MedianOf(std::vector<double> v) {
   return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
-// Made-up statistics for every game of the week, as an import file.
-std::string WeekCsv(const season::SeasonDir& s, int week) {
-  std::string csv =
-      "week,visitor,home,visitor_points,visitor_rush,visitor_pass,visitor_turnovers,home_points,home_rush,"
-      "home_pass,home_turnovers\n";
+const char* kStatsHeader =
+    "week,visitor,home,visitor_points,visitor_rush,visitor_pass,visitor_turnovers,home_points,home_rush,"
+    "home_pass,home_turnovers\n";
+
+// Made-up statistics for every game of the weeks, as an import file.
+std::string WeeksCsv(const season::SeasonDir& s, int first, int last) {
+  std::string csv = kStatsHeader;
   int k = 0;
   for (const season::GamePlace& p : season::RegularGames(s.slots)) {
-    if (p.week != week) continue;
+    if (p.week < first || p.week > last) continue;
+    const int week = p.week;
     ++k;
     std::ostringstream row;
     row << week << "," << p.visitor << "," << p.home << "," << (7 * k + week) % 38 << "," << 60 + (13 * k) % 120 << ","
@@ -39,6 +44,16 @@ std::string WeekCsv(const season::SeasonDir& s, int week) {
         << 140 + (23 * k) % 180 << "," << (k + week) % 3;
     csv += row.str() + "\n";
   }
+  return csv;
+}
+
+// A spread for every game, whole and half points both ways.
+std::string LinesCsv(const season::SeasonDir& s) {
+  std::string csv = "week,visitor,home,spread\n";
+  int k = 0;
+  for (const season::GamePlace& p : season::RegularGames(s.slots))
+    csv += std::to_string(p.week) + "," + std::to_string(p.visitor) + "," + std::to_string(p.home) + "," +
+           season::PointsText(5 * ((k++ * 7) % 29 - 14)) + "\n";
   return csv;
 }
 
@@ -67,19 +82,44 @@ void MeasureSeasonTools(int runs, const std::string& seasonDir) {
     return;
   }
   const fs::path csv = scratch / "week5.csv";
-  std::ofstream(csv) << WeekCsv(loaded, 5);
+  std::ofstream(csv) << WeeksCsv(loaded, 5, 5);
+  // A finished season: every game with its figures and a line, and a totals line for each.
+  season::SeasonDir finished = loaded;
+  season::ImportSummary summary;
+  const bool made = season::ApplyStatistics(WeeksCsv(loaded, 1, 17), "season.csv", finished, summary, errors) &&
+                    season::ApplyLines(LinesCsv(loaded), "lines.csv", finished, summary, errors);
+  season::PutAllSlots(finished.slots, finished.schedule);
+  const fs::path finishedDir = scratch / "finished";
+  std::string totals = "week,visitor,home,total\n";
+  for (const season::GamePlace& p : season::RegularGames(finished.slots))
+    totals += std::to_string(p.week) + "," + std::to_string(p.visitor) + "," + std::to_string(p.home) + ",41.5\n";
+  std::ofstream(scratch / "totals.csv") << totals;
+  fs::create_directories(finishedDir, ec);
+  for (const auto& f : fs::directory_iterator(seasonDir, ec)) fs::copy(f.path(), finishedDir / f.path().filename(), ec);
+  const bool written = made && season::WriteFiles(finishedDir, {{"SCHED95P.DAT", finished.schedule}});
+
+  std::vector<double> backtestMs;
   std::streambuf* quiet = std::cout.rdbuf(nullptr);  // the commands' own report is not timed output
   for (int run = 0; run < runs; ++run) {
     const fs::path dir = scratch / ("run" + std::to_string(run));
     fs::create_directories(dir, ec);
     for (const auto& f : fs::directory_iterator(seasonDir, ec)) fs::copy(f.path(), dir / f.path().filename(), ec);
-    const auto start = Clock::now();
+    auto start = Clock::now();
     const int status = season::Import(csv, dir, false);
-    const auto end = Clock::now();
+    auto end = Clock::now();
     if (status == 0) importMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+    if (!written) continue;
+    season::BacktestOptions options;
+    options.totals = scratch / "totals.csv";
+    options.previousGames = 11;
+    start = Clock::now();
+    const int tested = season::Backtest(finishedDir, options);
+    end = Clock::now();
+    if (tested == 0) backtestMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
   }
   std::cout.rdbuf(quiet);
   PrintFigure("import of a week's 15 games", importMs, "50 ms");
+  PrintFigure("backtest of a season (240 games)", backtestMs, "50 ms");
   fs::remove_all(scratch, ec);
 }
 

@@ -853,6 +853,20 @@ TEST_F(SeasonInUse, BacktestFromTheCommandLine) {
   }
 }
 
+// The example of the Import Data help imports into the shipped season as it stands.
+TEST_F(SeasonTool, TheHelpsImportExampleFitsTheShippedSeason) {
+  if (!fs::exists(fs::path(SPW_SHIPPED_DIR) / "SCHED95P.DAT")) GTEST_SKIP() << "no shipped season built";
+  fs::create_directories(Dir("season"));
+  for (const auto& f : fs::directory_iterator(SPW_SHIPPED_DIR)) fs::copy(f.path(), Dir("season") / f.path().filename());
+  Write(Dir("in"), {{"week.csv",
+                     "week,visitor,home,visitor_points,visitor_rush,visitor_pass,visitor_turnovers,home_points,"
+                     "home_rush,home_pass,home_turnovers\n4,Arizona,Dallas,17,112,205,2,21,140,180,1\n"}});
+  EXPECT_EQ(Run("import " + (Dir("in") / "week.csv").string() + " " + Dir("season").string()), 0) << err_;
+  EXPECT_EQ(out_, "1 game of week 4 imported, 0 bets and 0 picks graded\n");
+  EXPECT_NE(Read(fs::path(SPW_SEASON_SRC) / "help.txt").find("\n  4,Arizona,Dallas,17,112,205,2,21,140,180,1\n"),
+            std::string::npos);
+}
+
 TEST_F(SeasonTool, UsageText) {
   EXPECT_EQ(Run(""), 1);
   EXPECT_EQ(Run("--help"), 0);

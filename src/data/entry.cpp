@@ -211,11 +211,6 @@ bool RunForm(GameRecord& game, const ColorSet& colors) {
   }
 }
 
-std::string LastErrorText() {
-  const int code = errno;
-  return code != 0 ? std::strerror(code) : "the record is not in the file";
-}
-
 // Grades the bets and picks on the saved game; "" or the message of the first failed write.
 std::string GradeGame(const GameRecord& saved) {
   std::string failure;
@@ -225,7 +220,7 @@ std::string GradeGame(const GameRecord& saved) {
     if (gradedBets[i] == bets[i]) continue;
     errno = 0;
     if (!WriteBet(kBetsFile, static_cast<int32_t>(i + 1), gradedBets[i])) {
-      failure = std::string("Cannot write ") + kBetsFile + ": " + LastErrorText();
+      failure = std::string("Cannot write ") + kBetsFile + ": " + WriteFailureReason();
       break;
     }
   }
@@ -235,7 +230,7 @@ std::string GradeGame(const GameRecord& saved) {
     if (gradedPicks[i] == picks[i]) continue;
     errno = 0;
     if (!WritePick(kPicksFile, static_cast<int32_t>(i + 1), gradedPicks[i])) {
-      if (failure.empty()) failure = std::string("Cannot write ") + kPicksFile + ": " + LastErrorText();
+      if (failure.empty()) failure = std::string("Cannot write ") + kPicksFile + ": " + WriteFailureReason();
       break;
     }
   }
@@ -284,7 +279,7 @@ void EnterGameData(const ColorSet& colors) {
     if (visitor) SwapBlocks(game);
     errno = 0;
     if (!WriteGame(kScheduleFile, recordNumber, game)) {
-      failure = "Could not save the game: " + LastErrorText();
+      failure = "Could not save the game: " + WriteFailureReason();
       (void)WriteGame(kScheduleFile, recordNumber, original);  // in case part of it got there
     } else {
       failure = GradeGame(game);

@@ -26,6 +26,7 @@
 #include "data/records.hpp"
 #include "e2e/pty_screen.hpp"
 #include "handicap/projection.hpp"
+#include "season_tools.hpp"
 
 namespace spw::bench {
 namespace {
@@ -663,5 +664,6 @@ int main(int argc, char** argv) {
   }
   MeasureProjections(o, now);
   PrintTable(o, now, o.baseline.empty() ? nullptr : &base);
+  MeasureSeasonTools(o.runs, o.season);
   return 0;
 }

@@ -25,6 +25,9 @@ int16_t g_vigModeChosen = 0;
 
 }  // namespace
 
+bool LastYearStatsOnAtStartUp(int week) { return week < 6; }
+bool LastYearStatsForcedOn(int week) { return week < 4; }
+
 std::array<std::string, kWeekCount + 1> WeekListItems(const std::array<int32_t, 22>& dates) {
   std::array<std::string, kWeekCount + 1> items;
   for (size_t w = 1; w <= 17; ++w) items[w] = DateText(dates[w], true);

@@ -20,7 +20,7 @@ namespace spw::e2e {
 using Clock = std::chrono::steady_clock;
 
 // Generous: a loaded CI machine can take a while to start a curses program.
-inline constexpr int kDefaultTimeoutMs = 5000;
+inline constexpr int kDefaultTimeoutMs = 15000;  // generous: a wait that succeeds returns at once
 
 // What to start. env entries are "NAME=value" and override the inherited environment and
 // the harness's own TERM, LANG and LC_ALL.

@@ -11,6 +11,7 @@
 
 #include "extras/commands.hpp"
 #include "ui/keys.hpp"
+#include "headless_console.hpp"
 #include "ui/platform/headless.hpp"
 #include "ui/services.hpp"
 
@@ -197,9 +198,9 @@ TEST(TapeTest, ScrollsOnceRow19IsUsedAndKeepsTheNewestThere) {
 
 // ---- on the screen ----
 
-class CalculatorScreenTest : public ::testing::Test {
+class CalculatorScreenTest : public ::testing::Test, protected HeadlessConsole {
  protected:
-  CalculatorScreenTest() : session_(Make()) {
+  CalculatorScreenTest() : HeadlessConsole(true, true) {
     int16_t present = 0;
     MouseReset(present);
     colors.windowAttr = 0x31;
@@ -208,11 +209,6 @@ class CalculatorScreenTest : public ::testing::Test {
     for (int r = 1; r <= 25; ++r) PrintAtRowCol(std::string(80, static_cast<char>('a' + r % 26)), r, 1, r % 16);
     Locate(24, 5);
     before = ScreenGrid();
-  }
-  std::unique_ptr<Terminal> Make() {
-    auto t = std::make_unique<HeadlessTerminal>(true, true);
-    term = t.get();
-    return t;
   }
   void Keys(const std::string& chars) { term->PushKeys(chars); }
   // Runs the calculator; each check runs when it waits with nothing left to read and may push
@@ -242,8 +238,6 @@ class CalculatorScreenTest : public ::testing::Test {
   std::string Text(int row, int col, int len) { return ScreenText(row, col, len); }
   int Attr(int row, int col) { return ScreenCell(row, col).attr; }
 
-  HeadlessTerminal* term = nullptr;
-  ConsoleSession session_;
   ColorSet colors;
   Grid before{};
 };

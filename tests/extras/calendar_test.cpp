@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "extras/commands.hpp"
+#include "headless_console.hpp"
 #include "ui/platform/headless.hpp"
 #include "ui/services.hpp"
 
@@ -144,9 +145,9 @@ TEST(MonthLineTest, NameInTenCellsAndTheYear) {
 
 // ---- on the screen ----
 
-class CalendarScreenTest : public ::testing::Test {
+class CalendarScreenTest : public ::testing::Test, protected HeadlessConsole {
  protected:
-  CalendarScreenTest() : session_(Make()) {
+  CalendarScreenTest() : HeadlessConsole(true, true) {
     int16_t present = 0;
     MouseReset(present);
     colors.windowAttr = 0x31;
@@ -165,11 +166,6 @@ class CalendarScreenTest : public ::testing::Test {
     } else {
       unsetenv("SPREADWISE_TODAY");
     }
-  }
-  std::unique_ptr<Terminal> Make() {
-    auto t = std::make_unique<HeadlessTerminal>(true, true);
-    term = t.get();
-    return t;
   }
   // Each check runs when the calendar waits with nothing to read; Escape after the last,
   // unless the last closes it.
@@ -198,8 +194,6 @@ class CalendarScreenTest : public ::testing::Test {
   // The 22 cells inside the frame of a day row.
   std::string DayRow(int row) { return Text(row, 17, 22); }
 
-  HeadlessTerminal* term = nullptr;
-  ConsoleSession session_;
   ColorSet colors;
   Grid before{};
   bool hadToday = false;

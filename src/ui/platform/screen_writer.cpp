@@ -237,10 +237,11 @@ struct Surface {
   const Cells* shown;
   const Cells* wanted;
   uint16_t pen;
+  bool plainSet = true;  // the ordinary character set is in force
 };
 
 int RewriteCost(const TermCaps& c, const Surface* s, int row, int from, int to) {
-  if (s == nullptr || s->pen == kUnknownPen || to - from > 8) return kNever;
+  if (s == nullptr || s->pen == kUnknownPen || !s->plainSet || to - from > 8) return kNever;
   int cost = 0;
   for (int col = from; col < to; ++col) {
     const ShownCell& cell = (*s->shown)[static_cast<size_t>(row * kScreenCols + col)];
@@ -612,7 +613,7 @@ void MoveTo(const TermCaps& c, TermScreen& t, const Cells& wanted, Pos to, std::
   Pos from{t.row, t.col};
   if (from == to && from.Known()) return;
   if (!c.moveInStandout && t.pen != kUnknownPen && PenOf(c, t.pen).flags != 0) SetPen(c, t, c.defaultLook, out);
-  Surface s{&t.cells, &wanted, t.pen};
+  Surface s{&t.cells, &wanted, t.pen, !c.lineSet || t.acs == 0};
   Motion m = BestMotion(c, from, to, &s);
   EmitMotion(c, m, from, to, &s, out);
   t.row = to.row;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -271,6 +272,12 @@ class Replay : public ::testing::TestWithParam<TermCase> {
         vt.Feed(EncodeHandOver(caps, screen));
         vt.Feed("\x1b[H\x1b[2JSpreadwise needs a terminal of at least 80 columns and 25 rows.");
         continue;
+      }
+      if (getenv("SPW_TIME")) {
+        TermScreen copy = screen;
+        double us = 1e9;
+        for (int k = 0; k < 100; ++k) { TermScreen c2 = copy; auto t0 = std::chrono::steady_clock::now(); EncodeUpdate(caps, c2, f.grid, f.cursor); us = std::min(us, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count()); }
+        fprintf(stderr, "TIME %7.1f us  %s\n", us, f.label.c_str());
       }
       std::string out = EncodeUpdate(caps, screen, f.grid, f.cursor);
       bytes += out.size();

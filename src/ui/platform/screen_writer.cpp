@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cwchar>
 #include <map>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -44,14 +45,45 @@ std::string StripPadding(std::string_view s) {
   return out;
 }
 
-std::string Format(const std::string& cap, int a) {
-  if (cap.empty()) return {};
-  const char* s = tiparm(cap.c_str(), a);
-  return s != nullptr ? StripPadding(s) : std::string();
+// The plain forms most terminals use ("\E[%i%p1%d;%p2%dH": text, %i, %p1%d, %p2%d, %%) are
+// filled in here, many times cheaper than tiparm; false for anything else.
+bool PlainFormat(std::string_view cap, int a, int b, std::string& out) {
+  std::string s;
+  bool plusOne = false;
+  for (size_t i = 0; i < cap.size(); ++i) {
+    if (cap[i] != '%') {
+      s += cap[i];
+      continue;
+    }
+    if (i + 1 >= cap.size()) return false;
+    char d = cap[++i];
+    if (d == '%') {
+      s += '%';
+    } else if (d == 'i') {
+      plusOne = true;
+    } else if (d == 'p' && i + 3 < cap.size() && (cap[i + 1] == '1' || cap[i + 1] == '2') && cap[i + 2] == '%' &&
+               cap[i + 3] == 'd') {
+      int v = (cap[i + 1] == '1' ? a : b) + (plusOne ? 1 : 0);
+      if (v < 0) return false;
+      std::array<char, 12> digits{};
+      size_t n = 0;
+      do {
+        digits[n++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+      } while (v > 0);
+      while (n > 0) s += digits[--n];
+      i += 3;
+    } else {
+      return false;
+    }
+  }
+  out = std::move(s);
+  return true;
 }
 
-std::string Format(const std::string& cap, int a, int b) {
-  if (cap.empty()) return {};
+std::string Format(const std::string& cap, int a, int b = 0) {
+  std::string out;
+  if (cap.empty() || PlainFormat(cap, a, b, out)) return out;
   const char* s = tiparm(cap.c_str(), a, b);
   return s != nullptr ? StripPadding(s) : std::string();
 }
@@ -315,9 +347,22 @@ Motion BestMotion(const TermCaps& c, Pos from, Pos to, const Surface* s) {
       }
     }
   }
+  // The way across depends only on the column the way down or up leaves: one or two of them.
+  HorzChoice across[2];
+  int acrossFrom[2] = {-1, -1};
   for (size_t i = 0; i < count; ++i) {
     if (verts[i].cost >= best.cost) continue;
-    HorzChoice h = BestHorz(c, to.row, verts[i].colAfter, to.col, verts[i].vert == Vert::Stay ? s : nullptr);
+    HorzChoice h;
+    if (verts[i].vert == Vert::Stay) {
+      h = BestHorz(c, to.row, verts[i].colAfter, to.col, s);
+    } else {
+      size_t k = verts[i].colAfter == from.col ? 0 : 1;
+      if (acrossFrom[k] != verts[i].colAfter) {
+        across[k] = BestHorz(c, to.row, verts[i].colAfter, to.col, nullptr);
+        acrossFrom[k] = verts[i].colAfter;
+      }
+      h = across[k];
+    }
     int cost = verts[i].cost + h.cost;
     if (cost < best.cost) best = {cost, Way::Rel, verts[i].vert, h.horz};
   }
@@ -448,10 +493,12 @@ void SplitErasable(const TermCaps& c, const Cells& wanted, Run run, std::vector<
 
 // The changed cells as runs; runs of one pen a few unchanged cells apart become one.
 std::vector<Run> FindRuns(const TermCaps& c, const Cells& shown, const Cells& wanted) {
-  std::vector<Run> runs;
+  std::vector<Run> runs, line;
+  runs.reserve(64);
+  line.reserve(kScreenCols);
   for (int row = 0; row < kScreenRows; ++row) {
     if (SameRow(shown, row, wanted, row)) continue;
-    std::vector<Run> line;
+    line.clear();
     for (int col = 0; col < kScreenCols; ++col) {
       size_t i = static_cast<size_t>(row * kScreenCols + col);
       if (shown[i] == wanted[i] || Skipped(c, row, col)) continue;
@@ -560,17 +607,26 @@ std::vector<int> ExactOrder(const TermCaps& c, const std::vector<Run>& runs, Pos
   return order;
 }
 
-// Always the cheapest next run from where the last one ended.
+// Fewest bytes a motion can take: none to stay, else at least one ("\b", "\r", "\n").
+int MotionFloor(Pos from, Pos to) { return from.Known() && from == to ? 0 : 1; }
+
+// Always the cheapest next run from where the last one ended. A run whose colour change
+// and least possible motion already cost more than the best found is not looked at closer.
 std::vector<int> NearestOrder(const TermCaps& c, const std::vector<Run>& runs, Pos start, uint16_t pen,
                               const Surface& s) {
   std::vector<int> order;
   std::vector<bool> done(runs.size(), false);
   Pos at = start;
+  size_t next = 0;  // the runs after the last one sent come first: they tend to be cheapest
   for (size_t k = 0; k < runs.size(); ++k) {
     int pick = -1, pickCost = kNever;
-    for (size_t j = 0; j < runs.size(); ++j) {
+    for (size_t n = 0; n < runs.size(); ++n) {
+      size_t j = (next + n) % runs.size();
       if (done[j]) continue;
-      int cost = StepCost(c, at, pen, runs[j], s) - runs[j].textCost;
+      const Run& r = runs[j];
+      int floor = SgrLength(c, pen, r.pen) + MotionFloor(at, {r.row, r.col});
+      if (floor >= pickCost) continue;
+      int cost = StepCost(c, at, pen, r, s) - r.textCost;
       if (cost < pickCost) {
         pickCost = cost;
         pick = static_cast<int>(j);
@@ -580,11 +636,12 @@ std::vector<int> NearestOrder(const TermCaps& c, const std::vector<Run>& runs, P
     order.push_back(pick);
     at = After(c, runs[static_cast<size_t>(pick)]);
     pen = runs[static_cast<size_t>(pick)].pen;
+    next = static_cast<size_t>(pick) + 1;
   }
   return order;
 }
 
-constexpr size_t kExactRuns = 9;
+constexpr size_t kExactRuns = 8;
 constexpr size_t kNearestRuns = 160;
 
 std::vector<int> ChooseOrder(const TermCaps& c, const std::vector<Run>& runs, Pos start, uint16_t pen, Pos target,
@@ -688,32 +745,38 @@ struct Scroll {
   int by = 0;      // lines; > 0: the text moves up
 };
 
-// Regions where moving the lines shown would leave more cells right than wrong.
-
 // Cells of the row that would be right after moving it by d, less those right now.
 int ScrollGain(const Cells& shown, const Cells& wanted, int row, int source, bool rowChanged) {
   if (!rowChanged && SameRow(shown, source, shown, row)) return 0;
+  // As words, so that the comparisons run side by side.
+  std::array<uint32_t, kScreenCols> now, moved, want;
+  std::memcpy(now.data(), &shown[static_cast<size_t>(row * kScreenCols)], sizeof now);
+  std::memcpy(moved.data(), &shown[static_cast<size_t>(source * kScreenCols)], sizeof moved);
+  std::memcpy(want.data(), &wanted[static_cast<size_t>(row * kScreenCols)], sizeof want);
   int gain = 0;
-  for (int col = 0; col < kScreenCols; ++col) {
-    const ShownCell& want = wanted[static_cast<size_t>(row * kScreenCols + col)];
-    bool nowRight = shown[static_cast<size_t>(row * kScreenCols + col)] == want;
-    bool movedRight = shown[static_cast<size_t>(source * kScreenCols + col)] == want;
-    gain += (movedRight ? 1 : 0) - (nowRight ? 1 : 0);
-  }
+  for (size_t col = 0; col < want.size(); ++col) gain += (moved[col] == want[col] ? 1 : 0) - (now[col] == want[col] ? 1 : 0);
   return gain;
 }
 
-std::vector<Scroll> ScrollCandidates(const Cells& shown, const Cells& wanted) {
-  std::vector<Scroll> out;
+// A region, its scroll and the region put back cost about this many bytes, and a cell put
+// right by the scroll saves at least one.
+constexpr int kScrollOverhead = 24;
+
+// The region whose scroll would leave the most cells right that are wrong now, if that
+// many cells may pay for it; the encoder then sends both ways and keeps the shorter.
+std::optional<Scroll> BestScroll(const Cells& shown, const Cells& wanted) {
   std::array<bool, kScreenRows> changed{};
   int changedRows = 0;
   for (int row = 0; row < kScreenRows; ++row) {
     changed[static_cast<size_t>(row)] = !SameRow(shown, row, wanted, row);
     changedRows += changed[static_cast<size_t>(row)] ? 1 : 0;
   }
-  // A region, its scroll and the region put back cost more than two changed rows can save.
-  if (changedRows < 3) return out;
-  for (int d = -4; d <= 4; ++d) {
+  // Two changed rows cannot pay for a region.
+  if (changedRows < 3) return std::nullopt;
+  std::optional<Scroll> best;
+  int bestGain = kScrollOverhead - 1;
+  // Lists and reports move by a line, the calculator's tape by two.
+  for (int d = -3; d <= 3; ++d) {
     if (d == 0) continue;
     int bestSum = 0, bestFrom = 0, bestTo = -1, sum = 0, from = 0;
     for (int row = 0; row < kScreenRows; ++row) {
@@ -731,12 +794,14 @@ std::vector<Scroll> ScrollCandidates(const Cells& shown, const Cells& wanted) {
         bestTo = row;
       }
     }
-    if (bestTo < 0 || bestSum < 16) continue;
+    if (bestTo < 0 || bestSum <= bestGain) continue;
     // Rows bestFrom..bestTo take their text from d rows away.
     Scroll s = d > 0 ? Scroll{bestFrom, bestTo + d, d} : Scroll{bestFrom + d, bestTo, d};
-    if (s.bottom - s.top + 1 > std::abs(d)) out.push_back(s);
+    if (s.bottom - s.top + 1 <= std::abs(d)) continue;
+    best = s;
+    bestGain = bestSum;
   }
-  return out;
+  return best;
 }
 
 // Scrolls the region; false when the terminal cannot.
@@ -788,29 +853,22 @@ bool SendScroll(const TermCaps& c, TermScreen& t, const Scroll& s, std::string& 
   return true;
 }
 
-// A quick guess at the bytes of an update: its text and a few bytes of motion per run.
-int RoughCost(const TermCaps& c, const Cells& shown, const Cells& wanted) {
-  int cost = 0;
-  for (const Run& r : FindRuns(c, shown, wanted)) cost += r.textCost + 6;
-  return cost;
-}
-
-// The scrolls whose guess beats no scroll, best first; only the best two are sent in full.
-std::vector<Scroll> WorthTrying(const TermCaps& c, const TermScreen& t, const Cells& wanted) {
-  std::vector<std::pair<int, Scroll>> worth;
-  int plain = -1;
-  for (const Scroll& s : ScrollCandidates(t.cells, wanted)) {
-    TermScreen scrolled = t;
-    std::string bytes;
-    if (!SendScroll(c, scrolled, s, bytes)) continue;
-    if (plain < 0) plain = RoughCost(c, t.cells, wanted);
-    int guess = static_cast<int>(bytes.size()) + RoughCost(c, scrolled.cells, wanted);
-    if (guess < plain) worth.emplace_back(guess, s);
-  }
-  std::sort(worth.begin(), worth.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::vector<Scroll> out;
-  for (size_t i = 0; i < worth.size() && i < 2; ++i) out.push_back(worth[i].second);
-  return out;
+// Sends the update both with the best scroll and without, keeping the shorter; false when
+// no scroll is worth trying.
+bool SendScrolledIfShorter(const TermCaps& c, TermScreen& t, const Cells& wanted, Pos target, std::string& out) {
+  std::optional<Scroll> scroll = BestScroll(t.cells, wanted);
+  if (!scroll) return false;
+  TermScreen scrolled = t;
+  std::string viaScroll;
+  if (!SendScroll(c, scrolled, *scroll, viaScroll)) return false;
+  SendRuns(c, scrolled, wanted, target, viaScroll);
+  TermScreen plain = t;
+  std::string direct;
+  SendRuns(c, plain, wanted, target, direct);
+  bool keep = viaScroll.size() < direct.size();
+  t = keep ? scrolled : plain;
+  out += keep ? viaScroll : direct;
+  return true;
 }
 
 // ---- a screen drawn from nothing ----
@@ -839,10 +897,19 @@ void StartAfresh(const TermCaps& c, TermScreen& t, const Cells& wanted, std::str
   t.known = true;
 }
 
-Cells Canonical(const TermCaps& c, const Grid& grid) {
-  Cells out;
-  for (size_t i = 0; i < out.size(); ++i) out[i] = {c.sameGlyph[grid[i].ch], 0, c.samePen[grid[i].attr]};
-  return out;
+// The grid as the screen keeps it, in t.lastWanted; rows the program has not changed since
+// the last update are kept as they were.
+const Cells& Canonical(const TermCaps& c, const Grid& grid, TermScreen& t) {
+  for (size_t row = 0; row < kScreenRows; ++row) {
+    size_t first = row * kScreenCols;
+    if (t.lastKnown && std::memcmp(&grid[first], &t.lastGrid[first], kScreenCols * sizeof(Cell)) == 0) continue;
+    for (size_t i = first; i < first + kScreenCols; ++i) {
+      t.lastWanted[i] = {c.sameGlyph[grid[i].ch], 0, c.samePen[grid[i].attr]};
+    }
+  }
+  t.lastGrid = grid;
+  t.lastKnown = true;
+  return t.lastWanted;
 }
 
 // ---- tables ----
@@ -1028,7 +1095,7 @@ std::string EncodeUpdate(const TermCaps& caps, TermScreen& screen, const Grid& g
   std::string out;
   // Without cursor addressing every motion would come out as garbage: nothing is drawn.
   if (caps.cup.empty()) return out;
-  Cells wanted = Canonical(caps, grid);
+  const Cells& wanted = Canonical(caps, grid, screen);
   bool visible = cursor.visible && cursor.row >= 1 && cursor.row <= kScreenRows && cursor.col >= 1 &&
                  cursor.col <= kScreenCols;
   if (!visible && screen.cursorShown != 0 && !caps.civis.empty()) {
@@ -1039,27 +1106,7 @@ std::string EncodeUpdate(const TermCaps& caps, TermScreen& screen, const Grid& g
   bool wasKnown = screen.known;
   if (!screen.known) StartAfresh(caps, screen, wanted, out);
 
-  std::vector<Scroll> scrolls;
-  if (wasKnown) scrolls = WorthTrying(caps, screen, wanted);
-  if (scrolls.empty()) {
-    SendRuns(caps, screen, wanted, target, out);
-  } else {
-    TermScreen plain = screen;
-    std::string best;
-    SendRuns(caps, plain, wanted, target, best);
-    for (const Scroll& s : scrolls) {
-      TermScreen scrolled = screen;
-      std::string bytes;
-      if (!SendScroll(caps, scrolled, s, bytes) || bytes.size() >= best.size()) continue;
-      SendRuns(caps, scrolled, wanted, target, bytes);
-      if (bytes.size() < best.size()) {
-        best = std::move(bytes);
-        plain = scrolled;
-      }
-    }
-    screen = plain;
-    out += best;
-  }
+  if (!wasKnown || !SendScrolledIfShorter(caps, screen, wanted, target, out)) SendRuns(caps, screen, wanted, target, out);
   if (visible) {
     bool very = cursor.shape == CursorShape::Block && caps.blockIsVeryVisible;
     const std::string& show = very ? caps.cvvis : caps.cnorm;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <string>
 
@@ -84,9 +85,11 @@ inline constexpr uint16_t kUnknownPen = 257;  // nothing is known about the cell
 // first colour byte whose pen is the same (or kDefaultPen / kUnknownPen).
 struct ShownCell {
   uint8_t ch = ' ';
-  uint8_t zero = 0;  // no padding: rows compare as plain bytes
+  uint8_t zero = 0;  // no padding: a cell compares as one word, a row as plain bytes
   uint16_t pen = kUnknownPen;
-  bool operator==(const ShownCell&) const = default;
+  bool operator==(const ShownCell& other) const {
+    return std::bit_cast<uint32_t>(*this) == std::bit_cast<uint32_t>(other);
+  }
 };
 
 // What the terminal shows and the modes it is in, as far as the encoder knows. Kept between
@@ -98,6 +101,11 @@ struct TermScreen {
   uint16_t pen = kUnknownPen;
   int8_t cursorShown = -1;   // 0 hidden, 1 normal, 2 very visible; -1 unknown
   int8_t acs = -1;           // line-drawing set selected; -1 unknown
+  // The grid of the last update and its cells as kept here, so that rows the program did
+  // not change need no look-up.
+  Grid lastGrid{};
+  std::array<ShownCell, kScreenRows * kScreenCols> lastWanted{};
+  bool lastKnown = false;
 };
 
 // The bytes that take the terminal from screen to the wanted grid and cursor; screen is

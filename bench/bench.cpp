@@ -605,7 +605,7 @@ void PrintTable(const Options& o, const Figures& now, const Figures* base) {
   compare("idle wake-ups", !now.idleWakeups.empty(), Median(now.idleWakeups), base && !base->idleWakeups.empty(),
           base ? Median(base->idleWakeups) : 0, 0.0, "%.1f", " /s");
   compare("peak memory (VmHWM)", !now.peakKb.empty(), Median(now.peakKb) / 1024, base && !base->peakKb.empty(),
-          base ? Median(base->peakKb) / 1024 : 0, 3.5, "%.1f", " MB");
+          base ? Median(base->peakKb) / 1024 : 0, 3.5, "%.2f", " MB");
   PrintRow("projecting week 5 (" + std::to_string(now.weekGames) + " games)", "-",
            now.projectWeekMs.empty() ? "skipped" : Fmt("%.2f ms", Median(now.projectWeekMs)), "", "", withBase);
   compare("projecting weeks 2..17 (" + std::to_string(now.seasonGames) + " games)", !now.projectSeasonMs.empty(),

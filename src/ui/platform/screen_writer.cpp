@@ -10,7 +10,6 @@
 #include <cstring>
 #include <cstdlib>
 #include <cwchar>
-#include <map>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -839,35 +838,54 @@ bool SendScroll(const TermCaps& c, TermScreen& t, const Scroll& s, std::string& 
     out += Format(c.csr, 0, c.height - 1);
     t.row = t.col = -1;
   }
-  uint16_t erased = ErasedPen(c, t.pen);
-  Cells moved = t.cells;
-  for (int row = s.top; row <= s.bottom; ++row) {
-    int source = row + s.by;
-    for (int col = 0; col < kScreenCols; ++col) {
-      moved[static_cast<size_t>(row * kScreenCols + col)] =
-          source >= s.top && source <= s.bottom ? t.cells[static_cast<size_t>(source * kScreenCols + col)]
-                                                : ShownCell{Blank(c), 0, erased};
-    }
-  }
-  t.cells = moved;
+  // The rows move inside the region; the lines that come in are blank.
+  int kept = s.bottom - s.top + 1 - n;
+  int from = up ? s.top + n : s.top;
+  int into = up ? s.top : s.top + n;
+  std::memmove(&t.cells[static_cast<size_t>(into * kScreenCols)], &t.cells[static_cast<size_t>(from * kScreenCols)],
+               static_cast<size_t>(kept * kScreenCols) * sizeof(ShownCell));
+  int blankFrom = up ? s.bottom - n + 1 : s.top;
+  std::fill_n(&t.cells[static_cast<size_t>(blankFrom * kScreenCols)], n * kScreenCols,
+              ShownCell{Blank(c), 0, ErasedPen(c, t.pen)});
   return true;
 }
 
 // Sends the update both with the best scroll and without, keeping the shorter; false when
 // no scroll is worth trying.
+// What an update changes in the screen, kept to try another way and to go back to.
+struct Shown {
+  Cells cells;
+  int row, col;
+  uint16_t pen;
+  int8_t acs;
+};
+
+Shown Save(const TermScreen& t) { return {t.cells, t.row, t.col, t.pen, t.acs}; }
+
+void Put(const Shown& s, TermScreen& t) {
+  t.cells = s.cells;
+  t.row = s.row;
+  t.col = s.col;
+  t.pen = s.pen;
+  t.acs = s.acs;
+}
+
 bool SendScrolledIfShorter(const TermCaps& c, TermScreen& t, const Cells& wanted, Pos target, std::string& out) {
   std::optional<Scroll> scroll = BestScroll(t.cells, wanted);
   if (!scroll) return false;
-  TermScreen scrolled = t;
-  std::string viaScroll;
-  if (!SendScroll(c, scrolled, *scroll, viaScroll)) return false;
-  SendRuns(c, scrolled, wanted, target, viaScroll);
-  TermScreen plain = t;
+  const Shown before = Save(t);
   std::string direct;
-  SendRuns(c, plain, wanted, target, direct);
-  bool keep = viaScroll.size() < direct.size();
-  t = keep ? scrolled : plain;
-  out += keep ? viaScroll : direct;
+  SendRuns(c, t, wanted, target, direct);
+  const Shown afterDirect = Save(t);
+  Put(before, t);
+  std::string viaScroll;
+  if (SendScroll(c, t, *scroll, viaScroll)) SendRuns(c, t, wanted, target, viaScroll);
+  if (viaScroll.empty() || viaScroll.size() >= direct.size()) {
+    Put(afterDirect, t);
+    out += direct;
+  } else {
+    out += viaScroll;
+  }
   return true;
 }
 
@@ -1016,6 +1034,23 @@ Pen PenFor(const TermCaps& c, int attr, bool ansiNumbers) {
   return p;
 }
 
+// The first of 256 numbers to come with each key: a small table probed in turn.
+struct FirstOfEach {
+  std::array<uint64_t, 512> keys{};
+  std::array<int16_t, 512> first{};
+  std::array<bool, 512> used{};
+  int First(uint64_t key, int number) {
+    size_t i = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 55);
+    while (used[i] && keys[i] != key) i = (i + 1) % keys.size();
+    if (!used[i]) {
+      used[i] = true;
+      keys[i] = key;
+      first[i] = static_cast<int16_t>(number);
+    }
+    return first[i];
+  }
+};
+
 }  // namespace
 
 void PrepareTermCaps(TermCaps& c, bool utf8) {
@@ -1033,19 +1068,19 @@ void PrepareTermCaps(TermCaps& c, bool utf8) {
     c.glyphs[static_cast<size_t>(code)] = GlyphFor(c, static_cast<uint8_t>(code), utf8, checkWidth);
     c.lineSet = c.lineSet || c.glyphs[static_cast<size_t>(code)].acs;
   }
-  std::map<uint64_t, int> firstGlyph;
+  FirstOfEach glyphs;
   for (int code = 0; code < 256; ++code) {
     const Glyph& g = c.glyphs[static_cast<size_t>(code)];
     uint64_t key = g.length | (g.acs ? 0x100u : 0u);
     for (char b : g.bytes) key = (key << 8) | static_cast<uint8_t>(b);
-    c.sameGlyph[static_cast<size_t>(code)] = static_cast<uint8_t>(firstGlyph.emplace(key, code).first->second);
+    c.sameGlyph[static_cast<size_t>(code)] = static_cast<uint8_t>(glyphs.First(key, code));
   }
-  std::map<uint32_t, int> firstPen;
+  FirstOfEach pens;
   c.defaultLook = kDefaultPen;
   for (int a = 0; a < 256; ++a) {
     const Pen& p = c.pens[static_cast<size_t>(a)];
-    uint32_t key = (static_cast<uint32_t>(p.fg + 1) << 20) | (static_cast<uint32_t>(p.bg + 1) << 8) | p.flags;
-    c.samePen[static_cast<size_t>(a)] = static_cast<uint16_t>(firstPen.emplace(key, a).first->second);
+    uint64_t key = (static_cast<uint64_t>(p.fg + 1) << 20) | (static_cast<uint64_t>(p.bg + 1) << 8) | p.flags;
+    c.samePen[static_cast<size_t>(a)] = static_cast<uint16_t>(pens.First(key, a));
     if (c.defaultLook == kDefaultPen && p == Pen{}) c.defaultLook = static_cast<uint16_t>(a);
   }
   c.ansiSgr = false;

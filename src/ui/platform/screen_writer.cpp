@@ -568,19 +568,24 @@ std::vector<int> ExactOrder(const TermCaps& c, const std::vector<Run>& runs, Pos
       if (i != j) step[static_cast<size_t>(i * n + j)] = StepCost(c, After(c, runs[static_cast<size_t>(i)]), runs[static_cast<size_t>(i)].pen, runs[static_cast<size_t>(j)], s);
     }
   }
-  std::vector<int> best(static_cast<size_t>((full + 1) * n), kNever);
+  // Costs of a few runs stay far below 16 bits; the table is the larger part of the work.
+  constexpr int16_t kNone = INT16_MAX;
+  std::vector<int16_t> best(static_cast<size_t>((full + 1) * n), kNone);
   std::vector<int8_t> prev(static_cast<size_t>((full + 1) * n), -1);
-  for (int j = 0; j < n; ++j) best[static_cast<size_t>((1 << j) * n + j)] = StepCost(c, start, pen, runs[static_cast<size_t>(j)], s);
+  for (int j = 0; j < n; ++j) {
+    best[static_cast<size_t>((1 << j) * n + j)] =
+        static_cast<int16_t>(std::min(StepCost(c, start, pen, runs[static_cast<size_t>(j)], s), kNone - 1));
+  }
   for (int mask = 1; mask <= full; ++mask) {
     for (int i = 0; i < n; ++i) {
       int here = best[static_cast<size_t>(mask * n + i)];
-      if (here >= kNever || (mask & (1 << i)) == 0) continue;
+      if (here >= kNone || (mask & (1 << i)) == 0) continue;
       for (int j = 0; j < n; ++j) {
         if ((mask & (1 << j)) != 0) continue;
         int next = mask | (1 << j);
-        int cost = here + step[static_cast<size_t>(i * n + j)];
+        int cost = std::min(here + step[static_cast<size_t>(i * n + j)], kNone - 1);
         if (cost < best[static_cast<size_t>(next * n + j)]) {
-          best[static_cast<size_t>(next * n + j)] = cost;
+          best[static_cast<size_t>(next * n + j)] = static_cast<int16_t>(cost);
           prev[static_cast<size_t>(next * n + j)] = static_cast<int8_t>(i);
         }
       }

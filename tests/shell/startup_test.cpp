@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -290,6 +291,30 @@ TEST_F(StartUpTest, MissingFileEndsWithItsNameInTheErrorBox) {
   EXPECT_EQ(ScreenCell(16, 12).ch, 0xC9);
   EXPECT_EQ(ScreenCell(17, 14).attr, 112);
   EXPECT_FALSE(fs::exists("CONFIG.DAT"));
+}
+
+// Another program holds the season: said in the error box before any file is made or opened,
+// even with a required file missing.
+TEST_F(StartUpTest, ASeasonHeldByAnotherProgramEndsBeforeAnyFileIsTouched) {
+  fs::remove("SPW1994.DAT");
+  const int other = open(".", O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+  struct stat before {};
+  ASSERT_EQ(stat(".", &before), 0);
+  Start();
+  EXPECT_EQ(RunStartUp(), 1);
+  EXPECT_EQ(ScreenText(17, 14, 48), "Spreadwise is already running in this directory.");
+  EXPECT_EQ(ScreenCell(16, 12).ch, 0xC9);
+  EXPECT_EQ(ScreenCell(16, 67).ch, 0xBB);
+  EXPECT_NE(ExitMessage().find("spreadwise: Spreadwise is already running in this directory."), std::string::npos);
+  struct stat after {};
+  ASSERT_EQ(stat(".", &after), 0);
+  EXPECT_EQ(after.st_ctim.tv_nsec, before.st_ctim.tv_nsec);  // not even the disk test's scratch file
+  EXPECT_FALSE(fs::exists("CONFIG.DAT"));
+  close(other);
+  EXPECT_EQ(RunStartUp(), 1);  // now the missing file is what stops it
+  EXPECT_EQ(ScreenText(17, 14, 50), "ERROR:  File < SPW1994.DAT > Is Not Found On Disk!");
 }
 
 TEST_F(StartUpTest, ARequiredFileThatCannotBeReadCountsAsMissing) {

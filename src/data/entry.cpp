@@ -216,30 +216,26 @@ std::string LastErrorText() {
   return code != 0 ? std::strerror(code) : "the record is not in the file";
 }
 
-// Grades the bets and picks on the saved game; "" or the message of the first failed write.
-std::string GradeGame(const GameRecord& saved) {
-  std::string failure;
+// Grades the bets and picks on the saved game, each write kept in undo; "" or the message
+// of the first failed write.
+std::string GradeGame(const GameRecord& saved, UndoLog& undo) {
   const std::vector<BetRecord> bets = ReadAllBets(kBetsFile);
   const std::vector<BetRecord> gradedBets = GradeBets(saved, bets);
   for (size_t i = 0; i < bets.size(); ++i) {
     if (gradedBets[i] == bets[i]) continue;
     errno = 0;
-    if (!WriteBet(kBetsFile, static_cast<int32_t>(i + 1), gradedBets[i])) {
-      failure = std::string("Cannot write ") + kBetsFile + ": " + LastErrorText();
-      break;
-    }
+    if (!WriteBet(kBetsFile, static_cast<int32_t>(i + 1), gradedBets[i], &undo))
+      return std::string(kBetsFile) + ": " + LastErrorText();
   }
   const std::vector<PickRecord> picks = ReadAllPicks(kPicksFile);
   const std::vector<PickRecord> gradedPicks = GradePicks(saved, picks);
   for (size_t i = 0; i < picks.size(); ++i) {
     if (gradedPicks[i] == picks[i]) continue;
     errno = 0;
-    if (!WritePick(kPicksFile, static_cast<int32_t>(i + 1), gradedPicks[i])) {
-      if (failure.empty()) failure = std::string("Cannot write ") + kPicksFile + ": " + LastErrorText();
-      break;
-    }
+    if (!WritePick(kPicksFile, static_cast<int32_t>(i + 1), gradedPicks[i], &undo))
+      return std::string(kPicksFile) + ": " + LastErrorText();
   }
-  return failure;
+  return "";
 }
 
 }  // namespace
@@ -283,11 +279,13 @@ void EnterGameData(const ColorSet& colors) {
     PrintAtRowCol("Updating DataBase..", kPromptRow, kPromptCol, colors.textAttr);
     if (visitor) SwapBlocks(game);
     errno = 0;
-    if (!WriteGame(kScheduleFile, recordNumber, game)) {
+    // The game and its grades are one change: a write of it that fails takes back the rest.
+    UndoLog undo;
+    if (!WriteGame(kScheduleFile, recordNumber, game, &undo)) {
       failure = "Could not save the game: " + LastErrorText();
-      (void)WriteGame(kScheduleFile, recordNumber, original);  // in case part of it got there
-    } else {
-      failure = GradeGame(game);
+    } else if (const std::string grading = GradeGame(game, undo); !grading.empty()) {
+      (void)UndoWrites(undo);
+      failure = "Could not save the game: " + grading;
     }
   }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fuzz/targets.hpp"
+#include "shell/child_process.hpp"
 
 namespace spw::fuzz {
 namespace {
@@ -38,6 +39,7 @@ class FuzzReplayTest : public ::testing::Test {
 };
 
 TEST_F(FuzzReplayTest, EveryInputThatOnceCrashedATargetRunsThrough) {
+  testing::InChildProcess([] {
   int replayed = 0;
   for (const NamedTarget& target : Targets()) {
     const fs::path dir = fs::path(SPW_FUZZ_FIXTURES) / target.name;
@@ -54,16 +56,19 @@ TEST_F(FuzzReplayTest, EveryInputThatOnceCrashedATargetRunsThrough) {
     }
   }
   EXPECT_GT(replayed, 0);
+  });
 }
 
 // The seeds' own shapes: the shipped files through each target, and nothing at all.
 TEST_F(FuzzReplayTest, EveryTargetTakesAnEmptyInputAndOneByte) {
-  for (const NamedTarget& target : Targets()) {
-    SCOPED_TRACE(target.name);
-    target.run(nullptr, 0);
-    const uint8_t one = 0x2d;
-    target.run(&one, 1);
-  }
+  testing::InChildProcess([] {
+    for (const NamedTarget& target : Targets()) {
+      SCOPED_TRACE(target.name);
+      target.run(nullptr, 0);
+      const uint8_t one = 0x2d;
+      target.run(&one, 1);
+    }
+  });
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "data/records.hpp"
+#include "shell/child_process.hpp"
 #include "shell/config.hpp"
 #include "ui/actions.hpp"
 #include "shell/mainloop.hpp"
@@ -202,6 +203,7 @@ class DamagedFilesTest : public ::testing::Test {
 };
 
 TEST_F(DamagedFilesTest, EveryCommandOpensAndEndsOnEveryDamagedFile) {
+  testing::InChildProcess([this] {
   int runs = 0;
   for (const Damage& damage : Damages()) {
     SCOPED_TRACE(damage.what);
@@ -247,11 +249,14 @@ TEST_F(DamagedFilesTest, EveryCommandOpensAndEndsOnEveryDamagedFile) {
     CloseConfigFile();
   }
   std::printf("[ figures  ] damaged files: %zu kinds of damage, %d command runs\n", Damages().size(), runs);
+  TearDown();  // the child removes its own scratch directory
+  });
 }
 
 // What start-up makes of settings out of range: they are used as they are, and a scheme
 // outside 1..7 keeps the start-up colours.
 TEST_F(DamagedFilesTest, SettingsOutOfRangeAreTakenAsTheyAre) {
+  testing::InChildProcess([this] {
   FreshSeason();
   WriteWhole(kConfigFile, Fields({9, 37, 5, 200, 5}));
   auto t = std::make_unique<HeadlessTerminal>(true, true);
@@ -261,6 +266,8 @@ TEST_F(DamagedFilesTest, SettingsOutOfRangeAreTakenAsTheyAre) {
   EXPECT_EQ(State().colorScheme, 9);
   EXPECT_EQ(State().previousGames, 200);
   EXPECT_EQ(ScreenCell(25, 40).attr, 48);  // the colour set's bar, no scheme applied
+  TearDown();  // the child removes its own scratch directory
+  });
 }
 
 }  // namespace

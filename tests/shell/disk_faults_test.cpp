@@ -21,6 +21,7 @@
 #include "extras/colors.hpp"
 #include "handicap/commands.hpp"
 #include "reports/commands.hpp"
+#include "shell/child_process.hpp"
 #include "shell/config.hpp"
 #include "shell/globalkeys.hpp"
 #include "shell/state.hpp"
@@ -234,6 +235,7 @@ std::vector<std::string> TeamKey(int number) {
 }
 
 TEST_F(DiskFaultsTest, EveryWritingCommandShowsTheFailureAndKeepsTheFiles) {
+  testing::InChildProcess([this] {
   int injected = 0;
   const std::vector<Scenario> scenarios = {
       {"Data Entry with its grades",
@@ -293,11 +295,14 @@ TEST_F(DiskFaultsTest, EveryWritingCommandShowsTheFailureAndKeepsTheFiles) {
   };
   for (const Scenario& s : scenarios) injected += RunTable(s);
   std::printf("[ figures  ] disk faults: %d injected into %zu commands\n", injected, scenarios.size());
+  TearDown();  // the child removes its own scratch directory
+  });
 }
 
 // The settings are written at the end of the run, once the screen is given back: a failure is
 // said on standard error, and CONFIG.DAT keeps the settings it had.
 TEST_F(DiskFaultsTest, SettingsThatCannotBeWrittenAtTheEndKeepTheFileAsItWas) {
+  testing::InChildProcess([this] {
   const auto run = [&](Fault fault, int at, FaultyDisk::Counts* counts) {
     FreshSeason();
     {
@@ -347,6 +352,8 @@ TEST_F(DiskFaultsTest, SettingsThatCannotBeWrittenAtTheEndKeepTheFileAsItWas) {
     }
   }
   std::printf("[ figures  ] CONFIG.DAT at the end: %d faults injected\n", injected);
+  TearDown();  // the child removes its own scratch directory
+  });
 }
 
 }  // namespace

@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "shell/child_process.hpp"
 #include "shell/random_input.hpp"
 
 namespace spw {
 namespace {
 
 TEST(RandomInput, EveryCommandKeepsTheSeasonSoundUnderRandomKeysAndMouse) {
+  testing::InChildProcess([] {
   std::vector<uint64_t> seeds = {1, 2, 3};
   int64_t events = 100000;
   if (const char* seed = std::getenv("SPW_RANDOM_SEED")) seeds = {std::strtoull(seed, nullptr, 10)};
@@ -34,6 +36,7 @@ TEST(RandomInput, EveryCommandKeepsTheSeasonSoundUnderRandomKeysAndMouse) {
                 r.seconds > 0 ? static_cast<double>(r.events) / r.seconds : 0.0, static_cast<long long>(r.betsAdded),
                 static_cast<long long>(r.picksAdded), static_cast<long long>(r.scheduleChanged));
   }
+  });
 }
 
 }  // namespace

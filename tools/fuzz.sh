@@ -59,6 +59,10 @@ for t in "${targets[@]}"; do
   [ -d "$top/tests/fixtures/fuzz/$t" ] && cp "$top/tests/fixtures/fuzz/$t/"* "$seeds/$t/" 2>/dev/null || true
 done
 
+# The targets' scratch directories, here rather than in /tmp: a crash leaves its own behind.
+export TMPDIR="$out/tmp"
+rm -rf "$TMPDIR"
+mkdir -p "$TMPDIR"
 status=0
 passed=0
 failed=0

@@ -39,7 +39,7 @@ class FuzzReplayTest : public ::testing::Test {
 };
 
 TEST_F(FuzzReplayTest, EveryInputThatOnceCrashedATargetRunsThrough) {
-  testing::InChildProcess([] {
+  testing::InChildProcess([this] {
   int replayed = 0;
   for (const NamedTarget& target : Targets()) {
     const fs::path dir = fs::path(SPW_FUZZ_FIXTURES) / target.name;
@@ -56,18 +56,20 @@ TEST_F(FuzzReplayTest, EveryInputThatOnceCrashedATargetRunsThrough) {
     }
   }
   EXPECT_GT(replayed, 0);
+  TearDown();  // the child removes its own scratch directory
   });
 }
 
 // The seeds' own shapes: the shipped files through each target, and nothing at all.
 TEST_F(FuzzReplayTest, EveryTargetTakesAnEmptyInputAndOneByte) {
-  testing::InChildProcess([] {
+  testing::InChildProcess([this] {
     for (const NamedTarget& target : Targets()) {
       SCOPED_TRACE(target.name);
       target.run(nullptr, 0);
       const uint8_t one = 0x2d;
       target.run(&one, 1);
     }
+    TearDown();
   });
 }
 

@@ -25,6 +25,7 @@
 #include "data/records.hpp"
 #include "e2e/pty_screen.hpp"
 #include "handicap/projection.hpp"
+#include "season_tools.hpp"
 #include "shell/random_input.hpp"
 
 namespace spw::bench {
@@ -455,5 +456,6 @@ int main(int argc, char** argv) {
     OneRun(o, f, run == 0 && o.idleSeconds > 0);
   }
   PrintTable(o, f);
+  MeasureSeasonTools(o.runs, o.season);
   return 0;
 }

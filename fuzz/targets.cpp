@@ -28,7 +28,9 @@
 #include "handicap/projection.hpp"
 #include "reports/commands.hpp"
 #include "reports/lines.hpp"
+#include "commands.hpp"
 #include "season.hpp"
+#include "seasondir.hpp"
 #include "shell/commands.hpp"
 #include "shell/config.hpp"
 #include "shell/state.hpp"
@@ -51,6 +53,13 @@ Files& Shipped() {
 Files& Sources() {
   static Files files;
   return files;
+}
+
+// The shipped season in memory as the importer reads a season directory, with a bet and a
+// pick on a game of week 1 for it to grade.
+season::SeasonDir& ImportSeason() {
+  static season::SeasonDir dir;
+  return dir;
 }
 
 std::string ReadWhole(const std::string& path) {
@@ -188,6 +197,18 @@ void LoadShippedSeason() {
     }
   }
   for (const char* name : season::kSourceFiles) Sources()[name] = ReadWhole(std::string(SPW_SEASON_SRC) + "/" + name);
+  season::SeasonDir& dir = ImportSeason();
+  dir.schedule = Shipped()[kScheduleFile];
+  dir.lastSeason = Shipped()[kLastSeasonFile];
+  dir.teams = Shipped()[kTeamsFile];
+  season::SeasonFromBytes(dir);
+  const GameRecord first = dir.slots[1][0];
+  const auto bet = BetToBytes({first.week, -1, 0, first.homeTeam, 0, first.visitorTeam, 0, -1, -35, 100, 100});
+  const auto pick = PickToBytes({first.week, 0, first.visitorTeam, first.homeTeam, 35, 0, -1, 11, 0, 0});
+  dir.bets.assign(bet.begin(), bet.end());
+  dir.picks.assign(pick.begin(), pick.end());
+  dir.hasBets = dir.hasPicks = true;
+  season::SeasonFromBytes(dir);
 }
 
 // Byte 0 chooses the file (0 SCHED95P.DAT, 1 SPW1994.DAT, 2 TEAMS95P.DAT), byte 1 the team and
@@ -421,8 +442,36 @@ void ConfigFile(const uint8_t* data, size_t size) {
   CloseConfigFile();
 }
 
+// Byte 0 chooses statistics (even) or lines (odd); the rest is the CSV. What the importer
+// accepts changes only the records of its games, each game's two copies alike.
+void ImportCsv(const uint8_t* data, size_t size) {
+  season::SeasonDir dir = ImportSeason();
+  const bool lines = (Byte(data, size, 0) & 1) != 0;
+  const std::string csv = size > 1 ? Bytes(data + 1, size - 1) : std::string();
+  season::ImportSummary summary;
+  season::Errors errors;
+  const bool applied = lines ? season::ApplyLines(csv, "fuzz.csv", dir, summary, errors)
+                             : season::ApplyStatistics(csv, "fuzz.csv", dir, summary, errors);
+  (void)season::ImportMessage(summary, lines);
+  if (!applied) return;
+  for (int t = 1; t <= kTeamCount; ++t) {
+    for (int s = 0; s < kSlotCount; ++s) {
+      const GameRecord& now = dir.slots[static_cast<size_t>(t)][static_cast<size_t>(s)];
+      const GameRecord& was = ImportSeason().slots[static_cast<size_t>(t)][static_cast<size_t>(s)];
+      if (now.week != was.week || now.visitorTeam != was.visitorTeam || now.homeTeam != was.homeTeam) {
+        std::fprintf(stderr, "fuzz: an import moved a game\n");
+        std::abort();
+      }
+    }
+  }
+  std::string schedule = dir.schedule;
+  season::PutAllSlots(dir.slots, schedule);
+  (void)season::BetBytes(dir.betRecords, dir.bets);
+  (void)season::PickBytes(dir.pickRecords, dir.picks);
+}
+
 std::span<const NamedTarget> Targets() {
-  static const std::array<NamedTarget, 8> kTargets = {{
+  static const std::array<NamedTarget, 9> kTargets = {{
       {"season_files", SeasonFiles},
       {"bets_picks", BetsAndPicks},
       {"help", HelpFiles},
@@ -431,6 +480,7 @@ std::span<const NamedTarget> Targets() {
       {"keys", KeyBytes},
       {"mouse", MouseReports},
       {"config", ConfigFile},
+      {"import", ImportCsv},
   }};
   return kTargets;
 }

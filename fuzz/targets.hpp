@@ -30,6 +30,7 @@ void SeasonSources(const uint8_t* data, size_t size);  // the builder's CSV and 
 void KeyBytes(const uint8_t* data, size_t size);       // terminal bytes through the key decoder
 void MouseReports(const uint8_t* data, size_t size);   // mouse reports through the key decoder
 void ConfigFile(const uint8_t* data, size_t size);     // CONFIG.DAT at start-up and its screens
+void ImportCsv(const uint8_t* data, size_t size);      // the importer's CSV of statistics or lines
 
 std::span<const NamedTarget> Targets();
 Target FindTarget(const std::string& name);

@@ -10,7 +10,7 @@ top="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
 [ $# -gt 0 ] && shift
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(season_files bets_picks help opening_screen season_sources keys mouse config)
+[ ${#targets[@]} -eq 0 ] && targets=(season_files bets_picks help opening_screen season_sources keys mouse config import)
 jobs="$(nproc)"
 out="$top/build-fuzz"
 
@@ -29,7 +29,7 @@ seeds="$out/seeds"
 rm -rf "$seeds"
 le16() { printf "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $((($1 >> 8) & 255)))"; }
 record() { for v in "$@"; do le16 "$v"; done; }
-mkdir -p "$seeds"/{season_files,bets_picks,help,opening_screen,season_sources,keys,mouse,config}
+mkdir -p "$seeds"/{season_files,bets_picks,help,opening_screen,season_sources,keys,mouse,config,import}
 for k in 0 1 2; do
   f=(SCHED95P.DAT SPW1994.DAT TEAMS95P.DAT)
   { printf "\\x0$k\\x2d"; cat "$season/${f[$k]}"; } >"$seeds/season_files/$k"
@@ -54,6 +54,12 @@ printf '\x19\x00\x03\x1b[A\x05\x06\x1b[15~a\x00\x03\x1bOP\x01\x02\x1bm\x40\x01\x
 printf '0;12;3\xff1;12;3\xff32;14;5\xff2;40;20\xff64;1;1\xff65;80;25' >"$seeds/mouse/clicks"
 record 3 100 0 11 0 >"$seeds/config/defaults"
 record 5 70 -1 6 -1 >"$seeds/config/auto"
+# A week's statistics and a week's lines in the importer's columns, and the help's example.
+{ printf '\x00'; printf 'week,visitor,home,visitor_points,visitor_rush,visitor_pass,visitor_turnovers,'
+  printf 'home_points,home_rush,home_pass,home_turnovers\r\n1,2,19,17,150,200,2,24,95,250,1\r\n'
+  printf '"1","Arizona","Washington",10,80,"1,000",1,"27",120,220,0\r\n'; } >"$seeds/import/statistics"
+{ printf '\x01'; printf 'week,visitor,home,spread\r\n5,1,8,-3.5\r\n5,Seattle,Buffalo,NL\r\n18,3,16,pick\r\n'; } \
+  >"$seeds/import/lines"
 # Every input that once crashed a target seeds it again.
 for t in "${targets[@]}"; do
   [ -d "$top/tests/fixtures/fuzz/$t" ] && cp "$top/tests/fixtures/fuzz/$t/"* "$seeds/$t/" 2>/dev/null || true

@@ -211,11 +211,6 @@ bool RunForm(GameRecord& game, const ColorSet& colors) {
   }
 }
 
-std::string LastErrorText() {
-  const int code = errno;
-  return code != 0 ? std::strerror(code) : "the record is not in the file";
-}
-
 // Grades the bets and picks on the saved game, each write kept in undo; "" or the message
 // of the first failed write.
 std::string GradeGame(const GameRecord& saved, UndoLog& undo) {
@@ -225,7 +220,7 @@ std::string GradeGame(const GameRecord& saved, UndoLog& undo) {
     if (gradedBets[i] == bets[i]) continue;
     errno = 0;
     if (!WriteBet(kBetsFile, static_cast<int32_t>(i + 1), gradedBets[i], &undo))
-      return std::string(kBetsFile) + ": " + LastErrorText();
+      return std::string(kBetsFile) + ": " + WriteFailureReason();
   }
   const std::vector<PickRecord> picks = ReadAllPicks(kPicksFile);
   const std::vector<PickRecord> gradedPicks = GradePicks(saved, picks);
@@ -233,7 +228,7 @@ std::string GradeGame(const GameRecord& saved, UndoLog& undo) {
     if (gradedPicks[i] == picks[i]) continue;
     errno = 0;
     if (!WritePick(kPicksFile, static_cast<int32_t>(i + 1), gradedPicks[i], &undo))
-      return std::string(kPicksFile) + ": " + LastErrorText();
+      return std::string(kPicksFile) + ": " + WriteFailureReason();
   }
   return "";
 }
@@ -282,7 +277,7 @@ void EnterGameData(const ColorSet& colors) {
     // The game and its grades are one change: a write of it that fails takes back the rest.
     UndoLog undo;
     if (!WriteGame(kScheduleFile, recordNumber, game, &undo)) {
-      failure = "Could not save the game: " + LastErrorText();
+      failure = "Could not save the game: " + WriteFailureReason();
     } else if (const std::string grading = GradeGame(game, undo); !grading.empty()) {
       (void)UndoWrites(undo);
       failure = "Could not save the game: " + grading;

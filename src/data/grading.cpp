@@ -70,6 +70,14 @@ PickRecord GradePick(const GameRecord& game, const PickRecord& pick) {
   return graded;
 }
 
+PickOutcome OutcomeOfPick(const PickRecord& pick) {
+  if (static_cast<int32_t>(pick.teamScore) + pick.otherScore == 0) return PickOutcome::kNotGraded;
+  // In tenths, as GradeBet works: the same results as the single-precision margin.
+  const int32_t margin = 10 * (static_cast<int32_t>(pick.teamScore) - pick.otherScore) + pick.lineTenths;
+  if (margin == 0) return PickOutcome::kPush;
+  return margin > 0 ? PickOutcome::kWon : PickOutcome::kLost;
+}
+
 std::vector<BetRecord> GradeBets(const GameRecord& game, std::span<const BetRecord> bets) {
   std::vector<BetRecord> graded;
   graded.reserve(bets.size());

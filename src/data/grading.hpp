@@ -38,6 +38,12 @@ BetRecord GradeBet(const GameRecord& game, const BetRecord& bet);
 // play on the visitor); a pick not on the game comes back unchanged.
 PickRecord GradePick(const GameRecord& game, const PickRecord& pick);
 
+// A pick's outcome is not stored: it is decided whenever it is shown. A pick counts as graded
+// once teamScore + otherScore is not 0; then margin = teamScore + lineTenths / 10 -
+// otherScore decides it: won above 0, push at 0, lost below.
+enum class PickOutcome { kNotGraded, kWon, kLost, kPush };
+PickOutcome OutcomeOfPick(const PickRecord& pick);
+
 // Every record graded (element i is the record of element i of the input).
 std::vector<BetRecord> GradeBets(const GameRecord& game, std::span<const BetRecord> bets);
 std::vector<PickRecord> GradePicks(const GameRecord& game, std::span<const PickRecord> picks);

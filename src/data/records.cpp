@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <cmath>
 #include <filesystem>
 #include <system_error>
@@ -469,6 +470,11 @@ bool WriteGameLine(const std::string& file, int week, int visitorTeam, int homeT
   if (WriteGame(file, numbers[1], second)) return true;
   (void)WriteGame(file, numbers[0], before[0]);  // best effort: the copies stay alike
   return false;
+}
+
+std::string WriteFailureReason() {
+  const int code = errno;
+  return code != 0 ? std::string(std::strerror(code)) : std::string("the record was not written");
 }
 
 std::string ReadPlayoffCaption(const std::string& file, int week, int game) {

@@ -205,6 +205,10 @@ std::vector<PickRecord> ReadAllPicks(const std::string& file);
 [[nodiscard]] bool WriteGameLine(const std::string& file, int week, int visitorTeam, int homeTeam,
                                  int16_t lineTenths);
 
+// Why the last record write failed: the system's text for errno (set errno to 0 before the
+// write), or a plain reason when the system gave none.
+std::string WriteFailureReason();
+
 // Playoff caption of game g of week w, trailing blanks removed ("" when out of range).
 std::string ReadPlayoffCaption(const std::string& file, int week, int game);
 

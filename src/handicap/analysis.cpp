@@ -6,7 +6,6 @@
 #include "data/state.hpp"
 #include "handicap/askkey.hpp"
 #include "handicap/bets.hpp"
-#include "handicap/writeerror.hpp"
 #include "ui/numfield.hpp"
 #include "ui/services.hpp"
 #include "ui/text.hpp"
@@ -206,7 +205,7 @@ AnalysisOutcome AnalyseGame(const WeekGame& game, const ColorSet& colors) {
 
   // 2. Header.
   int32_t btw = WeekBetTotal(ReadAllBets(kBetsFile), week);
-  const int32_t betsHeld = RecordCount(kBetsFile, kBetRecordLength);
+  const auto betsHeld = static_cast<int32_t>(RecordCount(kBetsFile, kBetRecordLength));  // at most 65535
   std::string date;
   if (week <= kRegularWeeks) {
     date = DateText(week >= 1 ? WeekDates()[static_cast<size_t>(week)] : 0, true) + Blanks(20);
@@ -270,7 +269,7 @@ AnalysisOutcome AnalyseGame(const WeekGame& game, const ColorSet& colors) {
   // 4. The spread into the schedule.
   state.helpTopic = kPlayTopic;
   if (!StoreSpread(game, week, Tenths(spread))) {
-    ShowWriteError(kScheduleFile, WriteFailureReason(), colors);
+    ShowMessageWindow(std::string("Cannot write ") + kScheduleFile + ": " + WriteFailureReason(), colors);
     PopupWindow(4, 6, 24, 74, colors, 0);
     return AnalysisOutcome{false, false, spread};
   }
@@ -301,7 +300,7 @@ AnalysisOutcome AnalyseGame(const WeekGame& game, const ColorSet& colors) {
                                    state.lastYearStats, state.previousGames);
     errno = 0;
     if (plan.write && !WritePick(kPicksFile, plan.recordNumber, plan.record))
-      ShowWriteError(kPicksFile, WriteFailureReason(), colors);
+      ShowMessageWindow(std::string("Cannot write ") + kPicksFile + ": " + WriteFailureReason(), colors);
   }
 
   // 9. Bets, then close.

@@ -9,7 +9,6 @@
 #include "data/state.hpp"
 #include "handicap/askkey.hpp"
 #include "handicap/commands.hpp"
-#include "handicap/writeerror.hpp"
 #include "ui/VERTMENU.hpp"
 #include "ui/keys.hpp"
 #include "ui/services.hpp"
@@ -107,7 +106,7 @@ Pairing PairTeams(WeekGame& game, size_t index, const std::vector<WeekGame>& rou
     const std::string reason = WriteFailureReason();
     close();
     if (!stored) {
-      ShowWriteError(kScheduleFile, reason, colors);
+      ShowMessageWindow(std::string("Cannot write ") + kScheduleFile + ": " + reason, colors);
       return Pairing::kNotStored;
     }
     game.visitorTeam = record.visitorTeam;

@@ -23,12 +23,10 @@ constexpr char kBlankMark = '\0';
 // The mode list's item chosen last while the program runs; 0 (none) highlights the first.
 int16_t g_vigModeChosen = 0;
 
-std::string WriteFailure(const std::string& file, int error) {
-  return "Cannot write " + file + ": " +
-         (error != 0 ? std::string(std::strerror(error)) : std::string("the file is too short"));
-}
-
 }  // namespace
+
+bool LastYearStatsOnAtStartUp(int week) { return week < 6; }
+bool LastYearStatsForcedOn(int week) { return week < 4; }
 
 std::array<std::string, kWeekCount + 1> WeekListItems(const std::array<int32_t, 22>& dates) {
   std::array<std::string, kWeekCount + 1> items;
@@ -140,10 +138,10 @@ void HomeFieldCommand(const ColorSet& colors) {
   if (pointsChosen && value != stored) {
     errno = 0;
     if (!WriteHomeField(kScheduleFile, team, value)) {
-      const int error = errno;
+      const std::string reason = WriteFailureReason();
       // A write that reached the file but not the disk is taken back.
       (void)WriteHomeField(kScheduleFile, team, stored);
-      ShowMessageWindow(WriteFailure(kScheduleFile, error), colors);
+      ShowMessageWindow(std::string("Cannot write ") + kScheduleFile + ": " + reason, colors);
     }
   }
   RestoreBox(3, 4, 22, 23, teamArea);

@@ -29,6 +29,11 @@ int16_t VigRateOfItem(int16_t item);
 // The mode list opens where it was last chosen; this forgets it, as a new run does.
 void ForgetVigorishMode();
 
+// The "Last Year's Stats" switch of a week: start-up turns it on before week 6 and off from
+// then on; in weeks 1 to 3 it is always on and cannot be turned off.
+bool LastYearStatsOnAtStartUp(int week);
+bool LastYearStatsForcedOn(int week);
+
 // "0" .. "9" as items 1..10.
 std::array<std::string, 11> HomeFieldItems();
 // The item of a stored value 0..9; any other stored value opens on "0".

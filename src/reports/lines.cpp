@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/grading.hpp"
 #include "reports/commands.hpp"
 #include "ui/platform/terminal.hpp"
 #include "ui/text.hpp"
@@ -98,10 +99,11 @@ std::string BetLine(const BetRecord& bet, std::span<const std::string> names) {
 
 std::string PickLine(const PickRecord& pick, std::span<const std::string> names) {
   std::string result = Blanks(5);
-  if (static_cast<int32_t>(pick.teamScore) + pick.otherScore != 0) {
-    const float m = static_cast<float>(pick.teamScore) + static_cast<float>(pick.lineTenths) / 10.0f -
-                    static_cast<float>(pick.otherScore);
-    result = m > 0 ? "    W" : m < 0 ? "    L" : "    T";
+  switch (OutcomeOfPick(pick)) {
+    case PickOutcome::kWon: result = "    W"; break;
+    case PickOutcome::kLost: result = "    L"; break;
+    case PickOutcome::kPush: result = "    T"; break;
+    case PickOutcome::kNotGraded: break;
   }
   return Blanks(17) + TeamName(names, pick.team, pick.kind == -1) + " " + Tenths(pick.lineTenths) + "  vs. " +
          TeamName(names, pick.otherTeam, pick.kind == 0) + result;
@@ -173,19 +175,32 @@ void MoveInReport(ReportPosition& pos, const std::string& key, int n) {
   }
 }
 
-std::array<std::string, 10> YearToDateLines(std::span<const BetRecord> bets, int currentWeek, bool printing) {
-  // Rows: side bets, Under, Over, and the total.
-  std::array<float, 4> won{}, lost{}, vig{};
+LedgerFigures YearToDateFigures(std::span<const BetRecord> bets, int currentWeek) {
+  LedgerFigures f;
   for (const BetRecord& bet : bets) {
     if (bet.result == 0 || bet.week > currentWeek || !KnownBetKind(bet.kind)) continue;
-    const size_t k = bet.kind == -1 ? 0 : static_cast<size_t>(bet.kind);
+    const size_t k = bet.kind == -1 ? kLedgerSide : static_cast<size_t>(bet.kind);
     if (bet.result == -1) {
-      won[k] += static_cast<float>(bet.amount);
+      f.won[k] += static_cast<float>(bet.amount);
     } else if (bet.result == 1) {
-      lost[k] += static_cast<float>(bet.amount);
-      vig[k] += static_cast<float>(bet.amount) * static_cast<float>(bet.vigTenths) / 1000.0f;
+      f.lost[k] += static_cast<float>(bet.amount);
+      f.vig[k] += static_cast<float>(bet.amount) * static_cast<float>(bet.vigTenths) / 1000.0f;
     }
   }
+  for (size_t k = 0; k < kLedgerTotal; ++k) {
+    f.won[kLedgerTotal] += f.won[k];
+    f.lost[kLedgerTotal] += f.lost[k];
+    f.vig[kLedgerTotal] += f.vig[k];
+  }
+  for (size_t k = 0; k <= kLedgerTotal; ++k) f.net[k] = f.won[k] - f.lost[k] - f.vig[k];
+  return f;
+}
+
+std::array<std::string, 10> YearToDateLines(std::span<const BetRecord> bets, int currentWeek, bool printing) {
+  const LedgerFigures f = YearToDateFigures(bets, currentWeek);
+  const auto& won = f.won;
+  const auto& lost = f.lost;
+  const auto& vig = f.vig;
   std::array<std::string, 10> lines{};
   lines[1] = Blanks(31) + "Spreadwise";
   lines[2] = Blanks(26) + "Year To Date Betting Results";
@@ -196,15 +211,12 @@ std::array<std::string, 10> YearToDateLines(std::span<const BetRecord> bets, int
   lines[7] = "Over ";
   lines[8] = "       ----------  ----------  ----------   ----------";
   lines[9] = "Total";
-  for (size_t k = 0; k < 3; ++k) {
-    won[3] += won[k];
-    lost[3] += lost[k];
-    vig[3] += vig[k];
+  for (size_t k = 0; k < kLedgerTotal; ++k) {
     lines[5 + k] += Blanks(2) + Money(won[k], "######,.##") + Blanks(2) + Money(lost[k], "######,.##") + Blanks(2) +
-                    Money(vig[k], "######,.##") + Money(won[k] - lost[k] - vig[k], "+$$######,.##");
+                    Money(vig[k], "######,.##") + Money(f.net[k], "+$$######,.##");
   }
   lines[9] += Money(won[3], "$$######,.##") + Money(lost[3], "$$######,.##") + Money(vig[3], "$$######,.##") +
-              Money(won[3] - lost[3] - vig[3], "+$$######,.##");
+              Money(f.net[3], "+$$######,.##");
   if (printing) {
     for (size_t m = 3; m <= 9; ++m) lines[m] = Blanks(12) + lines[m];
   }

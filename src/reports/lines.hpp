@@ -56,6 +56,15 @@ struct ReportPosition {
 // bar stays on the rows of the data lines (row 15 when there is none).
 void MoveInReport(ReportPosition& pos, const std::string& key, int n);
 
+// The ledger's figures for side bets, "Under", "Over" and their total (in that order): the
+// dollars won, lost, the vigorish paid (on lost bets only) and won - lost - vig. Graded bets
+// of weeks up to currentWeek count; a push counts nowhere.
+inline constexpr size_t kLedgerSide = 0, kLedgerUnder = 1, kLedgerOver = 2, kLedgerTotal = 3;
+struct LedgerFigures {
+  std::array<float, 4> won{}, lost{}, vig{}, net{};
+};
+LedgerFigures YearToDateFigures(std::span<const BetRecord> bets, int currentWeek);
+
 // The year-to-date ledger, lines 1 to 9 (element 0 unused): graded bets of weeks up to
 // currentWeek; printing puts the 12-blank margin before lines 3 to 9.
 std::array<std::string, 10> YearToDateLines(std::span<const BetRecord> bets, int currentWeek, bool printing);

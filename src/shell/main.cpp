@@ -18,9 +18,10 @@ constexpr const char* kUsage =
     "Handicaps a season of pro football against the betting line, full screen in a\n"
     "terminal of at least 80x25 (keyboard and mouse; F1 help, F10 quit).\n"
     "\n"
-    "  /B      monochrome colours on any display (also when NO_COLOR is set)\n"
-    "  /M      colour scheme 1 (Monochrome), kept for later runs\n"
-    "  --help  this text\n"
+    "  /B         monochrome colours on any display (also when NO_COLOR is set)\n"
+    "  /M         colour scheme 1 (Monochrome), kept for later runs\n"
+    "  --help     this text\n"
+    "  --version  the program's version\n"
     "The switches may stand anywhere on the command line, in either case.\n"
     "\n"
     "Files are read and written in the current directory: SCHED95P.DAT, SPW1994.DAT,\n"
@@ -46,6 +47,12 @@ bool WantsHelp(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  for (const std::string& a : args) {
+    if (a == "--version") {
+      std::printf("spreadwise %s\n", SPW_VERSION);
+      return 0;
+    }
+  }
   if (WantsHelp(args)) {
     std::printf(kUsage, spw::PrinterDestination().c_str());
     return 0;

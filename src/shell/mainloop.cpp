@@ -6,6 +6,7 @@
 #include "data/commands.hpp"
 #include "extras/commands.hpp"
 #include "handicap/commands.hpp"
+#include "handicap/settings.hpp"
 #include "reports/commands.hpp"
 #include "shell/commands.hpp"
 #include "shell/globalkeys.hpp"
@@ -91,7 +92,7 @@ void DateOfGames(const MenuCommands& c, MenuPosition&, ColorSet& colors) {
   const int16_t before = state.currentWeek;
   c.weekCommand(colors);
   if (state.currentWeek != before) MenuDisabled()[2][1] = state.currentWeek > 18 ? -1 : 0;
-  if (state.currentWeek < 4) {
+  if (LastYearStatsForcedOn(state.currentWeek)) {
     state.lastYearStats = -1;
     SetSwitchMark(5, -1);
   }

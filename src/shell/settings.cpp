@@ -2,6 +2,7 @@
 // "Current Settings".
 #include "shell/settings.hpp"
 
+#include "handicap/settings.hpp"
 #include "shell/commands.hpp"
 #include "shell/startup.hpp"
 #include "shell/state.hpp"
@@ -49,7 +50,7 @@ int16_t PreviousGamesStart(int16_t previousGames) {
 
 int16_t FlippedSwitch(int16_t value) { return value != 0 ? int16_t{0} : int16_t{-1}; }
 
-bool LastYearStatsCanFlip(int16_t week) { return week > 3; }
+bool LastYearStatsCanFlip(int16_t week) { return !LastYearStatsForcedOn(week); }
 
 std::array<std::string, 4> CurrentSettingsLines(int16_t week, int32_t weekDate, int16_t autoVig, int16_t vigRate,
                                                 int16_t previousGames) {

@@ -16,6 +16,7 @@
 #include "data/records.hpp"
 #include "data/seasonlock.hpp"
 #include "extras/colors.hpp"
+#include "handicap/settings.hpp"
 #include "shell/config.hpp"
 #include "shell/globalkeys.hpp"
 #include "shell/state.hpp"
@@ -258,7 +259,7 @@ void StartUp(const std::vector<std::string>& args) {
   PrintAtRowCol(std::string(9, ' ') + "\x04  Press Any Key To Continue  \x04", 14, 16, colors.textAttr);
 
   state.currentWeek = CurrentWeekFor(WeekDates());
-  state.lastYearStats = state.currentWeek < 6 ? -1 : 0;
+  state.lastYearStats = LastYearStatsOnAtStartUp(state.currentWeek) ? -1 : 0;
 
   MouseCursorShape(-2, -2);
   MouseMoveTo(1, 1);

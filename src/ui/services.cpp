@@ -236,6 +236,15 @@ int CursorRow() { return Con().cursor.row; }
 int CursorCol() { return Con().cursor.col; }
 bool CursorVisible() { return Con().cursor.visible; }
 
+void SetCursorShape(CursorShape shape) {
+  Console& c = Con();
+  if (c.cursor.shape == shape) return;
+  c.cursor.shape = shape;
+  c.dirty = true;
+}
+
+CursorShape CurrentCursorShape() { return Con().cursor.shape; }
+
 // ---- screen ----
 
 void PrintAtCursor(const std::string& text, int attr) {

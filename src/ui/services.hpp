@@ -38,6 +38,8 @@ void ShowCursor(bool visible);
 int CursorRow();
 int CursorCol();
 bool CursorVisible();
+void SetCursorShape(CursorShape shape);
+CursorShape CurrentCursorShape();
 
 // ---- Screen ----
 void PrintAtCursor(const std::string& text, int attr);

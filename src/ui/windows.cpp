@@ -72,12 +72,21 @@ void DoubleBox(int lines, int width, const ColorSet& colors) {
 void ShowMessageWindow(const std::string& message, const ColorSet& colors) {
   const std::string text = message.substr(0, 72);
   const int width = static_cast<int>(text.size()) + 4;
-  const int left = (kScreenCols - width) / 2 + 1;
+  const int left = (kScreenCols - width) / 2 + 1, right = left + width - 1;
   const int row = CursorRow(), col = CursorCol();
-  PopupWindow(11, left, 13, left + width - 1, colors, -1);
+  // Its own copy of the screen, so that it can open over a pop-up window, which holds the
+  // pop-up's one saved area.
+  CellBuffer saved;
+  SaveBox(11, left, 14, right + 2, saved);
+  MouseHide();
+  ClearBox(11, left, 13, right, colors.windowAttr);
+  DrawFrame(11, left, 13, right, 2, colors.windowAttr);
+  MouseShow();
+  PaintBox(12, right + 1, 13, right + 2, kShadowAttr);
+  PaintBox(14, left + 2, 14, right + 2, kShadowAttr);
   PrintAtRowCol(text, 12, left + 2, colors.textAttr);
   WaitKey(colors);
-  PopupWindow(11, left, 13, left + width - 1, colors, 0);
+  RestoreBox(11, left, 14, right + 2, saved);
   Locate(row, col);
 }
 

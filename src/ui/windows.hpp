@@ -14,7 +14,7 @@ void PopupWindow(int top, int left, int bottom, int right, const ColorSet& color
 void DoubleBox(int lines, int width, const ColorSet& colors);
 
 // A message in a centred window on rows 11-13 (cut to fit the screen) until a key or a mouse
-// button; the screen and the cursor come back afterwards.
+// button; the screen and the cursor come back afterwards. It may open over a pop-up window.
 void ShowMessageWindow(const std::string& message, const ColorSet& colors);
 
 }  // namespace spw

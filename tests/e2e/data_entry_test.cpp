@@ -99,6 +99,7 @@ TEST_F(DataEntryTest, VisitorsGameWithOneCorrectionIsSavedTheRightWayRoundAndGra
 
   s->Send("150\r200\r90\r250\r17\r24\r2\r1\r");
   ASSERT_TRUE(s->WaitText(18, 31, "Data Correct? (Y/N)"));
+  s->WaitSettled();
   EXPECT_EQ(s->Text(10, 10, 34), "Yards Rushing Offense [0] ?    150");
   s->Send("n");
   ASSERT_TRUE(s->WaitText(18, 31, "Make Corrections..."));
@@ -108,6 +109,7 @@ TEST_F(DataEntryTest, VisitorsGameWithOneCorrectionIsSavedTheRightWayRoundAndGra
   ASSERT_TRUE(s->WaitText(12, 40, "\u25ba   \u25c4"));
   s->Send("95\r");
   ASSERT_TRUE(s->WaitText(18, 31, "Data Correct? (Y/N)"));
+  s->WaitSettled();
   EXPECT_EQ(s->Text(12, 41, 3), " 95");
   EXPECT_EQ(File("SCHED95P.DAT"), schedule);
   s->Send("y");
@@ -141,6 +143,7 @@ TEST_F(DataEntryTest, MissingDataBeforeAndAfterAGameIsEntered) {
   s->Send(keys::Down);
   s->Send(keys::Enter);
   ASSERT_TRUE(s->WaitText(4, 36, "Arizona"));
+  s->WaitSettled();  // the rest of the list may still be on its way
   EXPECT_EQ(s->Text(5, 36, 7), "Atlanta");
   s->Send(keys::Enter);  // Arizona, at home to Carolina
   ASSERT_TRUE(s->WaitText(4, 58, "1   "));

@@ -76,6 +76,7 @@ TEST_F(PicksProgram, AnalyseAGamePlaceTwoBetsAndFindThemInTheFiles) {
   EXPECT_EQ(s->Text(16, 33, 36), "Seattle       vs. BUFFALO         NL");  // 13 games by the visitor
   s->Send(keys::Enter);
   ASSERT_TRUE(s->WaitText(23, 8, "Enter The Spread For DALLAS:"));
+  s->WaitSettled();
   EXPECT_EQ(s->Text(7, 8, 50), " Gm Date:  10/01/95                    Week #:  5 ");
   s->Send("-3.5");
   s->Send(keys::Enter);

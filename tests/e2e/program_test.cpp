@@ -127,6 +127,7 @@ TEST_F(ProgramTest, HelpFromTheMenuAndFromAPickList) {
   s->Send(keys::F(1));
   ASSERT_TRUE(s->WaitText(9, 6, "Spreadwise handicaps the pro football season"));
   EXPECT_TRUE(s->WaitText(20, 74, "\u2193"));  // more text below
+  s->WaitSettled();
   EXPECT_EQ(s->Text(8, 4, 1), "\u2554");
   s->Send(keys::PgDn);
   ASSERT_TRUE(s->WaitGone("Spreadwise handicaps the pro football season"));
@@ -142,6 +143,7 @@ TEST_F(ProgramTest, HelpFromTheMenuAndFromAPickList) {
   ASSERT_TRUE(s->WaitText(9, 6, "One line for each bet of the current week"));
   s->Send("q");
   ASSERT_TRUE(s->WaitGone("One line for each bet of the current week"));
+  s->WaitSettled();
   EXPECT_EQ(s->Text(4, 45, 4), "Bets");
   s->Send(keys::Esc);
   ASSERT_TRUE(s->WaitFor([](const PtyScreen& p) { return p.Text(4, 45, 4) != "Bets"; }, kDefaultTimeoutMs, "list closed"));
@@ -160,6 +162,7 @@ TEST_F(ProgramTest, ExitQuestionNoThenYesWritesTheSettings) {
   s->Send(keys::F(1));  // ignored by the question, like every key but Y and N
   s->Send("N");
   ASSERT_TRUE(s->WaitGone("Exit Program? (Y/N)"));
+  s->WaitSettled();
   EXPECT_EQ(s->Text(15, 29, 23), before);
   // From inside a pick list too.
   s->Send(keys::Alt('r'));
@@ -199,6 +202,7 @@ TEST_F(ProgramTest, TeamSchedulesChoosesASeasonThenTeams) {
   s->Send(keys::Esc);
   ASSERT_TRUE(s->WaitGone("Washington"));
   ASSERT_TRUE(s->WaitGone("1995 Schedules"));
+  s->WaitSettled();
   EXPECT_EQ(s->Text(5, 12, 17), "Team Schedules...");
 }
 

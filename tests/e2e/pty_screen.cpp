@@ -133,6 +133,7 @@ struct VTermHooks {
     auto* self = static_cast<PtyScreen*>(user);
     switch (prop) {
       case VTERM_PROP_CURSORVISIBLE: self->cursorVisible_ = val->boolean != 0; break;
+      case VTERM_PROP_CURSORSHAPE: self->cursorShape_ = val->number; break;
       case VTERM_PROP_ALTSCREEN: self->altScreen_ = val->boolean != 0; break;
       case VTERM_PROP_MOUSE: self->mouseMode_ = val->number; break;
       default: break;

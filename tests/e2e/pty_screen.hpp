@@ -20,7 +20,7 @@ namespace spw::e2e {
 using Clock = std::chrono::steady_clock;
 
 // Generous: a loaded CI machine can take a while to start a curses program.
-inline constexpr int kDefaultTimeoutMs = 5000;
+inline constexpr int kDefaultTimeoutMs = 15000;  // generous: a wait that succeeds returns at once
 
 // What to start. env entries are "NAME=value" and override the inherited environment and
 // the harness's own TERM, LANG and LC_ALL.
@@ -133,6 +133,8 @@ class PtyScreen {
   bool Reverse(int row, int col) const;
   ScreenPos CursorPos() const;
   bool CursorVisible() const { return cursorVisible_; }
+  // libvterm's cursor shape: 1 block (its default), 2 underline, 3 bar.
+  int CursorShape() const { return cursorShape_; }
   bool AltScreen() const { return altScreen_; }
   // libvterm's mouse mode: 0 none, 1 clicks, 2 drags, 3 all motion.
   int MouseMode() const { return mouseMode_; }
@@ -178,6 +180,7 @@ class PtyScreen {
   int exitStatus_ = -1;
   bool reportTimeouts_ = true;
   bool cursorVisible_ = true;
+  int cursorShape_ = 1;
   bool altScreen_ = false;
   int mouseMode_ = 0;
   int bells_ = 0;

@@ -117,6 +117,7 @@ TEST_F(ReportsTest, ElevenBetsScrollAndAnUngradedOneIsDeleted) {
   s->Send("y");
   ASSERT_TRUE(s->WaitGone("Delete Bet?"));
   ASSERT_TRUE(s->WaitText(16, 6, B(37)));
+  s->WaitSettled();
   EXPECT_EQ(s->Text(17, 6, 37), ShownBet(103));
   s->Send(keys::Esc);
   ASSERT_TRUE(s->WaitGone("Bets For Weekend Of"));

@@ -52,6 +52,7 @@ TEST_F(ProgramTest, ReadOnlySettingsAreUsedAndTheUserIsToldTheyWillNotBeSaved) {
   ASSERT_TRUE(s->WaitText(13, 16, kWelcome));
   s->Send(" ");
   ASSERT_TRUE(s->WaitText(13, 12, "Settings changed in this run will not be saved."));
+  s->WaitSettled();
   EXPECT_EQ(s->Text(12, 12, 30), "CONFIG.DAT cannot be written: ");
   s->Send(" ");
   ASSERT_TRUE(s->WaitGone("will not be saved"));
@@ -92,6 +93,7 @@ TEST_F(ProgramTest, EscapeAndADigitAtHumanSpeedAreF1AndF10) {
   ASSERT_TRUE(s->WaitText(9, 6, "Data Entry stores the statistics of one game"));
   s->Send("q");
   ASSERT_TRUE(s->WaitGone("Data Entry stores the statistics"));
+  s->WaitSettled();
   EXPECT_EQ(s->Attr(3, 12), 31);  // the menu as it was
   s->Send(keys::Esc);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));

@@ -7,6 +7,7 @@
 #include "data/state.hpp"
 #include "extras/colors.hpp"
 #include "extras/commands.hpp"
+#include "headless_console.hpp"
 #include "ui/platform/headless.hpp"
 #include "ui/services.hpp"
 
@@ -24,16 +25,9 @@ bool SameColors(const ColorSet& a, const ColorSet& b) {
          a.desktopAttr == b.desktopAttr && a.adapter == b.adapter && a.mousePresent == b.mousePresent;
 }
 
-class ChooseSchemeTest : public ::testing::Test {
+class ChooseSchemeTest : public ::testing::Test, protected HeadlessConsole {
  protected:
-  ChooseSchemeTest() : session_(Make()) {}
-  std::unique_ptr<Terminal> Make() {
-    auto t = std::make_unique<HeadlessTerminal>(true, false);
-    term = t.get();
-    return t;
-  }
-  HeadlessTerminal* term = nullptr;
-  ConsoleSession session_;
+  ChooseSchemeTest() : HeadlessConsole() {}
 };
 
 TEST_F(ChooseSchemeTest, EnterAppliesEscKeepsNumberAndColours) {

@@ -15,6 +15,7 @@
 #include "handicap/commands.hpp"
 #include "handicap/picks.hpp"
 #include "ui/keys.hpp"
+#include "headless_console.hpp"
 #include "ui/platform/headless.hpp"
 #include "ui/services.hpp"
 
@@ -31,14 +32,9 @@ struct Side {
   int16_t points, rush, pass, turnovers;
 };
 
-class PicksScreen : public ::testing::Test {
+class PicksScreen : public ::testing::Test, protected HeadlessConsole {
  protected:
-  PicksScreen() : session_(Make()) {}
-  std::unique_ptr<Terminal> Make() {
-    auto t = std::make_unique<HeadlessTerminal>(true, false);
-    term = t.get();
-    return t;
-  }
+  PicksScreen() : HeadlessConsole() {}
   void SetUp() override {
     if (!fs::exists(fs::path(SPW_SEASON_DIR) / kScheduleFile)) GTEST_SKIP() << "season files not built";
     old_ = fs::current_path();
@@ -128,8 +124,6 @@ class PicksScreen : public ::testing::Test {
     Type(spread + "\r" + line + "\r" + vig + "\r" + "y");
   }
 
-  HeadlessTerminal* term = nullptr;
-  ConsoleSession session_;
   ColorSet colors;
   fs::path dir_, old_;
 };

@@ -13,6 +13,7 @@
 #include "data/state.hpp"
 #include "extras/colors.hpp"
 #include "handicap/commands.hpp"
+#include "headless_console.hpp"
 #include "ui/platform/headless.hpp"
 #include "ui/services.hpp"
 
@@ -70,29 +71,18 @@ uint8_t Ch(int row, int col) { return ScreenCell(row, col).ch; }
 int Attr(int row, int col) { return ScreenCell(row, col).attr; }
 
 // A headless screen with a busy background, so that a rectangle not given back shows.
-class SettingsScreenTest : public ::testing::Test {
+class SettingsScreenTest : public ::testing::Test, protected HeadlessConsole {
  protected:
-  SettingsScreenTest() : session_(Make()) {
+  SettingsScreenTest() : HeadlessConsole() {
     ApplyScheme(colors, 3);
     State() = ProgramState{};
-    for (int row = 1; row <= kScreenRows; ++row)
-      for (int col = 1; col <= kScreenCols; ++col)
-        PrintAtRowCol(std::string(1, static_cast<char>('a' + (row * 7 + col) % 26)), row, col,
-                      (row * 13 + col) % 128);
-    background = ScreenGrid();
-  }
-  std::unique_ptr<Terminal> Make() {
-    auto t = std::make_unique<HeadlessTerminal>(true, false);
-    term = t.get();
-    return t;
+    background = PaintBusyScreen();
   }
   void Push(const std::vector<std::string>& keys) {
     for (const std::string& k : keys) term->PushKey(k);
   }
   bool ScreenAsBefore() { return ScreenGrid() == background; }
 
-  HeadlessTerminal* term = nullptr;
-  ConsoleSession session_;
   ColorSet colors;
   Grid background{};
 };

@@ -9,6 +9,7 @@
 
 #include "data/state.hpp"
 #include "extras/colors.hpp"
+#include "headless_console.hpp"
 #include "ui/platform/headless.hpp"
 #include "ui/printer.hpp"
 #include "ui/services.hpp"
@@ -19,9 +20,9 @@ namespace {
 const std::string kPrinted = "Report Printed ...  Press Any Key To Continue";
 const std::string kNotReady = "Printer Is Not Ready...        ";
 
-class PrintReportTest : public ::testing::Test {
+class PrintReportTest : public ::testing::Test, protected HeadlessConsole {
  protected:
-  PrintReportTest() : session_(Make()) {
+  PrintReportTest() : HeadlessConsole(true, true) {
     int16_t present = 0;
     MouseReset(present);
     MouseShow();
@@ -35,16 +36,11 @@ class PrintReportTest : public ::testing::Test {
     Locate(14, 18);
   }
   ~PrintReportTest() override { StopTestPrinter(); }
-  std::unique_ptr<Terminal> Make() {
-    auto t = std::make_unique<HeadlessTerminal>(true, true);
-    term_ = t.get();
-    return t;
-  }
   // Prints, answering each wait with the next reply; the screen at the cursor is noted at
   // every wait.
   bool Print(const std::vector<std::string>& lines, std::vector<std::function<void()>> replies) {
     size_t next = 0;
-    term_->onExhausted = [&, replies] {
+    term->onExhausted = [&, replies] {
       seen_.push_back(ScreenText(14, 18, 45));
       if (next >= replies.size()) throw std::runtime_error("an unexpected wait: " + seen_.back());
       replies[next++]();
@@ -52,10 +48,8 @@ class PrintReportTest : public ::testing::Test {
     return PrintReport(lines, static_cast<int>(lines.size()) - 1, 1, colors_);
   }
   std::function<void()> Key(const std::string& key) {
-    return [this, key] { term_->PushKey(key); };
+    return [this, key] { term->PushKey(key); };
   }
-  HeadlessTerminal* term_ = nullptr;
-  ConsoleSession session_;
   ColorSet colors_;
   std::vector<std::string> seen_;
 };
@@ -71,7 +65,7 @@ TEST_F(PrintReportTest, LinesWithABlankLineBeforeTheThirdAndAFormFeed) {
   EXPECT_EQ(ScreenCell(14, 18).attr, colors_.textAttr);
   EXPECT_EQ(TestPrinterJobs(), 1);  // the job ends with the report, not at the program's end
   EXPECT_EQ(PrinterTimeout(), 20);
-  EXPECT_TRUE(term_->tones.empty());
+  EXPECT_TRUE(term->tones.empty());
   // Every report gets its form feed; a report of two lines has no blank line added.
   UseTestPrinter(-1);
   EXPECT_TRUE(Print({"", "a", "b"}, {Key(" ")}));
@@ -90,11 +84,11 @@ TEST_F(PrintReportTest, StoppedPrinterResumesFromTheFirstCharacterNotTaken) {
                                       takenAtPrompt = TestPrinterBytes();
                                       attrAtPrompt = ScreenCell(14, 18).attr;
                                       TestPrinterAccept(3);  // takes a little more, then stops again
-                                      term_->PushKey("x");
+                                      term->PushKey("x");
                                     },
                                     [&] {
                                       TestPrinterAccept(-1);
-                                      term_->PushKey("\r");
+                                      term->PushKey("\r");
                                     },
                                     Key(" ")});
   EXPECT_TRUE(done);
@@ -106,7 +100,7 @@ TEST_F(PrintReportTest, StoppedPrinterResumesFromTheFirstCharacterNotTaken) {
   EXPECT_EQ(topicDuringPrompt, 210);
   EXPECT_EQ(seen_[2], kPrinted);
   EXPECT_EQ(TestPrinterBytes(), kReportBytes);  // from character 11 on, nothing twice
-  EXPECT_EQ((std::vector<int>{750, 480, 750, 480}), term_->tones);
+  EXPECT_EQ((std::vector<int>{750, 480, 750, 480}), term->tones);
   EXPECT_EQ(PrinterTimeout(), 20);
   EXPECT_EQ(TestPrinterJobs(), 1);
 }
@@ -123,9 +117,9 @@ TEST_F(PrintReportTest, EscOrTheRightButtonAbandonsAndTheNextReportStillEjects) 
 
   UseTestPrinter(5);
   seen_.clear();
-  EXPECT_FALSE(Print(kReport, {[&] { term_->PushMouse(20, 40, 2); }}));
+  EXPECT_FALSE(Print(kReport, {[&] { term->PushMouse(20, 40, 2); }}));
   EXPECT_EQ(seen_.size(), 1u);
-  term_->PushMouse(20, 40, 0);
+  term->PushMouse(20, 40, 0);
   (void)ReadKey();
 
   UseTestPrinter(-1);

@@ -15,6 +15,7 @@
 #include "extras/colors.hpp"
 #include "reports/commands.hpp"
 #include "reports/lines.hpp"
+#include "headless_console.hpp"
 #include "ui/platform/headless.hpp"
 #include "ui/printer.hpp"
 #include "ui/services.hpp"
@@ -26,9 +27,9 @@ namespace fs = std::filesystem;
 
 std::string B(size_t n) { return std::string(n, ' '); }
 
-class ReportScreenTest : public ::testing::Test {
+class ReportScreenTest : public ::testing::Test, protected HeadlessConsole {
  protected:
-  ReportScreenTest() : session_(Make()) {}
+  ReportScreenTest() : HeadlessConsole(true, true) {}
   void SetUp() override {
     char pattern[] = "/tmp/spw-reports-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -61,16 +62,11 @@ class ReportScreenTest : public ::testing::Test {
     fs::current_path(old_);
     fs::remove_all(dir_);
   }
-  std::unique_ptr<Terminal> Make() {
-    auto t = std::make_unique<HeadlessTerminal>(true, true);
-    term_ = t.get();
-    return t;
-  }
   // Each wait of the command runs the next step (which pushes keys); a wait beyond the
   // steps fails the test.
   void Steps(std::vector<std::function<void()>> steps) {
     auto next = std::make_shared<size_t>(0);
-    term_->onExhausted = [this, steps, next] {
+    term->onExhausted = [this, steps, next] {
       if (*next >= steps.size()) throw std::runtime_error("an unexpected wait:\n" + ScreenText(1, 1, 2000));
       steps[(*next)++]();
     };
@@ -105,8 +101,6 @@ class ReportScreenTest : public ::testing::Test {
     }
     return found;
   }
-  HeadlessTerminal* term_ = nullptr;
-  ConsoleSession session_;
   ColorSet colors_;
   Grid background_{};
   fs::path dir_, old_;
@@ -134,23 +128,23 @@ TEST_F(ReportScreenTest, BetsViewScrollsWithItsBar) {
            EXPECT_EQ(ScreenCell(13, 6).attr, colors_.windowAttr);
            atStart = DataRows();
            barStart = BarRow();
-           term_->PushKey(Ext(scan::End));
+           term->PushKey(Ext(scan::End));
          },
          [&] {
            atEnd = DataRows();
            barEnd = BarRow();
-           term_->PushKey(Ext(scan::PgUp));
+           term->PushKey(Ext(scan::PgUp));
          },
          [&] {
            afterPgUp = DataRows();
            barPgUp = BarRow();
-           term_->PushKey(Ext(scan::Down));
-           term_->PushKey("q");  // nothing
+           term->PushKey(Ext(scan::Down));
+           term->PushKey("q");  // nothing
          },
          [&] {
            afterDown = DataRows();
            barDown = BarRow();
-           term_->PushKey("\x1b");
+           term->PushKey("\x1b");
          }});
   ShowWeeklyReport(kToScreen, kBetsReport, colors_);
   EXPECT_EQ(atStart, shown(6));
@@ -168,19 +162,19 @@ TEST_F(ReportScreenTest, NoBetsShowsTheNoBetsLineAndKeysLeaveTheBar) {
   int bar = 0;
   std::string line;
   Steps({[&] {
-           for (const auto& key : {Ext(scan::End), Ext(scan::PgDn), Ext(scan::Down), std::string("\r")}) term_->PushKey(key);
+           for (const auto& key : {Ext(scan::End), Ext(scan::PgDn), Ext(scan::Down), std::string("\r")}) term->PushKey(key);
          },
          [&] {
            bar = BarRow();
            line = ScreenText(15, 6, 69);
-           term_->PushMouse(20, 40, 2);  // the right button: out
+           term->PushMouse(20, 40, 2);  // the right button: out
          }});
   ShowWeeklyReport(kToScreen, kBetsReport, colors_);
   EXPECT_EQ(bar, 15);
   EXPECT_EQ(line, ShownPart(B(12) + "No Bets For This Week..."));
   EXPECT_TRUE(fs::exists(kBetsFile));  // a missing file is created empty
   EXPECT_EQ(fs::file_size(kBetsFile), 0u);
-  term_->PushMouse(20, 40, 0);
+  term->PushMouse(20, 40, 0);
   (void)ReadKey();
   ExpectScreenGivenBack();
 }
@@ -191,31 +185,31 @@ TEST_F(ReportScreenTest, DeletingAnUngradedBetMarksItsRecordAndBlanksItsLine) {
   std::string box1, box2, afterNo, graded;
   int boxAttr = 0, shadowAttr = 0;
   Steps({[&] {
-           term_->PushKey("\r");  // the graded bet: nothing happens
+           term->PushKey("\r");  // the graded bet: nothing happens
          },
          [&] {
            graded = ScreenText(12, 30, 21);
-           term_->PushKey(Ext(scan::Down));
-           term_->PushKey("\r");
+           term->PushKey(Ext(scan::Down));
+           term->PushKey("\r");
          },
          [&] {
            box1 = ScreenText(11, 30, 21);
            box2 = ScreenText(12, 30, 21);
            boxAttr = ScreenCell(12, 35).attr;
            shadowAttr = ScreenCell(14, 40).attr;
-           term_->PushKey("n");
+           term->PushKey("n");
          },
          [&] {
            afterNo = ScreenText(16, 6, 69);
-           term_->PushKey("\r");
+           term->PushKey("\r");
          },
-         [&] { term_->PushKey("y"); },
+         [&] { term->PushKey("y"); },
          [&] {
            EXPECT_EQ(ScreenText(16, 6, 69), B(69));
            EXPECT_EQ(ReadAllBets(kBetsFile)[1].kind, 0);
-           term_->PushKey("\r");  // the blank line: nothing to delete
+           term->PushKey("\r");  // the blank line: nothing to delete
          },
-         [&] { term_->PushKey("\x1b"); }});
+         [&] { term->PushKey("\x1b"); }});
   ShowWeeklyReport(kToScreen, kBetsReport, colors_);
   EXPECT_EQ(graded.find("Delete Bet?"), std::string::npos);
   EXPECT_EQ(box1, "\xC9" + std::string(19, '\xCD') + "\xBB");
@@ -241,17 +235,17 @@ TEST_F(ReportScreenTest, DeletionThatCannotBeWrittenIsReportedAndChangesNothing)
            // The disk is full by the time the answer comes.
            fs::rename(kBetsFile, saved);
            fs::create_symlink("/dev/full", kBetsFile);
-           term_->PushKey(Ext(scan::Down));
-           term_->PushKey("\r");
-           term_->PushKey("Y");
+           term->PushKey(Ext(scan::Down));
+           term->PushKey("\r");
+           term->PushKey("Y");
          },
          [&] {
            message = ScreenText(12, 32, 17);
-           term_->PushKey(" ");
+           term->PushKey(" ");
          },
          [&] {
            line = ScreenText(16, 6, 69);
-           term_->PushKey("\x1b");
+           term->PushKey("\x1b");
          }});
   const std::string shownBefore = ShownPart(BetLine(Bet(130), TeamNames()));
   ShowWeeklyReport(kToScreen, kBetsReport, colors_);
@@ -271,8 +265,8 @@ TEST_F(ReportScreenTest, PicksViewListsThePlaysOfTheWeek) {
            heading = ScreenText(13, 6, 57);
            first = ScreenText(15, 6, 69);
            second = ScreenText(16, 6, 69);
-           term_->PushKey("\r");  // no deleting picks
-           term_->PushKey("\x1b");
+           term->PushKey("\r");  // no deleting picks
+           term->PushKey("\x1b");
          }});
   ShowWeeklyReport(kToScreen, kPicksReport, colors_);
   EXPECT_EQ(heading, "           Pick          Spread      Other Team     W/L/T");
@@ -286,7 +280,7 @@ TEST_F(ReportScreenTest, PrintedBetsGoOutAsLinesOneToLastPlusOne) {
   std::string message, printed;
   Steps({[&] {
            message = ScreenText(14, 18, 45);
-           term_->PushKey(" ");
+           term->PushKey(" ");
          }});
   ShowWeeklyReport(kToPrinter, kBetsReport, colors_);
   const WeeklyReport r = BetReportLines(ReadAllBets(kBetsFile), 5, 951001, TeamNames(), true);
@@ -299,7 +293,7 @@ TEST_F(ReportScreenTest, PrintedBetsGoOutAsLinesOneToLastPlusOne) {
   WriteBets({});
   UseTestPrinter(-1);
   Steps({[&] {
-           term_->PushKey(" ");
+           term->PushKey(" ");
          }});
   ShowWeeklyReport(kToPrinter, kBetsReport, colors_);
   EXPECT_TRUE(TestPrinterBytes().ends_with(r.lines[5] + "\r\n" + B(12) + "No Bets For This Week...\r\n\f"));
@@ -312,7 +306,7 @@ TEST_F(ReportScreenTest, StoppedPrinterPromptsInThePrintingWindow) {
   Steps({[&] {
            prompt = ScreenText(14, 18, 31);
            EXPECT_EQ(ScreenCell(13, 16).ch, 0xC9);
-           term_->PushKey("\x1b");
+           term->PushKey("\x1b");
          }});
   ShowWeeklyReport(kToPrinter, kBetsReport, colors_);
   EXPECT_EQ(prompt, "Printer Is Not Ready...        ");
@@ -328,7 +322,7 @@ TEST_F(ReportScreenTest, YearToDateOnTheScreenAndOnPaper) {
            EXPECT_EQ(ScreenCell(11, 14).attr, colors_.textAttr);
            EXPECT_EQ(ScreenCell(10, 12).ch, 0xC9);
            EXPECT_EQ(ScreenCell(18, 69).ch, 0xBC);
-           term_->PushKey(" ");
+           term->PushKey(" ");
          }});
   ShowWeeklyReport(kToScreen, kYearToDateReport, colors_);
   const auto lines = YearToDateLines(ReadAllBets(kBetsFile), 5, false);
@@ -344,7 +338,7 @@ TEST_F(ReportScreenTest, YearToDateOnTheScreenAndOnPaper) {
   std::string message;
   Steps({[&] {
            message = ScreenText(14, 18, 45);
-           term_->PushKey(" ");
+           term->PushKey(" ");
          }});
   ShowWeeklyReport(kToPrinter, kYearToDateReport, colors_);
   std::string expected = B(31) + "Spreadwise\r\n" + B(26) + "Year To Date Betting Results\r\n\r\n";
@@ -383,7 +377,7 @@ TEST_F(ReportScreenTest, TeamScheduleOfEitherSeason) {
            title = ScreenText(3, 38, 29);
            titleAttr = ScreenCell(3, 40).attr;
            for (int r = 4; r <= 10; ++r) rows.push_back(ScreenText(r, 29, 46));
-           term_->PushKey("x");
+           term->PushKey("x");
          }});
   ShowTeamSchedule(kThisSeason, colors_);
   EXPECT_EQ(frame, "\xB5   1995 Schedule For New Orleans  \xC6");
@@ -404,7 +398,7 @@ TEST_F(ReportScreenTest, TeamScheduleOfEitherSeason) {
            rows.push_back(ScreenText(4, 29, 46));
            rows.push_back(ScreenText(5, 29, 46));
            rows.push_back(ScreenText(8, 29, 46));
-           term_->PushKey("x");
+           term->PushKey("x");
          }});
   ShowTeamSchedule(kLastSeason, colors_);
   EXPECT_EQ(title, "1994 Schedule For New Orleans");
@@ -429,14 +423,14 @@ TEST_F(ReportScreenTest, TurnoverStandingsOfTheChosenDivision) {
   int rowAttr = 0;
   Steps({[&] {
            EXPECT_EQ(ScreenText(6, 36, 13), "American East");  // the list opens on its first entry
-           term_->PushKey(Ext(scan::Down));
-           term_->PushKey("\r");
+           term->PushKey(Ext(scan::Down));
+           term->PushKey("\r");
          },
          [&] {
            title = ScreenText(9, 27, 27);
            for (int r = 11; r <= 15; ++r) rows.push_back(ScreenText(r, 15, 51));
            rowAttr = ScreenCell(13, 20).attr;
-           term_->PushKey(" ");
+           term->PushKey(" ");
          }});
   ShowTurnoverStandings(colors_);
   EXPECT_EQ(title, "American Central Conference");
@@ -450,7 +444,7 @@ TEST_F(ReportScreenTest, TurnoverStandingsOfTheChosenDivision) {
   // The division chosen is kept for the next call; Esc in the list shows nothing.
   Steps({[&] {
            EXPECT_EQ(ScreenCell(7, 36).attr, colors_.highlightAttr);  // American Central
-           term_->PushKey("\x1b");
+           term->PushKey("\x1b");
          }});
   ShowTurnoverStandings(colors_);
   ExpectScreenGivenBack();

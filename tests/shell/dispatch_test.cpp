@@ -10,6 +10,7 @@
 #include "shell/state.hpp"
 #include "ui/PULLDOWN.hpp"
 #include "ui/keys.hpp"
+#include "headless_console.hpp"
 #include "ui/platform/headless.hpp"
 #include "ui/services.hpp"
 
@@ -58,9 +59,9 @@ MenuCommands Recorders() {
   return c;
 }
 
-class DispatchTest : public ::testing::Test {
+class DispatchTest : public ::testing::Test, protected HeadlessConsole {
  protected:
-  DispatchTest() : session_(Make()) {
+  DispatchTest() : HeadlessConsole() {
     g_calls.clear();
     State() = ProgramState{};
     State().currentWeek = 8;
@@ -71,11 +72,6 @@ class DispatchTest : public ::testing::Test {
     MenuDisabled() = MenuGrid<int16_t>{};
     MenuTable()[5][4] = std::string("Last Year's Stats   ") + '\0';
   }
-  std::unique_ptr<Terminal> Make() {
-    auto t = std::make_unique<HeadlessTerminal>(true, false);
-    term = t.get();
-    return t;
-  }
   std::vector<std::string> Run(int16_t column, int16_t row) {
     g_calls.clear();
     MenuPosition menu;
@@ -85,8 +81,6 @@ class DispatchTest : public ::testing::Test {
     RunMenuCommand(menu, Recorders());
     return g_calls;
   }
-  HeadlessTerminal* term = nullptr;
-  ConsoleSession session_;
 };
 
 TEST_F(DispatchTest, EveryMenuItemReachesItsRoutine) {

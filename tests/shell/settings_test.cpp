@@ -7,6 +7,7 @@
 #include "extras/colors.hpp"
 #include "shell/commands.hpp"
 #include "shell/state.hpp"
+#include "headless_console.hpp"
 #include "ui/platform/headless.hpp"
 #include "ui/services.hpp"
 
@@ -48,26 +49,15 @@ TEST(PreviousGamesList, StartsOnTheCountOrTheNearestEnd) {
   }
 }
 
-class ShellSettingsTest : public ::testing::Test {
+class ShellSettingsTest : public ::testing::Test, protected HeadlessConsole {
  protected:
-  ShellSettingsTest() : session_(Make()) {
+  ShellSettingsTest() : HeadlessConsole() {
     ApplyScheme(colors, 3);
     State() = ProgramState{};
     MenuTable()[5][4] = std::string("Last Year's Stats   ") + '\xFB';
     MenuTable()[6][4] = std::string("Delete Import File  ") + '\0';
-    for (int row = 1; row <= kScreenRows; ++row)
-      for (int col = 1; col <= kScreenCols; ++col)
-        PrintAtRowCol(std::string(1, static_cast<char>('a' + (row * 7 + col) % 26)), row, col,
-                      (row * 13 + col) % 128);
-    background = ScreenGrid();
+    background = PaintBusyScreen();
   }
-  std::unique_ptr<Terminal> Make() {
-    auto t = std::make_unique<HeadlessTerminal>(true, false);
-    term = t.get();
-    return t;
-  }
-  HeadlessTerminal* term = nullptr;
-  ConsoleSession session_;
   ColorSet colors;
   Grid background{};
 };

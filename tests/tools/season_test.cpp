@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "data/records.hpp"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -177,12 +179,17 @@ class SeasonTool : public ::testing::Test {
     for (const char* name : kOutputs) files[name] = Read(dir / name);
     return files;
   }
-  // Runs spw-season; returns its exit status and keeps standard error in err_.
+  // Runs spw-season; returns its exit status and keeps standard output in out_ and standard
+  // error in err_.
   int Run(const std::string& args) {
-    fs::path errFile = root_ / "stderr.txt";
-    std::string command = std::string(SPW_SEASON_BIN) + " " + args + " >/dev/null 2>" + errFile.string();
+    fs::path outFile = root_ / "stdout.txt", errFile = root_ / "stderr.txt";
+    std::string command =
+        std::string(SPW_SEASON_BIN) + " " + args + " >" + outFile.string() + " 2>" + errFile.string();
     int status = std::system(command.c_str());
+    out_ = Read(outFile);
     err_ = Read(errFile);
+    fs::remove(outFile);
+    fs::remove(errFile);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   int Build(const fs::path& src, const fs::path& out, const std::string& options = "") {
@@ -212,7 +219,7 @@ class SeasonTool : public ::testing::Test {
   }
 
   fs::path root_;
-  std::string err_;
+  std::string out_, err_;
 };
 
 uint16_t Word(const std::string& bytes, size_t offset) {
@@ -399,7 +406,7 @@ TEST_F(SeasonTool, DumpRefusesWhatTheSourcesCannotHold) {
   };
   // Team 1 slot 0 is record 14 (byte 312); its line is the last word.
   const std::vector<Case> cases = {
-      {"copies differ", "SCHED95P.DAT", 312 + 22, 5, "the two copies of the week 1 game differ"},
+      {"copies of last season differ", "SPW1994.DAT", 120 + 22, 5, "the two copies of the week 1 game differ"},
       {"reserved byte", "SCHED95P.DAT", 216, 1, "SCHED95P.DAT: the reserved and unused bytes of the header (bytes 186..311) must be zero, byte 216"},
       {"new team slot", "SPW1994.DAT", (16 * 13 + 5) * 24 + 3, 1, "the slots of new team 14"},
       {"tab in help", "SPW.TXT", 2, '\t', "SPW.TXT: section of topic 10 at byte 0: a line holds a character outside ASCII"},
@@ -425,6 +432,41 @@ TEST_F(SeasonTool, DumpRefusesWhatTheSourcesCannotHold) {
   EXPECT_EQ(Dump(Dir("dat"), Dir("dumped")), 1);
   EXPECT_NE(err_.find("SCHED95P.DAT: is 12000 bytes, needs 12360"), std::string::npos) << err_;
   EXPECT_NE(err_.find("SPW-OPN.DAT: is 4008 bytes, needs 4007"), std::string::npos) << err_;
+}
+
+// After data entry only the entering team's copy holds the game's statistics: dump takes that
+// copy. Two copies that both hold statistics and differ are named, and the home team's taken.
+TEST_F(SeasonTool, DumpsASeasonInProgress) {
+  Write(Dir("src"), Fixture());
+  ASSERT_EQ(Build(Dir("src"), Dir("dat")), 0) << err_;
+  // Week 1: team 1 visits team 30; team 1's slot 0 is record 14, team 30's record 478.
+  std::string sched = Read(Dir("dat") / "SCHED95P.DAT");
+  auto put = [&](size_t record, size_t field, uint16_t value) {
+    size_t at = (record - 1) * 24 + 2 * field;
+    sched[at] = static_cast<char>(value & 0xFF);
+    sched[at + 1] = static_cast<char>(value >> 8);
+  };
+  put(14, 2, 17), put(14, 3, 120), put(14, 7, 21);  // visitor points and rushing, home points
+  Write(Dir("dat"), {{"SCHED95P.DAT", sched}});
+  ASSERT_EQ(Dump(Dir("dat"), Dir("dumped")), 0) << err_;
+  EXPECT_EQ(err_, "");
+  EXPECT_NE(Read(Dir("dumped") / "schedule.csv").find("\n1,1,30,NL,17,120,0,0,21,0,0,0\n"), std::string::npos);
+  ASSERT_EQ(Build(Dir("dumped"), Dir("rebuilt")), 0) << err_;
+  const std::string rebuilt = Read(Dir("rebuilt") / "SCHED95P.DAT");
+  EXPECT_EQ(rebuilt.substr(477 * 24, 24), sched.substr(13 * 24, 24)) << "both copies hold the entered game";
+
+  put(478, 7, 24);  // the home team entered 24 points for itself
+  Write(Dir("dat"), {{"SCHED95P.DAT", sched}});
+  EXPECT_EQ(Dump(Dir("dat"), Dir("dumped"), "--force"), 0) << err_;
+  const std::string warning = "dump: week 1 Team 1 at Se\xC3\xB1ores \xC3\x89p\xC3\xA9" "e: the two copies differ\n";
+  EXPECT_EQ(err_, warning);
+  EXPECT_NE(Read(Dir("dumped") / "schedule.csv").find("\n1,1,30,NL,0,0,0,0,24,0,0,0\n"), std::string::npos)
+      << "the home team's copy";
+
+  fs::remove_all(Dir("dumped"));
+  EXPECT_EQ(Dump(Dir("dat"), Dir("dumped"), "--strict"), 1);
+  EXPECT_EQ(err_, warning);
+  EXPECT_TRUE(Empty(Dir("dumped")));
 }
 
 // Each fault of the sources is one error saying where it is, not a cascade of follow-ons.
@@ -609,6 +651,220 @@ TEST_F(SeasonTool, FailedWriteLeavesEveryFileAsItWas) {
   EXPECT_EQ(Build(Dir("src"), Dir("plain") / "out", "--force"), 1);
   EXPECT_NE(err_.find(": cannot be written: Not a directory"), std::string::npos) << err_;
   EXPECT_EQ(Listing(Dir("plain")), (Files{{"out", "a file"}}));
+}
+
+// A small season in use: two games of week 1 imported with their lines, bets and picks on
+// them and on week 2.
+class SeasonInUse : public SeasonTool {
+ protected:
+  void SetUp() override {
+    SeasonTool::SetUp();
+    Write(Dir("src"), Fixture());
+    ASSERT_EQ(Build(Dir("src"), Dir("fresh")), 0) << err_;
+    ASSERT_EQ(Build(Dir("src"), Dir("dat")), 0) << err_;
+    const std::string bets = (Dir("dat") / "BETS95P.DAT").string(), picks = (Dir("dat") / "PICKS95P.DAT").string();
+    for (const spw::BetRecord& b : std::vector<spw::BetRecord>{
+             {1, -1, 0, 30, 0, 1, 0, -1, -35, 110, 100},  // on the home team giving 3.5
+             {1, 1, 0, 29, 0, 2, 0, 1, 340, 50, 50},      // under 34
+             {2, 0, 0, 2, 0, 30, 0, 0, 25, 20, 0},        // deleted
+             {2, -1, 0, 2, 0, 30, 0, 0, 25, 20, 0},       // open
+             {1, 2, 0, 30, 0, 1, 0, 1, 395, 40, 100}})    // over 39.5
+      ASSERT_TRUE(spw::AppendBet(bets, b));
+    for (const spw::PickRecord& p : std::vector<spw::PickRecord>{
+             {1, 0, 1, 30, 35, 0, -1, 11, 0, 0},
+             {1, -1, 29, 2, 140, 0, 0, 6, 0, 0},
+             {1, 1, 28, 3, 0, 0, -1, 11, 0, 0},  // withdrawn
+             {2, -1, 30, 2, -30, 0, -1, 11, 0, 0}})
+      ASSERT_TRUE(spw::AppendPick(picks, p));
+    Write(Dir("in"), {{"week1.csv", "week,visitor,home,visitor_points,visitor_rush,visitor_pass,visitor_turnovers,"
+                                    "home_points,home_rush,home_pass,home_turnovers\n"
+                                    "1,1,Se\xC3\xB1ores \xC3\x89p\xC3\xA9" "e,17,120,200,1,21,95,250,2\n"
+                                    "1,Team 2,team 29,24,100,180,0,10,60,300,3\n"},
+                      {"lines1.csv", "week,visitor,home,spread\n1,1,30,-3.5\n1,2,29,+7\n"}});
+    ASSERT_EQ(Run("import --lines " + (Dir("in") / "lines1.csv").string() + " " + Dir("dat").string()), 0) << err_;
+    ASSERT_EQ(Run("import " + (Dir("in") / "week1.csv").string() + " " + Dir("dat").string()), 0) << err_;
+    ASSERT_EQ(out_, "2 games of week 1 imported, 3 bets and 2 picks graded\n");
+  }
+};
+
+TEST_F(SeasonInUse, ExportsTheSeasonAndReadsItBack) {
+  ASSERT_EQ(Run("export " + Dir("dat").string() + " " + Dir("csv").string()), 0) << err_;
+  EXPECT_EQ(out_, "bets.csv, games.csv, ledger.csv, picks.csv written to " + Dir("csv").string() + "\n");
+  EXPECT_EQ(Read(Dir("csv") / "bets.csv"),
+            "bet,week,kind,team,other_team,side,line,amount,vig_percent,state,team_score,other_score\r\n"
+            "1,1,side,Se\xC3\xB1ores \xC3\x89p\xC3\xA9" "e,Team 1,home,-3.5,110,10,won,21,17\r\n"
+            "2,1,under,Team 29,Team 2,,34,50,5,push,10,24\r\n"
+            "3,2,,Team 2,Se\xC3\xB1ores \xC3\x89p\xC3\xA9" "e,,2.5,20,0,deleted,0,0\r\n"
+            "4,2,side,Team 2,Se\xC3\xB1ores \xC3\x89p\xC3\xA9" "e,visitor,2.5,20,0,open,0,0\r\n"
+            "5,1,over,Se\xC3\xB1ores \xC3\x89p\xC3\xA9" "e,Team 1,,39.5,40,10,lost,21,17\r\n");
+  // The ledger of each week with graded bets and of the season, as the report figures it.
+  const std::string ledger =
+      "side,110.00,0.00,0.00,110.00\r\n"
+      "%,under,0.00,0.00,0.00,0.00\r\n"
+      "%,over,0.00,40.00,4.00,-44.00\r\n"
+      "%,total,110.00,40.00,4.00,66.00\r\n";
+  auto rows = [&](const std::string& week) {
+    std::string text = week + "," + ledger;
+    for (size_t at = text.find('%'); at != std::string::npos; at = text.find('%')) text.replace(at, 1, week);
+    return text;
+  };
+  EXPECT_EQ(Read(Dir("csv") / "ledger.csv"), "week,kind,won,lost,vig,net\r\n" + rows("1") + rows("season"));
+  EXPECT_EQ(Read(Dir("csv") / "picks.csv"),
+            "week,team,other_team,side,spread,last_year,games_used,team_score,other_score,result\r\n"
+            "1,Team 1,Se\xC3\xB1ores \xC3\x89p\xC3\xA9" "e,visitor,3.5,on,11,17,21,lost\r\n"
+            "1,Team 29,Team 2,home,14,off,6,10,24,push\r\n"
+            "2,Se\xC3\xB1ores \xC3\x89p\xC3\xA9" "e,Team 2,home,-3,on,11,0,0,open\r\n");
+  const std::string games = Read(Dir("csv") / "games.csv");
+  EXPECT_TRUE(games.starts_with(
+      "week,visitor,home,spread,visitor_points,visitor_rush,visitor_pass,visitor_turnovers,home_points,home_rush,"
+      "home_pass,home_turnovers,played\r\n"
+      "1,Team 1,Se\xC3\xB1ores \xC3\x89p\xC3\xA9" "e,-3.5,17,120,200,1,21,95,250,2,yes\r\n"
+      "1,Team 2,Team 29,7,24,100,180,0,10,60,300,3,yes\r\n"
+      "1,Team 3,Team 28,0,0,0,0,0,0,0,0,0,no\r\n"
+      "1,Team 4,Team 27,NL,0,0,0,0,0,0,0,0,no\r\n")) << games;
+  EXPECT_EQ(std::count(games.begin(), games.end(), '\n'), 241) << "a header and the 240 games";
+
+  // The statistics and the lines of games.csv give the very same schedule file back.
+  fs::copy(Dir("csv") / "games.csv", Dir("in") / "games.csv");
+  ASSERT_EQ(Run("import " + (Dir("in") / "games.csv").string() + " " + Dir("fresh").string()), 0) << err_;
+  ASSERT_EQ(Run("import --lines " + (Dir("in") / "games.csv").string() + " " + Dir("fresh").string()), 0) << err_;
+  EXPECT_EQ(out_, "240 lines of weeks 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16 and 17 written\n");
+  EXPECT_TRUE(Read(Dir("fresh") / "SCHED95P.DAT") == Read(Dir("dat") / "SCHED95P.DAT"));
+
+  // A file already there is kept unless --force replaces it.
+  Write(Dir("csv"), {{"picks.csv", "mine"}});
+  EXPECT_EQ(Run("export " + Dir("dat").string() + " " + Dir("csv").string()), 1);
+  EXPECT_NE(err_.find((Dir("csv") / "picks.csv").string() + ": already exists (--force replaces it)"), std::string::npos);
+  EXPECT_EQ(Read(Dir("csv") / "picks.csv"), "mine");
+  EXPECT_EQ(Run("export --force " + Dir("dat").string() + " " + Dir("csv").string()), 0) << err_;
+  EXPECT_NE(Read(Dir("csv") / "picks.csv"), "mine");
+}
+
+// One damaged copy of the season per problem, and the line that names it.
+TEST_F(SeasonInUse, CheckNamesEveryProblemAndChangesNothing) {
+  ASSERT_EQ(Run("check " + Dir("dat").string()), 0) << out_;
+  EXPECT_EQ(out_, "no problems found\n");
+  auto word = [](std::string& bytes, size_t record, size_t length, size_t field, int16_t value) {
+    size_t at = (record - 1) * length + 2 * field;
+    bytes[at] = static_cast<char>(value & 0xFF);
+    bytes[at + 1] = static_cast<char>((value >> 8) & 0xFF);
+  };
+  struct Case {
+    const char* what;
+    const char* file;
+    std::function<void(std::string&)> damage;
+    std::string line;
+    int status;
+  };
+  const std::string home30 = "Se\xC3\xB1ores \xC3\x89p\xC3\xA9" "e";
+  const std::vector<Case> cases = {
+      {"bets not whole", "BETS95P.DAT", [](std::string& b) { b += "abc"; },
+       "BETS95P.DAT: error: is 113 bytes, not a whole number of 22-byte records: the last 3 bytes are a partial record", 1},
+      {"picks not whole", "PICKS95P.DAT", [](std::string& b) { b += "x"; },
+       "PICKS95P.DAT: error: is 81 bytes, not a whole number of 20-byte records: the last 1 bytes are a partial record",
+       1},
+      {"schedule cut short", "SCHED95P.DAT", [](std::string& b) { b.resize(12001); },
+       "SCHED95P.DAT: error: is 12001 bytes, needs 12360 (515 records of 24); not a whole number of records: its "
+       "content is not checked", 1},
+      {"settings of odd length", "CONFIG.DAT", [](std::string& b) { b = std::string(9, '\0'); },
+       "CONFIG.DAT: error: is 9 bytes, not a whole number of 2-byte records", 1},
+      {"settings out of range", "CONFIG.DAT",
+       [](std::string& b) { b = std::string("\3\0\x64\0\0\0\x0C\0\0\0", 10); },
+       "CONFIG.DAT: error: record 4, the previous games used: 12 is not one of 4, 5, 6, 7, 8, 9, 10, 11", 1},
+      {"slots out of order", "SCHED95P.DAT",
+       [](std::string& b) { std::swap_ranges(b.begin() + 13 * 24, b.begin() + 14 * 24, b.begin() + 14 * 24); },
+       "SCHED95P.DAT: error: team 1 (Team 1) slot 2 (record 15): week 1 after week 2 in the slot before: the slots "
+       "are out of order", 1},
+      {"game missing from the opponent", "SCHED95P.DAT", [&](std::string& b) { word(b, 14, 24, 6, 29); },
+       "SCHED95P.DAT: error: week 1 Team 1 at Team 29: the game in team 1 (Team 1) slot 1 (record 14) is missing "
+       "from team 29 (Team 29)'s slots", 1},
+      {"one copy entered", "SCHED95P.DAT", [&](std::string& b) { word(b, 46, 24, 2, 3); },
+       "SCHED95P.DAT: warning: week 1 Team 3 at Team 28: the two copies differ: only Team 3's copy has statistics", 0},
+      {"both copies entered, differently", "SCHED95P.DAT", [&](std::string& b) { word(b, 478, 24, 7, 28); },
+       "SCHED95P.DAT: warning: week 1 Team 1 at " + home30 + ": the two copies differ: homePoints 21 vs 28 (Team 1's "
+       "copy first)", 0},
+      {"home field 12", "SCHED95P.DAT", [&](std::string& b) { word(b, 7, 2, 0, 12); },
+       "SCHED95P.DAT: error: team 7 (Cleveland): home-field points 12 out of range 0..9", 1},
+      {"dates fall", "SCHED95P.DAT", [](std::string& b) { b.replace(72, 6, b.substr(60, 6)); },
+       "SCHED95P.DAT: error: date of week 3 (bytes 72..77) 950903 is not after the date of the week before (950910)", 1},
+      {"playoff game of one team", "SCHED95P.DAT", [&](std::string& b) { word(b, 505, 24, 6, 0); },
+       "SCHED95P.DAT: error: week 18 game 1 (record 505): teams 3 and 0 are neither both 0 (not paired yet) nor two "
+       "teams", 1},
+      {"division 9", "TEAMS95P.DAT", [&](std::string& b) { word(b, 2, 2, 0, 9); },
+       "TEAMS95P.DAT: error: team 2 (Team 2): division 9 out of range 1..6", 1},
+      {"bet on no game", "BETS95P.DAT", [&](std::string& b) { word(b, 4, 22, 5, 7); },
+       "BETS95P.DAT: error: bet 4: names no game: Team 2 and Cleveland do not play each other in week 2", 1},
+      {"bet of an unknown kind", "BETS95P.DAT", [&](std::string& b) { word(b, 1, 22, 1, 7); },
+       "BETS95P.DAT: error: bet 1: kind 7 is not -1 (side), 1 (under), 2 (over) or 0 (deleted)", 1},
+      {"bet on the wrong side", "BETS95P.DAT", [&](std::string& b) { word(b, 1, 22, 7, 0); },
+       "BETS95P.DAT: error: bet 1: side 0 says " + home30 + " is the visitor, but it is the home team", 1},
+      {"vigorish out of range", "BETS95P.DAT", [&](std::string& b) { word(b, 2, 22, 10, -5); },
+       "BETS95P.DAT: error: bet 2: vigorish -5 (tenths of a per cent) out of range 0..990", 1},
+      {"pick on the wrong team", "PICKS95P.DAT", [&](std::string& b) { word(b, 1, 20, 1, -1); },
+       "PICKS95P.DAT: error: pick 1: kind -1 (a play on the home team), but Team 1 is the visitor", 1},
+      {"help index missing", "SPW.IDX", [](std::string&) {},
+       "SPW.IDX: error: file is missing (the program does not start without it)", 1},
+  };
+  Files good = Listing(Dir("dat"));
+  good["CONFIG.DAT"] = std::string("\3\0\x64\0\0\0\x0B\0\0\0", 10);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Files files = good;
+    c.damage(files[c.file]);
+    if (std::string(c.what) == "help index missing") files.erase(c.file);
+    fs::remove_all(Dir("damaged"));
+    Write(Dir("damaged"), files);
+    EXPECT_EQ(Run("check " + Dir("damaged").string()), c.status) << out_;
+    EXPECT_NE(out_.find(c.line + "\n"), std::string::npos) << out_;
+    EXPECT_EQ(Listing(Dir("damaged")), files) << "check changed a file";
+  }
+  Write(Dir("damaged"), {{"BETS95P.DAT", good["BETS95P.DAT"] + "abc"}});
+  EXPECT_EQ(Run("check " + Dir("damaged").string()), 1);
+  EXPECT_TRUE(out_.ends_with("\n2 errors, 0 warnings\n")) << out_;
+}
+
+TEST_F(SeasonInUse, BacktestFromTheCommandLine) {
+  Write(Dir("in"), {{"totals.csv", "week,visitor,home,total\n1,1,30,39.5\n"},
+                    {"bad.csv", "week,visitor,home,total\n1,Nobody,30,39.5\n1,2,29,40.25\n"}});
+  const std::string base = "backtest " + Dir("dat").string() + " --from-week 1 --games=4 ";
+  const std::string csv = (Dir("out") / "backtest.csv").string();
+  ASSERT_EQ(Run(base + "--totals " + (Dir("in") / "totals.csv").string() + " --csv " + csv + " --vig 5"), 0) << err_;
+  EXPECT_TRUE(out_.starts_with("Backtest of " + Dir("dat").string() + ": previous games 4, Last Year's Stats as "
+                               "start-up sets it (on before week 6), from week 1, one unit a play at 5% vigorish\n"))
+      << out_;
+  EXPECT_NE(out_.find("\nseason    2        "), std::string::npos) << out_;
+  const std::string rows = Read(csv);
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 3) << rows;
+  EXPECT_NE(rows.find("\r\n1,Team 1,Se\xC3\xB1ores \xC3\x89p\xC3\xA9" "e,-3.5,17,21,on,"), std::string::npos) << rows;
+
+  EXPECT_EQ(Run(base + "--csv " + csv), 1);
+  EXPECT_EQ(err_, csv + ": already exists (--force replaces it)\n");
+  EXPECT_EQ(Run(base + "--csv " + csv + " --force"), 0) << err_;
+
+  EXPECT_EQ(Run(base + "--totals " + (Dir("in") / "bad.csv").string()), 1);
+  EXPECT_EQ(err_, (Dir("in") / "bad.csv").string() + ":2: visitor 'Nobody' is not a team (a number 1..30 or a name of "
+                                                      "TEAMS95P.DAT)\n" +
+                      (Dir("in") / "bad.csv").string() + ":3: total '40.25' is not in whole or half points\n");
+  EXPECT_EQ(out_, "");
+  for (const char* bad : {"--games 3", "--last-year maybe", "--from-week 18", "--vig x", "--csv"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_EQ(Run(base + bad), 2);
+    EXPECT_EQ(out_, "");
+  }
+}
+
+// The example of the Import Data help imports into the shipped season as it stands.
+TEST_F(SeasonTool, TheHelpsImportExampleFitsTheShippedSeason) {
+  if (!fs::exists(fs::path(SPW_SHIPPED_DIR) / "SCHED95P.DAT")) GTEST_SKIP() << "no shipped season built";
+  fs::create_directories(Dir("season"));
+  for (const auto& f : fs::directory_iterator(SPW_SHIPPED_DIR)) fs::copy(f.path(), Dir("season") / f.path().filename());
+  Write(Dir("in"), {{"week.csv",
+                     "week,visitor,home,visitor_points,visitor_rush,visitor_pass,visitor_turnovers,home_points,"
+                     "home_rush,home_pass,home_turnovers\n4,Arizona,Dallas,17,112,205,2,21,140,180,1\n"}});
+  EXPECT_EQ(Run("import " + (Dir("in") / "week.csv").string() + " " + Dir("season").string()), 0) << err_;
+  EXPECT_EQ(out_, "1 game of week 4 imported, 0 bets and 0 picks graded\n");
+  EXPECT_NE(Read(fs::path(SPW_SEASON_SRC) / "help.txt").find("\n  4,Arizona,Dallas,17,112,205,2,21,140,180,1\n"),
+            std::string::npos);
 }
 
 TEST_F(SeasonTool, UsageText) {

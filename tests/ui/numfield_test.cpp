@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ui/keys.hpp"
+#include "headless_console.hpp"
 #include "ui/platform/headless.hpp"
 #include "ui/services.hpp"
 
@@ -14,15 +15,10 @@ namespace {
 
 const std::string kF1 = Ext(scan::F1);
 
-class NumFieldTest : public ::testing::Test {
+class NumFieldTest : public ::testing::Test, protected HeadlessConsole {
  protected:
-  NumFieldTest() : session_(Make()) { colors.windowAttr = 0x1E; }
+  NumFieldTest() : HeadlessConsole() { colors.windowAttr = 0x1E; }
   ~NumFieldTest() override { SetGlobalKeyHook(nullptr); }
-  std::unique_ptr<Terminal> Make() {
-    auto t = std::make_unique<HeadlessTerminal>(true, false);
-    term = t.get();
-    return t;
-  }
   // Types keys (each a string) into a field at row 10, column 40 and returns the mode.
   int16_t Type(int width, int16_t mode, const std::vector<std::string>& keys) {
     for (const std::string& k : keys) term->PushKey(k);
@@ -32,8 +28,6 @@ class NumFieldTest : public ::testing::Test {
   }
   std::string Field(int width) { return ScreenText(10, 40, width); }
 
-  HeadlessTerminal* term = nullptr;
-  ConsoleSession session_;
   ColorSet colors;
   float value = 99.0f;
 };

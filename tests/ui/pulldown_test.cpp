@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "headless_console.hpp"
 #include "ui/platform/headless.hpp"
 #include "ui/services.hpp"
 
@@ -39,9 +40,9 @@ void FillProgramMenu(MenuGrid<std::string>& m) {
   }
 }
 
-class PullDownTest : public ::testing::Test {
+class PullDownTest : public ::testing::Test, protected HeadlessConsole {
  protected:
-  PullDownTest() : session_(Make()) {
+  PullDownTest() : HeadlessConsole(true, true) {
     int16_t present = 0;
     MouseReset(present);
     MouseShow();
@@ -64,11 +65,6 @@ class PullDownTest : public ::testing::Test {
   ~PullDownTest() override {
     action = act::kClose;  // the engine's state outlives the test's screen
     Pull();
-  }
-  std::unique_ptr<Terminal> Make() {
-    auto t = std::make_unique<HeadlessTerminal>(true, true);
-    term = t.get();
-    return t;
   }
 
   void Pull() { PullDown(menu, disabled, column, row, key, action, colors); }
@@ -103,8 +99,6 @@ class PullDownTest : public ::testing::Test {
     }
   }
 
-  HeadlessTerminal* term = nullptr;
-  ConsoleSession session_;
   ColorSet colors;
   MenuGrid<std::string> menu{};
   MenuGrid<int16_t> disabled{};

@@ -37,6 +37,19 @@ TEST_F(ServicesTest, CharsOnlyAttributeKeepsColoursAndCursorNeverMoves) {
   EXPECT_EQ(CursorCol(), 6);
 }
 
+TEST_F(ServicesTest, CursorShapeReachesTheTerminalWithTheCursor) {
+  EXPECT_EQ(CurrentCursorShape(), CursorShape::Normal);
+  Locate(6, 21);
+  ShowCursor(true);
+  SetCursorShape(CursorShape::Block);
+  RefreshScreen();
+  EXPECT_EQ(term->shownCursor, (CursorState{6, 21, true, CursorShape::Block}));
+  SetCursorShape(CursorShape::Underline);
+  RefreshScreen();
+  EXPECT_EQ(term->shownCursor.shape, CursorShape::Underline);
+  EXPECT_EQ(CurrentCursorShape(), CursorShape::Underline);
+}
+
 TEST_F(ServicesTest, TextPastColumn80ContinuesOnNextRowAndStopsAtScreenEnd) {
   PrintAtRowCol("abcd", 4, 79, 7);
   EXPECT_EQ(ScreenText(4, 79, 2), "ab");

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "extras/colors.hpp"
+#include "headless_console.hpp"
 #include "ui/platform/headless.hpp"
 #include "ui/services.hpp"
 
@@ -28,25 +29,16 @@ std::vector<std::string> Schemes() {
 uint8_t Ch(int row, int col) { return ScreenCell(row, col).ch; }
 int Attr(int row, int col) { return ScreenCell(row, col).attr; }
 
-class VertMenuTest : public ::testing::Test {
+class VertMenuTest : public ::testing::Test, protected HeadlessConsole {
  protected:
-  VertMenuTest() : session_(Make()) {
+  VertMenuTest() : HeadlessConsole(true, true) {
     int16_t present = 0;
     MouseReset(present);
     MouseShow();
     ApplyScheme(colors, 3);
     colors.mousePresent = present;
     // A busy background, so that a restore that misses a cell shows.
-    for (int row = 1; row <= kScreenRows; ++row)
-      for (int col = 1; col <= kScreenCols; ++col)
-        PrintAtRowCol(std::string(1, static_cast<char>('a' + (row * 7 + col) % 26)), row, col,
-                      (row * 13 + col) % 128);
-    background = ScreenGrid();
-  }
-  std::unique_ptr<Terminal> Make() {
-    auto t = std::make_unique<HeadlessTerminal>(true, true);
-    term = t.get();
-    return t;
+    background = PaintBusyScreen();
   }
 
   // One list as a caller keeps it.
@@ -89,8 +81,6 @@ class VertMenuTest : public ::testing::Test {
     return found;
   }
 
-  HeadlessTerminal* term = nullptr;
-  ConsoleSession session_;
   ColorSet colors;
   Grid background{};
 };

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "season.hpp"
+#include "seasondir.hpp"
 #include "ui/platform/cp437.hpp"
 
 namespace spw::season {
@@ -112,24 +113,10 @@ std::string SlotName(int team, int slot, int32_t n) {
   return "team " + std::to_string(team) + " slot " + std::to_string(slot) + " (record " + std::to_string(n) + ")";
 }
 
-std::string Differences(const GameRecord& a, const GameRecord& b) {
-  static const std::array<const char*, 12> kNames = {
-      "week",       "visitorTeam", "visitorPoints", "visitorRushYards", "visitorPassYards",
-      "visitorTurnovers", "homeTeam", "homePoints", "homeRushYards", "homePassYards",
-      "homeTurnovers", "lineTenths"};
-  auto x = GameToBytes(a), y = GameToBytes(b);
-  std::string out;
-  for (size_t k = 0; k < 12; ++k) {
-    int16_t u = GetInt16(x.data() + 2 * k), v = GetInt16(y.data() + 2 * k);
-    if (u != v) out += std::string(out.empty() ? "" : ", ") + kNames[k] + " " + std::to_string(u) + " vs " + std::to_string(v);
-  }
-  return out;
-}
-
 // Slots back to one row per game: each game from its visitor's copy, checked against the
 // home team's copy.
 void GetGames(const Image& image, const std::string& file, bool lastSeason, std::vector<GameRecord>& games,
-              Errors& errors) {
+              Errors& errors, std::vector<CopyChoice>* choices) {
   auto number = [&](int t, int s) { return lastSeason ? LastSeasonRecordNumber(t, s) : GameRecordNumber(t, s); };
   for (int t = 1; t <= kTeamCount; ++t) {
     if (lastSeason && (t == kNewTeamA || t == kNewTeamB)) {
@@ -183,10 +170,16 @@ void GetGames(const Image& image, const std::string& file, bool lastSeason, std:
         continue;
       }
       GameRecord copy = GetGame(image, number(other, found));
+      if (!(copy == g) && choices != nullptr) {
+        const CountedCopy counted = CountCopies(g, copy);
+        choices->push_back({g.week, t, other, n, number(other, found), counted.game, counted.conflict});
+        games.push_back(counted.game);
+        continue;
+      }
       if (!(copy == g)) {
         errors.Add(file, 0, "the two copies of the week " + std::to_string(g.week) + " game differ: " +
                                 SlotName(t, s, n) + " and " + SlotName(other, found, number(other, found)) +
-                                ": " + Differences(g, copy));
+                                ": " + GameDifferences(g, copy));
         continue;
       }
       games.push_back(g);
@@ -197,7 +190,7 @@ void GetGames(const Image& image, const std::string& file, bool lastSeason, std:
   });
 }
 
-void DecodeSchedule(const Image& image, Season& s, Errors& errors) {
+void DecodeSchedule(const Image& image, Season& s, Errors& errors, std::vector<CopyChoice>* choices) {
   const std::string file = "SCHED95P.DAT";
   for (int t = 1; t <= kTeamCount; ++t) s.homeField[static_cast<size_t>(t)] = GetInt16(At(image, RecordOffset(t, 2)));
   for (int w = 1; w <= kLastWeek; ++w) {
@@ -206,7 +199,7 @@ void DecodeSchedule(const Image& image, Season& s, Errors& errors) {
       errors.Add(file, 0, "date of week " + std::to_string(w) + " (" + ByteRange(offset, offset + 5) + ") is not six digits");
   }
   CheckZero(image, file, 186, 311, "the reserved and unused bytes of the header", errors);
-  GetGames(image, file, false, s.games, errors);
+  GetGames(image, file, false, s.games, errors, choices);
   for (int k = 1; k <= 11; ++k) {
     size_t offset = RecordOffset(493 + k, 24);
     std::string why;
@@ -217,7 +210,7 @@ void DecodeSchedule(const Image& image, Season& s, Errors& errors) {
     kept.visitorTeam = g.visitorTeam, kept.homeTeam = g.homeTeam, kept.lineTenths = g.lineTenths;
     if (!(kept == g))
       errors.Add(file, 0, "playoff game record " + std::to_string(504 + k) +
-                              " holds more than its teams and line: " + Differences(g, kept));
+                              " holds more than its teams and line: " + GameDifferences(g, kept));
     s.playoffs[static_cast<size_t>(k)] = kept;
   }
 }
@@ -230,7 +223,7 @@ void DecodeLastSeason(const Image& image, Season& s, Errors& errors) {
       errors.Add(file, 0, "date of week " + std::to_string(w) + " (" + ByteRange(offset, offset + 5) + ") is not six digits");
   }
   CheckZero(image, file, 102, 119, "the unused bytes of the header", errors);
-  GetGames(image, file, true, s.lastGames, errors);
+  GetGames(image, file, true, s.lastGames, errors, nullptr);
 }
 
 void DecodeTeams(const Image& image, Season& s, Errors& errors) {
@@ -305,6 +298,20 @@ void DecodeScreen(const Image& image, Season& s, Errors& errors) {
 
 }  // namespace
 
+std::string GameDifferences(const GameRecord& a, const GameRecord& b) {
+  static const std::array<const char*, 12> kNames = {
+      "week",       "visitorTeam", "visitorPoints", "visitorRushYards", "visitorPassYards",
+      "visitorTurnovers", "homeTeam", "homePoints", "homeRushYards", "homePassYards",
+      "homeTurnovers", "lineTenths"};
+  auto x = GameToBytes(a), y = GameToBytes(b);
+  std::string out;
+  for (size_t k = 0; k < 12; ++k) {
+    int16_t u = GetInt16(x.data() + 2 * k), v = GetInt16(y.data() + 2 * k);
+    if (u != v) out += std::string(out.empty() ? "" : ", ") + kNames[k] + " " + std::to_string(u) + " vs " + std::to_string(v);
+  }
+  return out;
+}
+
 FileSet EncodeSeason(const Season& s) {
   FileSet out;
   Image sched(static_cast<size_t>(kScheduleFileSize), '\0');
@@ -349,10 +356,12 @@ FileSet EncodeSeason(const Season& s) {
   return out;
 }
 
-void DecodeSeason(const FileSet& files, Season& s, Errors& errors, const std::set<std::string>& reported) {
+void DecodeSeason(const FileSet& files, Season& s, Errors& errors, const std::set<std::string>& reported,
+                  std::vector<CopyChoice>* choices) {
   s = Season{};
+  if (choices != nullptr) choices->clear();
   if (CheckSize(files, "SCHED95P.DAT", static_cast<size_t>(kScheduleFileSize), reported, errors))
-    DecodeSchedule(files.at("SCHED95P.DAT"), s, errors);
+    DecodeSchedule(files.at("SCHED95P.DAT"), s, errors, choices);
   if (CheckSize(files, "SPW1994.DAT", static_cast<size_t>(kLastSeasonFileSize), reported, errors))
     DecodeLastSeason(files.at("SPW1994.DAT"), s, errors);
   if (CheckSize(files, "TEAMS95P.DAT", static_cast<size_t>(kTeamsFileSize), reported, errors))

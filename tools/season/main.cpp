@@ -1,44 +1,52 @@
-// spw-season: builds the season, help and opening screen files from their sources, and
-// dumps a set of files back to sources.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
+// spw-season: builds the season, help and opening screen files from their sources and
+// dumps them back; imports a week's statistics or lines, exports a season to CSV files,
+// checks a season directory and backtests the analysis over a season.
+#include <functional>
 #include <iostream>
+#include <map>
 #include <set>
+#include <string>
+#include <vector>
 
-#include "season.hpp"
-
-namespace fs = std::filesystem;
-
-namespace spw::season {
+#include "commands.hpp"
 
 namespace {
 
-const char* kUsage = R"(Usage:
+namespace fs = std::filesystem;
+
+const char* kOverview = R"(Usage:
   spw-season build SRC_DIR OUT_DIR [--force]
-  spw-season dump DAT_DIR OUT_DIR [--force]
-  spw-season --help
+  spw-season dump DAT_DIR OUT_DIR [--force] [--strict]
+  spw-season import [--lines] CSV_FILE [SEASON_DIR]
+  spw-season export SEASON_DIR OUT_DIR [--force]
+  spw-season check SEASON_DIR
+  spw-season backtest SEASON_DIR [--games N] [--last-year on|off] [--from-week W]
+                      [--totals TOTALS_CSV] [--vig PERCENT] [--csv FILE] [--force]
+  spw-season COMMAND --help     all about one command
+  spw-season --version
 
-build  reads the season sources in SRC_DIR, checks all of them, and only when every check
-       passes writes SCHED95P.DAT, SPW1994.DAT, TEAMS95P.DAT, SPW.IDX, SPW.TXT and
-       SPW-OPN.DAT into OUT_DIR. Each problem is reported as "file:line: message" on
-       standard error; then the exit status is 1 and nothing is written.
-dump   reads those six files from DAT_DIR and writes their sources into OUT_DIR, so that
-       dump then build gives the same six files byte for byte. What the sources cannot
-       hold (the two copies of a game that differ, reserved bytes that are not zero, a help
-       section the help format cannot hold, ...) is reported on standard error with where
-       it is; then the exit status is 1 and nothing is written.
+build     the season, help and opening-screen files from their readable sources
+dump      those files back to sources, a season in progress too
+import    a week's statistics (or, with --lines, its spreads) from a CSV file into a season
+export    a season's games, bets, picks and ledger as CSV files for a spreadsheet
+check     every problem a season directory has, one line each; it changes nothing
+backtest  the analysis's plays over a season, graded against the final scores
 
-Neither replaces a file without being told: when OUT_DIR already holds any of the files the
-command would write (a season directory's SCHED95P.DAT holds the games entered there), each
-one is named on standard error, the exit status is 1 and nothing is written. --force,
-before or after the directories, replaces them. The files are written under temporary names
-and renamed into place only when every one of them was written, so a failure leaves the
-files that were there as they were.
+Options may stand anywhere after the command.
+)";
+
+const char* kBuildHelp = R"(Usage: spw-season build SRC_DIR OUT_DIR [--force]
+
+Reads the season sources in SRC_DIR, checks all of them, and only when every check passes
+writes SCHED95P.DAT, SPW1994.DAT, TEAMS95P.DAT, SPW.IDX, SPW.TXT and SPW-OPN.DAT into
+OUT_DIR. Each problem is reported as "file:line: message" on standard error; then the exit
+status is 1 and nothing is written.
+
+It does not replace a file without being told: when OUT_DIR already holds any of the six
+files (a season directory's SCHED95P.DAT holds the games entered there), each one is named
+on standard error, the exit status is 1 and nothing is written. --force replaces them. The
+files are written under temporary names and renamed into place only when every one of them
+was written, so a failure leaves the files that were there as they were.
 
 Sources (UTF-8 text, a byte-order mark allowed, LF or CRLF; a header line with exactly these
 columns; lines starting with "#" are comments; fields separated by commas, no quoting, no
@@ -77,318 +85,263 @@ commas inside texts):
                         6-23 and 25 take the program's colours.
 )";
 
-// Closes a descriptor it owns when it goes.
-struct Descriptor {
-  int fd = -1;
-  Descriptor() = default;
-  explicit Descriptor(int f) : fd(f) {}
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() {
-    if (fd >= 0) ::close(fd);
-  }
-  // Closes now and tells whether the close succeeded (a late write error shows here).
-  bool Close() {
-    int f = fd;
-    fd = -1;
-    return ::close(f) == 0;
-  }
+const char* kDumpHelp = R"(Usage: spw-season dump DAT_DIR OUT_DIR [--force] [--strict]
+
+Reads SCHED95P.DAT, SPW1994.DAT, TEAMS95P.DAT, SPW.IDX, SPW.TXT and SPW-OPN.DAT from DAT_DIR
+and writes their sources (see spw-season build --help) into OUT_DIR, so that dump then
+build gives the same six files byte for byte.
+
+A season in progress dumps too. Data entry stores a game's statistics in the copy of the
+team they were entered for, so the two copies of a game differ until both teams are
+entered: the copy that holds statistics is the game. When both copies hold statistics and
+differ, the game is named on standard error ("dump: week 5 Dallas at NY Giants: the two
+copies differ"), the home team's copy is written and the exit status stays 0; --strict
+refuses instead (exit status 1, nothing written). Build then writes that copy into both
+slots.
+
+What the sources cannot hold (reserved bytes that are not zero, a help section the help
+format cannot hold, differing copies of a game of last season, ...) is reported on
+standard error with where it is; then the exit status is 1 and nothing is written.
+
+Existing sources in OUT_DIR are named and kept unless --force replaces them; the set is
+written whole or not at all.
+)";
+
+const char* kImportHelp = R"(Usage: spw-season import CSV_FILE [SEASON_DIR]
+       spw-season import --lines CSV_FILE [SEASON_DIR]
+
+Takes the statistics of a week's games from CSV_FILE into the season in SEASON_DIR (by
+default the current directory), as Data Entry would store them for both teams of each game,
+and grades every bet and pick on those games as Data Entry grades them: a game without
+points and without the visitor's rushing yards counts as not played and grades nothing.
+
+CSV_FILE has a header line naming its columns, in any order:
+  week,visitor,home,visitor_points,visitor_rush,visitor_pass,visitor_turnovers,
+  home_points,home_rush,home_pass,home_turnovers
+then one line per game. These are the columns of the builder's schedule.csv; its line
+column (and the spread and played columns of an exported games.csv) may be there and is
+not imported. The week is 1 to 17; a team is its number 1..30 or its name as the season
+has it (any case); points and turnovers are whole numbers 0 to 999 and yards -99 to 999,
+what the entry form takes. Fields may be quoted as RFC 4180 has it; CRLF line ends and a
+UTF-8 byte-order mark are accepted; blank lines and lines starting with "#" are skipped.
+
+Every line is checked before anything is written: known teams, a game that the schedule
+has in that week with that visitor and home team, numbers in range and no game twice. Each
+problem is reported as "file:line: what is wrong" on standard error, the exit status is 1
+and no file changes. Otherwise SCHED95P.DAT, BETS95P.DAT and PICKS95P.DAT are replaced
+together (all of them or none) and a line tells what was done, such as
+  14 games of week 5 imported, 6 bets and 9 picks graded
+A game imported again replaces its statistics and grades its bets again.
+
+With --lines, CSV_FILE has the columns week,visitor,home,spread: the point spread seen from
+the home team as Analysis, Picks asks for it (-3.5: the home team gives 3.5 points), in
+whole or half points from -99.5 to 99.5, "Pick" (or 0) for pick 'em or "NL" for no line.
+It is written into both copies of the game, or in weeks 18 to 21 into the playoff game
+whose teams have been entered; nothing is graded. The other columns of an exported
+games.csv may be there and are not read, so that an exported games.csv gives back both
+the statistics (import) and the lines (import --lines).
+
+When the Delete Import File switch of the Settings menu is on (stored in the season's
+CONFIG.DAT), CSV_FILE is deleted after a successful import, and only then.
+)";
+
+const char* kExportHelp = R"(Usage: spw-season export SEASON_DIR OUT_DIR [--force]
+
+Writes the season in SEASON_DIR as four CSV files (RFC 4180, a header line, CRLF line ends,
+numbers in plain decimal, spreads in points such as -3.5) into OUT_DIR:
+  games.csv   week,visitor,home,spread,visitor_points,visitor_rush,visitor_pass,
+              visitor_turnovers,home_points,home_rush,home_pass,home_turnovers,played:
+              every game of weeks 1 to 17, by week. spread is seen from the home team, 0
+              for pick 'em and NL for no line; played is yes when the game's statistics
+              are entered. import reads the file back, with and without --lines. When
+              the two copies of a game differ, the copy with statistics is the game; when
+              both have statistics, the home team's is taken and the game is named on
+              standard error.
+  bets.csv    bet,week,kind,team,other_team,side,line,amount,vig_percent,state,team_score,
+              other_score: every bet in the order placed (bet is its number in BETS95P.DAT);
+              kind side, under or over; side home or visitor for a side bet; line the
+              spread seen from the team bet on, or the totals line; state open, won, lost,
+              push or deleted.
+  picks.csv   week,team,other_team,side,spread,last_year,games_used,team_score,other_score,
+              result: every play of Analysis, Picks (withdrawn picks are left out), result
+              won, lost or push as the Picks report decides it, open before the game's
+              statistics are entered.
+  ledger.csv  week,kind,won,lost,vig,net: the figures of the Year To Date ledger (Reports,
+              YTD Bets) for the side, under and over bets and their total: one set of
+              rows for each week with graded bets, then the rows of week "season" for the
+              whole season. The vigorish is paid on lost bets; a push counts nowhere.
+Teams are given by their names. Files that OUT_DIR already holds are named and kept unless
+--force replaces them; the set is written whole or not at all.
+)";
+
+const char* kCheckHelp = R"(Usage: spw-season check SEASON_DIR
+
+Looks for every problem the season directory can have and prints one line for each, as
+  FILE: error: what is wrong      or      FILE: warning: what is odd
+then a count. Errors are damage the program would trip over: a file missing or of a length
+that is not a whole number of records, a team's slots out of week order, a game missing
+from its opponent's slots, bets and picks that name games the schedule does not have or
+hold values out of their ranges, settings in CONFIG.DAT outside theirs. Warnings are what
+a season in use can hold but that is worth a look, such as the two copies of a game that
+differ (after Data Entry for one of its teams only). The exit status is 1 when there is an
+error and 0 otherwise. It never changes a file.
+)";
+
+const char* kBacktestHelp = R"(Usage: spw-season backtest SEASON_DIR [--games N] [--last-year on|off] [--from-week W]
+                           [--totals TOTALS_CSV] [--vig PERCENT] [--csv FILE] [--force]
+
+Rates every regular-season game of SEASON_DIR that has a stored line and entered
+statistics, from week W on (default 2), as Analysis, Picks would have rated it in that
+game's week: only the games of earlier weeks are taken, with the season's home-field
+points, N previous games (default: the season's Previous Games Used setting) and the Last
+Year's Stats switch as start-up sets it for that week (on before week 6). --last-year on or
+off forces the switch from week 4 on; in weeks 1 to 3 the program keeps it on. A game of
+an expansion team without enough data, or of a team with no game to draw on, is not rated,
+as the analysis rates none.
+
+The side play is decided with the game's stored line and graded against the final score
+as a bet on it would be (a push when the margin is exactly 0). With TOTALS_CSV (columns
+week,visitor,home,total: the totals line in whole or half points) the totals play of each
+game listed is decided and graded too.
+
+The table shows, by week and for the season, the games rated, the plays, won-lost-push,
+the win percentage (pushes left out) and the net result of one unit a play at the
+vigorish (PERCENT, whole per cent; default: the season's vigorish rate), charged on lost
+plays as the ledger charges it. --csv FILE writes one row per game: its projections, its
+plays and their results; an existing FILE is kept unless --force.
+)";
+
+struct Command {
+  const char* help;
+  size_t minPositional, maxPositional;
+  std::set<std::string> flags;
+  std::set<std::string> valued;  // options that take a value
+  std::function<int(const std::vector<std::string>&, const std::set<std::string>&,
+                    const std::map<std::string, std::string>&)>
+      run;
 };
 
-std::string Reason(int error) { return std::strerror(error); }
-
-enum class ReadResult { kRead, kMissing, kFailed };
-
-// A whole file; kFailed with why when it exists but cannot be read.
-ReadResult ReadFile(const fs::path& path, std::string& content, std::string& why) {
-  // Not blocking, so that a pipe in a file's place is refused instead of waited on.
-  Descriptor in(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (in.fd < 0) {
-    if (errno == ENOENT) return ReadResult::kMissing;
-    why = "cannot be read: " + Reason(errno);
-    return ReadResult::kFailed;
-  }
-  struct stat info {};
-  if (::fstat(in.fd, &info) != 0) {
-    why = "cannot be read: " + Reason(errno);
-    return ReadResult::kFailed;
-  }
-  if (S_ISDIR(info.st_mode)) {
-    why = "is a directory";
-    return ReadResult::kFailed;
-  }
-  if (!S_ISREG(info.st_mode)) {
-    why = "is not a regular file";
-    return ReadResult::kFailed;
-  }
-  content.clear();
-  std::array<char, 65536> buffer;
-  while (true) {
-    ssize_t n = ::read(in.fd, buffer.data(), buffer.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      why = "cannot be read: " + Reason(errno);
-      return ReadResult::kFailed;
-    }
-    if (n == 0) return ReadResult::kRead;
-    content.append(buffer.data(), static_cast<size_t>(n));
-  }
-}
-
-// The named files of dir. One that exists but cannot be read is reported here and listed in
-// reported; a missing one is left for the checks to report.
-template <size_t N>
-FileSet ReadFiles(const fs::path& dir, const std::array<const char*, N>& names, Errors& errors,
-                  std::set<std::string>& reported) {
-  FileSet files;
-  struct stat info {};
-  std::string problem;
-  if (::stat(dir.c_str(), &info) != 0)
-    problem = "cannot be read: " + Reason(errno);
-  else if (!S_ISDIR(info.st_mode))
-    problem = "is not a directory";
-  if (!problem.empty()) {  // one message, not one per file
-    errors.Add(dir.string(), 0, problem);
-    for (const char* name : names) reported.insert(name);
-    return files;
-  }
-  for (const char* name : names) {
-    std::string content, why;
-    switch (ReadFile(dir / name, content, why)) {
-      case ReadResult::kRead:
-        files[name] = std::move(content);
-        break;
-      case ReadResult::kFailed:
-        errors.Add(name, 0, why);
-        reported.insert(name);
-        break;
-      case ReadResult::kMissing:
-        break;
-    }
-  }
-  return files;
-}
-
-void Report(const Errors& errors) {
-  for (const std::string& e : errors.list) std::cerr << e << "\n";
-}
-
-// Without force, names each of the files that dir already holds; true when none is there.
-template <size_t N>
-bool TargetsFree(const fs::path& dir, const std::array<const char*, N>& names, bool force) {
-  if (force) return true;
-  bool free = true;
-  for (const char* name : names) {
-    struct stat info {};
-    if (::lstat((dir / name).c_str(), &info) == 0) {
-      std::cerr << (dir / name).string() << ": already exists (--force replaces it)\n";
-      free = false;
-    }
-  }
-  return free;
-}
-
-// A name in dir that nothing holds yet, for a file of ours on its way in or out.
-fs::path SpareName(const fs::path& dir, const std::string& name, const char* suffix, int& counter) {
-  while (true) {
-    fs::path path = dir / ("." + name + "." + std::to_string(::getpid()) + "-" + std::to_string(++counter) + suffix);
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0) return path;
-  }
-}
-
-// Writes content to a new file of a name no other file has, and makes it reach the disk.
-bool WriteTemporary(const fs::path& dir, const std::string& name, const std::string& content, int& counter,
-                    fs::path& temp, std::string& why) {
-  Descriptor out;
-  for (int tries = 0; out.fd < 0; ++tries) {
-    temp = SpareName(dir, name, ".tmp", counter);
-    out.fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (out.fd < 0 && (errno != EEXIST || tries >= 100)) {
-      why = Reason(errno);
-      temp.clear();
-      return false;
-    }
-  }
-  size_t done = 0;
-  while (done < content.size()) {
-    ssize_t n = ::write(out.fd, content.data() + done, content.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      why = Reason(errno);
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  if (::fsync(out.fd) != 0 || !out.Close()) {
-    why = Reason(errno);
+// A whole number in lo..hi for an option; a message on standard error otherwise.
+bool OptionNumber(const std::map<std::string, std::string>& values, const std::string& option, int lo, int hi,
+                  int& value) {
+  auto it = values.find(option);
+  if (it == values.end()) return true;
+  int32_t v = 0;
+  std::string message;
+  if (!spw::season::ReadWhole(it->second, lo, hi, option, v, message)) {
+    std::cerr << "spw-season: " << message << "\n";
     return false;
   }
+  value = v;
   return true;
 }
 
-bool SyncDirectory(const fs::path& dir, std::string& why) {
-  Descriptor d(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (d.fd < 0 || ::fsync(d.fd) != 0) {
-    why = Reason(errno);
-    return false;
+int RunBacktest(const std::vector<std::string>& a, const std::set<std::string>& f,
+                const std::map<std::string, std::string>& v) {
+  spw::season::BacktestOptions o;
+  o.force = f.contains("--force");
+  int vig = -1;
+  if (!OptionNumber(v, "--games", 4, 11, o.previousGames) || !OptionNumber(v, "--from-week", 1, 17, o.fromWeek) ||
+      !OptionNumber(v, "--vig", 0, 99, vig))
+    return 2;
+  if (vig >= 0) o.vigTenths = vig * 10;
+  if (auto it = v.find("--last-year"); it != v.end()) {
+    if (it->second == "on") {
+      o.lastYear = spw::season::LastYear::kOn;
+    } else if (it->second == "off") {
+      o.lastYear = spw::season::LastYear::kOff;
+    } else {
+      std::cerr << "spw-season: --last-year takes on or off, not '" << it->second << "'\n";
+      return 2;
+    }
   }
-  return true;
+  if (auto it = v.find("--totals"); it != v.end()) o.totals = it->second;
+  if (auto it = v.find("--csv"); it != v.end()) o.csv = it->second;
+  return spw::season::Backtest(a[0], o);
 }
 
-struct Placing {
-  fs::path target, temp, old;  // old: where the earlier file waits until the set is in place
-  bool placed = false;
-};
-
-// Puts back the earlier files of the placings done so far, or takes away the new ones that
-// had none; tells of an earlier file that could not be put back.
-void Restore(std::vector<Placing>& placings) {
-  for (Placing& p : placings) {
-    if (p.placed && p.old.empty()) {
-      ::unlink(p.target.c_str());
-    } else if (!p.old.empty() && ::rename(p.old.c_str(), p.target.c_str()) != 0) {
-      std::cerr << p.target.string() << ": the earlier file could not be put back (" << Reason(errno)
-                << "); it is kept as " << p.old.string() << "\n";
-    }
-    p.placed = false;
-    p.old.clear();
-  }
+const std::map<std::string, Command>& Commands() {
+  using Args = std::vector<std::string>;
+  using Flags = std::set<std::string>;
+  using Values = std::map<std::string, std::string>;
+  static const std::map<std::string, Command> commands = {
+      {"build", {kBuildHelp, 2, 2, {"--force"}, {}, [](const Args& a, const Flags& f, const Values&) {
+                   return spw::season::Build(a[0], a[1], f.contains("--force"));
+                 }}},
+      {"dump", {kDumpHelp, 2, 2, {"--force", "--strict"}, {}, [](const Args& a, const Flags& f, const Values&) {
+                  return spw::season::Dump(a[0], a[1], f.contains("--force"), f.contains("--strict"));
+                }}},
+      {"import", {kImportHelp, 1, 2, {"--lines"}, {}, [](const Args& a, const Flags& f, const Values&) {
+                    return spw::season::Import(a[0], a.size() > 1 ? a[1] : ".", f.contains("--lines"));
+                  }}},
+      {"export", {kExportHelp, 2, 2, {"--force"}, {}, [](const Args& a, const Flags& f, const Values&) {
+                    return spw::season::Export(a[0], a[1], f.contains("--force"));
+                  }}},
+      {"check", {kCheckHelp, 1, 1, {}, {}, [](const Args& a, const Flags&, const Values&) {
+                   return spw::season::Check(a[0]);
+                 }}},
+      {"backtest", {kBacktestHelp, 1, 1, {"--force"},
+                    {"--games", "--last-year", "--from-week", "--totals", "--vig", "--csv"}, RunBacktest}},
+  };
+  return commands;
 }
 
-// Every file goes to a temporary name first; only when all of them reached the disk are they
-// renamed into place, and a failure on the way puts every earlier file back. So the set is
-// replaced whole or not at all.
-bool WriteFiles(const fs::path& dir, const FileSet& files) {
-  std::error_code ec;
-  fs::create_directories(dir, ec);
-  if (ec) {
-    std::cerr << dir.string() << ": cannot be written: " << ec.message() << "\n";
-    return false;
-  }
-  std::vector<Placing> placings;
-  int counter = 0;
-  bool ok = true;
-  for (const auto& [name, content] : files) {
-    Placing p;
-    p.target = dir / name;
-    std::string why;
-    if (!WriteTemporary(dir, name, content, counter, p.temp, why)) {
-      std::cerr << p.target.string() << ": cannot be written: " << why << "\n";
-      if (!p.temp.empty()) ::unlink(p.temp.c_str());
-      ok = false;
-      break;
-    }
-    placings.push_back(p);
-  }
-  for (size_t k = 0; ok && k < placings.size(); ++k) {
-    Placing& p = placings[k];
-    struct stat info {};
-    // A directory in the file's place stays; the rename below then fails and says why.
-    if (::lstat(p.target.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) {
-      fs::path old = SpareName(dir, p.target.filename().string(), ".old", counter);
-      if (::rename(p.target.c_str(), old.c_str()) != 0) {
-        std::cerr << p.target.string() << ": cannot be written: " << Reason(errno) << "\n";
-        ok = false;
-        break;
-      }
-      p.old = old;
-    }
-    if (::rename(p.temp.c_str(), p.target.c_str()) != 0) {
-      std::cerr << p.target.string() << ": cannot be written: " << Reason(errno) << "\n";
-      ok = false;
-      break;
-    }
-    p.placed = true;
-  }
-  std::string why;
-  if (ok && !SyncDirectory(dir, why)) {
-    std::cerr << dir.string() << ": cannot be written: " << why << "\n";
-    ok = false;
-  }
-  if (ok) {
-    for (const Placing& p : placings)
-      if (!p.old.empty()) ::unlink(p.old.c_str());
-    return true;
-  }
-  for (const Placing& p : placings)
-    if (!p.placed) ::unlink(p.temp.c_str());
-  Restore(placings);
-  SyncDirectory(dir, why);
-  return false;
-}
-
-int Build(const fs::path& src, const fs::path& out, bool force) {
-  Errors errors;
-  std::set<std::string> reported;
-  FileSet sources = ReadFiles(src, kSourceFiles, errors, reported);
-  bool free = TargetsFree(out, kOutputFiles, force);
-  Season season;
-  ParseSources(sources, season, errors, reported);
-  Report(errors);
-  if (!free || errors.Any()) return 1;
-  return WriteFiles(out, EncodeSeason(season)) ? 0 : 1;
-}
-
-int Dump(const fs::path& dat, const fs::path& out, bool force) {
-  Errors errors;
-  std::set<std::string> reported;
-  FileSet files = ReadFiles(dat, kOutputFiles, errors, reported);
-  bool free = TargetsFree(out, kSourceFiles, force);
-  Season season;
-  DecodeSeason(files, season, errors, reported);
-  if (errors.Any()) {
-    Report(errors);
-    return 1;
-  }
-  FileSet sources = WriteSources(season);
-  // The sources must build the very same bytes; whatever still differs is reported too.
-  Season again;
-  ParseSources(sources, again, errors);
-  if (!errors.Any()) {
-    FileSet rebuilt = EncodeSeason(again);
-    for (const auto& [name, bytes] : files) {
-      const std::string& other = rebuilt[name];
-      size_t at = 0;
-      while (at < bytes.size() && at < other.size() && bytes[at] == other[at]) ++at;
-      if (at != bytes.size() || at != other.size())
-        errors.Add(name, 0, "byte " + std::to_string(at) + " cannot be expressed in the sources");
-    }
-  } else {
-    errors.list.insert(errors.list.begin(), "the files hold values the sources do not allow:");
-  }
-  if (errors.Any()) {
-    Report(errors);
-    return 1;
-  }
-  if (!free) return 1;
-  return WriteFiles(out, sources) ? 0 : 1;
+int Usage(const char* text, const std::string& problem) {
+  if (!problem.empty()) std::cerr << "spw-season: " << problem << "\n";
+  std::cerr << text;
+  return 2;
 }
 
 }  // namespace
 
-}  // namespace spw::season
-
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.empty() || args[0] == "--help" || args[0] == "-h") {
-    std::cout << spw::season::kUsage;
-    return args.empty() ? 1 : 0;
+  if (args.empty()) {
+    std::cout << kOverview;
+    return 1;
   }
-  // --force may stand anywhere after the command; any other option is a mistake.
-  bool force = false;
-  std::vector<std::string> dirs;
-  bool unknown = false;
+  if (args[0] == "--help" || args[0] == "-h") {
+    std::cout << kOverview << "\n" << kBuildHelp;
+    return 0;
+  }
+  if (args[0] == "--version") {
+    std::cout << "spw-season " << SPW_VERSION << " (Spreadwise)\n";
+    return 0;
+  }
+  auto found = Commands().find(args[0]);
+  if (found == Commands().end()) return Usage(kOverview, "unknown command '" + args[0] + "'");
+  const Command& command = found->second;
+  std::vector<std::string> positional;
+  std::set<std::string> flags;
+  std::map<std::string, std::string> values;
   for (size_t k = 1; k < args.size(); ++k) {
-    if (args[k] == "--force")
-      force = true;
-    else if (args[k].size() > 1 && args[k][0] == '-')
-      unknown = true;
-    else
-      dirs.push_back(args[k]);
+    const std::string& a = args[k];
+    if (a == "--help" || a == "-h") {
+      std::cout << command.help;
+      return 0;
+    }
+    if (a.size() > 1 && a[0] == '-') {
+      // "--option value" or "--option=value" for the options that take one.
+      const size_t equals = a.find('=');
+      const std::string name = a.substr(0, equals);
+      if (command.valued.contains(name)) {
+        if (equals != std::string::npos) {
+          values[name] = a.substr(equals + 1);
+        } else if (k + 1 < args.size()) {
+          values[name] = args[++k];
+        } else {
+          return Usage(command.help, "option '" + name + "' needs a value");
+        }
+      } else if (command.flags.contains(a)) {
+        flags.insert(a);
+      } else {
+        return Usage(command.help, "unknown option '" + a + "'");
+      }
+    } else {
+      positional.push_back(a);
+    }
   }
-  if (!unknown && dirs.size() == 2 && args[0] == "build") return spw::season::Build(dirs[0], dirs[1], force);
-  if (!unknown && dirs.size() == 2 && args[0] == "dump") return spw::season::Dump(dirs[0], dirs[1], force);
-  std::cerr << spw::season::kUsage;
-  return 2;
+  if (positional.size() < command.minPositional || positional.size() > command.maxPositional)
+    return Usage(command.help, "wrong number of arguments for " + args[0]);
+  return command.run(positional, flags, values);
 }

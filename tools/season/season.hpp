@@ -55,6 +55,15 @@ inline constexpr std::array<uint8_t, 7> kScreenHeader = {0xFD, 0x00, 0xB8, 0x00,
 inline constexpr int kNewTeamA = 4;   // the league's two new teams: no last season
 inline constexpr int kNewTeamB = 14;
 
+// A game of the current season whose two copies differ, and the copy taken for it: the
+// one that counts as played when only one does, else the home team's (a conflict).
+struct CopyChoice {
+  int week = 0, visitor = 0, home = 0;
+  int32_t visitorRecord = 0, homeRecord = 0;
+  GameRecord chosen;
+  bool conflict = false;
+};
+
 // Sources -> season: every problem goes to errors as "file:line: message". A source not in
 // sources is reported missing unless it is in `reported` (its reading failed and said so).
 // A leading UTF-8 byte-order mark is skipped.
@@ -63,10 +72,19 @@ void ParseSources(const FileSet& sources, Season& season, Errors& errors,
 // Season -> the six files (the season must have passed ParseSources).
 FileSet EncodeSeason(const Season& season);
 // The six files -> season; whatever the sources cannot express goes to errors. Missing files
-// are reported as for ParseSources.
+// are reported as for ParseSources. With choices, a game of the current season whose copies
+// differ is taken as CopyChoice says and listed there; without, it is an error.
 void DecodeSeason(const FileSet& files, Season& season, Errors& errors,
-                  const std::set<std::string>& reported = {});
+                  const std::set<std::string>& reported = {}, std::vector<CopyChoice>* choices = nullptr);
 // Season -> the eight source texts.
 FileSet WriteSources(const Season& season);
+
+// The fields in which two game records differ: "visitorPoints 17 vs 21, lineTenths -35 vs 0".
+std::string GameDifferences(const GameRecord& a, const GameRecord& b);
+
+// A whole number (blanks around it and a "+" allowed) in lo..hi; otherwise false and the
+// message saying why ("what 'x' is not a whole number", "what 1000 out of range 0..999").
+bool ReadWhole(const std::string& text, int32_t lo, int32_t hi, const std::string& what, int32_t& value,
+               std::string& message);
 
 }  // namespace spw::season

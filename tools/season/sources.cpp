@@ -655,6 +655,11 @@ void ParseOpening(const Input& in, Season& s, Errors& errors) {
 
 }  // namespace
 
+bool ReadWhole(const std::string& text, int32_t lo, int32_t hi, const std::string& what, int32_t& value,
+               std::string& message) {
+  return WholeIn(text, lo, hi, what, value, message);
+}
+
 void ParseSources(const FileSet& sources, Season& season, Errors& errors, const std::set<std::string>& reported) {
   season = Season{};
   Input in{sources, reported};

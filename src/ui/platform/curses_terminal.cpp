@@ -44,6 +44,13 @@ struct SavedTerminal {
   std::array<char, 512> reset{};  // mouse off, attributes off, cursor on, leave alternate screen
   size_t resetLength = 0;
   volatile sig_atomic_t active = 0;  // the terminal is in our modes
+  // Put back only when we changed them: the keypad's mode and the cursor's shape.
+  std::array<char, 64> keypadReset{};
+  size_t keypadResetLength = 0;
+  volatile sig_atomic_t keypadSet = 0;
+  std::array<char, 64> shapeReset{};
+  size_t shapeResetLength = 0;
+  volatile sig_atomic_t shapeSet = 0;
   int wakeRead = -1;
   int wakeWrite = -1;
 };
@@ -74,6 +81,8 @@ void EmergencyRestore() {
   if (!g_saved.active) return;
   g_saved.active = 0;
   WriteAll(STDOUT_FILENO, g_saved.reset.data(), g_saved.resetLength);
+  if (g_saved.keypadSet) WriteAll(STDOUT_FILENO, g_saved.keypadReset.data(), g_saved.keypadResetLength);
+  if (g_saved.shapeSet) WriteAll(STDOUT_FILENO, g_saved.shapeReset.data(), g_saved.shapeResetLength);
   if (g_saved.haveOriginal) tcsetattr(STDIN_FILENO, TCSANOW, &g_saved.original);
 }
 
@@ -117,6 +126,36 @@ void RemoveSignalHandlers() {
 }
 
 bool HasCap(const char* cap) { return cap != nullptr && cap != reinterpret_cast<char*>(-1); }
+
+const char* Cap(const char* name) {
+  const char* cap = tigetstr(name);
+  return HasCap(cap) ? cap : nullptr;
+}
+
+// A terminfo string with its padding worked out, written at once rather than through curses'
+// buffer, which only empties on the next screen update.
+std::string g_expanded;
+int CollectByte(int ch) {
+  g_expanded += static_cast<char>(ch);
+  return ch;
+}
+void SendCap(const char* cap) {
+  if (cap == nullptr) return;
+  g_expanded.clear();
+  tputs(cap, 1, CollectByte);
+  WriteAll(STDOUT_FILENO, g_expanded);
+}
+
+// Keeps a copy for the signal handlers; a sequence too long for the copy is not kept.
+template <size_t N>
+void KeepSequence(const char* text, std::array<char, N>& out, size_t& length) {
+  length = 0;
+  if (text == nullptr) return;
+  size_t n = std::strlen(text);
+  if (n > out.size()) return;
+  std::memcpy(out.data(), text, n);
+  length = n;
+}
 
 void AppendReset(std::string_view text) {
   size_t room = g_saved.reset.size() - g_saved.resetLength;
@@ -209,7 +248,7 @@ class CursesTerminal final : public Terminal {
   int64_t MillisOfDay() override;
   void Sleep(int64_t ms) override;
   void Beep(int frequency) override;
-  void SetNumLock(bool on) override { decoder_.SetNumLock(on); }
+  void SetNumLock(bool on) override;
   void RunShell(const std::string& banner) override;
   void Invalidate() override { full_ = true; }
   void LeaveShown(const Grid& grid, const CursorState& cursor) override;
@@ -221,6 +260,8 @@ class CursesTerminal final : public Terminal {
   void Draw();
   void DrawCell(int index, Cell cell);
   void PlaceCursor();
+  void ShowShape(CursorShape shape);
+  void KeypadTransmit(bool on);
   void ShowTooSmall();
   void CheckSize();
   void ReadInput();
@@ -244,6 +285,12 @@ class CursesTerminal final : public Terminal {
   bool color_ = false;
   bool utf8_ = true;
   int cursorShown_ = -1;
+  CursorShape shapeShown_ = CursorShape::Normal;
+  bool keypadShown_ = false;
+  const char* setShape_ = nullptr;    // Ss: DECSCUSR with the style as parameter
+  const char* resetShape_ = nullptr;  // Se
+  const char* keypadOn_ = nullptr;    // smkx: the keypad sends its own sequences
+  const char* keypadOff_ = nullptr;   // rmkx
   int badReads_ = 0;
 };
 
@@ -301,6 +348,16 @@ bool CursesTerminal::Open(std::string& whyNot) {
   SetUpColors();
   SetUpGlyphs();
   BuildResetSequence();
+  setShape_ = Cap("Ss");
+  resetShape_ = Cap("Se");
+  keypadOn_ = Cap("smkx");
+  keypadOff_ = Cap("rmkx");
+  KeepSequence(keypadOff_, g_saved.keypadReset, g_saved.keypadResetLength);
+  if (resetShape_ != nullptr) {
+    KeepSequence(resetShape_, g_saved.shapeReset, g_saved.shapeResetLength);
+  } else if (setShape_ != nullptr) {
+    KeepSequence(tiparm(setShape_, 0), g_saved.shapeReset, g_saved.shapeResetLength);
+  }
   g_saved.active = 1;
   g_instance = this;
   static bool atexitDone = false;
@@ -397,6 +454,8 @@ CursesTerminal::~CursesTerminal() {
 
 void CursesTerminal::Restore() {
   if (!g_saved.active) return;
+  if (keypadShown_) KeypadTransmit(false);
+  if (shapeShown_ != CursorShape::Normal) ShowShape(CursorShape::Normal);
   WriteAll(STDOUT_FILENO, kMouseOff);
   endwin();
   if (g_saved.haveOriginal) tcsetattr(STDIN_FILENO, TCSANOW, &g_saved.original);
@@ -456,11 +515,43 @@ void CursesTerminal::PlaceCursor() {
   } else {
     leaveok(stdscr, TRUE);
   }
+  // Without a shape sequence a block is the terminal's "very visible" cursor.
   int want = visible ? 1 : 0;
+  if (visible && setShape_ != nullptr) ShowShape(c.shape);
+  if (visible && setShape_ == nullptr && c.shape == CursorShape::Block) want = 2;
   if (want != cursorShown_) {
     curs_set(want);
     cursorShown_ = want;
   }
+}
+
+void CursesTerminal::ShowShape(CursorShape shape) {
+  if (shape == shapeShown_) return;
+  if (setShape_ == nullptr) {
+    shapeShown_ = shape;
+    return;
+  }
+  if (shape == CursorShape::Normal) {
+    SendCap(resetShape_ != nullptr ? resetShape_ : tiparm(setShape_, 0));
+  } else {
+    SendCap(tiparm(setShape_, shape == CursorShape::Block ? 2 : 4));  // steady block, steady underline
+  }
+  shapeShown_ = shape;
+  g_saved.shapeSet = shape != CursorShape::Normal ? 1 : 0;
+}
+
+// The keypad's own sequences tell its digits from the cursor keys, whatever the terminal's
+// Num Lock; the decoder turns them into digits while ours is on.
+void CursesTerminal::KeypadTransmit(bool on) {
+  const char* sequence = on ? keypadOn_ : keypadOff_;
+  if (on != keypadShown_) SendCap(sequence);
+  keypadShown_ = on;
+  g_saved.keypadSet = on ? 1 : 0;
+}
+
+void CursesTerminal::SetNumLock(bool on) {
+  decoder_.SetNumLock(on);
+  KeypadTransmit(on);
 }
 
 void CursesTerminal::ShowTooSmall() {
@@ -619,6 +710,7 @@ void CursesTerminal::TakeBack() {
   (void)resized;  // the size is read afresh below in any case
   g_saved.active = 1;
   cursorShown_ = -1;
+  if (decoder_.NumLock()) KeypadTransmit(true);
   CheckSize();
   Draw();  // doupdate after endwin puts curses' modes back
   WriteAll(STDOUT_FILENO, kMouseOn);

@@ -24,10 +24,15 @@ using Grid = std::array<Cell, kScreenRows * kScreenCols>;
 
 inline constexpr int CellIndex(int row, int col) { return (row - 1) * kScreenCols + (col - 1); }
 
+// Normal is the terminal's own cursor; the other two are asked for by a field that shows
+// its overwrite (underline) and insert (block) modes.
+enum class CursorShape : uint8_t { Normal, Underline, Block };
+
 struct CursorState {
   int row = 1;
   int col = 1;
   bool visible = false;
+  CursorShape shape = CursorShape::Normal;
   bool operator==(const CursorState&) const = default;
 };
 

@@ -1,0 +1,37 @@
+// A test's own console on the scripted terminal. A fixture derives from it (after
+// ::testing::Test) and drives term; the session ends with the fixture.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "ui/platform/headless.hpp"
+#include "ui/services.hpp"
+
+namespace spw {
+
+class HeadlessConsole {
+ protected:
+  explicit HeadlessConsole(bool color = true, bool mouse = false) : session_(Make(color, mouse)) {}
+
+  HeadlessTerminal* term = nullptr;
+
+ private:
+  std::unique_ptr<Terminal> Make(bool color, bool mouse) {
+    auto t = std::make_unique<HeadlessTerminal>(color, mouse);
+    term = t.get();
+    return t;
+  }
+  ConsoleSession session_;
+};
+
+// Fills the screen with letters in many colours, so that a restore that misses a cell shows,
+// and returns that screen.
+inline Grid PaintBusyScreen() {
+  for (int row = 1; row <= kScreenRows; ++row)
+    for (int col = 1; col <= kScreenCols; ++col)
+      PrintAtRowCol(std::string(1, static_cast<char>('a' + (row * 7 + col) % 26)), row, col, (row * 13 + col) % 128);
+  return ScreenGrid();
+}
+
+}  // namespace spw

@@ -1,0 +1,299 @@
+// spw-season import on a scratch copy of the shipped season: the files it writes are the
+// files Data Entry writes for the same figures, a bad line changes nothing, and the Delete
+// Import File switch takes the CSV away only after a whole import.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "data/commands.hpp"
+#include "data/season_fixture.hpp"
+#include "season/commands.hpp"
+
+namespace spw {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kEnter = "\r";
+const char* kHeader =
+    "week,visitor,home,visitor_points,visitor_rush,visitor_pass,visitor_turnovers,home_points,home_rush,"
+    "home_pass,home_turnovers\n";
+
+struct Game {
+  int visitor, home;
+  std::array<int, 8> stats;  // visitor points, rush, pass, turnovers; the home team's the same
+};
+
+class ImportTest : public testing::SeasonTest {
+ protected:
+  void SetUp() override {
+    testing::SeasonTest::SetUp();
+    if (IsSkipped()) return;
+    season_ = fs::current_path();
+    scratch_ = season_.string() + "-import";
+    fs::create_directories(scratch_);
+  }
+  void TearDown() override {
+    if (!scratch_.empty()) fs::remove_all(scratch_);
+    testing::SeasonTest::TearDown();
+  }
+
+  // A copy of the season as it is now, for the import to work on.
+  fs::path CopySeason(const std::string& name) {
+    const fs::path to = scratch_ / name;
+    fs::create_directories(to);
+    for (const auto& f : fs::directory_iterator(season_)) fs::copy(f.path(), to / f.path().filename());
+    return to;
+  }
+  fs::path WriteCsv(const std::string& name, const std::string& text) {
+    const fs::path path = scratch_ / name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+  static std::string Row(int week, const Game& g) {
+    std::string row = std::to_string(week) + "," + std::to_string(g.visitor) + "," + std::to_string(g.home);
+    for (int v : g.stats) row += "," + std::to_string(v);
+    return row + "\n";
+  }
+  // Runs the import in-process; its standard output and error are kept.
+  int Import(const fs::path& csv, const fs::path& dir, bool lines = false) {
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    const int status = season::Import(csv, dir, lines);
+    out_ = ::testing::internal::GetCapturedStdout();
+    err_ = ::testing::internal::GetCapturedStderr();
+    return status;
+  }
+  // Data > Data Entry for one team of the game, its own figures first as the form asks.
+  void EnterForm(int team, const Game& g) {
+    const bool home = team == g.home;
+    const int ownAt = home ? 4 : 0, otherAt = home ? 0 : 4;
+    auto v = [&](int at) { return std::to_string(g.stats[static_cast<size_t>(at)]) + kEnter; };
+    State().selectedTeam = static_cast<int16_t>(team);
+    Keys({kEnter, kEnter});  // the team, then its first week without statistics (week 1)
+    for (const std::string& k : {v(ownAt + 1), v(ownAt + 2), v(otherAt + 1), v(otherAt + 2), v(ownAt), v(otherAt),
+                                 v(ownAt + 3), v(otherAt + 3)})
+      term->PushKeys(k);
+    Keys({"y"});
+    Locate(3, 34);
+    ShowCursor(false);
+    ChooseTeam(TeamNames(), colors);
+    ASSERT_EQ(State().selectedTeam, team);
+    EnterGameData(colors);
+  }
+  static std::string FileBytes(const fs::path& path) { return Bytes(path.string()); }
+
+  fs::path season_, scratch_;
+  std::string out_, err_;
+};
+
+// Week 1 of the shipped season: 2 at 19, 4 at 1 and 3 at 18 (entered as not played).
+const std::vector<Game> kWeek = {
+    {2, 19, {17, 150, 200, 2, 24, 95, 250, 1}},
+    {4, 1, {20, 80, 310, 0, 13, 130, 180, 3}},
+    {3, 18, {0, 0, 0, 0, 0, 0, 0, 0}},
+};
+
+void AddBetsAndPicks() {
+  auto bet = [](int16_t week, int16_t kind, int16_t team, int16_t other, int16_t side, int16_t line) {
+    BetRecord b{week, kind, 0, team, 0, other, 0, side, line, 110, 100};
+    ASSERT_TRUE(AppendBet(kBetsFile, b));
+  };
+  bet(1, -1, 19, 2, -1, -35);  // home team giving 3.5: 24-17 covers
+  bet(1, -1, 4, 1, 0, 70);     // visitor getting 7 wins by 7
+  bet(1, 1, 19, 2, 1, 445);    // under 44.5: 41 points
+  bet(1, 2, 1, 4, 1, 330);     // over 33: 33 points, a push
+  bet(1, 0, 19, 2, -1, -35);   // deleted
+  bet(2, -1, 19, 7, -1, -30);  // another week
+  bet(1, -1, 18, 3, -1, -20);  // on the game that is not played
+  bet(1, -1, 5, 6, -1, -20);   // on a game that is not imported
+  auto pick = [](int16_t kind, int16_t team, int16_t other, int16_t line) {
+    PickRecord p{1, kind, team, other, line, 0, -1, 11, 0, 0};
+    ASSERT_TRUE(AppendPick(kPicksFile, p));
+  };
+  pick(-1, 19, 2, -35);
+  pick(0, 4, 1, 70);
+  pick(1, 18, 3, 0);  // withdrawn
+  pick(-1, 18, 3, -20);
+}
+
+TEST_F(ImportTest, WritesAndGradesWhatDataEntryWrites) {
+  AddBetsAndPicks();
+  const fs::path imported = CopySeason("imported");
+  for (const Game& g : kWeek) {
+    EnterForm(g.visitor, g);
+    EnterForm(g.home, g);
+  }
+  std::string csv = kHeader;
+  for (const Game& g : kWeek) csv += Row(1, g);
+  ASSERT_EQ(Import(WriteCsv("week1.csv", csv), imported), 0) << err_;
+  EXPECT_EQ(out_, "3 games of week 1 imported, 4 bets and 2 picks graded\n");
+  EXPECT_EQ(err_, "");
+  for (const char* file : {kScheduleFile, kBetsFile, kPicksFile})
+    EXPECT_TRUE(FileBytes(imported / file) == FileBytes(season_ / file)) << file << " differs from the form's";
+  EXPECT_TRUE(fs::exists(scratch_ / "week1.csv")) << "the switch is off";
+
+  // The grades themselves, for the record: won, won, won, push; the rest untouched.
+  const std::vector<BetRecord> bets = ReadAllBets((imported / kBetsFile).string());
+  const std::vector<int16_t> results = {-1, -1, -1, 2, 0, 0, 0, 0};
+  for (size_t k = 0; k < bets.size(); ++k) EXPECT_EQ(bets[k].result, results[k]) << "bet " << k + 1;
+  EXPECT_EQ(bets[1].teamScore, 20);
+  EXPECT_EQ(bets[1].otherScore, 13);
+}
+
+// Teams by name in any case, quoted fields, CRLF, a byte-order mark, columns in another
+// order and the builder's line column give the same files as the plain numbers.
+TEST_F(ImportTest, ReadsTheCsvAsRfc4180HasIt) {
+  const fs::path plain = CopySeason("plain"), dressed = CopySeason("dressed");
+  std::string csv = kHeader;
+  for (const Game& g : kWeek) csv += Row(1, g);
+  ASSERT_EQ(Import(WriteCsv("plain.csv", csv), plain), 0) << err_;
+  const std::string fancy =
+      "\xEF\xBB\xBF\"home\",visitor,week,line,\"visitor_points\",visitor_rush,visitor_pass,visitor_turnovers,"
+      "home_points,home_rush,home_pass,home_turnovers\r\n"
+      "\"new orleans\",ATLANTA,1,-35,17,150,200,2,24,95,250,1\r\n"
+      "\r\n"
+      "1,\"Carolina\",1,NL,20,80,\"310\",0,13,130,180,3\r\n"
+      "18,3, 1 ,,0,0,0,0,0,0,0,0\r\n";
+  ASSERT_EQ(Import(WriteCsv("fancy.csv", fancy), dressed), 0) << err_;
+  EXPECT_EQ(out_, "3 games of week 1 imported, 0 bets and 0 picks graded\n");
+  EXPECT_TRUE(FileBytes(plain / kScheduleFile) == FileBytes(dressed / kScheduleFile));
+}
+
+TEST_F(ImportTest, RefusesEachBadLineAndChangesNothing) {
+  AddBetsAndPicks();
+  ASSERT_TRUE(WriteSettings(kConfigFile, StoredSettings{3, 100, 0, 11, -1}));  // Delete Import File on
+  const fs::path dir = CopySeason("season");
+  const std::string good = Row(1, kWeek[0]);
+  struct Case {
+    const char* what;
+    std::string csv;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"unknown team", std::string(kHeader) + good + "1,Atlantis,19,1,1,1,1,1,1,1,1\n",
+       ":3: visitor 'Atlantis' is not a team"},
+      {"team 31", std::string(kHeader) + "1,2,31,1,1,1,1,1,1,1,1\n", ":2: home 31 is not a team number 1..30"},
+      {"no such game", std::string(kHeader) + good + "1,2,1,1,1,1,1,1,1,1,1\n",
+       ":3: week 1: Atlanta plays New Orleans, not Arizona"},
+      {"other way round", std::string(kHeader) + "1,19,2,1,1,1,1,1,1,1,1\n",
+       ":2: week 1: the game is Atlanta at New Orleans, not the other way round"},
+      {"bye", std::string(kHeader) + "9,1,2,1,1,1,1,1,1,1,1\n", ":2: week 9: Arizona has its bye"},
+      {"playoff week", std::string(kHeader) + "18,2,19,1,1,1,1,1,1,1,1\n",
+       ":2: week 18: statistics are entered for weeks 1 to 17 only"},
+      {"points too many", std::string(kHeader) + "1,2,19,1000,1,1,1,1,1,1,1\n",
+       ":2: visitor_points 1000 out of range 0..999"},
+      {"negative turnovers", std::string(kHeader) + "1,2,19,1,1,1,-1,1,1,1,1\n",
+       ":2: visitor_turnovers -1 out of range 0..999"},
+      {"yards lost beyond the form", std::string(kHeader) + "1,2,19,1,-100,1,1,1,1,1,1\n",
+       ":2: visitor_rush -100 out of range -99..999"},
+      {"not a number", std::string(kHeader) + "1,2,19,1,1,1,1,1,1,2.5,1\n", ":2: home_pass '2.5' is not a whole number"},
+      {"empty figure", std::string(kHeader) + "1,2,19,1,1,1,1,,1,1,1\n", ":2: home_points is empty"},
+      {"game twice", std::string(kHeader) + good + Row(1, kWeek[1]) + good,
+       ":4: week 1 Atlanta at New Orleans is listed again (first at line 2)"},
+      {"short line", std::string(kHeader) + "1,2,19,1,1,1,1,1,1,1\n", ":2: 10 fields, the header has 11"},
+      {"no header", good, ":1: unknown column '1'"},
+      {"missing column", "week,visitor,home,visitor_points\n1,2,19,1\n", ":1: no column 'visitor_rush'"},
+      {"quote never closed", std::string(kHeader) + "1,\"Atlanta,19,1,1,1,1,1,1,1,1\n",
+       ":2: a quoted field is never closed"},
+      {"only a header", kHeader, ": has a header and no games"},
+  };
+  const std::array<std::string, 3> before = {FileBytes(dir / kScheduleFile), FileBytes(dir / kBetsFile),
+                                             FileBytes(dir / kPicksFile)};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path csv = WriteCsv("bad.csv", c.csv);
+    EXPECT_EQ(Import(csv, dir), 1);
+    EXPECT_NE(err_.find(csv.string() + c.message), std::string::npos) << err_;
+    EXPECT_EQ(out_, "");
+    EXPECT_TRUE(fs::exists(csv)) << "deleted after a refused import";
+    EXPECT_TRUE(FileBytes(dir / kScheduleFile) == before[0]);
+    EXPECT_TRUE(FileBytes(dir / kBetsFile) == before[1]);
+    EXPECT_TRUE(FileBytes(dir / kPicksFile) == before[2]);
+  }
+  // Every bad line of a file is told, not just the first.
+  const fs::path csv = WriteCsv("bad.csv", std::string(kHeader) + "1,Atlantis,19,1,1,1,1,1,1,1,1\n" + good +
+                                               "1,2,19,1000,1,1,1,1,1,1,1\n");
+  EXPECT_EQ(Import(csv, dir), 1);
+  EXPECT_EQ(err_, csv.string() + ":2: visitor 'Atlantis' is not a team (a number 1..30 or a name of TEAMS95P.DAT)\n" +
+                      csv.string() + ":4: visitor_points 1000 out of range 0..999\n");
+}
+
+TEST_F(ImportTest, DeletesTheFileOnlyWhenTheSwitchIsOn) {
+  const std::string csv = std::string(kHeader) + Row(1, kWeek[0]);
+  for (int16_t on : {int16_t{0}, int16_t{-1}}) {
+    SCOPED_TRACE(on);
+    ASSERT_TRUE(WriteSettings(kConfigFile, StoredSettings{3, 100, 0, 11, on}));
+    const fs::path dir = CopySeason(on ? "on" : "off");
+    const fs::path file = WriteCsv("week.csv", csv);
+    ASSERT_EQ(Import(file, dir), 0) << err_;
+    EXPECT_EQ(fs::exists(file), on == 0);
+    EXPECT_EQ(out_, "1 game of week 1 imported, 0 bets and 0 picks graded\n" +
+                        (on ? file.string() + " deleted (Delete Import File is on)\n" : std::string()));
+  }
+  // Without CONFIG.DAT the switch is off, as the program's default.
+  fs::remove(kConfigFile);
+  const fs::path dir = CopySeason("none");
+  const fs::path file = WriteCsv("week.csv", csv);
+  ASSERT_EQ(Import(file, dir), 0) << err_;
+  EXPECT_TRUE(fs::exists(file));
+}
+
+// A schedule file that cannot be replaced stops the import before anything changes.
+TEST_F(ImportTest, ReadOnlyScheduleIsNotReplaced) {
+  AddBetsAndPicks();
+  const fs::path dir = CopySeason("season");
+  const std::string before = FileBytes(dir / kScheduleFile), bets = FileBytes(dir / kBetsFile);
+  if (!SetWritable((dir / kScheduleFile).string(), false)) GTEST_SKIP() << "cannot make a file read-only here";
+  const int status = Import(WriteCsv("week.csv", std::string(kHeader) + Row(1, kWeek[0])), dir);
+  SetWritable((dir / kScheduleFile).string(), true);
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(err_.find((dir / kScheduleFile).string() + ": cannot be written"), std::string::npos) << err_;
+  EXPECT_TRUE(FileBytes(dir / kScheduleFile) == before);
+  EXPECT_TRUE(FileBytes(dir / kBetsFile) == bets) << "the bets were graded all the same";
+  for (const auto& f : fs::directory_iterator(dir)) EXPECT_FALSE(f.path().filename().string().starts_with("."));
+}
+
+// Lines go where the analysis writes them: both copies of a game, or the playoff record.
+TEST_F(ImportTest, LinesAsTheAnalysisWritesThem) {
+  GameRecord pairing;
+  pairing.visitorTeam = 3, pairing.homeTeam = 9, pairing.lineTenths = NO_LINE;
+  ASSERT_TRUE(WriteGame(kScheduleFile, PlayoffGameRecordNumber(18, 1), pairing));
+  const fs::path dir = CopySeason("season");
+  ASSERT_TRUE(WriteGameLine(kScheduleFile, 1, 2, 19, -35));
+  ASSERT_TRUE(WriteGameLine(kScheduleFile, 1, 4, 1, 70));
+  ASSERT_TRUE(WriteGameLine(kScheduleFile, 1, 3, 18, 0));
+  ASSERT_TRUE(WriteGameLine(kScheduleFile, 2, 2, 19, NO_LINE) || true);
+  pairing.lineTenths = -25;
+  ASSERT_TRUE(WriteGame(kScheduleFile, PlayoffGameRecordNumber(18, 1), pairing));
+  const std::string lines = "week,visitor,home,spread\n1,Atlanta,New Orleans,-3.5\n1,4,1,+7\n1,3,18,Pick\n18,3,9,-2.5\n";
+  ASSERT_EQ(Import(WriteCsv("lines.csv", lines), dir, true), 0) << err_;
+  EXPECT_EQ(out_, "4 lines of weeks 1 and 18 written\n");
+  EXPECT_TRUE(FileBytes(dir / kScheduleFile) == FileBytes(season_ / kScheduleFile));
+
+  struct Case {
+    std::string row, message;
+  };
+  const std::vector<Case> cases = {
+      {"1,2,19,3.25", ":2: spread '3.25' is not in whole or half points"},
+      {"1,2,19,100", ":2: spread 100 out of range -99.5..99.5"},
+      {"1,2,19,", ":2: spread is empty (0 or Pick for pick 'em, NL for no line)"},
+      {"1,2,19,three", ":2: spread 'three' is not a number of points"},
+      {"18,1,2,-3", ":2: week 18 has no game of Arizona at Atlanta"},
+      {"22,1,2,-3", ":2: week 22 out of range 1..21"},
+  };
+  const std::string now = FileBytes(dir / kScheduleFile);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    const fs::path csv = WriteCsv("bad.csv", "week,visitor,home,spread\n" + c.row + "\n");
+    EXPECT_EQ(Import(csv, dir, true), 1);
+    EXPECT_NE(err_.find(csv.string() + c.message), std::string::npos) << err_;
+    EXPECT_TRUE(FileBytes(dir / kScheduleFile) == now);
+  }
+}
+
+}  // namespace
+}  // namespace spw

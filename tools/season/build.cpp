@@ -1,0 +1,75 @@
+// spw-season build and dump: the sources to the six files and back.
+#include <cstring>
+#include <iostream>
+
+#include "commands.hpp"
+#include "files.hpp"
+
+namespace spw::season {
+
+int Build(const fs::path& src, const fs::path& out, bool force) {
+  Errors errors;
+  std::set<std::string> reported;
+  FileSet sources = ReadFiles(src, kSourceFiles, errors, reported);
+  bool free = TargetsFree(out, kOutputFiles, force);
+  Season season;
+  ParseSources(sources, season, errors, reported);
+  Report(errors);
+  if (!free || errors.Any()) return 1;
+  return WriteFiles(out, EncodeSeason(season)) ? 0 : 1;
+}
+
+int Dump(const fs::path& dat, const fs::path& out, bool force, bool strict) {
+  Errors errors;
+  std::set<std::string> reported;
+  FileSet files = ReadFiles(dat, kOutputFiles, errors, reported);
+  bool free = TargetsFree(out, kSourceFiles, force);
+  Season season;
+  std::vector<CopyChoice> choices;
+  DecodeSeason(files, season, errors, reported, &choices);
+  // After data entry only the entering team's copy has the statistics: that copy is the
+  // game. Two copies that both hold statistics and differ are told, the home team's taken.
+  Errors warnings;
+  for (const CopyChoice& c : choices) {
+    if (!c.conflict) continue;
+    (strict ? errors : warnings)
+        .list.push_back("dump: " + GameLabel(season.names, c.week, c.visitor, c.home) + ": the two copies differ");
+  }
+  if (errors.Any()) {
+    Report(errors);
+    return 1;
+  }
+  FileSet sources = WriteSources(season);
+  // The sources must build the very same bytes, the copies taken standing in both slots;
+  // whatever still differs is reported too.
+  FileSet expected = files;
+  for (const CopyChoice& c : choices) {
+    auto image = GameToBytes(c.chosen);
+    for (int32_t n : {c.visitorRecord, c.homeRecord})
+      expected[kScheduleFile].replace(static_cast<size_t>(n - 1) * kGameRecordLength, image.size(),
+                                      reinterpret_cast<const char*>(image.data()), image.size());
+  }
+  Season again;
+  ParseSources(sources, again, errors);
+  if (!errors.Any()) {
+    FileSet rebuilt = EncodeSeason(again);
+    for (const auto& [name, bytes] : expected) {
+      const std::string& other = rebuilt[name];
+      size_t at = 0;
+      while (at < bytes.size() && at < other.size() && bytes[at] == other[at]) ++at;
+      if (at != bytes.size() || at != other.size())
+        errors.Add(name, 0, "byte " + std::to_string(at) + " cannot be expressed in the sources");
+    }
+  } else {
+    errors.list.insert(errors.list.begin(), "the files hold values the sources do not allow:");
+  }
+  if (errors.Any()) {
+    Report(errors);
+    return 1;
+  }
+  Report(warnings);
+  if (!free) return 1;
+  return WriteFiles(out, sources) ? 0 : 1;
+}
+
+}  // namespace spw::season

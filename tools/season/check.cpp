@@ -1,0 +1,428 @@
+// spw-season check: every problem a season directory can have, one line each.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <iostream>
+#include <map>
+
+#include "commands.hpp"
+#include "files.hpp"
+
+namespace spw::season {
+
+namespace {
+
+struct Findings {
+  std::vector<std::string> lines;
+  int errors = 0, warnings = 0;
+  void Error(const std::string& file, const std::string& text) {
+    lines.push_back(file + ": error: " + text);
+    ++errors;
+  }
+  void Warning(const std::string& file, const std::string& text) {
+    lines.push_back(file + ": warning: " + text);
+    ++warnings;
+  }
+};
+
+// A file of the directory: its bytes, or why there are none.
+struct File {
+  bool present = false;
+  std::string bytes;
+};
+
+File Load(const fs::path& dir, const char* name, bool required, Findings& f) {
+  File file;
+  std::string why;
+  switch (ReadFile(dir / name, file.bytes, why)) {
+    case ReadResult::kRead:
+      file.present = true;
+      break;
+    case ReadResult::kMissing:
+      if (required) f.Error(name, "file is missing (the program does not start without it)");
+      break;
+    case ReadResult::kFailed:
+      f.Error(name, why);
+      break;
+  }
+  return file;
+}
+
+const uint8_t* At(const std::string& bytes, size_t offset) {
+  return reinterpret_cast<const uint8_t*>(bytes.data()) + offset;
+}
+
+// A file the program reads as a fixed size: true when its content can be checked.
+bool SizeChecked(const char* name, const File& file, size_t size, size_t record, Findings& f) {
+  if (!file.present) return false;
+  const size_t n = file.bytes.size();
+  if (n == size) return true;
+  std::string text = "is " + std::to_string(n) + " bytes, needs " + std::to_string(size) + " (" +
+                     std::to_string(size / record) + " records of " + std::to_string(record) + ")";
+  if (n % record != 0) text += "; not a whole number of records";
+  if (n < size) {
+    f.Error(name, text + ": its content is not checked");
+    return false;
+  }
+  f.Warning(name, text + ": the program reads only the first " + std::to_string(size) + " bytes");
+  return true;
+}
+
+std::string TeamText(const SeasonDir& s, int team) {
+  return "team " + std::to_string(team) + " (" + DisplayName(s.names, team) + ")";
+}
+
+std::string SlotText(const SeasonDir& s, int team, int slot, int32_t record) {
+  return TeamText(s, team) + " slot " + std::to_string(slot + 1) + " (record " + std::to_string(record) + ")";
+}
+
+bool ValidTeam(int team) { return team >= 1 && team <= kTeamCount; }
+
+// What the data-entry form and the analysis can store in a game record.
+void CheckGameValues(const std::string& file, const std::string& where, const GameRecord& g, bool statistics,
+                     Findings& f) {
+  if (statistics) {
+    const std::array<std::pair<const char*, int16_t>, 8> values = {{
+        {"visitorPoints", g.visitorPoints}, {"visitorRushYards", g.visitorRushYards},
+        {"visitorPassYards", g.visitorPassYards}, {"visitorTurnovers", g.visitorTurnovers},
+        {"homePoints", g.homePoints}, {"homeRushYards", g.homeRushYards},
+        {"homePassYards", g.homePassYards}, {"homeTurnovers", g.homeTurnovers}}};
+    for (const auto& [name, v] : values)
+      if (v < -99 || v > 999) f.Warning(file, where + ": " + name + " " + std::to_string(v) + " is outside -99..999, what Data Entry takes");
+  }
+  if (g.lineTenths != NO_LINE && (g.lineTenths < -995 || g.lineTenths > 995))
+    f.Warning(file, where + ": line " + std::to_string(g.lineTenths) +
+                        " (tenths) is no spread the analysis stores (-995..995, or 1000 for no line)");
+}
+
+// A team's 16 slots: weeks rising in 1..17, each a game of the team that its opponent's slots
+// hold too; the two copies compared once, from the visitor's side.
+void CheckSlots(const std::string& file, const SeasonDir& s, const Slots& slots, bool lastSeason, Findings& f) {
+  for (int t = 1; t <= kTeamCount; ++t) {
+    if (lastSeason && (t == 4 || t == 14)) continue;  // the new teams: their slots are never read
+    int previous = 0;
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+      const int32_t record = lastSeason ? LastSeasonRecordNumber(t, slot) : GameRecordNumber(t, slot);
+      const std::string where = SlotText(s, t, slot, record);
+      const GameRecord& g = slots[static_cast<size_t>(t)][static_cast<size_t>(slot)];
+      if (g.week < 1 || g.week > kRegularWeeks) {
+        f.Error(file, where + ": week " + std::to_string(g.week) + " is not a week 1..17");
+        continue;
+      }
+      if (g.week <= previous) {
+        f.Error(file, where + ": week " + std::to_string(g.week) + " after week " + std::to_string(previous) +
+                          " in the slot before: the slots are out of order");
+      }
+      previous = std::max(previous, static_cast<int>(g.week));
+      if (g.visitorTeam != t && g.homeTeam != t) {
+        f.Error(file, where + ": holds a game of teams " + std::to_string(g.visitorTeam) + " and " +
+                          std::to_string(g.homeTeam) + ", not one of the team's");
+        continue;
+      }
+      const int other = Opponent(g, t);
+      if (!ValidTeam(other) || other == t || (lastSeason && (other == 4 || other == 14))) {
+        f.Error(file, where + ": week " + std::to_string(g.week) + ": opponent " + std::to_string(other) +
+                          " is not a team it can play");
+        continue;
+      }
+      CheckGameValues(file, where, g, true, f);
+      const std::string label = GameLabel(s.names, g.week, g.visitorTeam, g.homeTeam);
+      const auto& theirs = slots[static_cast<size_t>(other)];
+      int found = -1;
+      for (int k = 0; k < kSlotCount; ++k) {
+        const GameRecord& c = theirs[static_cast<size_t>(k)];
+        if (c.week == g.week && c.visitorTeam == g.visitorTeam && c.homeTeam == g.homeTeam) found = k;
+      }
+      if (found < 0) {
+        f.Error(file, label + ": the game in " + where + " is missing from " + TeamText(s, other) + "'s slots");
+        continue;
+      }
+      if (g.visitorTeam != t) continue;
+      const GameRecord& copy = theirs[static_cast<size_t>(found)];
+      const CountedCopy counted = CountCopies(g, copy);
+      if (!counted.differ) continue;
+      std::string why;
+      if (!counted.conflict)
+        why = "only " + DisplayName(s.names, IsPlayed(g) ? t : other) + "'s copy has statistics";
+      else
+        why = GameDifferences(g, copy) + " (" + DisplayName(s.names, t) + "'s copy first)";
+      f.Warning(file, label + ": the two copies differ: " + why);
+    }
+  }
+}
+
+bool SixDigits(const std::string& bytes, size_t at) {
+  for (size_t k = 0; k < 6; ++k)
+    if (bytes[at + k] < '0' || bytes[at + k] > '9') return false;
+  const int month = (bytes[at + 2] - '0') * 10 + (bytes[at + 3] - '0');
+  const int day = (bytes[at + 4] - '0') * 10 + (bytes[at + 5] - '0');
+  return month >= 1 && month <= 12 && day >= 1 && day <= 31;
+}
+
+void CheckDates(const char* name, const std::string& bytes, size_t first, int weeks, bool errors, Findings& f) {
+  const auto report = errors ? &Findings::Error : &Findings::Warning;
+  std::string previous;
+  for (int w = 1; w <= weeks; ++w) {
+    const size_t at = first + static_cast<size_t>(w - 1) * 6;
+    const std::string date = bytes.substr(at, 6);
+    const std::string where = "date of week " + std::to_string(w) + " (bytes " + std::to_string(at) + ".." +
+                              std::to_string(at + 5) + ")";
+    if (!SixDigits(bytes, at)) {
+      (f.*report)(name, where + " is not a date YYMMDD");
+      previous.clear();
+      continue;
+    }
+    if (!previous.empty() && date <= previous)
+      (f.*report)(name, where + " " + date + " is not after the date of the week before (" + previous + ")");
+    previous = date;
+  }
+}
+
+void CheckSchedule(const SeasonDir& s, Findings& f) {
+  const char* name = kScheduleFile;
+  for (int t = 1; t <= kTeamCount; ++t) {
+    const int16_t points = GetInt16(At(s.schedule, static_cast<size_t>(t - 1) * 2));
+    if (points < 0 || points > 9)
+      f.Error(name, TeamText(s, t) + ": home-field points " + std::to_string(points) + " out of range 0..9");
+  }
+  CheckDates(name, s.schedule, 60, kLastWeek, true, f);
+  CheckSlots(name, s, s.slots, false, f);
+  for (int week = 18; week <= kLastWeek; ++week) {
+    for (int game = 1; game <= GamesInPlayoffWeek(week); ++game) {
+      const int32_t record = PlayoffGameRecordNumber(week, game);
+      const GameRecord g = GameFromBytes(At(s.schedule, static_cast<size_t>(record - 1) * kGameRecordLength));
+      const std::string where = "week " + std::to_string(week) + " game " + std::to_string(game) + " (record " +
+                                std::to_string(record) + ")";
+      if (g.visitorTeam == 0 && g.homeTeam == 0) continue;
+      if (!ValidTeam(g.visitorTeam) || !ValidTeam(g.homeTeam) || g.visitorTeam == g.homeTeam) {
+        f.Error(name, where + ": teams " + std::to_string(g.visitorTeam) + " and " + std::to_string(g.homeTeam) +
+                          " are neither both 0 (not paired yet) nor two teams");
+        continue;
+      }
+      CheckGameValues(name, where, g, false, f);
+    }
+  }
+}
+
+void CheckTeams(const SeasonDir& s, Findings& f) {
+  for (int t = 1; t <= kTeamCount; ++t) {
+    const int16_t division = GetInt16(At(s.teams, static_cast<size_t>(t - 1) * 2));
+    if (division < 1 || division > 6)
+      f.Error(kTeamsFile, TeamText(s, t) + ": division " + std::to_string(division) + " out of range 1..6");
+    if (s.names[static_cast<size_t>(t)].empty()) f.Warning(kTeamsFile, "team " + std::to_string(t) + " has no name");
+  }
+}
+
+void CheckSettings(const File& file, Findings& f) {
+  if (!file.present) return;
+  const size_t n = file.bytes.size();
+  if (n % 2 != 0) f.Error(kConfigFile, "is " + std::to_string(n) + " bytes, not a whole number of 2-byte records");
+  if (n / 2 < 5)
+    f.Warning(kConfigFile, "holds " + std::to_string(n / 2) + " of the 5 settings: the others take their defaults");
+  else if (n > 10)
+    f.Warning(kConfigFile, "is " + std::to_string(n) + " bytes: only the first 10 hold settings");
+  struct Setting {
+    const char* name;
+    std::vector<int16_t> allowed;
+  };
+  const std::array<Setting, 5> settings = {{
+      {"colour scheme", {1, 2, 3, 4, 5, 6, 7}},
+      {"vigorish rate (tenths of a per cent)", {0, 50, 60, 70, 80, 90, 100}},
+      {"automatic vigorish switch", {-1, 0}},
+      {"previous games used", {4, 5, 6, 7, 8, 9, 10, 11}},
+      {"Delete Import File switch", {-1, 0}},
+  }};
+  for (size_t k = 0; k < settings.size() && 2 * k + 2 <= n; ++k) {
+    const int16_t v = GetInt16(At(file.bytes, 2 * k));
+    const auto& allowed = settings[k].allowed;
+    if (std::find(allowed.begin(), allowed.end(), v) != allowed.end()) continue;
+    std::string list;
+    for (int16_t a : allowed) list += (list.empty() ? "" : ", ") + std::to_string(a);
+    f.Error(kConfigFile, "record " + std::to_string(k + 1) + ", the " + settings[k].name + ": " + std::to_string(v) +
+                             " is not one of " + list);
+  }
+}
+
+// The game of a bet or pick: week, the two teams in either order. home receives its home team.
+bool GameOf(const SeasonDir& s, int week, int a, int b, int& home) {
+  if (week >= 1 && week <= kRegularWeeks) {
+    GamePlace place;
+    if (FindGame(s.slots, week, a, b, place)) return home = b, true;
+    if (FindGame(s.slots, week, b, a, place)) return home = a, true;
+    return false;
+  }
+  for (int game = 1; game <= GamesInPlayoffWeek(week); ++game) {
+    const int32_t record = PlayoffGameRecordNumber(week, game);
+    const GameRecord g = GameFromBytes(At(s.schedule, static_cast<size_t>(record - 1) * kGameRecordLength));
+    if ((g.visitorTeam == a && g.homeTeam == b) || (g.visitorTeam == b && g.homeTeam == a)) return home = g.homeTeam, true;
+  }
+  return false;
+}
+
+// Week and teams of a bet or pick; false (reported) when they name no game.
+bool NamesAGame(const SeasonDir& s, const char* file, const std::string& where, int week, int team, int other,
+                int& home, Findings& f) {
+  if (week < 1 || week > kLastWeek) {
+    f.Error(file, where + ": week " + std::to_string(week) + " out of range 1..21");
+    return false;
+  }
+  if (!ValidTeam(team) || !ValidTeam(other) || team == other) {
+    f.Error(file, where + ": teams " + std::to_string(team) + " and " + std::to_string(other) + " are not two teams 1..30");
+    return false;
+  }
+  if (!GameOf(s, week, team, other, home)) {
+    f.Error(file, where + ": names no game: " + DisplayName(s.names, team) + " and " + DisplayName(s.names, other) +
+                      " do not play each other in week " + std::to_string(week));
+    return false;
+  }
+  return true;
+}
+
+void CheckBets(const SeasonDir& s, Findings& f) {
+  const char* file = kBetsFile;
+  if (s.bets.size() % kBetRecordLength != 0)
+    f.Error(file, "is " + std::to_string(s.bets.size()) + " bytes, not a whole number of 22-byte records: the last " +
+                      std::to_string(s.bets.size() % kBetRecordLength) + " bytes are a partial record");
+  for (size_t k = 0; k < s.betRecords.size(); ++k) {
+    const BetRecord& b = s.betRecords[k];
+    const std::string where = "bet " + std::to_string(k + 1);
+    if (b.kind == 0) continue;  // deleted: kept in its place, read by nothing
+    if (b.kind != -1 && b.kind != 1 && b.kind != 2) {
+      f.Error(file, where + ": kind " + std::to_string(b.kind) + " is not -1 (side), 1 (under), 2 (over) or 0 (deleted)");
+      continue;
+    }
+    if (b.result != 0 && b.result != -1 && b.result != 1 && b.result != 2)
+      f.Error(file, where + ": result " + std::to_string(b.result) + " is not 0 (open), -1 (won), 1 (lost) or 2 (push)");
+    if (b.amount < 0) f.Error(file, where + ": amount " + std::to_string(b.amount) + " is negative");
+    if (b.vigTenths < 0 || b.vigTenths > 990)
+      f.Error(file, where + ": vigorish " + std::to_string(b.vigTenths) + " (tenths of a per cent) out of range 0..990");
+    int home = 0;
+    if (!NamesAGame(s, file, where, b.week, b.team, b.otherTeam, home, f)) continue;
+    if (b.kind == -1) {
+      if (b.side != -1 && b.side != 0)
+        f.Error(file, where + ": side " + std::to_string(b.side) + " is not -1 (home) or 0 (visitor)");
+      else if ((b.side != 0) != (b.team == home))
+        f.Error(file, where + ": side " + std::to_string(b.side) + " says " + DisplayName(s.names, b.team) + " is the " +
+                          (b.side != 0 ? "home team" : "visitor") + ", but it is the " +
+                          (b.team == home ? "home team" : "visitor"));
+      if (b.lineTenths < -995 || b.lineTenths > 995)
+        f.Warning(file, where + ": spread " + std::to_string(b.lineTenths) + " (tenths) is outside -995..995");
+    } else {
+      if (b.side != 1) f.Error(file, where + ": side " + std::to_string(b.side) + " should be 1 for a totals bet");
+      if (b.team != home) f.Warning(file, where + ": a totals bet keeps the home team as its team");
+      if (b.lineTenths <= 0 || b.lineTenths > 9995)
+        f.Warning(file, where + ": totals line " + std::to_string(b.lineTenths) + " (tenths) is outside 5..9995");
+    }
+    if (b.result != 0 && b.week > kRegularWeeks)
+      f.Warning(file, where + ": graded, but bets on playoff games are never graded");
+  }
+}
+
+void CheckPicks(const SeasonDir& s, Findings& f) {
+  const char* file = kPicksFile;
+  if (s.picks.size() % kPickRecordLength != 0)
+    f.Error(file, "is " + std::to_string(s.picks.size()) + " bytes, not a whole number of 20-byte records: the last " +
+                      std::to_string(s.picks.size() % kPickRecordLength) + " bytes are a partial record");
+  std::map<std::array<int, 3>, size_t> seen;
+  for (size_t k = 0; k < s.pickRecords.size(); ++k) {
+    const PickRecord& p = s.pickRecords[k];
+    const std::string where = "pick " + std::to_string(k + 1);
+    if (p.kind != -1 && p.kind != 0 && p.kind != 1) {
+      f.Error(file, where + ": kind " + std::to_string(p.kind) + " is not -1 (home), 0 (visitor) or 1 (no play)");
+      continue;
+    }
+    int home = 0;
+    if (!NamesAGame(s, file, where, p.week, p.team, p.otherTeam, home, f)) continue;
+    const bool teamIsHome = p.team == home;
+    if (p.kind == -1 && !teamIsHome)
+      f.Error(file, where + ": kind -1 (a play on the home team), but " + DisplayName(s.names, p.team) + " is the visitor");
+    if (p.kind == 0 && teamIsHome)
+      f.Error(file, where + ": kind 0 (a play on the visitor), but " + DisplayName(s.names, p.team) + " is the home team");
+    if (p.kind == 1 && !teamIsHome) f.Warning(file, where + ": a withdrawn pick keeps the home team as its team");
+    if (p.lastYearStats != -1 && p.lastYearStats != 0)
+      f.Warning(file, where + ": last-season switch " + std::to_string(p.lastYearStats) + " is not -1 (on) or 0 (off)");
+    if (p.gamesUsed < 4 || p.gamesUsed > 11)
+      f.Warning(file, where + ": games used " + std::to_string(p.gamesUsed) + " out of range 4..11");
+    if (p.reserved != 0) f.Warning(file, where + ": the reserved field holds " + std::to_string(p.reserved) + ", not 0");
+    const std::array<int, 3> key = {p.week, std::min(p.team, p.otherTeam), std::max(p.team, p.otherTeam)};
+    if (auto [it, fresh] = seen.emplace(key, k + 1); !fresh)
+      f.Warning(file, where + ": a second pick of the week " + std::to_string(p.week) + " game of " +
+                          DisplayName(s.names, p.team) + " and " + DisplayName(s.names, p.otherTeam) + " (pick " +
+                          std::to_string(it->second) + " is the first)");
+  }
+}
+
+void CheckHelpAndScreen(const File& index, const File& text, const File& screen, Findings& f) {
+  if (index.present) {
+    if (index.bytes.size() % 6 != 0)
+      f.Error("SPW.IDX", "is " + std::to_string(index.bytes.size()) + " bytes, not a whole number of 6-byte entries");
+    for (size_t e = 0; e + 6 <= index.bytes.size(); e += 6) {
+      const int32_t offset = GetInt32(At(index.bytes, e));
+      if (text.present && (offset < 0 || static_cast<size_t>(offset) >= text.bytes.size()))
+        f.Error("SPW.IDX", "entry " + std::to_string(e / 6 + 1) + " (topic " + std::to_string(GetInt16(At(index.bytes, e + 4))) +
+                               ") points at byte " + std::to_string(offset) + ", outside SPW.TXT");
+    }
+  }
+  if (screen.present && screen.bytes.size() != 4007)
+    f.Error("SPW-OPN.DAT", "is " + std::to_string(screen.bytes.size()) + " bytes, needs 4007");
+}
+
+}  // namespace
+
+std::vector<std::string> CheckSeason(const fs::path& dir, int& errors) {
+  Findings f;
+  struct stat info {};
+  if (::stat(dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    f.Error(dir.string(), ::stat(dir.c_str(), &info) != 0 ? "cannot be read: " + Reason(errno) : "is not a directory");
+  } else {
+    SeasonDir s;
+    File schedule = Load(dir, kScheduleFile, true, f);
+    File last = Load(dir, kLastSeasonFile, true, f);
+    File teams = Load(dir, kTeamsFile, true, f);
+    File index = Load(dir, "SPW.IDX", true, f);
+    File text = Load(dir, "SPW.TXT", true, f);
+    File screen = Load(dir, "SPW-OPN.DAT", true, f);
+    File config = Load(dir, kConfigFile, false, f);
+    File bets = Load(dir, kBetsFile, false, f);
+    File picks = Load(dir, kPicksFile, false, f);
+    // The checks read the files through the layouts the program uses.
+    const bool teamsOk = SizeChecked(kTeamsFile, teams, kTeamsFileSize, 13, f);
+    const bool scheduleOk = SizeChecked(kScheduleFile, schedule, kScheduleFileSize, kGameRecordLength, f);
+    const bool lastOk = SizeChecked(kLastSeasonFile, last, kLastSeasonFileSize, kGameRecordLength, f);
+    s.teams = teamsOk ? teams.bytes.substr(0, kTeamsFileSize) : std::string(kTeamsFileSize, ' ');
+    s.schedule = scheduleOk ? schedule.bytes.substr(0, kScheduleFileSize) : std::string();
+    s.lastSeason = lastOk ? last.bytes.substr(0, kLastSeasonFileSize) : std::string();
+    s.bets = bets.bytes;
+    s.picks = picks.bytes;
+    SeasonFromBytes(s);
+    if (teamsOk) CheckTeams(s, f);
+    if (scheduleOk) CheckSchedule(s, f);
+    if (lastOk) {
+      CheckDates(kLastSeasonFile, s.lastSeason, 0, kRegularWeeks, false, f);
+      CheckSlots(kLastSeasonFile, s, s.lastSlots, true, f);
+    }
+    CheckSettings(config, f);
+    if (scheduleOk) {
+      CheckBets(s, f);
+      CheckPicks(s, f);
+    } else if (bets.present || picks.present) {
+      f.Warning(kBetsFile, "the bets and picks are not checked without a whole SCHED95P.DAT");
+    }
+    CheckHelpAndScreen(index, text, screen, f);
+  }
+  errors = f.errors;
+  std::vector<std::string> out = f.lines;
+  auto plural = [](int n, const char* word) { return std::to_string(n) + " " + word + (n == 1 ? "" : "s"); };
+  out.push_back(f.errors + f.warnings == 0 ? "no problems found"
+                                           : plural(f.errors, "error") + ", " + plural(f.warnings, "warning"));
+  return out;
+}
+
+int Check(const fs::path& dir) {
+  int errors = 0;
+  for (const std::string& line : CheckSeason(dir, errors)) std::cout << line << "\n";
+  return errors > 0 ? 1 : 0;
+}
+
+}  // namespace spw::season

@@ -1,0 +1,129 @@
+// The commands of spw-season that work on a season directory in use, each one routine that
+// prints what it did and returns the exit status, and the calculations behind them.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <map>
+#include <span>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "handicap/analysis.hpp"
+#include "handicap/projection.hpp"
+#include "season.hpp"
+#include "seasondir.hpp"
+
+namespace spw::season {
+
+// spw-season build SRC_DIR OUT_DIR and dump DAT_DIR OUT_DIR.
+int Build(const std::filesystem::path& src, const std::filesystem::path& out, bool force);
+int Dump(const std::filesystem::path& dat, const std::filesystem::path& out, bool force, bool strict);
+
+// ---- The rows of the CSV files that name games ----
+struct CsvTable;
+struct CsvColumns;
+struct CsvRecord;
+// The CSV's records and its header, which must name the required columns and may name the
+// optional ones; false after reporting (also for a file with no row after the header).
+bool ReadCsvTable(const std::string& csv, const std::string& file, std::span<const char* const> required,
+                  std::span<const char* const> optional, CsvTable& table, CsvColumns& columns, Errors& errors);
+// A row's week (1..lastWeek) and teams, and where the schedule holds their game.
+struct CsvGame {
+  int line = 0;
+  GamePlace place;
+  int playoffGame = 0;  // weeks 18..21: the game of the round
+};
+bool ReadCsvGame(const CsvRecord& row, const CsvColumns& columns, const std::string& file, const SeasonDir& season,
+                 int lastWeek, CsvGame& game, Errors& errors);
+// A row with as many fields as the header; reported otherwise.
+bool RowWidthMatches(const CsvRecord& row, const CsvTable& table, const std::string& file, Errors& errors);
+// Each game once: a game listed again is reported with the line of the first.
+bool NotListedBefore(std::map<std::array<int, 3>, int>& seen, const CsvGame& game, const SeasonDir& season,
+                     const std::string& file, Errors& errors);
+
+// What an import did.
+struct ImportSummary {
+  int games = 0;   // games or lines written
+  std::set<int> weeks;
+  int bets = 0;    // bets and picks graded
+  int picks = 0;
+};
+
+// The statistics of a CSV file's games applied to the season in memory: every row is
+// checked first, and only when all pass are both copies of each game given its figures and
+// the bets and picks on it graded as data entry grades them. false (season unchanged) after
+// reporting each problem as "file:line: ...".
+bool ApplyStatistics(const std::string& csv, const std::string& file, SeasonDir& season, ImportSummary& summary,
+                     Errors& errors);
+// The same for a file of lines: each game's spread written into both its copies (or into its
+// playoff record), as the analysis writes it.
+bool ApplyLines(const std::string& csv, const std::string& file, SeasonDir& season, ImportSummary& summary,
+                Errors& errors);
+// "14 games of week 5 imported, 6 bets and 9 picks graded" or "3 lines of week 5 written".
+std::string ImportMessage(const ImportSummary& summary, bool lines);
+
+// spw-season import [--lines] CSV [SEASON_DIR]
+int Import(const std::filesystem::path& csv, const std::filesystem::path& dir, bool lines);
+
+// The CSV files of a season (games.csv, bets.csv, picks.csv); games whose copies both hold
+// statistics and differ go to warnings.
+FileSet ExportFiles(const SeasonDir& season, Errors& warnings);
+// spw-season export SEASON_DIR OUT_DIR
+int Export(const std::filesystem::path& dir, const std::filesystem::path& out, bool force);
+
+// Every problem of a season directory, one line each ("FILE: error: ..." or "FILE: warning:
+// ..."), and a last line with the counts; errors receives the number of errors.
+std::vector<std::string> CheckSeason(const std::filesystem::path& dir, int& errors);
+// spw-season check SEASON_DIR
+int Check(const std::filesystem::path& dir);
+
+// ---- Backtest ----
+// The Last Year's Stats switch of each week: as start-up sets it, or forced on or off from
+// week 4 (in weeks 1 to 3 the program keeps it on).
+enum class LastYear { kAsStartUp, kOn, kOff };
+bool LastYearStatsFor(int week, LastYear mode);
+
+struct BacktestSettings {
+  int previousGames = 11;
+  LastYear lastYear = LastYear::kAsStartUp;
+  int fromWeek = 2;
+  int16_t vigTenths = 100;
+  std::map<std::array<int, 3>, int32_t> totals;  // (week, visitor, home) -> totals line in tenths
+};
+
+// One game with a stored line and statistics, as the analysis of its week would have rated
+// it, and its plays as one-unit bets graded against the final score.
+struct BacktestGame {
+  enum Outcome { kRated, kExpansionTeam, kNoData } outcome = kRated;
+  GamePlace place;
+  GameRecord game;  // the copy that counts
+  bool lastYearStats = false;
+  bool hasTotalsLine = false;
+  int32_t totalsTenths = 0;
+  MatchupProjection projection;
+  GameRating rating;
+  BetRecord sideBet, totalsBet;  // graded; meaningful when the rating has the play
+};
+std::vector<BacktestGame> BacktestSeason(const SeasonDir& season, const BacktestSettings& settings);
+// The table by week and for the season; the totals columns only when asked.
+std::string BacktestTable(const std::vector<BacktestGame>& games, const BacktestSettings& settings, bool withTotals);
+// One CSV row per game.
+std::string BacktestCsv(const SeasonDir& season, const std::vector<BacktestGame>& games);
+// A totals CSV (week, visitor, home, total) into totals; false after reporting each bad line.
+bool ReadTotals(const std::string& csv, const std::string& file, const SeasonDir& season,
+                std::map<std::array<int, 3>, int32_t>& totals, Errors& errors);
+
+struct BacktestOptions {
+  int previousGames = 0;  // 0: the season's setting
+  LastYear lastYear = LastYear::kAsStartUp;
+  int fromWeek = 2;
+  int vigTenths = -1;     // -1: the season's setting
+  std::filesystem::path totals, csv;
+  bool force = false;
+};
+// spw-season backtest SEASON_DIR [options]
+int Backtest(const std::filesystem::path& dir, const BacktestOptions& options);
+
+}  // namespace spw::season

@@ -1,0 +1,107 @@
+#include "fields.hpp"
+
+#include "data/records.hpp"
+#include "ui/platform/cp437.hpp"
+
+namespace spw::season {
+
+namespace {
+
+std::string Trim(const std::string& s) {
+  size_t a = s.find_first_not_of(" \t");
+  if (a == std::string::npos) return "";
+  size_t b = s.find_last_not_of(" \t");
+  return s.substr(a, b - a + 1);
+}
+
+std::string Lower(std::string s) {
+  for (char& ch : s)
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+  return s;
+}
+
+bool AllDigits(const std::string& s) {
+  return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
+}
+
+}  // namespace
+
+bool ReadTeam(const std::string& text, const std::array<std::string, 31>& names, const std::string& what, int& team,
+              std::string& message) {
+  const std::string t = Trim(text);
+  if (t.empty()) {
+    message = what + " is empty";
+    return false;
+  }
+  if (AllDigits(t)) {
+    if (t.size() <= 2 && std::stoi(t) >= 1 && std::stoi(t) <= kTeamCount) {
+      team = std::stoi(t);
+      return true;
+    }
+    message = what + " " + t + " is not a team number 1..30";
+    return false;
+  }
+  std::string wanted;
+  if (Utf8ToCp437(t, wanted)) {
+    wanted = Lower(wanted);
+    int found = 0, count = 0;
+    for (int k = 1; k <= kTeamCount; ++k) {
+      if (!names[static_cast<size_t>(k)].empty() && Lower(names[static_cast<size_t>(k)]) == wanted) {
+        found = k;
+        ++count;
+      }
+    }
+    if (count == 1) {
+      team = found;
+      return true;
+    }
+    if (count > 1) {
+      message = what + " '" + t + "' names more than one team: give its number";
+      return false;
+    }
+  }
+  message = what + " '" + t + "' is not a team (a number 1..30 or a name of " + kTeamsFile + ")";
+  return false;
+}
+
+bool ReadHalfPoints(const std::string& text, int32_t lo, int32_t hi, const std::string& what, int32_t& tenths,
+                    std::string& message) {
+  std::string t = Trim(text);
+  bool negative = false;
+  if (!t.empty() && (t[0] == '-' || t[0] == '+')) {
+    negative = t[0] == '-';
+    t.erase(0, 1);
+  }
+  const size_t point = t.find('.');
+  std::string whole = t.substr(0, point), fraction = point == std::string::npos ? "" : t.substr(point + 1);
+  while (fraction.size() > 1 && fraction.back() == '0') fraction.pop_back();
+  const bool shaped = (AllDigits(whole) || (whole.empty() && point != std::string::npos && !fraction.empty())) &&
+                      (point == std::string::npos || fraction.empty() || AllDigits(fraction));
+  if (!shaped) {
+    message = what + " '" + Trim(text) + "' is not a number of points";
+    return false;
+  }
+  if (fraction != "" && fraction != "0" && fraction != "5") {
+    message = what + " '" + Trim(text) + "' is not in whole or half points";
+    return false;
+  }
+  // Five digits are more than any line: the range test below says so without overflow.
+  if (whole.size() > 5) whole = "99999";
+  int32_t value = (whole.empty() ? 0 : std::stoi(whole)) * 10 + (fraction == "5" ? 5 : 0);
+  if (negative) value = -value;
+  if (value < lo || value > hi) {
+    message = what + " " + Trim(text) + " out of range " + PointsText(lo) + ".." + PointsText(hi);
+    return false;
+  }
+  tenths = value;
+  return true;
+}
+
+std::string PointsText(int32_t tenths) {
+  const int32_t magnitude = tenths < 0 ? -tenths : tenths;
+  std::string out = (tenths < 0 ? "-" : "") + std::to_string(magnitude / 10);
+  if (magnitude % 10 != 0) out += "." + std::to_string(magnitude % 10);
+  return out;
+}
+
+}  // namespace spw::season

@@ -1,0 +1,24 @@
+// The fields of the CSV files that people write and read: teams by number or name, points
+// in plain decimal.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace spw::season {
+
+// A team given as its number 1..30 or its name as TEAMS95P.DAT holds it (UTF-8, any case,
+// blanks around it allowed); false and a message starting with what otherwise.
+bool ReadTeam(const std::string& text, const std::array<std::string, 31>& names, const std::string& what, int& team,
+              std::string& message);
+
+// A number of points in whole or half points ("-3.5", "+7", "44", ".5") in tenths, within
+// lo..hi tenths; false and a message starting with what otherwise.
+bool ReadHalfPoints(const std::string& text, int32_t lo, int32_t hi, const std::string& what, int32_t& tenths,
+                    std::string& message);
+
+// Tenths of a point in plain decimal: -35 "-3.5", 70 "7", 5 "0.5", 0 "0".
+std::string PointsText(int32_t tenths);
+
+}  // namespace spw::season

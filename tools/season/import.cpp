@@ -1,0 +1,339 @@
+// spw-season import: a week's statistics, or its lines, from a CSV file into a season.
+#include <unistd.h>
+
+#include <cerrno>
+#include <iostream>
+#include <map>
+
+#include "commands.hpp"
+#include "csv.hpp"
+#include "data/grading.hpp"
+#include "fields.hpp"
+#include "files.hpp"
+
+namespace spw::season {
+
+namespace {
+
+constexpr std::array<const char*, 11> kStatColumns = {
+    "week",       "visitor",   "home",      "visitor_points", "visitor_rush",     "visitor_pass",
+    "visitor_turnovers", "home_points", "home_rush", "home_pass", "home_turnovers"};
+// Columns of the builder's schedule source and of an exported games.csv that the statistics
+// import reads past: lines are written with --lines.
+constexpr std::array<const char*, 3> kIgnoredColumns = {"line", "spread", "played"};
+constexpr std::array<const char*, 4> kLineColumns = {"week", "visitor", "home", "spread"};
+// The other columns of an exported games.csv, which --lines reads past.
+constexpr std::array<const char*, 9> kLineIgnoredColumns = {
+    "visitor_points", "visitor_rush", "visitor_pass", "visitor_turnovers", "home_points",
+    "home_rush",      "home_pass",    "home_turnovers", "played"};
+
+// What the data-entry form lets one type: three characters, a minus sign allowed. Points
+// and turnovers cannot be negative.
+constexpr int32_t kFormLowest = -99, kFormHighest = 999;
+
+// The largest spread the analysis stores: a stored 100 points would read as no line.
+constexpr int32_t kLargestSpreadTenths = 995;
+
+struct Row {
+  CsvGame at;
+  std::array<int16_t, 8> stats{};  // visitor points, rush, pass, turnovers, then the home team's
+  int32_t lineTenths = 0;
+};
+
+}  // namespace
+
+bool ReadCsvTable(const std::string& csv, const std::string& file, std::span<const char* const> required,
+               std::span<const char* const> optional, CsvTable& table, CsvColumns& columns, Errors& errors) {
+  std::vector<CsvRecord> records;
+  if (!ParseCsv(csv, file, records, errors)) return false;
+  table = TableOf(records);
+  if (!table.hasHeader) {
+    errors.Add(file, 0, "is empty: it needs a header line and a line per game");
+    return false;
+  }
+  if (!ReadHeader(table.header, file, required, optional, columns, errors)) return false;
+  if (table.rows.empty()) {
+    errors.Add(file, 0, "has a header and no games");
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+// Why the schedule has no game of visitor at home in the week.
+std::string NoGame(const SeasonDir& s, int week, int visitor, int home) {
+  GamePlace other;
+  if (FindGame(s.slots, week, home, visitor, other))
+    return "week " + std::to_string(week) + ": the game is " + DisplayName(s.names, home) + " at " +
+           DisplayName(s.names, visitor) + ", not the other way round";
+  for (int team : {visitor, home}) {
+    const int slot = FindSlotUp(s.slots[static_cast<size_t>(team)], week);
+    if (slot < 0) return "week " + std::to_string(week) + ": " + DisplayName(s.names, team) + " has its bye";
+    const int opponent = Opponent(s.slots[static_cast<size_t>(team)][static_cast<size_t>(slot)], team);
+    if (opponent != visitor + home - team)
+      return "week " + std::to_string(week) + ": " + DisplayName(s.names, team) + " plays " +
+             DisplayName(s.names, opponent) + ", not " + DisplayName(s.names, visitor + home - team);
+  }
+  return "week " + std::to_string(week) + ": no game of " + DisplayName(s.names, visitor) + " at " +
+         DisplayName(s.names, home);
+}
+
+}  // namespace
+
+bool ReadCsvGame(const CsvRecord& r, const CsvColumns& c, const std::string& file, const SeasonDir& s, int lastWeek,
+                 CsvGame& row, Errors& errors) {
+  int32_t week = 0;
+  int visitor = 0, home = 0;
+  std::string message;
+  bool ok = true;
+  if (!ReadWhole(c.Field(r, "week"), 1, lastWeek, "week", week, message)) {
+    if (lastWeek == kRegularWeeks && week >= 18 && week <= kLastWeek)
+      message = "week " + std::to_string(week) + ": statistics are entered for weeks 1 to 17 only";
+    errors.Add(file, r.line, message);
+    ok = false;
+  }
+  if (!ReadTeam(c.Field(r, "visitor"), s.names, "visitor", visitor, message)) {
+    errors.Add(file, r.line, message);
+    ok = false;
+  }
+  if (!ReadTeam(c.Field(r, "home"), s.names, "home", home, message)) {
+    errors.Add(file, r.line, message);
+    ok = false;
+  }
+  if (!ok) return false;
+  row.line = r.line;
+  if (visitor == home) {
+    errors.Add(file, r.line, DisplayName(s.names, visitor) + " cannot play itself");
+    return false;
+  }
+  if (week > kRegularWeeks) {
+    // A playoff game is found by its teams among the round's records.
+    for (int g = 1; g <= GamesInPlayoffWeek(week); ++g) {
+      const size_t at = static_cast<size_t>(PlayoffGameRecordNumber(week, g) - 1) * kGameRecordLength;
+      GameRecord game = GameFromBytes(reinterpret_cast<const uint8_t*>(s.schedule.data()) + at);
+      if (game.visitorTeam == visitor && game.homeTeam == home) row.playoffGame = g;
+    }
+    row.place = GamePlace{static_cast<int>(week), visitor, home};
+    if (row.playoffGame == 0) {
+      errors.Add(file, r.line, "week " + std::to_string(week) + " has no game of " + DisplayName(s.names, visitor) +
+                                   " at " + DisplayName(s.names, home) + " (the playoff pairings are entered in Analysis, Picks)");
+      return false;
+    }
+    return true;
+  }
+  if (!FindGame(s.slots, week, visitor, home, row.place)) {
+    errors.Add(file, r.line, NoGame(s, week, visitor, home));
+    return false;
+  }
+  if (row.place.visitorSlot < 0 || row.place.homeSlot < 0) {
+    errors.Add(file, r.line, GameLabel(s.names, week, visitor, home) +
+                                 ": the schedule holds the game in one team's slots only (spw-season check tells more)");
+    return false;
+  }
+  return true;
+}
+
+bool NotListedBefore(std::map<std::array<int, 3>, int>& seen, const CsvGame& row, const SeasonDir& s,
+                     const std::string& file, Errors& errors) {
+  const std::array<int, 3> key = {row.place.week, row.place.visitor, row.place.home};
+  auto [it, fresh] = seen.emplace(key, row.line);
+  if (fresh) return true;
+  errors.Add(file, row.line, GameLabel(s.names, row.place.week, row.place.visitor, row.place.home) +
+                                 " is listed again (first at line " + std::to_string(it->second) + ")");
+  return false;
+}
+
+bool RowWidthMatches(const CsvRecord& r, const CsvTable& t, const std::string& file, Errors& errors) {
+  if (r.fields.size() == t.header.fields.size()) return true;
+  errors.Add(file, r.line, std::to_string(r.fields.size()) + " fields, the header has " +
+                               std::to_string(t.header.fields.size()));
+  return false;
+}
+
+namespace {
+
+void SetStats(GameRecord& g, const std::array<int16_t, 8>& v) {
+  g.visitorPoints = v[0], g.visitorRushYards = v[1], g.visitorPassYards = v[2], g.visitorTurnovers = v[3];
+  g.homePoints = v[4], g.homeRushYards = v[5], g.homePassYards = v[6], g.homeTurnovers = v[7];
+}
+
+std::string Trim(const std::string& text) {
+  const size_t a = text.find_first_not_of(' ');
+  return a == std::string::npos ? "" : text.substr(a, text.find_last_not_of(' ') - a + 1);
+}
+
+std::string Upper(std::string text) {
+  for (char& ch : text)
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  return text;
+}
+
+std::string Plural(int n, const std::string& word) {
+  return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
+}
+
+}  // namespace
+
+bool ApplyStatistics(const std::string& csv, const std::string& file, SeasonDir& s, ImportSummary& summary,
+                     Errors& errors) {
+  summary = ImportSummary{};
+  CsvTable table;
+  CsvColumns columns;
+  if (!ReadCsvTable(csv, file, kStatColumns, kIgnoredColumns, table, columns, errors)) return false;
+  std::vector<Row> rows;
+  std::map<std::array<int, 3>, int> seen;
+  const size_t before = errors.list.size();
+  for (const CsvRecord& r : table.rows) {
+    if (!RowWidthMatches(r, table, file, errors)) continue;
+    Row row;
+    bool ok = ReadCsvGame(r, columns, file, s, kRegularWeeks, row.at, errors);
+    for (size_t k = 0; k < 8; ++k) {
+      const char* name = kStatColumns[3 + k];
+      const bool yards = k % 4 == 1 || k % 4 == 2;
+      int32_t value = 0;
+      std::string message;
+      if (Trim(columns.Field(r, name)).empty()) {
+        errors.Add(file, r.line, std::string(name) + " is empty");
+        ok = false;
+      } else if (!ReadWhole(columns.Field(r, name), yards ? kFormLowest : 0, kFormHighest, name, value, message)) {
+        errors.Add(file, r.line, message);
+        ok = false;
+      }
+      row.stats[k] = static_cast<int16_t>(value);
+    }
+    if (ok && NotListedBefore(seen, row.at, s, file, errors)) rows.push_back(row);
+  }
+  if (errors.list.size() != before) return false;
+
+  // Both copies take the figures the form stores, each keeping the rest of its record.
+  for (const Row& row : rows) {
+    const GamePlace& p = row.at.place;
+    GameRecord& visitorCopy = s.slots[static_cast<size_t>(p.visitor)][static_cast<size_t>(p.visitorSlot)];
+    GameRecord& homeCopy = s.slots[static_cast<size_t>(p.home)][static_cast<size_t>(p.homeSlot)];
+    SetStats(visitorCopy, row.stats);
+    SetStats(homeCopy, row.stats);
+    // The form's grading: the bets and picks on the saved game, nothing for an unplayed one.
+    for (const BetRecord& bet : s.betRecords) summary.bets += BetOnGame(homeCopy, bet) ? 1 : 0;
+    for (const PickRecord& pick : s.pickRecords) summary.picks += PickOnGame(homeCopy, pick) ? 1 : 0;
+    s.betRecords = GradeBets(homeCopy, s.betRecords);
+    s.pickRecords = GradePicks(homeCopy, s.pickRecords);
+    ++summary.games;
+    summary.weeks.insert(p.week);
+  }
+  return true;
+}
+
+bool ApplyLines(const std::string& csv, const std::string& file, SeasonDir& s, ImportSummary& summary,
+                Errors& errors) {
+  summary = ImportSummary{};
+  CsvTable table;
+  CsvColumns columns;
+  if (!ReadCsvTable(csv, file, kLineColumns, kLineIgnoredColumns, table, columns, errors)) return false;
+  std::vector<Row> rows;
+  std::map<std::array<int, 3>, int> seen;
+  const size_t before = errors.list.size();
+  for (const CsvRecord& r : table.rows) {
+    if (!RowWidthMatches(r, table, file, errors)) continue;
+    Row row;
+    bool ok = ReadCsvGame(r, columns, file, s, kLastWeek, row.at, errors);
+    std::string spread = Upper(Trim(columns.Field(r, "spread"))), message;
+    if (spread == "NL") {
+      row.lineTenths = NO_LINE;
+    } else if (spread == "PICK" || spread == "PK" || spread == "PICK 'EM") {
+      row.lineTenths = 0;
+    } else if (spread.empty()) {
+      errors.Add(file, r.line, "spread is empty (0 or Pick for pick 'em, NL for no line)");
+      ok = false;
+    } else if (!ReadHalfPoints(columns.Field(r, "spread"), -kLargestSpreadTenths, kLargestSpreadTenths, "spread",
+                               row.lineTenths, message)) {
+      errors.Add(file, r.line, message);
+      ok = false;
+    }
+    if (ok && NotListedBefore(seen, row.at, s, file, errors)) rows.push_back(row);
+  }
+  if (errors.list.size() != before) return false;
+
+  for (const Row& row : rows) {
+    const GamePlace& p = row.at.place;
+    if (row.at.playoffGame != 0) {
+      const size_t at = static_cast<size_t>(PlayoffGameRecordNumber(p.week, row.at.playoffGame) - 1) * kGameRecordLength;
+      GameRecord game = GameFromBytes(reinterpret_cast<const uint8_t*>(s.schedule.data()) + at);
+      game.lineTenths = static_cast<int16_t>(row.lineTenths);
+      auto image = GameToBytes(game);
+      s.schedule.replace(at, image.size(), reinterpret_cast<const char*>(image.data()), image.size());
+    } else {
+      // The analysis writes the line into both copies and changes nothing else.
+      s.slots[static_cast<size_t>(p.visitor)][static_cast<size_t>(p.visitorSlot)].lineTenths =
+          static_cast<int16_t>(row.lineTenths);
+      s.slots[static_cast<size_t>(p.home)][static_cast<size_t>(p.homeSlot)].lineTenths =
+          static_cast<int16_t>(row.lineTenths);
+    }
+    ++summary.games;
+    summary.weeks.insert(p.week);
+  }
+  return true;
+}
+
+std::string ImportMessage(const ImportSummary& m, bool lines) {
+  std::string weeks;
+  for (int w : m.weeks) {
+    if (!weeks.empty()) weeks += w == *m.weeks.rbegin() ? " and " : ", ";
+    weeks += std::to_string(w);
+  }
+  const std::string of = m.weeks.empty() ? "" : (m.weeks.size() == 1 ? " of week " : " of weeks ") + weeks;
+  if (lines) return Plural(m.games, "line") + of + " written";
+  return Plural(m.games, "game") + of + " imported, " + Plural(m.bets, "bet") + " and " + Plural(m.picks, "pick") +
+         " graded";
+}
+
+int Import(const fs::path& csvPath, const fs::path& dir, bool lines) {
+  Errors errors;
+  std::string csv, why;
+  switch (ReadFile(csvPath, csv, why)) {
+    case ReadResult::kMissing:
+      errors.Add(csvPath.string(), 0, "file is missing");
+      break;
+    case ReadResult::kFailed:
+      errors.Add(csvPath.string(), 0, why);
+      break;
+    case ReadResult::kRead:
+      break;
+  }
+  SeasonDir season;
+  const bool loaded = LoadSeason(dir, SeasonNeeds{false, !lines, true}, season, errors);
+  if (errors.Any() || !loaded) {
+    Report(errors);
+    return 1;
+  }
+  const SeasonDir before = season;
+  ImportSummary summary;
+  const bool applied = lines ? ApplyLines(csv, csvPath.string(), season, summary, errors)
+                             : ApplyStatistics(csv, csvPath.string(), season, summary, errors);
+  if (!applied) {
+    Report(errors);
+    return 1;
+  }
+  FileSet changed;
+  PutAllSlots(season.slots, season.schedule);
+  if (season.schedule != before.schedule) changed[kScheduleFile] = season.schedule;
+  if (season.betRecords != before.betRecords) changed[kBetsFile] = BetBytes(season.betRecords, season.bets);
+  if (season.pickRecords != before.pickRecords) changed[kPicksFile] = PickBytes(season.pickRecords, season.picks);
+  if (!changed.empty() && !WriteFiles(dir, changed, Replace::kInPlace)) {
+    std::cerr << "nothing was imported: the season's files are as they were\n";
+    return 1;
+  }
+  std::cout << ImportMessage(summary, lines) << "\n";
+  // The switch of Settings, Delete Import File: the file goes only after a whole import.
+  if (season.settings.deleteImport != 0) {
+    if (::unlink(csvPath.c_str()) != 0) {
+      std::cerr << csvPath.string() << ": imported, but not deleted (Delete Import File is on): " << Reason(errno)
+                << "\n";
+      return 1;
+    }
+    std::cout << csvPath.string() << " deleted (Delete Import File is on)\n";
+  }
+  return 0;
+}
+
+}  // namespace spw::season

@@ -119,10 +119,11 @@ bool PutAndFlush(int fd, const uint8_t* bytes, size_t count, off_t offset) {
 
 std::string ReasonOf(int error) { return error != 0 ? std::strerror(error) : "nothing was written"; }
 
-// Whether the name CONFIG.DAT still stands for the file opened at start-up.
+// Whether the name CONFIG.DAT still stands for the file opened at start-up, and is no link
+// to it elsewhere (which a rename would replace by a file of its own).
 bool NameIsTheOpenFile() {
   struct stat open {}, named {};
-  return fstat(g_configFd, &open) == 0 && stat(kConfigFile, &named) == 0 && open.st_dev == named.st_dev &&
+  return fstat(g_configFd, &open) == 0 && lstat(kConfigFile, &named) == 0 && open.st_dev == named.st_dev &&
          open.st_ino == named.st_ino;
 }
 

@@ -246,6 +246,39 @@ TEST_F(StartUpTest, TheSettingsGoThroughTheHandleKeptOpenAndAFailedWriteIsReport
   EXPECT_EQ(ReadSettings("CONFIG.DAT").previousGames, 5);
 }
 
+// The settings at the end go into a new file renamed over CONFIG.DAT, so that a run killed
+// halfway leaves the old settings whole; a CONFIG.DAT that is a link stays one.
+TEST_F(StartUpTest, TheSettingsAreWrittenBesideTheFileAndRenamedIntoPlace) {
+  WriteConfig({2, 60, 0, 9, 0});
+  const auto run = [&](int16_t games) {
+    session_.reset();
+    HeadlessTerminal* t = Start();
+    t->PushKey(" ");
+    ASSERT_EQ(RunStartUp(), -1);
+    State().previousGames = games;
+    try {
+      ExitProgram(Colors());
+    } catch (const ProgramEnded& e) {
+      EXPECT_EQ(e.status, 0);
+    }
+  };
+  struct stat before {}, after {};
+  ASSERT_EQ(stat("CONFIG.DAT", &before), 0);
+  run(5);
+  ASSERT_EQ(stat("CONFIG.DAT", &after), 0);
+  EXPECT_NE(after.st_ino, before.st_ino) << "written in place";
+  EXPECT_FALSE(fs::exists("CONFIG.DAT.new"));
+  EXPECT_EQ(fs::file_size("CONFIG.DAT"), 10u);
+  EXPECT_EQ(ReadSettings("CONFIG.DAT").previousGames, 5);
+  EXPECT_EQ(ReadSettings("CONFIG.DAT").vigRate, 60);
+
+  fs::rename("CONFIG.DAT", "SETTINGS.DAT");
+  fs::create_symlink("SETTINGS.DAT", "CONFIG.DAT");
+  run(7);
+  EXPECT_TRUE(fs::is_symlink("CONFIG.DAT"));
+  EXPECT_EQ(ReadSettings("SETTINGS.DAT").previousGames, 7);
+}
+
 TEST_F(StartUpTest, AHugeSettingsFileKeepsItsValues) {
   WriteConfig({5, 70, -1, 4, -1});
   fs::resize_file("CONFIG.DAT", uint64_t{5} << 30);  // sparse: no disk used

@@ -443,7 +443,9 @@ TEST_F(RecordsFiles, AWriteThatFailsLeavesTheFileAsItWas) {
       EXPECT_FALSE(WriteRecord(Path("F.DAT"), c.n, record));
       EXPECT_EQ(std::string(std::strerror(errno)), testing::FaultReason(fault));
       EXPECT_EQ(fs::exists(Path("F.DAT")), !c.before.empty());
-      if (!c.before.empty()) EXPECT_EQ(ReadBytes("F.DAT"), c.before);
+      if (!c.before.empty()) {
+        EXPECT_EQ(ReadBytes("F.DAT"), c.before);
+      }
     }
   }
 }

@@ -37,7 +37,7 @@ std::string Fields(const std::vector<int>& values) {
 struct Action {
   std::string keys;
   std::function<bool(PtyScreen&)> done;
-  std::string confirmsBet;  // the bet's record, once done shows it was taken
+  std::string confirmsBet = {};  // the bet's record, once done shows it was taken
 };
 
 std::function<bool(PtyScreen&)> Shows(int row, int col, std::string text) {

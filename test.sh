@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test, then does both again with AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# UndefinedBehaviorSanitizer, then runs each fuzz target for 20 seconds.
 set -euo pipefail
 top="$(cd "$(dirname "$0")" && pwd)"
 "$top/scripts/deps.sh"
@@ -11,3 +11,4 @@ for variant in build:OFF build-asan:ON; do
   cmake --build "$dir" -j"$jobs"
   ctest --test-dir "$dir" --output-on-failure -j"$jobs" </dev/null
 done
+"$top/tools/fuzz.sh" 20 </dev/null

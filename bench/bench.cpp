@@ -8,6 +8,10 @@
 // a note (the commands behind the newer screens may not be built yet).
 //
 // Usage: spw-bench [--runs N] [--idle SECONDS] [--binary PATH] [--baseline PATH] [--season DIR]
+//        spw-bench --random-events N [--seed S] [--season DIR]
+// The second form runs N random keys and mouse events through the main loop on the headless
+// terminal with the checks of the unit tests, and prints events per second; a failed check
+// prints its seed and event number.
 
 #include <sys/types.h>
 #include <unistd.h>
@@ -27,6 +31,7 @@
 #include "e2e/pty_screen.hpp"
 #include "handicap/projection.hpp"
 #include "season_tools.hpp"
+#include "shell/random_input.hpp"
 
 namespace spw::bench {
 namespace {
@@ -47,6 +52,8 @@ struct Options {
   std::string binary = SPW_BINARY;
   std::string baseline;
   std::string season = SPW_SEASON_DIR;
+  int64_t randomEvents = 0;
+  uint64_t seed = 1;
 };
 
 struct Sample {
@@ -639,6 +646,10 @@ bool ParseArgs(int argc, char** argv, Options& o) {
       o.baseline = argv[++i];
     else if (a == "--season" && hasValue)
       o.season = argv[++i];
+    else if (a == "--random-events" && hasValue)
+      o.randomEvents = std::max<int64_t>(1, std::atoll(argv[++i]));
+    else if (a == "--seed" && hasValue)
+      o.seed = std::strtoull(argv[++i], nullptr, 10);
     else
       return false;
   }
@@ -653,8 +664,26 @@ int main(int argc, char** argv) {
   Options o;
   if (!ParseArgs(argc, argv, o)) {
     std::fprintf(stderr,
-                 "usage: spw-bench [--runs N] [--idle SECONDS] [--binary PATH] [--baseline PATH] [--season DIR]\n");
+                 "usage: spw-bench [--runs N] [--idle SECONDS] [--binary PATH] [--baseline PATH] [--season DIR]\n"
+                 "       spw-bench --random-events N [--seed S] [--season DIR]\n");
     return 2;
+  }
+  if (o.randomEvents > 0) {
+    spw::random_run::Options r;
+    r.seed = o.seed;
+    r.events = o.randomEvents;
+    r.seasonDir = o.season;
+    const spw::random_run::Result got = spw::random_run::Run(r);
+    std::printf("random input, seed %llu: %lld events, %lld commands, %lld starts in %.1f s: %.0f events per second\n",
+                static_cast<unsigned long long>(o.seed), static_cast<long long>(got.events),
+                static_cast<long long>(got.commands), static_cast<long long>(got.starts), got.seconds,
+                got.seconds > 0 ? static_cast<double>(got.events) / got.seconds : 0.0);
+    if (!got.failure.empty()) {
+      std::printf("FAILED at seed %llu, event %lld: %s\n", static_cast<unsigned long long>(o.seed),
+                  static_cast<long long>(got.failureEvent), got.failure.c_str());
+      return 1;
+    }
+    return 0;
   }
   // With a baseline the rounds alternate, so that the machine's load falls on both alike.
   Figures now, base;

@@ -211,30 +211,26 @@ bool RunForm(GameRecord& game, const ColorSet& colors) {
   }
 }
 
-// Grades the bets and picks on the saved game; "" or the message of the first failed write.
-std::string GradeGame(const GameRecord& saved) {
-  std::string failure;
+// Grades the bets and picks on the saved game, each write kept in undo; "" or the message
+// of the first failed write.
+std::string GradeGame(const GameRecord& saved, UndoLog& undo) {
   const std::vector<BetRecord> bets = ReadAllBets(kBetsFile);
   const std::vector<BetRecord> gradedBets = GradeBets(saved, bets);
   for (size_t i = 0; i < bets.size(); ++i) {
     if (gradedBets[i] == bets[i]) continue;
     errno = 0;
-    if (!WriteBet(kBetsFile, static_cast<int32_t>(i + 1), gradedBets[i])) {
-      failure = std::string("Cannot write ") + kBetsFile + ": " + WriteFailureReason();
-      break;
-    }
+    if (!WriteBet(kBetsFile, static_cast<int32_t>(i + 1), gradedBets[i], &undo))
+      return std::string(kBetsFile) + ": " + WriteFailureReason();
   }
   const std::vector<PickRecord> picks = ReadAllPicks(kPicksFile);
   const std::vector<PickRecord> gradedPicks = GradePicks(saved, picks);
   for (size_t i = 0; i < picks.size(); ++i) {
     if (gradedPicks[i] == picks[i]) continue;
     errno = 0;
-    if (!WritePick(kPicksFile, static_cast<int32_t>(i + 1), gradedPicks[i])) {
-      if (failure.empty()) failure = std::string("Cannot write ") + kPicksFile + ": " + WriteFailureReason();
-      break;
-    }
+    if (!WritePick(kPicksFile, static_cast<int32_t>(i + 1), gradedPicks[i], &undo))
+      return std::string(kPicksFile) + ": " + WriteFailureReason();
   }
-  return failure;
+  return "";
 }
 
 }  // namespace
@@ -278,11 +274,13 @@ void EnterGameData(const ColorSet& colors) {
     PrintAtRowCol("Updating DataBase..", kPromptRow, kPromptCol, colors.textAttr);
     if (visitor) SwapBlocks(game);
     errno = 0;
-    if (!WriteGame(kScheduleFile, recordNumber, game)) {
+    // The game and its grades are one change: a write of it that fails takes back the rest.
+    UndoLog undo;
+    if (!WriteGame(kScheduleFile, recordNumber, game, &undo)) {
       failure = "Could not save the game: " + WriteFailureReason();
-      (void)WriteGame(kScheduleFile, recordNumber, original);  // in case part of it got there
-    } else {
-      failure = GradeGame(game);
+    } else if (const std::string grading = GradeGame(game, undo); !grading.empty()) {
+      (void)UndoWrites(undo);
+      failure = "Could not save the game: " + grading;
     }
   }
 

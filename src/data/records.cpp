@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "data/diskio.hpp"
 
 namespace spw {
 
@@ -180,26 +181,75 @@ bool ReadRecord(const std::string& file, int32_t n, int32_t length, Bytes& bytes
   return ReadAt(file, static_cast<int64_t>(n - 1) * length, length, bytes) == length;
 }
 
-bool WriteRecord(const std::string& file, int32_t n, const Bytes& bytes) {
+namespace {
+
+// Writes all of bytes at offset; false with errno set when any part did not get there.
+bool PutAll(int fd, const uint8_t* bytes, size_t count, off_t offset) {
+  size_t put = 0;
+  while (put < count) {
+    const ssize_t w = Disk().pwrite(fd, bytes + put, count - put, offset + static_cast<off_t>(put));
+    if (w < 0 && errno == EINTR) continue;
+    if (w == 0) errno = ENOSPC;  // a disk that takes nothing more is full
+    if (w <= 0) return false;
+    put += static_cast<size_t>(w);
+  }
+  return true;
+}
+
+// The earlier bytes back in place and the file cut to its earlier length, flushed.
+bool PutBack(int fd, const WrittenRecord& w) {
+  bool ok = w.before.empty() || PutAll(fd, w.before.data(), w.before.size(), static_cast<off_t>(w.offset));
+  struct stat st {};
+  if (fstat(fd, &st) == 0 && st.st_size > w.fileSize) ok = Disk().ftruncate(fd, static_cast<off_t>(w.fileSize)) == 0 && ok;
+  return Disk().fsync(fd) == 0 && ok;
+}
+
+}  // namespace
+
+bool UndoWrites(UndoLog& log) {
+  const int error = errno;
+  bool ok = true;
+  for (auto w = log.rbegin(); w != log.rend(); ++w) {
+    Fd out(Disk().open(w->file.c_str(), O_RDWR | O_CLOEXEC, 0644));
+    ok = out.fd >= 0 && PutBack(out.fd, *w) && ok;
+  }
+  log.clear();
+  errno = error;
+  return ok;
+}
+
+bool WriteRecord(const std::string& file, int32_t n, const Bytes& bytes, UndoLog* log) {
   auto length = static_cast<int32_t>(bytes.size());
   if (length < 1 || length > kMaxRecordLength || n < 1) return false;
-  if (n > 1 && FileLength(file) < 0) return false;
-  Fd out(open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+  const bool existed = FileLength(file) >= 0;
+  if (n > 1 && !existed) return false;
+  Fd out(Disk().open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
   if (out.fd < 0) return false;
   struct stat st {};
   if (fstat(out.fd, &st) != 0) return false;
   int64_t count = static_cast<int64_t>(st.st_size) / length;
   if (n > count + 1) return false;
-  off_t start = static_cast<off_t>(n - 1) * length;
-  ssize_t put = 0;
-  while (put < length) {
-    ssize_t w = pwrite(out.fd, bytes.data() + put, static_cast<size_t>(length - put), start + put);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
-    put += w;
+  const off_t start = static_cast<off_t>(n - 1) * length;
+  // What the write replaces, to be put back if the record does not reach the disk whole.
+  WrittenRecord earlier{file, start, {}, static_cast<int64_t>(st.st_size)};
+  const int64_t held = std::clamp<int64_t>(earlier.fileSize - start, 0, length);
+  earlier.before.resize(static_cast<size_t>(held));
+  for (int64_t got = 0; got < held;) {
+    const ssize_t r = pread(out.fd, earlier.before.data() + got, static_cast<size_t>(held - got), start + got);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    got += r;
   }
   // A bet or a result written is on the disk before the program goes on.
-  return fsync(out.fd) == 0;
+  if (!PutAll(out.fd, bytes.data(), bytes.size(), start) || Disk().fsync(out.fd) != 0) {
+    const int error = errno;
+    (void)PutBack(out.fd, earlier);
+    if (!existed) unlink(file.c_str());  // a file made for the record goes with it
+    errno = error;
+    return false;
+  }
+  if (log != nullptr) log->push_back(std::move(earlier));
+  return true;
 }
 
 int64_t RecordCount(const std::string& file, int32_t length) {
@@ -211,7 +261,7 @@ int64_t RecordCount(const std::string& file, int32_t length) {
 
 bool OpenOrCreate(const std::string& file) {
   if (FileLength(file) >= 0) return true;
-  Fd out(open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+  Fd out(Disk().open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
   return out.fd >= 0;
 }
 
@@ -222,10 +272,10 @@ bool ReadGame(const std::string& file, int32_t recordNumber, GameRecord& game) {
   return whole;
 }
 
-bool WriteGame(const std::string& file, int32_t recordNumber, const GameRecord& game) {
+bool WriteGame(const std::string& file, int32_t recordNumber, const GameRecord& game, UndoLog* log) {
   if (recordNumber < 1 || recordNumber > RecordCount(file, kGameRecordLength)) return false;
   auto image = GameToBytes(game);
-  return WriteRecord(file, recordNumber, Bytes(image.begin(), image.end()));
+  return WriteRecord(file, recordNumber, Bytes(image.begin(), image.end()), log);
 }
 
 std::array<GameRecord, 16> ReadTeamSlots(const std::string& file, int team, bool lastSeason) {
@@ -246,9 +296,9 @@ bool ReadBet(const std::string& file, int32_t n, BetRecord& bet) {
   return whole;
 }
 
-bool WriteBet(const std::string& file, int32_t n, const BetRecord& bet) {
+bool WriteBet(const std::string& file, int32_t n, const BetRecord& bet, UndoLog* log) {
   auto image = BetToBytes(bet);
-  return WriteRecord(file, n, Bytes(image.begin(), image.end()));
+  return WriteRecord(file, n, Bytes(image.begin(), image.end()), log);
 }
 
 bool ReadPick(const std::string& file, int32_t n, PickRecord& pick) {
@@ -258,9 +308,9 @@ bool ReadPick(const std::string& file, int32_t n, PickRecord& pick) {
   return whole;
 }
 
-bool WritePick(const std::string& file, int32_t n, const PickRecord& pick) {
+bool WritePick(const std::string& file, int32_t n, const PickRecord& pick, UndoLog* log) {
   auto image = PickToBytes(pick);
-  return WriteRecord(file, n, Bytes(image.begin(), image.end()));
+  return WriteRecord(file, n, Bytes(image.begin(), image.end()), log);
 }
 
 int16_t ReadHomeField(const std::string& file, int team) {

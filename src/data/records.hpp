@@ -122,14 +122,31 @@ int GamesInPlayoffWeek(int week);                    // 4, 4, 2, 1 for weeks 18.
 int32_t PlayoffCaptionRecordNumber(int week, int game);  // 494..504
 int32_t PlayoffGameRecordNumber(int week, int game);     // 505..515
 
+// What a write replaced: the record's earlier bytes (fewer, or none, at the end of the file)
+// and the file's earlier length. A change of several records keeps one per write, so that it
+// can be taken back whole when a later write of it fails.
+struct WrittenRecord {
+  std::string file;
+  int64_t offset = 0;
+  Bytes before;
+  int64_t fileSize = 0;
+};
+using UndoLog = std::vector<WrittenRecord>;
+// Puts every record of the log back, newest first, and empties the log; errno is kept.
+// False when the disk refused that too.
+bool UndoWrites(UndoLog& log);
+
 // Generic fixed-length record access on named files.
 // Reads record n (1-based) of length L into bytes (resized to L). A missing file, n < 1 or a
 // record past the end reads as all zero bytes; a short last record keeps the bytes present and
 // zeros the rest. Returns whether the whole record was there.
 bool ReadRecord(const std::string& file, int32_t n, int32_t length, Bytes& bytes);
-// Writes record n (length = bytes.size()). n = count + 1 appends, overwriting any trailing
-// partial record; n < 1 or n > count + 1 is refused (false), so a file never grows a gap.
-[[nodiscard]] bool WriteRecord(const std::string& file, int32_t n, const Bytes& bytes);
+// Writes record n (length = bytes.size()) in one piece and flushes it to the disk. n = count + 1
+// appends, overwriting any trailing partial record; n < 1 or n > count + 1 is refused (false),
+// so a file never grows a gap. A write that does not reach the disk whole is taken back (the
+// earlier bytes put back, an append cut off) and gives false with errno telling why. With a
+// log, a write that succeeded is added to it.
+[[nodiscard]] bool WriteRecord(const std::string& file, int32_t n, const Bytes& bytes, UndoLog* log = nullptr);
 // Whole records in the file (length / L, remainder ignored); 0 for a missing file.
 int64_t RecordCount(const std::string& file, int32_t length);
 // BETS95P.DAT and PICKS95P.DAT are read whole. A season's bets and picks are a few hundred
@@ -141,14 +158,15 @@ inline constexpr int64_t kMaxListRecords = 65535;
 // Game records of SCHED95P.DAT or SPW1994.DAT by 24-byte record number. Writes go only to
 // records that exist: the season files are never extended.
 bool ReadGame(const std::string& file, int32_t recordNumber, GameRecord& game);
-[[nodiscard]] bool WriteGame(const std::string& file, int32_t recordNumber, const GameRecord& game);
+[[nodiscard]] bool WriteGame(const std::string& file, int32_t recordNumber, const GameRecord& game,
+                             UndoLog* log = nullptr);
 // The 16 slots of a team (zero records for a team out of range or a short file).
 std::array<GameRecord, 16> ReadTeamSlots(const std::string& file, int team, bool lastSeason);
 
 bool ReadBet(const std::string& file, int32_t n, BetRecord& bet);
-[[nodiscard]] bool WriteBet(const std::string& file, int32_t n, const BetRecord& bet);
+[[nodiscard]] bool WriteBet(const std::string& file, int32_t n, const BetRecord& bet, UndoLog* log = nullptr);
 bool ReadPick(const std::string& file, int32_t n, PickRecord& pick);
-[[nodiscard]] bool WritePick(const std::string& file, int32_t n, const PickRecord& pick);
+[[nodiscard]] bool WritePick(const std::string& file, int32_t n, const PickRecord& pick, UndoLog* log = nullptr);
 
 // HomeFieldTable of SCHED95P.DAT: 0 for a team out of range or a missing entry.
 int16_t ReadHomeField(const std::string& file, int team);

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "data/diskio.hpp"
 #include "data/records.hpp"
 #include "shell/state.hpp"
 
@@ -23,7 +24,11 @@ int g_configFd = -1;
 bool g_configWritable = false;
 EndHandler g_endHandler = nullptr;
 
-int OpenSystem(const char* path, int flags, mode_t mode) { return open(path, flags, mode); }
+int OpenSystem(const char* path, int flags, mode_t mode) { return Disk().open(path, flags, mode); }
+
+// The new settings are written beside the file and renamed over it, so that a run that is
+// killed, or a disk that fails, halfway leaves the earlier settings whole.
+constexpr const char* kConfigTemporary = "CONFIG.DAT.new";
 ConfigOpenFunction g_open = OpenSystem;
 
 StoredSettings SettingsOf(const ProgramState& state) {
@@ -97,25 +102,80 @@ ConfigAccess OpenConfigFile() {
   return access;
 }
 
+namespace {
+
+// Writes all of bytes at offset and flushes them; false with errno set otherwise.
+bool PutAndFlush(int fd, const uint8_t* bytes, size_t count, off_t offset) {
+  size_t put = 0;
+  while (put < count) {
+    const ssize_t w = Disk().pwrite(fd, bytes + put, count - put, offset + static_cast<off_t>(put));
+    if (w < 0 && errno == EINTR) continue;
+    if (w == 0) errno = ENOSPC;
+    if (w <= 0) return false;
+    put += static_cast<size_t>(w);
+  }
+  return Disk().fsync(fd) == 0;
+}
+
+std::string ReasonOf(int error) { return error != 0 ? std::strerror(error) : "nothing was written"; }
+
+// Whether the name CONFIG.DAT still stands for the file opened at start-up, and is no link
+// to it elsewhere (which a rename would replace by a file of its own).
+bool NameIsTheOpenFile() {
+  struct stat open {}, named {};
+  return fstat(g_configFd, &open) == 0 && lstat(kConfigFile, &named) == 0 && open.st_dev == named.st_dev &&
+         open.st_ino == named.st_ino;
+}
+
+// Through the handle kept open, the earlier bytes put back if the write fails.
+ConfigWrite WriteInPlace(const std::array<uint8_t, 10>& bytes, std::string& reason) {
+  std::array<uint8_t, 10> before{};
+  const ssize_t held = pread(g_configFd, before.data(), before.size(), 0);
+  errno = 0;
+  if (PutAndFlush(g_configFd, bytes.data(), bytes.size(), 0)) return ConfigWrite::Written;
+  const int error = errno;
+  if (held > 0) (void)PutAndFlush(g_configFd, before.data(), static_cast<size_t>(held), 0);
+  reason = ReasonOf(error);
+  return ConfigWrite::Failed;
+}
+
+}  // namespace
+
 ConfigWrite WriteConfigFile(std::string& reason) {
   if (g_configFd < 0 || !g_configWritable) {
     reason = "it could not be opened for writing";
     return ConfigWrite::NotWritable;
   }
   const std::array<uint8_t, 10> bytes = SettingsToBytes(SettingsOf(State()));
-  size_t put = 0;
-  while (put < bytes.size()) {
-    ssize_t w = pwrite(g_configFd, bytes.data() + put, bytes.size() - put, static_cast<off_t>(put));
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) {
-      reason = w < 0 ? std::strerror(errno) : "nothing was written";
-      return ConfigWrite::Failed;
-    }
-    put += static_cast<size_t>(w);
+  // A file moved away meanwhile is still the one written; so is one in a directory where no
+  // new file can be made.
+  if (!NameIsTheOpenFile()) return WriteInPlace(bytes, reason);
+  struct stat st {};
+  const mode_t mode = fstat(g_configFd, &st) == 0 ? (st.st_mode & 0777) : 0644;
+  const int fd = g_open(kConfigTemporary, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, mode);
+  if (fd < 0) return WriteInPlace(bytes, reason);
+  errno = 0;
+  bool written = PutAndFlush(fd, bytes.data(), bytes.size(), 0);
+  int error = errno;
+  close(fd);
+  if (written && Disk().rename(kConfigTemporary, kConfigFile) != 0) {
+    written = false;
+    error = errno;
   }
-  if (fsync(g_configFd) != 0) {
-    reason = std::strerror(errno);
+  if (!written) {
+    unlink(kConfigTemporary);
+    reason = ReasonOf(error);
     return ConfigWrite::Failed;
+  }
+  // The rename itself on the disk; then the handle follows the name to the new file.
+  if (const int dir = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+    (void)fsync(dir);
+    close(dir);
+  }
+  std::string ignored;
+  if (const int renamed = OpenPlainFile(O_RDWR, ignored); renamed >= 0) {
+    close(g_configFd);
+    g_configFd = renamed;
   }
   return ConfigWrite::Written;
 }

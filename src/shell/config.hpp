@@ -25,15 +25,18 @@ struct ConfigAccess {
 // Opens CONFIG.DAT for the run (created empty when missing) and reads the five settings
 // into the program state whenever it can be read, even when it cannot be written.
 ConfigAccess OpenConfigFile();
-// Writes the five settings from the program state through the handle opened at start-up.
-// A file that could not be opened for writing is not tried again (start-up said so);
-// Failed, with the reason, when a write did not reach the disk.
+// Writes the five settings from the program state: into a new file beside CONFIG.DAT that is
+// then renamed over it, so the earlier settings stay whole until the new ones are on the disk;
+// through the handle opened at start-up when the name no longer stands for that file or no
+// new file can be made. A file that could not be opened for writing is not tried again
+// (start-up said so); Failed, with the reason, when a write did not reach the disk.
 enum class ConfigWrite : uint8_t { Written, NotWritable, Failed };
 [[nodiscard]] ConfigWrite WriteConfigFile(std::string& reason);
 void CloseConfigFile();
 
-// How CONFIG.DAT is opened: open(2) unless a test puts in one that fails the way a
-// read-only file does for a user without root's rights (nullptr: open(2) again).
+// How CONFIG.DAT and the new file beside it are opened: through the disk calls unless a test
+// puts in one that fails the way a read-only file does for a user without root's rights
+// (nullptr: the disk calls again).
 using ConfigOpenFunction = int (*)(const char* path, int flags, mode_t mode);
 void SetConfigOpenFunction(ConfigOpenFunction open);
 

@@ -152,7 +152,15 @@ constexpr std::array<MenuEntry, 22> kDispatch = {{
     {6, -1, QuitTitle},
 }};
 
+CommandHook g_beforeCommand = nullptr;
+CommandHook g_afterCommand = nullptr;
+
 }  // namespace
+
+void SetCommandHooks(CommandHook before, CommandHook after) {
+  g_beforeCommand = before;
+  g_afterCommand = after;
+}
 
 const MenuCommands& ProgramCommands() {
   static const MenuCommands commands = {
@@ -187,7 +195,9 @@ void MainLoop() {
     if (menu.action != act::kFinished) continue;
     menu.action = act::kRedraw;
     if (menu.key == kEscText) continue;
+    if (g_beforeCommand != nullptr) g_beforeCommand(menu);
     RunMenuCommand(menu);
+    if (g_afterCommand != nullptr) g_afterCommand(menu);
   }
 }
 

@@ -54,6 +54,11 @@ struct MenuEntry {
 };
 std::span<const MenuEntry> MenuDispatch();
 
+// Called by the main loop just before and just after each command it runs; a test looks at
+// the program between commands through them (nullptr: nothing).
+using CommandHook = void (*)(const MenuPosition& menu);
+void SetCommandHooks(CommandHook before, CommandHook after);
+
 // Runs the command of the item the menu reports chosen; nothing for an item without one.
 void RunMenuCommand(MenuPosition& menu, const MenuCommands& commands = ProgramCommands());
 

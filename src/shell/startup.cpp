@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "data/records.hpp"
+#include "data/seasonlock.hpp"
 #include "extras/colors.hpp"
 #include "handicap/settings.hpp"
 #include "shell/config.hpp"
@@ -118,6 +119,19 @@ const SizeLimit kSizeLimits[] = {{"SPW.IDX", kMaxHelpIndexBytes},
   EndProgram(1);
 }
 
+// Another program runs on this season: said before any file is made or opened here.
+[[noreturn]] void AlreadyRunning(const std::string& here) {
+  ColorSet& colors = Colors();
+  colors.windowAttr = 112;
+  DoubleBox(1, 52, colors);
+  Locate(17, 14);
+  PrintAtCursor(kAlreadyRunningText, colors.windowAttr);
+  Locate(24, 1);
+  RefreshScreen();
+  SetExitMessage(std::string("spreadwise: ") + kAlreadyRunningText + "\nspreadwise: the other one runs in " + here);
+  EndProgram(1);
+}
+
 // Said once, after the welcome: the run goes on, but nothing changed in it is kept.
 void SettingsWillNotBeSaved(const ConfigAccess& config, const ColorSet& colors) {
   std::string what = config.readable ? "CONFIG.DAT cannot be written: " : "CONFIG.DAT cannot be read or written: ";
@@ -204,6 +218,7 @@ void StartUp(const std::vector<std::string>& args) {
   std::string drive = std::string(1, static_cast<char>(CurrentDrive())) + ":";
   Locate(16, 15);
   const std::string here = CurrentDirectory();
+  if (LockSeasonDirectory() == SeasonLock::HeldElsewhere) AlreadyRunning(here);
   std::string error, details;
   if (DiskWritable(drive) != -1) {
     error = "Disk Is Write Protected.  Please Correct ...";

@@ -98,8 +98,9 @@ void RedrawLines(std::span<std::string> items, int16_t& selected) {
 }
 
 void MoveBar(std::span<std::string> items, int16_t& selected, const ColorSet& colors) {
-  // A caller may have moved the selection without asking for a refresh.
-  selected = static_cast<int16_t>(std::clamp<int>(selected, 1, g.n));
+  // A caller may have moved the selection without asking for a refresh. An empty list keeps
+  // its one blank line selected.
+  selected = static_cast<int16_t>(std::clamp<int>(selected, 1, std::max(g.n, 1)));
   if (selected <= g.t || selected > g.t + g.v) RedrawLines(items, selected);
   const int line = g.f + selected - g.t - 1;
   if (g.lastLine != 0) PaintBox(g.lastLine, g.c0 + 1, g.lastLine, g.c0 + g.w + 2, colors.textAttr);
@@ -432,7 +433,7 @@ void VertMenu(std::span<std::string> items, int16_t& selected, int16_t width, in
   if (action == act::kModal || action == act::kOpen) {
     OpenList(items, selected, width, bottom, colors);
   } else if (action == act::kRedraw) {
-    selected = static_cast<int16_t>(std::clamp<int>(selected, 1, g.n));
+    selected = static_cast<int16_t>(std::clamp<int>(selected, 1, std::max(g.n, 1)));
     RedrawLines(items, selected);
     MoveBar(items, selected, colors);
   }

@@ -314,23 +314,25 @@ TEST_F(EntryTest, GameThatCannotBeWrittenIsReportedAndNothingChanges) {
   EXPECT_EQ(Bytes(kPicksFile), picks);
 }
 
-TEST_F(EntryTest, BetsThatCannotBeWrittenAreReportedAndTheGameStaysSaved) {
+// The game and its grades are one change: when a grade cannot be written, the game is not
+// saved either and nothing is graded, so that entering the game again does it all.
+TEST_F(EntryTest, BetsThatCannotBeWrittenAreReportedAndNothingChanges) {
   WriteWeekOneBets();
+  const std::string schedule = Bytes(kScheduleFile), bets = Bytes(kBetsFile), picks = Bytes(kPicksFile);
   if (!SetWritable(kBetsFile, false)) GTEST_SKIP() << "cannot refuse writes here";
-  const std::string bets = Bytes(kBetsFile);
   State().selectedTeam = 19;
   Keys({kEnter, kEnter});
   Rows({"120", "210", "100", "180", "24", "17", "1", "2"});
   Keys({"y"});
   Then([&] {
-    EXPECT_NE(Row(12).find("Cannot write BETS95P.DAT: "), std::string::npos) << Row(12);
+    EXPECT_NE(Row(12).find("Could not save the game: BETS95P.DAT: "), std::string::npos) << Row(12);
     Keys({kEnter});
   });
   RunDataEntry();
   SetWritable(kBetsFile, true);
   EXPECT_EQ(Bytes(kBetsFile), bets);
-  EXPECT_EQ(Slot(19, 0).homePoints, 24);
-  EXPECT_EQ(ReadAllPicks(kPicksFile)[0].teamScore, 17) << "the picks are graded all the same";
+  EXPECT_EQ(Bytes(kScheduleFile), schedule);
+  EXPECT_EQ(Bytes(kPicksFile), picks);
 }
 
 }  // namespace

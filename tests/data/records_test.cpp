@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include <unistd.h>
 
+#include "data/disk_faults.hpp"
 
 namespace spw {
 namespace {
@@ -415,6 +418,52 @@ TEST_F(RecordsFiles, GameLineGoesIntoBothCopiesOrNeither) {
   EXPECT_FALSE(WriteGameLine(file, 1, 1, 2, 70));
   ASSERT_TRUE(ReadGame(file, GameRecordNumber(2, 1), read));
   EXPECT_EQ(read.lineTenths, -35);
+}
+
+// A record that does not reach the disk whole is taken back: an overwrite leaves the earlier
+// bytes, an append after a partial record leaves that piece, a new file is not left behind.
+TEST_F(RecordsFiles, AWriteThatFailsLeavesTheFileAsItWas) {
+  using testing::Fault;
+  const Bytes record = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+  struct Case {
+    const char* what;
+    Bytes before;  // empty: no file
+    int32_t n;
+  };
+  const Bytes two = {11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30};
+  Bytes partial = two;
+  partial.resize(14);
+  for (const Case& c : {Case{"overwrite", two, 2}, Case{"append after a piece", partial, 2}, Case{"new file", {}, 1}}) {
+    for (Fault fault : {Fault::NoSpace, Fault::IoError, Fault::ShortWrite, Fault::SyncFails, Fault::OpenRefused}) {
+      SCOPED_TRACE(std::string(c.what) + ", " + testing::FaultName(fault));
+      fs::remove(Path("F.DAT"));
+      if (!c.before.empty()) WriteBytes("F.DAT", c.before);
+      testing::FaultyDisk disk(fault, 1);
+      errno = 0;
+      EXPECT_FALSE(WriteRecord(Path("F.DAT"), c.n, record));
+      EXPECT_EQ(std::string(std::strerror(errno)), testing::FaultReason(fault));
+      EXPECT_EQ(fs::exists(Path("F.DAT")), !c.before.empty());
+      if (!c.before.empty()) {
+        EXPECT_EQ(ReadBytes("F.DAT"), c.before);
+      }
+    }
+  }
+}
+
+// A change of several records is taken back whole, newest first, an append included.
+TEST_F(RecordsFiles, UndoPutsBackEveryRecordOfAChange) {
+  const Bytes bets = {1, 0, 2, 0, 3, 0, 4, 0};
+  WriteBytes("B.DAT", bets);
+  UndoLog undo;
+  ASSERT_TRUE(WriteRecord(Path("B.DAT"), 1, {9, 9, 9, 9}, &undo));
+  ASSERT_TRUE(WriteRecord(Path("B.DAT"), 1, {8, 8, 8, 8}, &undo));
+  ASSERT_TRUE(WriteRecord(Path("B.DAT"), 3, {7, 7, 7, 7}, &undo));
+  EXPECT_EQ(undo.size(), 3u);
+  errno = EIO;
+  EXPECT_TRUE(UndoWrites(undo));
+  EXPECT_EQ(errno, EIO) << "the reason of the failure is kept for the message";
+  EXPECT_TRUE(undo.empty());
+  EXPECT_EQ(ReadBytes("B.DAT"), bets);
 }
 
 }  // namespace

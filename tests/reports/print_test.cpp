@@ -35,7 +35,10 @@ class PrintReportTest : public ::testing::Test, protected HeadlessConsole {
     UseTestPrinter(-1);
     Locate(14, 18);
   }
-  ~PrintReportTest() override { StopTestPrinter(); }
+  ~PrintReportTest() override {
+    StopTestPrinter();
+    SetPrinterTimeout(20);  // the limit the program starts with, for the tests that follow
+  }
   // Prints, answering each wait with the next reply; the screen at the cursor is noted at
   // every wait.
   bool Print(const std::vector<std::string>& lines, std::vector<std::function<void()>> replies) {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -245,6 +246,39 @@ TEST_F(StartUpTest, TheSettingsGoThroughTheHandleKeptOpenAndAFailedWriteIsReport
   EXPECT_EQ(ReadSettings("CONFIG.DAT").previousGames, 5);
 }
 
+// The settings at the end go into a new file renamed over CONFIG.DAT, so that a run killed
+// halfway leaves the old settings whole; a CONFIG.DAT that is a link stays one.
+TEST_F(StartUpTest, TheSettingsAreWrittenBesideTheFileAndRenamedIntoPlace) {
+  WriteConfig({2, 60, 0, 9, 0});
+  const auto run = [&](int16_t games) {
+    session_.reset();
+    HeadlessTerminal* t = Start();
+    t->PushKey(" ");
+    ASSERT_EQ(RunStartUp(), -1);
+    State().previousGames = games;
+    try {
+      ExitProgram(Colors());
+    } catch (const ProgramEnded& e) {
+      EXPECT_EQ(e.status, 0);
+    }
+  };
+  struct stat before {}, after {};
+  ASSERT_EQ(stat("CONFIG.DAT", &before), 0);
+  run(5);
+  ASSERT_EQ(stat("CONFIG.DAT", &after), 0);
+  EXPECT_NE(after.st_ino, before.st_ino) << "written in place";
+  EXPECT_FALSE(fs::exists("CONFIG.DAT.new"));
+  EXPECT_EQ(fs::file_size("CONFIG.DAT"), 10u);
+  EXPECT_EQ(ReadSettings("CONFIG.DAT").previousGames, 5);
+  EXPECT_EQ(ReadSettings("CONFIG.DAT").vigRate, 60);
+
+  fs::rename("CONFIG.DAT", "SETTINGS.DAT");
+  fs::create_symlink("SETTINGS.DAT", "CONFIG.DAT");
+  run(7);
+  EXPECT_TRUE(fs::is_symlink("CONFIG.DAT"));
+  EXPECT_EQ(ReadSettings("SETTINGS.DAT").previousGames, 7);
+}
+
 TEST_F(StartUpTest, AHugeSettingsFileKeepsItsValues) {
   WriteConfig({5, 70, -1, 4, -1});
   fs::resize_file("CONFIG.DAT", uint64_t{5} << 30);  // sparse: no disk used
@@ -290,6 +324,30 @@ TEST_F(StartUpTest, MissingFileEndsWithItsNameInTheErrorBox) {
   EXPECT_EQ(ScreenCell(16, 12).ch, 0xC9);
   EXPECT_EQ(ScreenCell(17, 14).attr, 112);
   EXPECT_FALSE(fs::exists("CONFIG.DAT"));
+}
+
+// Another program holds the season: said in the error box before any file is made or opened,
+// even with a required file missing.
+TEST_F(StartUpTest, ASeasonHeldByAnotherProgramEndsBeforeAnyFileIsTouched) {
+  fs::remove("SPW1994.DAT");
+  const int other = open(".", O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+  struct stat before {};
+  ASSERT_EQ(stat(".", &before), 0);
+  Start();
+  EXPECT_EQ(RunStartUp(), 1);
+  EXPECT_EQ(ScreenText(17, 14, 48), "Spreadwise is already running in this directory.");
+  EXPECT_EQ(ScreenCell(16, 12).ch, 0xC9);
+  EXPECT_EQ(ScreenCell(16, 67).ch, 0xBB);
+  EXPECT_NE(ExitMessage().find("spreadwise: Spreadwise is already running in this directory."), std::string::npos);
+  struct stat after {};
+  ASSERT_EQ(stat(".", &after), 0);
+  EXPECT_EQ(after.st_ctim.tv_nsec, before.st_ctim.tv_nsec);  // not even the disk test's scratch file
+  EXPECT_FALSE(fs::exists("CONFIG.DAT"));
+  close(other);
+  EXPECT_EQ(RunStartUp(), 1);  // now the missing file is what stops it
+  EXPECT_EQ(ScreenText(17, 14, 50), "ERROR:  File < SPW1994.DAT > Is Not Found On Disk!");
 }
 
 TEST_F(StartUpTest, ARequiredFileThatCannotBeReadCountsAsMissing) {

@@ -387,5 +387,25 @@ TEST_F(VertMenuTest, ScrollingListTooShortForAThumb) {
   EXPECT_EQ(ScreenText(2, 3, 6), "Item 8");
 }
 
+// A week without games gives an empty list: one blank line, selected, that Enter, keys and a
+// redraw leave alone (a damaged schedule can give one).
+TEST_F(VertMenuTest, AnEmptyListShowsOneBlankLineAndTakesKeys) {
+  for (std::vector<std::string> items : {std::vector<std::string>(1), std::vector<std::string>{}}) {
+    Pick p = Open(items, 3, 31, 10, 20, 0);
+    EXPECT_EQ(p.selected, 1);
+    EXPECT_EQ(ScreenText(4, 33, 10), std::string(10, ' '));
+    EXPECT_EQ(Attr(4, 33), colors.highlightAttr);
+    for (const std::string& key : {Ext(scan::Down), Ext(scan::End), Ext(scan::PgUp), std::string("a")}) Key(p, key);
+    p.action = act::kRedraw;
+    Call(p);
+    EXPECT_EQ(p.selected, 1);
+    Key(p, "\r");
+    EXPECT_EQ(p.action, act::kFinished);
+    p.action = act::kClose;
+    Call(p);
+    EXPECT_EQ(ScreenGrid(), background);
+  }
+}
+
 }  // namespace
 }  // namespace spw

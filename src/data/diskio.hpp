@@ -1,0 +1,22 @@
+// The system calls through which the season files are written. Tests put in a layer that
+// fails them as a disk does: full, an input/output error, a write cut short, an open refused.
+#pragma once
+
+#include <sys/types.h>
+
+namespace spw {
+
+struct DiskCalls {
+  int (*open)(const char* path, int flags, mode_t mode);
+  ssize_t (*pwrite)(int fd, const void* bytes, size_t count, off_t offset);
+  int (*fsync)(int fd);
+  int (*ftruncate)(int fd, off_t length);
+  int (*rename)(const char* from, const char* to);
+};
+
+const DiskCalls& Disk();
+// calls stays in use until the next call; nullptr puts the system's own back.
+void SetDiskCalls(const DiskCalls* calls);
+const DiskCalls& SystemDiskCalls();
+
+}  // namespace spw

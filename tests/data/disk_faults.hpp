@@ -1,0 +1,144 @@
+// A disk that fails on purpose, put in under the season files' writes for as long as a
+// FaultyDisk lives: the at-th call of the fault's kind fails once, the way a real disk does.
+#pragma once
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <functional>
+#include <string>
+
+#include "data/diskio.hpp"
+
+namespace spw::testing {
+
+enum class Fault : uint8_t {
+  None,         // only counts the calls
+  NoSpace,      // the write fails with ENOSPC
+  IoError,      // the write fails with EIO
+  ShortWrite,   // half the record is written, then the disk is full
+  SyncFails,    // the flush to the disk fails with EIO
+  OpenRefused,  // the file cannot be opened for writing (EACCES)
+};
+
+inline const char* FaultName(Fault f) {
+  switch (f) {
+    case Fault::None: return "none";
+    case Fault::NoSpace: return "ENOSPC";
+    case Fault::IoError: return "EIO";
+    case Fault::ShortWrite: return "short write";
+    case Fault::SyncFails: return "fsync EIO";
+    case Fault::OpenRefused: return "open refused";
+  }
+  return "?";
+}
+
+// The reason the program shows for each fault.
+inline const char* FaultReason(Fault f) {
+  switch (f) {
+    case Fault::NoSpace: case Fault::ShortWrite: return "No space left on device";
+    case Fault::IoError: case Fault::SyncFails: return "Input/output error";
+    case Fault::OpenRefused: return "Permission denied";
+    case Fault::None: break;
+  }
+  return "";
+}
+
+class FaultyDisk {
+ public:
+  // Calls seen so far, by kind; a write counts each pwrite, an open only one for writing.
+  struct Counts {
+    int writes = 0, syncs = 0, opens = 0;
+  };
+
+  FaultyDisk(Fault fault, int at) {
+    Self() = this;
+    fault_ = fault;
+    at_ = at;
+    static const DiskCalls kCalls = {Open, Write, Sync, SystemDiskCalls().ftruncate, SystemDiskCalls().rename};
+    SetDiskCalls(&kCalls);
+  }
+  ~FaultyDisk() {
+    SetDiskCalls(nullptr);
+    Self() = nullptr;
+  }
+  FaultyDisk(const FaultyDisk&) = delete;
+  FaultyDisk& operator=(const FaultyDisk&) = delete;
+
+  // The number of calls of the fault's own kind, of a run without faults.
+  static int CallsOfKind(Fault f, const Counts& c) {
+    switch (f) {
+      case Fault::NoSpace: case Fault::IoError: case Fault::ShortWrite: return c.writes;
+      case Fault::SyncFails: return c.syncs;
+      case Fault::OpenRefused: return c.opens;
+      case Fault::None: break;
+    }
+    return 0;
+  }
+
+  Counts counts;
+  bool fired = false;
+  // Runs when a file is opened for the n-th write (1-based), before anything of it can
+  // fail: where a test takes its picture of the files.
+  std::function<void(int n)> beforeWrite;
+
+ private:
+  static FaultyDisk*& Self() {
+    static FaultyDisk* self = nullptr;
+    return self;
+  }
+  bool Due(Fault kind, int count) {
+    if (fault_ != kind || fired || count != at_) return false;
+    fired = true;
+    return true;
+  }
+  static int Open(const char* path, int flags, mode_t mode) {
+    FaultyDisk& d = *Self();
+    if ((flags & O_ACCMODE) != O_RDONLY) {
+      const int n = ++d.counts.opens;
+      if (d.beforeWrite && !d.fired) d.beforeWrite(n);
+      if (d.Due(Fault::OpenRefused, n)) {
+        errno = EACCES;
+        return -1;
+      }
+    }
+    return SystemDiskCalls().open(path, flags, mode);
+  }
+  static ssize_t Write(int fd, const void* bytes, size_t count, off_t offset) {
+    FaultyDisk& d = *Self();
+    const int n = ++d.counts.writes;
+    if (d.cutShort_) {  // the rest of a write cut short finds the disk full
+      d.cutShort_ = false;
+      errno = ENOSPC;
+      return -1;
+    }
+    if (d.Due(Fault::NoSpace, n)) {
+      errno = ENOSPC;
+      return -1;
+    }
+    if (d.Due(Fault::IoError, n)) {
+      errno = EIO;
+      return -1;
+    }
+    if (count > 1 && d.Due(Fault::ShortWrite, n)) {
+      d.cutShort_ = true;
+      return SystemDiskCalls().pwrite(fd, bytes, count / 2, offset);
+    }
+    return SystemDiskCalls().pwrite(fd, bytes, count, offset);
+  }
+  static int Sync(int fd) {
+    FaultyDisk& d = *Self();
+    if (d.Due(Fault::SyncFails, ++d.counts.syncs)) {
+      errno = EIO;
+      return -1;
+    }
+    return SystemDiskCalls().fsync(fd);
+  }
+
+  Fault fault_ = Fault::None;
+  int at_ = 0;
+  bool cutShort_ = false;
+};
+
+}  // namespace spw::testing

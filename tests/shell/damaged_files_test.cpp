@@ -1,0 +1,274 @@
+// Season files that are damaged but readable: team numbers, weeks, lines and settings out of
+// range, a help index pointing past the end of SPW.TXT, an opening screen of the wrong size.
+// For each, the program starts and every menu command opens, shows what it can and ends;
+// under the sanitizer build, which checks every container's bounds, none reads outside a table.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "data/records.hpp"
+#include "shell/child_process.hpp"
+#include "shell/config.hpp"
+#include "ui/actions.hpp"
+#include "shell/mainloop.hpp"
+#include "shell/startup.hpp"
+#include "shell/state.hpp"
+#include "ui/platform/headless.hpp"
+#include "ui/services.hpp"
+
+namespace spw {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProgramEnded {
+  int status;
+};
+[[noreturn]] void ThrowOnEnd(int status) { throw ProgramEnded{status}; }
+
+std::string ReadWhole(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+void WriteWhole(const std::string& name, const std::string& bytes) {
+  std::ofstream(name, std::ios::binary | std::ios::trunc) << bytes;
+}
+void Put16(std::string& bytes, size_t offset, int value) {
+  const auto u = static_cast<uint16_t>(static_cast<int16_t>(value));
+  bytes[offset] = static_cast<char>(u & 0xFF);
+  bytes[offset + 1] = static_cast<char>(u >> 8);
+}
+std::string Fields(const std::vector<int>& values) {
+  std::string bytes(values.size() * 2, '\0');
+  for (size_t i = 0; i < values.size(); ++i) Put16(bytes, 2 * i, values[i]);
+  return bytes;
+}
+
+// Changes field k (0..11) of 24-byte record n of a season file.
+void SetGameField(const std::string& file, int32_t n, int k, int value) {
+  std::string bytes = ReadWhole(file);
+  Put16(bytes, static_cast<size_t>(n - 1) * 24 + 2 * static_cast<size_t>(k), value);
+  WriteWhole(file, bytes);
+}
+
+constexpr int kWeek = 0, kVisitor = 1, kVisitorPoints = 2, kHome = 6, kLine = 11;
+
+struct Damage {
+  const char* what;
+  std::function<void()> apply;
+};
+
+const std::vector<Damage>& Damages() {
+  static const std::vector<Damage> kDamages = {
+      {"team numbers 0, 31 and -1 in slots",
+       [] {
+         SetGameField(kScheduleFile, GameRecordNumber(1, 0), kHome, 0);
+         SetGameField(kScheduleFile, GameRecordNumber(2, 3), kVisitor, 31);
+         SetGameField(kScheduleFile, GameRecordNumber(5, 2), kHome, -1);
+         SetGameField(kScheduleFile, GameRecordNumber(8, 4), kVisitor, -1);
+         SetGameField(kScheduleFile, GameRecordNumber(9, 0), kVisitorPoints, 17);  // a played game of a bad team
+         SetGameField(kScheduleFile, GameRecordNumber(9, 0), kHome, 31);
+         SetGameField(kScheduleFile, PlayoffGameRecordNumber(18, 1), kVisitor, 31);
+         SetGameField(kScheduleFile, PlayoffGameRecordNumber(18, 1), kHome, -1);
+         SetGameField(kScheduleFile, PlayoffGameRecordNumber(19, 2), kVisitor, 0);
+         SetGameField(kScheduleFile, PlayoffGameRecordNumber(19, 2), kHome, 7);
+         SetGameField(kLastSeasonFile, LastSeasonRecordNumber(1, 15), kVisitor, 31);
+         SetGameField(kLastSeasonFile, LastSeasonRecordNumber(8, 15), kHome, -1);
+         SetGameField(kLastSeasonFile, LastSeasonRecordNumber(8, 14), kHome, 0);
+       }},
+      {"team numbers 0, 31 and -1 in bets and picks",
+       [] {
+         WriteWhole(kBetsFile, Fields({5, -1, 0, 0, 0, 31, 0, -1, -35, 100, 100}) +
+                                   Fields({5, 2, 0, 31, 0, -1, 0, 1, 415, 50, 100}) +
+                                   Fields({5, -1, -1, -1, 21, 0, 17, 0, 30, 100, 100}) +
+                                   Fields({1, 1, 1, 31, 10, 31, 7, 1, 300, 20, 100}));
+         WriteWhole(kPicksFile, Fields({5, -1, 0, 31, -35, 0, -1, 11, 0, 0}) +
+                                    Fields({5, 0, -1, 0, 30, 0, 0, 4, 21, 14}) + Fields({1, 0, 31, -1, 30, 0, 0, 4, 3, 9}));
+       }},
+      {"weeks 0, 22 and 99 in slots",
+       [] {
+         SetGameField(kScheduleFile, GameRecordNumber(1, 0), kWeek, 0);
+         SetGameField(kScheduleFile, GameRecordNumber(3, 15), kWeek, 22);
+         SetGameField(kScheduleFile, GameRecordNumber(8, 4), kWeek, 99);
+         SetGameField(kScheduleFile, GameRecordNumber(8, 5), kWeek, -1);
+         SetGameField(kLastSeasonFile, LastSeasonRecordNumber(8, 15), kWeek, 99);
+         SetGameField(kLastSeasonFile, LastSeasonRecordNumber(1, 3), kWeek, 0);
+       }},
+      {"weeks 0, 22 and 99 in bets and picks",
+       [] {
+         WriteWhole(kBetsFile, Fields({0, -1, 0, 8, 0, 1, 0, -1, -35, 100, 100}) +
+                                   Fields({22, 2, -1, 8, 30, 1, 20, 1, 415, 50, 100}) +
+                                   Fields({99, -1, 1, 8, 10, 1, 24, -1, -35, 100, 100}) +
+                                   Fields({-5, 1, 2, 8, 0, 1, 0, 1, 300, 20, 100}));
+         WriteWhole(kPicksFile, Fields({0, -1, 8, 1, -35, 0, -1, 11, 0, 0}) + Fields({22, 0, 1, 8, 35, 0, 0, 4, 21, 14}) +
+                                    Fields({99, -1, 8, 1, -35, 0, 0, 4, 3, 9}));
+       }},
+      {"lines and scores at the ends of their range",
+       [] {
+         SetGameField(kScheduleFile, GameRecordNumber(8, 4), kLine, -32768);
+         SetGameField(kScheduleFile, GameRecordNumber(1, 4), kLine, 32767);
+         SetGameField(kScheduleFile, GameRecordNumber(2, 0), kVisitorPoints, 32767);
+         SetGameField(kScheduleFile, PlayoffGameRecordNumber(21, 1), kLine, -32768);
+         WriteWhole(kBetsFile, Fields({5, -1, -1, 8, 32767, 1, -32768, -1, -32768, 32767, 32767}) +
+                                   Fields({5, 2, 2, 8, -32768, 1, 32767, 1, 32767, -32768, -32768}));
+         WriteWhole(kPicksFile, Fields({5, -1, 8, 1, -32768, 0, -1, 32767, 32767, -32768}));
+       }},
+      {"previous games 0", [] { WriteWhole(kConfigFile, Fields({3, 100, 0, 0, 0})); }},
+      {"previous games 200", [] { WriteWhole(kConfigFile, Fields({3, 100, -1, 200, 0})); }},
+      {"scheme 9, a vigorish rate of 37 and switches of 5",
+       [] { WriteWhole(kConfigFile, Fields({9, 37, 5, 11, 5})); }},
+      {"scheme 0 and negative settings", [] { WriteWhole(kConfigFile, Fields({0, -100, -1, -4, -7})); }},
+      {"home-field points -5 and 99",
+       [] {
+         std::string schedule = ReadWhole(kScheduleFile);
+         Put16(schedule, 2 * 7, -5);  // team 8
+         Put16(schedule, 0, 99);      // team 1
+         WriteWhole(kScheduleFile, schedule);
+       }},
+      {"week dates that are not digits",
+       [] {
+         std::string schedule = ReadWhole(kScheduleFile);
+         for (size_t at = 60; at < 60 + 21 * 6; at += 12) schedule.replace(at, 6, "9x1 0?");
+         WriteWhole(kScheduleFile, schedule);
+       }},
+      {"division codes 0, 7 and -1",
+       [] {
+         std::string teams = ReadWhole(kTeamsFile);
+         Put16(teams, 0, 0);
+         Put16(teams, 14, 7);
+         Put16(teams, 40, -1);
+         WriteWhole(kTeamsFile, teams);
+       }},
+      {"a help index pointing past the end of SPW.TXT and before its start",
+       [] {
+         std::string index = ReadWhole("SPW.IDX");
+         const auto size = static_cast<int32_t>(ReadWhole("SPW.TXT").size());
+         for (size_t at = 0; at + 6 <= index.size(); at += 6) {
+           const int32_t offset = (at / 6) % 2 == 0 ? size + 1000 : -7;
+           for (int k = 0; k < 4; ++k) index[at + static_cast<size_t>(k)] = static_cast<char>((offset >> (8 * k)) & 0xFF);
+         }
+         WriteWhole("SPW.IDX", index + "\x01\x02");  // and a partial entry at the end
+       }},
+      {"a help text without section ends", [] { WriteWhole("SPW.TXT", std::string(70000, 'x')); }},
+      {"an opening screen too short", [] { WriteWhole("SPW-OPN.DAT", std::string(100, '\xB0')); }},
+      {"an opening screen too long", [] { WriteWhole("SPW-OPN.DAT", std::string(9000, '\xDB')); }},
+      {"an empty opening screen", [] { WriteWhole("SPW-OPN.DAT", ""); }},
+  };
+  return kDamages;
+}
+
+// Keys that go into a command's lists and entries, then Esc, yes and no until it ends.
+const std::vector<std::string>& CommandKeys() {
+  static const std::vector<std::string> kKeys = {
+      "\r", Ext(scan::Down), Ext(scan::Down), "\r", "\r", "3", "\r", "4", "5", "\r", "1", "0", "\r",
+      "y", "1", "1", "5", "0", "\r", "y", Ext(scan::End), Ext(scan::PgDn), Ext(scan::PgUp), Ext(scan::Home),
+      Ext(scan::Del), "Y", Ext(scan::F1), Ext(scan::PgDn), Ext(scan::End), "\x1b"};
+  return kKeys;
+}
+
+class DamagedFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!fs::exists(fs::path(SPW_SEASON_DIR) / kScheduleFile)) GTEST_SKIP() << "season files not built";
+    old_ = fs::current_path();
+    SetEndHandler(ThrowOnEnd);
+    setenv("SPREADWISE_TODAY", "951008", 1);
+  }
+  void TearDown() override {
+    CloseConfigFile();
+    SetEndHandler(nullptr);
+    unsetenv("SPREADWISE_TODAY");
+    if (!old_.empty()) fs::current_path(old_);
+    if (!dir_.empty()) fs::remove_all(dir_);
+  }
+  void FreshSeason() {
+    if (!dir_.empty()) {
+      fs::current_path(old_);
+      fs::remove_all(dir_);
+    }
+    dir_ = fs::temp_directory_path() / ("spw-damaged-" + std::to_string(getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    for (const auto& f : fs::directory_iterator(SPW_SEASON_DIR)) fs::copy(f.path(), dir_ / f.path().filename());
+    fs::current_path(dir_);
+  }
+  fs::path old_, dir_;
+};
+
+TEST_F(DamagedFilesTest, EveryCommandOpensAndEndsOnEveryDamagedFile) {
+  testing::InChildProcess([this] {
+  int runs = 0;
+  for (const Damage& damage : Damages()) {
+    SCOPED_TRACE(damage.what);
+    FreshSeason();
+    damage.apply();
+    auto t = std::make_unique<HeadlessTerminal>(true, true);
+    HeadlessTerminal* term = t.get();
+    ConsoleSession session(std::move(t));
+    term->exhaustAfterMs = 1000;
+    int waits = 0;
+    term->onExhausted = [&] {
+      static const std::array<const char*, 4> kEnding = {"\x1b", "y", "\x1b", "n"};
+      if (++waits > 400) throw std::runtime_error("the command does not end");
+      term->PushKey(kEnding[static_cast<size_t>(waits) % kEnding.size()]);
+    };
+    term->PushKey(" ");  // the welcome window
+    try {
+      StartUp({});
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << "start-up: " << e.what();
+      continue;
+    }
+    for (const MenuEntry& entry : MenuDispatch()) {
+      if (entry.column == 6) continue;  // F10=Quit ends the program
+      const int rows = entry.row == -1 ? 1 : entry.row;
+      SCOPED_TRACE("menu column " + std::to_string(entry.column) + ", row " + std::to_string(rows));
+      waits = 0;
+      for (const std::string& key : CommandKeys()) term->PushKey(key);
+      MenuPosition menu;
+      menu.column = entry.column;
+      menu.row = static_cast<int16_t>(rows);
+      menu.action = act::kFinished;
+      try {
+        RunMenuCommand(menu);
+      } catch (const std::exception& e) {
+        ADD_FAILURE() << e.what() << "\n" << ScreenText(12, 1, 80);
+      } catch (const ProgramEnded&) {
+        ADD_FAILURE() << "the command ended the program";
+      }
+      while (!term->ScriptEmpty()) (void)ReadKey();  // keys a short command left unread
+      ++runs;
+    }
+    CloseConfigFile();
+  }
+  std::printf("[ figures  ] damaged files: %zu kinds of damage, %d command runs\n", Damages().size(), runs);
+  TearDown();  // the child removes its own scratch directory
+  });
+}
+
+// What start-up makes of settings out of range: they are used as they are, and a scheme
+// outside 1..7 keeps the start-up colours.
+TEST_F(DamagedFilesTest, SettingsOutOfRangeAreTakenAsTheyAre) {
+  testing::InChildProcess([this] {
+  FreshSeason();
+  WriteWhole(kConfigFile, Fields({9, 37, 5, 200, 5}));
+  auto t = std::make_unique<HeadlessTerminal>(true, true);
+  t->PushKey(" ");
+  ConsoleSession session(std::move(t));
+  StartUp({});
+  EXPECT_EQ(State().colorScheme, 9);
+  EXPECT_EQ(State().previousGames, 200);
+  EXPECT_EQ(ScreenCell(25, 40).attr, 48);  // the colour set's bar, no scheme applied
+  TearDown();  // the child removes its own scratch directory
+  });
+}
+
+}  // namespace
+}  // namespace spw

@@ -1,0 +1,360 @@
+// Every command that writes, under a disk that fails at each of its writes in turn: a full
+// disk, an input/output error, a write cut short, a flush that fails, an open refused. Each
+// time the command shows its message in a window, the files are as they were before the step
+// that failed (a step being what the user confirmed at once), and no file holds a piece of a
+// record.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "data/commands.hpp"
+#include "data/disk_faults.hpp"
+#include "data/records.hpp"
+#include "extras/colors.hpp"
+#include "handicap/commands.hpp"
+#include "reports/commands.hpp"
+#include "shell/child_process.hpp"
+#include "shell/config.hpp"
+#include "shell/globalkeys.hpp"
+#include "shell/state.hpp"
+#include "ui/platform/headless.hpp"
+#include "ui/services.hpp"
+
+namespace spw {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Fault;
+using testing::FaultyDisk;
+
+const std::string kEnter = "\r", kEsc = "\x1b", kDown = Ext(scan::Down);
+constexpr std::array<Fault, 5> kFaults = {Fault::NoSpace, Fault::IoError, Fault::ShortWrite, Fault::SyncFails,
+                                          Fault::OpenRefused};
+
+using Files = std::map<std::string, std::string>;
+
+Files DirectoryFiles() {
+  Files files;
+  for (const auto& entry : fs::directory_iterator(".")) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    files[entry.path().filename().string()] =
+        std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  return files;
+}
+
+// A file holding a piece of a record, or one left over by a write.
+std::string TornFile(const Files& files) {
+  const std::map<std::string, size_t> lengths = {{kScheduleFile, 24}, {kLastSeasonFile, 24}, {kTeamsFile, 13},
+                                                 {kBetsFile, 22},     {kPicksFile, 20},      {kConfigFile, 2}};
+  for (const auto& [name, bytes] : files) {
+    const auto length = lengths.find(name);
+    if (length != lengths.end() && bytes.size() % length->second != 0) return name;
+    if (name == "CONFIG.DAT.new") return name;
+  }
+  return "";
+}
+
+struct ProgramEnded {
+  int status;
+};
+void ThrowOnEnd(int status) { throw ProgramEnded{status}; }
+
+// One command as the user runs it: the keys given at each wait, and which writes begin a step.
+struct Scenario {
+  const char* name;
+  std::function<void()> setUp;
+  std::vector<std::vector<std::string>> keys;
+  std::vector<int> stepStarts;  // the first write (counted by opens) of each step
+  std::string message;          // what the window says
+  bool reasonShown = true;      // and the fault's reason with it
+  std::function<void(const ColorSet&)> run;
+};
+
+struct Outcome {
+  FaultyDisk::Counts counts;
+  bool fired = false;
+  bool messageShown = false;
+  bool filesAsBefore = false;
+  std::string shown;   // rows 10-14 when the message was looked for
+  std::string torn;    // a file with a piece of a record
+  std::string error;   // the command did not end
+};
+
+class DiskFaultsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!fs::exists(fs::path(SPW_SEASON_DIR) / kScheduleFile)) GTEST_SKIP() << "season files not built";
+    old_ = fs::current_path();
+    SetEndHandler(ThrowOnEnd);
+  }
+  void TearDown() override {
+    SetEndHandler(nullptr);
+    if (!old_.empty()) fs::current_path(old_);
+    if (!dir_.empty()) fs::remove_all(dir_);
+  }
+  void FreshSeason() {
+    if (!dir_.empty()) {
+      fs::current_path(old_);
+      fs::remove_all(dir_);
+    }
+    dir_ = fs::temp_directory_path() / ("spw-faults-" + std::to_string(getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    for (const auto& f : fs::directory_iterator(SPW_SEASON_DIR)) fs::copy(f.path(), dir_ / f.path().filename());
+    fs::current_path(dir_);
+    State() = ProgramState{};
+    ReadTeamNames(kTeamsFile, TeamNames());
+    ReadWeekDates(kScheduleFile, WeekDates());
+    WeekDates()[0] = 951001;
+    Colors() = StartupColors(true);
+    ApplyScheme(Colors(), 3);
+  }
+
+  Outcome RunOne(const Scenario& s, Fault fault, int at) {
+    FreshSeason();
+    s.setUp();
+    Outcome out;
+    auto t = std::make_unique<HeadlessTerminal>(true, false);
+    HeadlessTerminal* term = t.get();
+    ConsoleSession session(std::move(t));
+    term->exhaustAfterMs = 1000;
+    Files stepStart = DirectoryFiles();
+    FaultyDisk disk(fault, at);
+    disk.beforeWrite = [&](int n) {
+      for (int start : s.stepStarts)
+        if (start == n) stepStart = DirectoryFiles();
+    };
+    size_t group = 0;
+    bool checked = false;
+    int escapes = 0;
+    term->onExhausted = [&] {
+      if (disk.fired && !checked) {
+        checked = true;
+        for (int row = 10; row <= 14; ++row) out.shown += ScreenText(row, 1, 80) + "\n";
+        out.messageShown = out.shown.find(s.message) != std::string::npos &&
+                           (!s.reasonShown || out.shown.find(FaultReason(fault)) != std::string::npos);
+        out.filesAsBefore = DirectoryFiles() == stepStart;
+        term->PushKey(" ");
+        return;
+      }
+      if (!disk.fired && group < s.keys.size()) {
+        for (const std::string& k : s.keys[group++]) term->PushKey(k);
+        return;
+      }
+      if (++escapes > 50) throw std::runtime_error("the command does not end");
+      term->PushKey(kEsc);
+    };
+    try {
+      s.run(Colors());
+    } catch (const std::exception& e) {
+      out.error = e.what();
+    }
+    out.counts = disk.counts;
+    out.fired = disk.fired;
+    out.torn = TornFile(DirectoryFiles());
+    return out;
+  }
+
+  // Every fault at every write of the scenario; returns the number of faults injected.
+  int RunTable(const Scenario& s) {
+    const Outcome clean = RunOne(s, Fault::None, 0);
+    EXPECT_EQ(clean.error, "") << s.name;
+    EXPECT_GT(clean.counts.writes, 0) << s.name << ": nothing was written";
+    int injected = 0;
+    for (Fault fault : kFaults) {
+      for (int at = 1; at <= FaultyDisk::CallsOfKind(fault, clean.counts); ++at) {
+        SCOPED_TRACE(std::string(s.name) + ", " + testing::FaultName(fault) + " at write " + std::to_string(at));
+        const Outcome o = RunOne(s, fault, at);
+        EXPECT_TRUE(o.fired);
+        EXPECT_EQ(o.error, "");
+        EXPECT_TRUE(o.messageShown) << o.shown;
+        EXPECT_TRUE(o.filesAsBefore) << "a file changed by the step that failed";
+        EXPECT_EQ(o.torn, "");
+        ++injected;
+      }
+    }
+    std::printf("[ figures  ] %s: %d record writes, %d faults injected, each shown in a window\n", s.name,
+                clean.counts.writes, injected);
+    return injected;
+  }
+
+  fs::path old_, dir_;
+};
+
+// Bets and a pick on New Orleans (19) at home to Atlanta (2) in week 1.
+void WeekOneBets() {
+  const std::vector<BetRecord> bets = {
+      {1, -1, 0, 19, 0, 2, 0, -1, -35, 100, 100},
+      {1, 1, 0, 19, 0, 2, 0, 1, 445, 50, 100},
+      {2, -1, 0, 19, 0, 29, 0, 0, 30, 100, 100},
+  };
+  for (const BetRecord& b : bets) ASSERT_TRUE(AppendBet(kBetsFile, b));
+  ASSERT_TRUE(AppendPick(kPicksFile, {1, 0, 2, 19, 35, 0, -1, 11, 0, 0}));
+}
+
+// Statistics of a team's own copies of weeks 1..4, so that its week-5 game can be rated.
+void FourGames(int team, std::array<int16_t, 4> own, std::array<int16_t, 4> other) {
+  for (int week = 1; week <= 4; ++week) {
+    const int32_t n = GameRecordNumber(team, FindSlotUp(kScheduleFile, team, week));
+    GameRecord g;
+    ASSERT_TRUE(ReadGame(kScheduleFile, n, g));
+    const bool home = g.homeTeam == team;
+    const auto& h = home ? own : other;
+    const auto& v = home ? other : own;
+    g.visitorPoints = v[0], g.visitorRushYards = v[1], g.visitorPassYards = v[2], g.visitorTurnovers = v[3];
+    g.homePoints = h[0], g.homeRushYards = h[1], g.homePassYards = h[2], g.homeTurnovers = h[3];
+    ASSERT_TRUE(WriteGame(kScheduleFile, n, g));
+  }
+}
+
+std::vector<std::string> Chars(const std::string& text) {
+  std::vector<std::string> keys;
+  for (char c : text) keys.emplace_back(1, c);
+  return keys;
+}
+
+std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// The team list opens on team 1: down to the number, then Enter.
+std::vector<std::string> TeamKey(int number) {
+  std::vector<std::string> keys(static_cast<size_t>(number - 1), kDown);
+  keys.push_back(kEnter);
+  return keys;
+}
+
+TEST_F(DiskFaultsTest, EveryWritingCommandShowsTheFailureAndKeepsTheFiles) {
+  testing::InChildProcess([this] {
+  int injected = 0;
+  const std::vector<Scenario> scenarios = {
+      {"Data Entry with its grades",
+       [] {
+         WeekOneBets();
+         State().selectedTeam = 19;
+       },
+       {Join({kEnter, kEnter}, Chars("120\r210\r100\r180\r24\r17\r1\r2\ry"))},
+       {1},
+       "Could not save the game: ",
+       true,
+       [](const ColorSet& colors) {
+         Locate(3, 34);
+         ChooseTeam(TeamNames(), colors);
+         if (State().selectedTeam != 0) EnterGameData(colors);
+       }},
+      {"Picks: the line, the pick and two bets",
+       [] {
+         State().currentWeek = 5;
+         State().lastYearStats = -1;
+         State().previousGames = 4;
+         FourGames(8, {24, 120, 200, 1}, {17, 100, 180, 2});
+         FourGames(1, {20, 110, 190, 2}, {21, 130, 210, 1});
+       },
+       {Join({kEnter}, Chars("-3.5\r41.5\r10\r")), {"y"}, Chars("y11100\r"), {"y"}, Chars("y350\r"), {"y"}},
+       {1, 3, 4, 5},
+       "Cannot write ",
+       true,
+       [](const ColorSet& colors) { PicksCommand(colors); }},
+      {"Picks: a playoff game's teams, its line and its pick",
+       [] { State().currentWeek = 18; },
+       {Join(Join({kEnter}, TeamKey(3)), TeamKey(16)), {"y"}, Chars("-3\r\r10\r"), {"y"}},
+       {1, 2, 3},
+       "Cannot write ",
+       true,
+       [](const ColorSet& colors) { PicksCommand(colors); }},
+      {"Home Field Advantage",
+       [] {
+         ASSERT_TRUE(WriteHomeField(kScheduleFile, 5, 3));
+         State().selectedTeam = 5;
+       },
+       {{kEnter, kDown, kEnter}},
+       {1},
+       "Cannot write SCHED95P.DAT",
+       true,
+       [](const ColorSet& colors) { HomeFieldCommand(colors); }},
+      {"View Bets: a bet deleted",
+       [] {
+         State().currentWeek = 1;
+         WeekOneBets();
+       },
+       {{kDown, kEnter, "Y"}},
+       {1},
+       "Cannot Write File",
+       false,
+       [](const ColorSet& colors) { ShowWeeklyReport(kToScreen, 1, colors); }},
+  };
+  for (const Scenario& s : scenarios) injected += RunTable(s);
+  std::printf("[ figures  ] disk faults: %d injected into %zu commands\n", injected, scenarios.size());
+  TearDown();  // the child removes its own scratch directory
+  });
+}
+
+// The settings are written at the end of the run, once the screen is given back: a failure is
+// said on standard error, and CONFIG.DAT keeps the settings it had.
+TEST_F(DiskFaultsTest, SettingsThatCannotBeWrittenAtTheEndKeepTheFileAsItWas) {
+  testing::InChildProcess([this] {
+  const auto run = [&](Fault fault, int at, FaultyDisk::Counts* counts) {
+    FreshSeason();
+    {
+      std::ofstream out(kConfigFile, std::ios::binary);
+      out.write("\x03\0\x64\0\0\0\x0b\0\0\0", 10);
+    }
+    auto t = std::make_unique<HeadlessTerminal>(true, false);
+    ConsoleSession session(std::move(t));
+    EXPECT_TRUE(OpenConfigFile().writable);
+    State().previousGames = 6;
+    const Files before = DirectoryFiles();
+    FaultyDisk disk(fault, at);
+    int status = -1;
+    try {
+      ExitProgram(Colors());
+    } catch (const ProgramEnded& e) {
+      status = e.status;
+    }
+    if (counts != nullptr) *counts = disk.counts;
+    const Files after = DirectoryFiles();
+    EXPECT_EQ(TornFile(after), "");
+    if (fault == Fault::None) {
+      EXPECT_EQ(status, 0);
+      EXPECT_EQ(ReadSettings(kConfigFile).previousGames, 6);
+      return;
+    }
+    const bool failed = status == 1;
+    if (failed) {
+      EXPECT_EQ(ExitMessage(), std::string("spreadwise: cannot write CONFIG.DAT: ") + testing::FaultReason(fault) +
+                                   "; the settings of this run were not saved");
+      EXPECT_EQ(after, before);
+    } else {
+      // Only the open of the file kept after the rename may fail without harm.
+      EXPECT_EQ(ReadSettings(kConfigFile).previousGames, 6);
+    }
+    CloseConfigFile();
+  };
+  FaultyDisk::Counts clean;
+  run(Fault::None, 0, &clean);
+  CloseConfigFile();
+  int injected = 0;
+  for (Fault fault : kFaults) {
+    for (int at = 1; at <= FaultyDisk::CallsOfKind(fault, clean); ++at) {
+      SCOPED_TRACE(std::string(testing::FaultName(fault)) + " at " + std::to_string(at));
+      run(fault, at, nullptr);
+      ++injected;
+    }
+  }
+  std::printf("[ figures  ] CONFIG.DAT at the end: %d faults injected\n", injected);
+  TearDown();  // the child removes its own scratch directory
+  });
+}
+
+}  // namespace
+}  // namespace spw

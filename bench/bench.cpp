@@ -627,6 +627,8 @@ void PrintTable(const Options& o, const Figures& now, const Figures* base) {
           Median(now.projectSeasonMs), false, 0, 20, "%.2f", " ms");
   std::printf("\n  latency, CPU, start-up and memory vary with the machine's load; their targets are %s\n",
               withBase ? "the baseline's figures" : "the figures before the program wrote its own output");
+  std::printf("  VmHWM counts the pages of code the kernel maps around each one used (fault-around): it\n"
+              "  moves by tens of kB with the layout of the binary; RssAnon is the program's own memory\n");
   if (!now.welcomeMs.empty())
     std::printf("  start-up: %.1f ms to the settled welcome window, %.1f ms from the key to the settled menu bar\n",
                 Median(now.welcomeMs), Median(now.menuMs));

@@ -53,6 +53,11 @@ std::string Differences(const Snapshot& before, const Snapshot& after, const Pty
 constexpr Box kUnderCalculator = {4, 16, 22, 39};
 constexpr Box kUnderCalendar = {4, 16, 16, 41};
 
+// What the terminal types the tests run on describe: cursor shapes (Ss) and the keypad's
+// own sequences (smkx) are not in every one of them.
+bool HasCursorShapes(const std::string& term) { return term.rfind("xterm", 0) == 0 || term.rfind("tmux", 0) == 0; }
+bool HasKeypadMode(const std::string& term) { return term != "linux"; }
+
 class AccessoriesTest : public ProgramTest {
  protected:
   // The Misc drop-down open with item 1 (Calculator) or 2 (Calendar) highlighted.
@@ -76,17 +81,22 @@ TEST_F(AccessoriesTest, CalculatorTapeKeypadAndTheScreenBack) {
   s->Send(keys::Enter);
   ASSERT_TRUE(s->WaitText(4, 20, "\u2561 Calculator \u255e"));
   s->WaitSettled();
-  EXPECT_NE(s->Raw().find("\x1b="), std::string::npos) << "the keypad was not switched to its own sequences";
+  const bool shapes = HasCursorShapes(s->Term()), keypad = HasKeypadMode(s->Term());
+  if (keypad) {
+    EXPECT_NE(s->Raw().find("\x1b="), std::string::npos) << "the keypad was not switched to its own sequences";
+  }
   EXPECT_EQ(s->Attr(5, 20), 49);
   EXPECT_EQ(s->Attr(6, 21), 31);  // the field
   EXPECT_EQ(s->Attr(6, 33), 31);
   EXPECT_EQ(s->CursorPos(), (ScreenPos{6, 21}));
   EXPECT_TRUE(s->CursorVisible());
-  EXPECT_EQ(s->CursorShape(), 2);  // underline: overwrite
-  s->Send(keys::Ins);
-  ASSERT_TRUE(s->WaitFor([](const PtyScreen& p) { return p.CursorShape() == 1; }, kDefaultTimeoutMs, "block cursor"));
-  s->Send(keys::Ins);
-  ASSERT_TRUE(s->WaitFor([](const PtyScreen& p) { return p.CursorShape() == 2; }, kDefaultTimeoutMs, "underline cursor"));
+  if (shapes) {
+    EXPECT_EQ(s->CursorShape(), 2);  // underline: overwrite
+    s->Send(keys::Ins);
+    ASSERT_TRUE(s->WaitFor([](const PtyScreen& p) { return p.CursorShape() == 1; }, kDefaultTimeoutMs, "block cursor"));
+    s->Send(keys::Ins);
+    ASSERT_TRUE(s->WaitFor([](const PtyScreen& p) { return p.CursorShape() == 2; }, kDefaultTimeoutMs, "underline cursor"));
+  }
 
   s->Send("12+30\r");
   ASSERT_TRUE(s->WaitText(21, 18, "\u2561 (A)nother Calc \u255e"));
@@ -120,7 +130,9 @@ TEST_F(AccessoriesTest, CalculatorTapeKeypadAndTheScreenBack) {
   ASSERT_TRUE(s->WaitGone("Calculator \u255e"));
   s->WaitSettled();
   EXPECT_EQ(Differences(before, Take(*s), *s, kUnderCalculator), "");
-  EXPECT_NE(s->Raw().find("\x1b>"), std::string::npos) << "the keypad was not given back";
+  if (keypad) {
+    EXPECT_NE(s->Raw().find("\x1b>"), std::string::npos) << "the keypad was not given back";
+  }
   s->Send("\x1bOr\x1bOr");  // keypad 2 is Down again in the menu
   ASSERT_TRUE(s->WaitFor([](const PtyScreen& p) { return p.Attr(5, 47) == 31; }, kDefaultTimeoutMs, "DOS Access highlighted"));
 }

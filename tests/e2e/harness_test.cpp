@@ -175,7 +175,7 @@ TEST(PtyHarness, ExitStatusEnvironmentAndDirectory) {
   EXPECT_EQ(s.WaitExit(), 3);
   EXPECT_TRUE(s.Exited());
   EXPECT_EQ(s.Row(1).substr(0, s.Row(1).find_last_not_of(' ') + 1),
-            "xterm-256color|C.UTF-8|" + dir.Path() + "|bar|none");
+            HarnessTerm() + "|C.UTF-8|" + dir.Path() + "|bar|none");
 }
 
 TEST(PtyHarness, FailuresAreReportedNotHidden) {

@@ -276,7 +276,9 @@ TEST_F(ProgramTest, SmallTerminalShowsAMessageUntilItIsBigEnough) {
 TEST_F(ProgramTest, SignalsGiveTheTerminalBack) {
   for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
     auto s = AtMenu();
-    ASSERT_TRUE(s->AltScreen());
+    if (s->Term() != "linux") {  // the console has no alternate screen
+      ASSERT_TRUE(s->AltScreen());
+    }
     ASSERT_NE(s->MouseMode(), 0);
     kill(s->Pid(), sig);
     EXPECT_EQ(s->WaitExit(), 128 + sig);
@@ -300,7 +302,9 @@ TEST_F(ProgramTest, DosAccessRunsTheShellAndGivesTheScreenBack) {
   s->WaitSettled();
   s->Send(keys::Enter);
   ASSERT_TRUE(s->WaitAnywhere("Type EXIT to return to Spreadwise..."));
-  EXPECT_EQ(s->MouseMode(), 0);
+  // The program shows the line on its own screen first: keys typed before it has given the
+  // terminal to the shell (mouse off) would still be the program's.
+  EXPECT_TRUE(s->WaitFor([](const PtyScreen& p) { return p.MouseMode() == 0; }, kDefaultTimeoutMs, "the mouse off"));
   s->Send("echo hello-$((6*7))\r");
   ASSERT_TRUE(s->WaitAnywhere("hello-42"));
   s->Send("exit\r");

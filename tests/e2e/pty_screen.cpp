@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -77,6 +78,15 @@ bool HasName(const std::string& entry, std::string_view name) {
 
 std::string NameOf(const std::string& entry) { return entry.substr(0, entry.find('=')); }
 
+}  // namespace
+
+std::string HarnessTerm() {
+  const char* term = std::getenv("SPW_E2E_TERM");
+  return term != nullptr && *term != '\0' ? term : "xterm-256color";
+}
+
+namespace {
+
 // The inherited environment without what would mislead a curses program about the
 // terminal (LINES and COLUMNS override the window size), then ours, then the caller's.
 std::vector<std::string> BuildEnvironment(const std::vector<std::string>& extra) {
@@ -88,7 +98,7 @@ std::vector<std::string> BuildEnvironment(const std::vector<std::string>& extra)
       continue;
     env.push_back(std::move(entry));
   }
-  env.push_back("TERM=xterm-256color");
+  env.push_back("TERM=" + HarnessTerm());
   env.push_back("LANG=C.UTF-8");
   env.push_back("LC_ALL=C.UTF-8");
   for (const std::string& entry : extra) {
@@ -156,7 +166,7 @@ const VTermScreenCallbacks kScreenCallbacks = {
     nullptr};
 }  // namespace
 
-PtyScreen::PtyScreen(const LaunchSpec& launch) : rows_(launch.rows), cols_(launch.cols) {
+PtyScreen::PtyScreen(int rows, int cols) : rows_(rows), cols_(cols) {
   vt_ = vterm_new(rows_, cols_);
   vterm_set_utf8(vt_, 1);
   vterm_output_set_callback(vt_, &VTermHooks::Output, this);
@@ -164,12 +174,26 @@ PtyScreen::PtyScreen(const LaunchSpec& launch) : rows_(launch.rows), cols_(launc
   vterm_screen_set_callbacks(screen_, &kScreenCallbacks, this);
   // Like xterm: a curses program's screen goes to the alternate buffer and back at exit.
   vterm_screen_enable_altscreen(screen_, 1);
+  // Like xterm and the Linux console: bold text in one of the eight colours shows bright.
+  vterm_state_set_bold_highbright(vterm_obtain_state(vt_), 1);
   vterm_screen_reset(screen_, 1);
+}
 
+void PtyScreen::Feed(std::string_view bytes) {
+  vterm_input_write(vt_, bytes.data(), bytes.size());
+  raw_.append(bytes);
+  total_ += bytes.size();
+  replies_.clear();
+}
+
+PtyScreen::PtyScreen(const LaunchSpec& launch) : PtyScreen(launch.rows, launch.cols) {
   std::vector<std::string> argvText;
   argvText.push_back(launch.program);
   argvText.insert(argvText.end(), launch.args.begin(), launch.args.end());
   std::vector<std::string> envText = BuildEnvironment(launch.env);
+  for (const std::string& entry : envText) {
+    if (HasName(entry, "TERM")) term_ = entry.substr(5);
+  }
   std::vector<char*> argv = PointersTo(argvText);
   std::vector<char*> envp = PointersTo(envText);
 
@@ -496,6 +520,16 @@ bool PtyScreen::Blink(int row, int col) const {
 bool PtyScreen::Reverse(int row, int col) const {
   CellInfo c;
   return GetCell(row, col, c) && c.cell.attrs.reverse;
+}
+
+bool PtyScreen::Underline(int row, int col) const {
+  CellInfo c;
+  return GetCell(row, col, c) && c.cell.attrs.underline != 0;
+}
+
+bool PtyScreen::DefaultColors(int row, int col) const {
+  CellInfo c;
+  return GetCell(row, col, c) && VTERM_COLOR_IS_DEFAULT_FG(&c.cell.fg) && VTERM_COLOR_IS_DEFAULT_BG(&c.cell.bg);
 }
 
 ScreenPos PtyScreen::CursorPos() const {

@@ -63,11 +63,15 @@ class PtyScreen {
  public:
   // Starts the program at once; Started() and StartError() tell how that went.
   explicit PtyScreen(const LaunchSpec& launch);
+  // The screen model alone, fed by Feed(): no program, no pseudo-terminal.
+  PtyScreen(int rows, int cols);
   ~PtyScreen();
   PtyScreen(const PtyScreen&) = delete;
   PtyScreen& operator=(const PtyScreen&) = delete;
 
   bool Started() const { return pid_ > 0; }
+  // The TERM the program was given.
+  const std::string& Term() const { return term_; }
   const std::string& StartError() const { return startError_; }
   pid_t Pid() const { return pid_; }
   Clock::time_point SpawnTime() const { return spawnTime_; }
@@ -81,6 +85,8 @@ class PtyScreen {
   bool Click(int row, int col, MouseButton button = MouseButton::Left);
 
   // --- output --------------------------------------------------------------------------
+  // Bytes straight into the screen model, as if the program had written them.
+  void Feed(std::string_view bytes);
   // Reads whatever the program has written, waiting at most timeoutMs for the first byte.
   // Returns the number of bytes read.
   size_t Pump(int timeoutMs = 0);
@@ -131,6 +137,9 @@ class PtyScreen {
   bool Bold(int row, int col) const;
   bool Blink(int row, int col) const;
   bool Reverse(int row, int col) const;
+  bool Underline(int row, int col) const;
+  // Neither colour set: the cell shows the terminal's own foreground and background.
+  bool DefaultColors(int row, int col) const;
   ScreenPos CursorPos() const;
   bool CursorVisible() const { return cursorVisible_; }
   // libvterm's cursor shape: 1 block (its default), 2 underline, 3 bar.
@@ -169,6 +178,7 @@ class PtyScreen {
   int rows_ = 25;
   int cols_ = 80;
   std::string startError_;
+  std::string term_;
   Clock::time_point spawnTime_{};
   Clock::time_point lastOutput_{};
   uint64_t total_ = 0;
@@ -215,6 +225,9 @@ inline LaunchSpec ProgramSpec(const std::string& dir, std::vector<std::string> a
   return launch;
 }
 #endif
+
+// The TERM the harness gives programs: SPW_E2E_TERM when set, else xterm-256color.
+std::string HarnessTerm();
 
 // The text-mode colour number of an ANSI colour index 0-15 (bits 0 and 2 swapped).
 int AnsiToTextMode(int ansi);

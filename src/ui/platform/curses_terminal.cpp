@@ -1,5 +1,7 @@
-// The only file that talks to curses. We keep curses for what it is good at (knowing the
-// terminal and sending the fewest bytes) and read and decode the keyboard ourselves.
+// The terminal backend, with the output encoder (screen_writer) the only code that talks to
+// curses. Curses sets the terminal up and gives it back; the screen is written by the
+// encoder from the terminal's capabilities, and the keyboard is read and decoded by
+// KeyDecoder.
 #include "ui/platform/curses_terminal.hpp"
 
 #include <errno.h>
@@ -23,6 +25,7 @@
 
 #include "ui/platform/cp437.hpp"
 #include "ui/platform/keydecode.hpp"
+#include "ui/platform/screen_writer.hpp"
 
 #include <curses.h>
 #include <term.h>
@@ -158,21 +161,34 @@ void KeepSequence(const char* text, std::array<char, N>& out, size_t& length) {
 }
 
 void AppendReset(std::string_view text) {
-  size_t room = g_saved.reset.size() - g_saved.resetLength;
-  size_t n = text.size() < room ? text.size() : room;
-  std::memcpy(g_saved.reset.data() + g_saved.resetLength, text.data(), n);
-  g_saved.resetLength += n;
+  for (size_t i = 0; i < text.size() && g_saved.resetLength < g_saved.reset.size(); ++i) {
+    // Padding ("$<2>") is a delay for tputs, not text for the terminal.
+    if (text[i] == '$' && i + 1 < text.size() && text[i + 1] == '<' && text.find('>', i) != std::string_view::npos) {
+      i = text.find('>', i);
+      continue;
+    }
+    g_saved.reset[g_saved.resetLength++] = text[i];
+  }
 }
 
 void BuildResetSequence() {
+  // Built while the end signals wait: their handler writes this buffer.
+  sigset_t block, old;
+  sigemptyset(&block);
+  for (int sig : kEndSignals) sigaddset(&block, sig);
+  sigprocmask(SIG_BLOCK, &block, &old);
   g_saved.resetLength = 0;
   AppendReset(kMouseOff);
+  // An update cut short by a signal may have left a scroll region set.
+  const char* csr = tigetstr("csr");
+  if (HasCap(csr) && LINES > 0) AppendReset(tiparm(csr, 0, LINES - 1));
   const char* sgr0 = tigetstr("sgr0");
   AppendReset(HasCap(sgr0) ? std::string_view(sgr0) : std::string_view("\x1b[0m"));
   const char* cnorm = tigetstr("cnorm");
   if (HasCap(cnorm)) AppendReset(cnorm);
   const char* rmcup = tigetstr("rmcup");
   if (HasCap(rmcup)) AppendReset(rmcup);
+  sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
 int64_t MonotonicMs() {
@@ -194,42 +210,6 @@ int EscDelayFromEnvironment() {
 short AnsiColor(int textModeColor) {
   return static_cast<short>((textModeColor & 0x0A) | ((textModeColor & 1) << 2) | ((textModeColor & 4) >> 2));
 }
-
-// Line drawing for terminals without UTF-8: ACS has no double lines, so they turn single.
-chtype AcsFor(uint8_t code) {
-  switch (code) {
-    case 0xB3: case 0xBA: return ACS_VLINE;
-    case 0xC4: case 0xCD: return ACS_HLINE;
-    case 0xDA: case 0xC9: case 0xD5: case 0xD6: return ACS_ULCORNER;
-    case 0xBF: case 0xBB: case 0xB8: case 0xB7: return ACS_URCORNER;
-    case 0xC0: case 0xC8: case 0xD4: case 0xD3: return ACS_LLCORNER;
-    case 0xD9: case 0xBC: case 0xBE: case 0xBD: return ACS_LRCORNER;
-    case 0xC3: case 0xCC: case 0xC6: case 0xC7: return ACS_LTEE;
-    case 0xB4: case 0xB9: case 0xB5: case 0xB6: return ACS_RTEE;
-    case 0xC2: case 0xCB: case 0xD1: case 0xD2: return ACS_TTEE;
-    case 0xC1: case 0xCA: case 0xCF: case 0xD0: return ACS_BTEE;
-    case 0xC5: case 0xCE: case 0xD7: case 0xD8: return ACS_PLUS;
-    case 0xB0: case 0xB1: case 0xB2: return ACS_CKBOARD;
-    case 0xDB: return ACS_BLOCK;
-    case 0xF8: return ACS_DEGREE;
-    case 0xF1: return ACS_PLMINUS;
-    case 0xF9: case 0xFA: case 0x07: return ACS_BULLET;
-    case 0xF2: return ACS_GEQUAL;
-    case 0xF3: return ACS_LEQUAL;
-    case 0xE3: return ACS_PI;
-    case 0x9C: return ACS_STERLING;
-    case 0x18: case 0x1E: return ACS_UARROW;
-    case 0x19: case 0x1F: return ACS_DARROW;
-    case 0x1A: case 0x10: return ACS_RARROW;
-    case 0x1B: case 0x11: return ACS_LARROW;
-    default: return 0;
-  }
-}
-
-struct Look {
-  attr_t attrs = A_NORMAL;
-  short pair = 0;
-};
 
 class CursesTerminal final : public Terminal {
  public:
@@ -255,11 +235,8 @@ class CursesTerminal final : public Terminal {
 
  private:
   void SetUpModes();
-  void SetUpColors();
-  void SetUpGlyphs();
+  void SetUpOutput();
   void Draw();
-  void DrawCell(int index, Cell cell);
-  void PlaceCursor();
   void ShowShape(CursorShape shape);
   void KeypadTransmit(bool on);
   void ShowTooSmall();
@@ -273,13 +250,11 @@ class CursesTerminal final : public Terminal {
 
   SCREEN* screen_ = nullptr;
   KeyDecoder decoder_;
-  std::array<Look, 256> looks_{};
-  std::array<wchar_t, 256> glyphs_{};  // UTF-8 locales
-  std::array<chtype, 256> narrow_{};   // other locales: ASCII and ACS
+  TermCaps caps_;
+  TermScreen output_;                  // what is on the terminal now
   Grid last_{};                        // what the program last presented
   CursorState lastCursor_{};
   bool haveLast_ = false;
-  Grid shown_{};                       // what is on the terminal now
   bool full_ = true;
   bool tooSmall_ = false;
   bool color_ = false;
@@ -345,8 +320,7 @@ bool CursesTerminal::Open(std::string& whyNot) {
   }
   set_term(screen_);
   SetUpModes();
-  SetUpColors();
-  SetUpGlyphs();
+  SetUpOutput();
   BuildResetSequence();
   setShape_ = Cap("Ss");
   resetShape_ = Cap("Se");
@@ -366,6 +340,7 @@ bool CursesTerminal::Open(std::string& whyNot) {
   decoder_.SetEscDelay(EscDelayFromEnvironment());
   decoder_.SetOrigin(0, 0);  // the 80x25 area stands at the top left
   CheckSize();
+  doupdate();  // curses' own start-up sequences go out before our first screen
   Draw();
   WriteAll(STDOUT_FILENO, kMouseOn);
   return true;
@@ -386,59 +361,11 @@ void CursesTerminal::SetUpModes() {
   cursorShown_ = 0;
 }
 
-void CursesTerminal::SetUpColors() {
-  color_ = has_colors();
-  if (color_ && start_color() != OK) color_ = false;
-  bool sixteen = color_ && COLORS >= 16 && COLOR_PAIRS >= 129;
-  bool eight = color_ && !sixteen && COLORS >= 8 && COLOR_PAIRS >= 64;
-  if (color_ && !sixteen && !eight) color_ = false;
-  if (sixteen) {
-    // Every colour has a pair of its own, so pair 0 can be the terminal's default: the reset
-    // at the end of each update is then the short one.
-    use_default_colors();
-    for (int bg = 0; bg < 8; ++bg) {
-      for (int fg = 0; fg < 16; ++fg) init_pair(static_cast<short>(1 + bg * 16 + fg), AnsiColor(fg), AnsiColor(bg));
-    }
-  }
-  if (eight) {
-    // Numbered so that light grey on black falls on pair 0, the terminal's fixed default.
-    for (int bg = 0; bg < 8; ++bg) {
-      for (int fg = 0; fg < 8; ++fg) {
-        int pair = bg * 8 + (7 - fg);
-        if (pair != 0) init_pair(static_cast<short>(pair), AnsiColor(fg), AnsiColor(bg));
-      }
-    }
-  }
-  for (int a = 0; a < 256; ++a) {
-    int fg = a & 15;
-    int bg = (a >> 4) & 7;
-    Look& look = looks_[static_cast<size_t>(a)];
-    look.attrs = (a & 0x80) != 0 ? A_BLINK : A_NORMAL;
-    if (sixteen) {
-      look.pair = static_cast<short>(1 + bg * 16 + fg);
-    } else if (eight) {
-      look.pair = static_cast<short>(bg * 8 + (7 - (fg & 7)));
-      if (fg >= 8) look.attrs |= A_BOLD;
-    } else {
-      // Monochrome: light or coloured backgrounds under dark text read as reverse video.
-      if (bg == 7 || (bg != 0 && (fg & 7) == 0)) look.attrs |= A_REVERSE;
-      if (fg > 8) look.attrs |= A_BOLD;
-      if (fg == 8) look.attrs |= A_DIM;
-      if (fg == 1 && bg == 0) look.attrs |= A_UNDERLINE;
-    }
-  }
-}
-
-void CursesTerminal::SetUpGlyphs() {
-  for (int c = 0; c < 256; ++c) {
-    auto code = static_cast<uint8_t>(c);
-    auto wc = static_cast<wchar_t>(Cp437ToUnicode(code));
-    // A glyph the terminal would draw two cells wide (or not at all) would shift the row.
-    if (wcwidth(wc) != 1) wc = static_cast<wchar_t>(Cp437ToAscii(code));
-    glyphs_[code] = wc;
-    chtype acs = AcsFor(code);
-    narrow_[code] = acs != 0 ? acs : static_cast<chtype>(static_cast<unsigned char>(Cp437ToAscii(code)));
-  }
+void CursesTerminal::SetUpOutput() {
+  termios tty{};
+  bool keepsColumn = tcgetattr(STDOUT_FILENO, &tty) == 0 && ((tty.c_oflag & OPOST) == 0 || (tty.c_oflag & ONLCR) == 0);
+  caps_ = ReadTermCaps(LINES, COLS, utf8_, keepsColumn);
+  color_ = caps_.depth != ColorDepth::None;
 }
 
 CursesTerminal::~CursesTerminal() {
@@ -457,6 +384,7 @@ void CursesTerminal::Restore() {
   if (keypadShown_) KeypadTransmit(false);
   if (shapeShown_ != CursorShape::Normal) ShowShape(CursorShape::Normal);
   WriteAll(STDOUT_FILENO, kMouseOff);
+  WriteAll(STDOUT_FILENO, EncodeHandOver(caps_, output_));  // default colours, as curses believes
   endwin();
   if (g_saved.haveOriginal) tcsetattr(STDIN_FILENO, TCSANOW, &g_saved.original);
   g_saved.active = 0;
@@ -473,56 +401,19 @@ void CursesTerminal::Present(const Grid& grid, const CursorState& cursor) {
 
 void CursesTerminal::Draw() {
   if (tooSmall_) {
+    WriteAll(STDOUT_FILENO, EncodeHandOver(caps_, output_));
     ShowTooSmall();
     return;
   }
-  if (full_) werase(stdscr);
-  if (haveLast_) {
-    for (int i = 0; i < kScreenRows * kScreenCols; ++i) {
-      const Cell cell = last_[static_cast<size_t>(i)];
-      if (full_ || cell != shown_[static_cast<size_t>(i)]) DrawCell(i, cell);
-    }
-    shown_ = last_;
-  }
-  if (full_) clearok(curscr, TRUE);
+  if (full_) ForgetScreen(output_);
   full_ = false;
-  PlaceCursor();
-  wnoutrefresh(stdscr);
-  doupdate();
-}
-
-void CursesTerminal::DrawCell(int index, Cell cell) {
-  int y = index / kScreenCols;
-  int x = index % kScreenCols;
-  const Look& look = looks_[cell.attr];
-  // The bottom-right cell of an 80x25 terminal reports ERR; the character is placed anyway.
-  if (utf8_) {
-    std::array<wchar_t, 2> text = {glyphs_[cell.ch], L'\0'};
-    cchar_t cc{};
-    setcchar(&cc, text.data(), look.attrs, look.pair, nullptr);
-    mvadd_wch(y, x, &cc);
-  } else {
-    mvaddch(y, x, narrow_[cell.ch] | look.attrs | static_cast<chtype>(COLOR_PAIR(look.pair)));
-  }
-}
-
-void CursesTerminal::PlaceCursor() {
+  if (!haveLast_) return;
+  caps_.height = LINES;
+  caps_.width = COLS;
+  WriteAll(STDOUT_FILENO, EncodeUpdate(caps_, output_, last_, lastCursor_));
   const CursorState& c = lastCursor_;
-  bool visible = haveLast_ && c.visible && c.row >= 1 && c.row <= kScreenRows && c.col >= 1 && c.col <= kScreenCols;
-  if (visible) {
-    leaveok(stdscr, FALSE);
-    wmove(stdscr, c.row - 1, c.col - 1);
-  } else {
-    leaveok(stdscr, TRUE);
-  }
-  // Without a shape sequence a block is the terminal's "very visible" cursor.
-  int want = visible ? 1 : 0;
+  bool visible = c.visible && c.row >= 1 && c.row <= kScreenRows && c.col >= 1 && c.col <= kScreenCols;
   if (visible && setShape_ != nullptr) ShowShape(c.shape);
-  if (visible && setShape_ == nullptr && c.shape == CursorShape::Block) want = 2;
-  if (want != cursorShown_) {
-    curs_set(want);
-    cursorShown_ = want;
-  }
 }
 
 void CursesTerminal::ShowShape(CursorShape shape) {
@@ -586,6 +477,7 @@ void CursesTerminal::CheckSize() {
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0 &&
       (ws.ws_row != LINES || ws.ws_col != COLS)) {
     resize_term(ws.ws_row, ws.ws_col);
+    BuildResetSequence();
   }
   tooSmall_ = LINES < kScreenRows || COLS < kScreenCols;
   full_ = true;
@@ -712,7 +604,9 @@ void CursesTerminal::TakeBack() {
   cursorShown_ = -1;
   if (decoder_.NumLock()) KeypadTransmit(true);
   CheckSize();
-  Draw();  // doupdate after endwin puts curses' modes back
+  werase(stdscr);
+  doupdate();  // the first update after endwin puts curses' modes back
+  Draw();
   WriteAll(STDOUT_FILENO, kMouseOn);
 }
 

@@ -1,5 +1,6 @@
-// The real terminal: the 80x25 grid shown through ncursesw at the top left of the
-// terminal, keys and mouse read from standard input and decoded by KeyDecoder.
+// The real terminal: the 80x25 grid shown at the top left of the terminal through our own
+// output encoder, curses setting the terminal up; keys and mouse read from standard input
+// and decoded by KeyDecoder.
 #pragma once
 
 #include <memory>

@@ -89,7 +89,7 @@ constexpr KeyFigure kKeyFigures[] = {
 // Everything gathered over all runs of one binary.
 struct Figures {
   std::map<std::string, std::vector<Sample>> keys;
-  std::vector<double> startupMs, welcomeMs, menuMs, idleCpu, idleWakeups, idleBytes, peakKb;
+  std::vector<double> startupMs, welcomeMs, menuMs, idleCpu, idleWakeups, idleBytes, peakKb, anonKb;
   std::vector<double> projectWeekMs, projectSeasonMs;
   int weekGames = 0, seasonGames = 0;
   std::vector<std::string> notes;
@@ -153,13 +153,16 @@ bool ScrolledUp(const std::vector<std::string>& before, const std::vector<std::s
   return before[0] != after[0];
 }
 
-std::optional<double> PeakMemoryKb(pid_t pid) {
+// A figure in kB from /proc/PID/status ("VmHWM:", "RssAnon:").
+std::optional<double> StatusKb(pid_t pid, const std::string& field) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/status");
   std::string line;
   while (std::getline(in, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6);
+    if (line.rfind(field, 0) == 0) return std::atof(line.c_str() + field.size());
   return std::nullopt;
 }
+
+std::optional<double> PeakMemoryKb(pid_t pid) { return StatusKb(pid, "VmHWM:"); }
 
 // Voluntary plus involuntary context switches: each is a wake-up of the process.
 std::optional<long long> Switches(pid_t pid) {
@@ -471,6 +474,9 @@ void CoreScenario(const Options& o, PtyScreen& s, Figures& f, bool first) {
   MeasureList(s, f);
   if (first && o.idleSeconds > 0 && MenuBarShown(s)) MeasureIdle(s, f, o.idleSeconds);
   if (auto kb = PeakMemoryKb(s.Pid())) f.peakKb.push_back(*kb);
+  // The program's own memory; VmHWM adds the pages of code and libraries it has touched,
+  // which move by tens of kB from run to run with the page cache.
+  if (auto kb = StatusKb(s.Pid(), "RssAnon:")) f.anonKb.push_back(*kb);
   Quit(s, f);
 }
 
@@ -613,12 +619,16 @@ void PrintTable(const Options& o, const Figures& now, const Figures* base) {
           base ? Median(base->idleWakeups) : 0, 0.0, "%.1f", " /s");
   compare("peak memory (VmHWM)", !now.peakKb.empty(), Median(now.peakKb) / 1024, base && !base->peakKb.empty(),
           base ? Median(base->peakKb) / 1024 : 0, 3.5, "%.2f", " MB");
+  compare("private memory (RssAnon)", !now.anonKb.empty(), Median(now.anonKb), base && !base->anonKb.empty(),
+          base ? Median(base->anonKb) : 0, -1, "%.0f", " kB");
   PrintRow("projecting week 5 (" + std::to_string(now.weekGames) + " games)", "-",
            now.projectWeekMs.empty() ? "skipped" : Fmt("%.2f ms", Median(now.projectWeekMs)), "", "", withBase);
   compare("projecting weeks 2..17 (" + std::to_string(now.seasonGames) + " games)", !now.projectSeasonMs.empty(),
           Median(now.projectSeasonMs), false, 0, 20, "%.2f", " ms");
   std::printf("\n  latency, CPU, start-up and memory vary with the machine's load; their targets are %s\n",
               withBase ? "the baseline's figures" : "the figures before the program wrote its own output");
+  std::printf("  VmHWM counts the pages of code the kernel maps around each one used (fault-around): it\n"
+              "  moves by tens of kB with the layout of the binary; RssAnon is the program's own memory\n");
   if (!now.welcomeMs.empty())
     std::printf("  start-up: %.1f ms to the settled welcome window, %.1f ms from the key to the settled menu bar\n",
                 Median(now.welcomeMs), Median(now.menuMs));

@@ -241,7 +241,7 @@ class Replay : public ::testing::TestWithParam<TermCase> {
       set_curterm(before);
       return false;
     }
-    caps = ReadTermCaps(kScreenRows, kScreenCols, GetParam().utf8, GetParam().newlineKeepsColumn);
+    ReadTermCaps(caps, kScreenRows, kScreenCols, GetParam().utf8, GetParam().newlineKeepsColumn);
     // Curses sends this when it sets the terminal up: the line-drawing set made available.
     const char* enacs = tigetstr("enacs");
     enableLineSet_ = enacs != nullptr && enacs != reinterpret_cast<char*>(-1) ? enacs : "";

@@ -364,7 +364,7 @@ void CursesTerminal::SetUpModes() {
 void CursesTerminal::SetUpOutput() {
   termios tty{};
   bool keepsColumn = tcgetattr(STDOUT_FILENO, &tty) == 0 && ((tty.c_oflag & OPOST) == 0 || (tty.c_oflag & ONLCR) == 0);
-  caps_ = ReadTermCaps(LINES, COLS, utf8_, keepsColumn);
+  ReadTermCaps(caps_, LINES, COLS, utf8_, keepsColumn);
   color_ = caps_.depth != ColorDepth::None;
 }
 

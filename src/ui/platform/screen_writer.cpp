@@ -878,19 +878,19 @@ void Put(const Shown& s, TermScreen& t) {
 bool SendScrolledIfShorter(const TermCaps& c, TermScreen& t, const Cells& wanted, Pos target, std::string& out) {
   std::optional<Scroll> scroll = BestScroll(t.cells, wanted);
   if (!scroll) return false;
+  // One copy of the screen only: when the scroll loses, the direct way is sent again.
   const Shown before = Save(t);
   std::string direct;
   SendRuns(c, t, wanted, target, direct);
-  const Shown afterDirect = Save(t);
   Put(before, t);
   std::string viaScroll;
   if (SendScroll(c, t, *scroll, viaScroll)) SendRuns(c, t, wanted, target, viaScroll);
-  if (viaScroll.empty() || viaScroll.size() >= direct.size()) {
-    Put(afterDirect, t);
-    out += direct;
-  } else {
+  if (!viaScroll.empty() && viaScroll.size() < direct.size()) {
     out += viaScroll;
+    return true;
   }
+  Put(before, t);
+  SendRuns(c, t, wanted, target, out);
   return true;
 }
 
@@ -1039,20 +1039,19 @@ Pen PenFor(const TermCaps& c, int attr, bool ansiNumbers) {
   return p;
 }
 
-// The first of 256 numbers to come with each key: a small table probed in turn.
+// The first of 256 numbers to come with each key: a small table probed in turn (a slot
+// holds the number plus one, 0 when free).
 struct FirstOfEach {
-  std::array<uint64_t, 512> keys{};
+  std::array<uint32_t, 512> keys{};
   std::array<int16_t, 512> first{};
-  std::array<bool, 512> used{};
-  int First(uint64_t key, int number) {
-    size_t i = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 55);
-    while (used[i] && keys[i] != key) i = (i + 1) % keys.size();
-    if (!used[i]) {
-      used[i] = true;
+  int First(uint32_t key, int number) {
+    size_t i = static_cast<size_t>((key * 0x9E3779B9u) >> 23);
+    while (first[i] != 0 && keys[i] != key) i = (i + 1) % keys.size();
+    if (first[i] == 0) {
       keys[i] = key;
-      first[i] = static_cast<int16_t>(number);
+      first[i] = static_cast<int16_t>(number + 1);
     }
-    return first[i];
+    return first[i] - 1;
   }
 };
 
@@ -1073,19 +1072,20 @@ void PrepareTermCaps(TermCaps& c, bool utf8) {
     c.glyphs[static_cast<size_t>(code)] = GlyphFor(c, static_cast<uint8_t>(code), utf8, checkWidth);
     c.lineSet = c.lineSet || c.glyphs[static_cast<size_t>(code)].acs;
   }
-  FirstOfEach glyphs;
+  FirstOfEach first;
   for (int code = 0; code < 256; ++code) {
+    // At most three bytes (UTF-8 of the Basic Multilingual Plane), their count and the set.
     const Glyph& g = c.glyphs[static_cast<size_t>(code)];
-    uint64_t key = g.length | (g.acs ? 0x100u : 0u);
-    for (char b : g.bytes) key = (key << 8) | static_cast<uint8_t>(b);
-    c.sameGlyph[static_cast<size_t>(code)] = static_cast<uint8_t>(glyphs.First(key, code));
+    uint32_t key = (static_cast<uint32_t>(g.length) << 26) | (g.acs ? 1u << 25 : 0u);
+    for (size_t i = 0; i < 3; ++i) key |= static_cast<uint32_t>(static_cast<uint8_t>(g.bytes[i])) << (8 * i);
+    c.sameGlyph[static_cast<size_t>(code)] = static_cast<uint8_t>(first.First(key, code));
   }
-  FirstOfEach pens;
+  first.first.fill(0);
   c.defaultLook = kDefaultPen;
   for (int a = 0; a < 256; ++a) {
     const Pen& p = c.pens[static_cast<size_t>(a)];
-    uint64_t key = (static_cast<uint64_t>(p.fg + 1) << 20) | (static_cast<uint64_t>(p.bg + 1) << 8) | p.flags;
-    c.samePen[static_cast<size_t>(a)] = static_cast<uint16_t>(pens.First(key, a));
+    uint32_t key = (static_cast<uint32_t>(p.fg + 1) << 18) | (static_cast<uint32_t>(p.bg + 1) << 8) | p.flags;
+    c.samePen[static_cast<size_t>(a)] = static_cast<uint16_t>(first.First(key, a));
     if (c.defaultLook == kDefaultPen && p == Pen{}) c.defaultLook = static_cast<uint16_t>(a);
   }
   c.ansiSgr = false;
@@ -1168,61 +1168,56 @@ std::string EncodeHandOver(const TermCaps& caps, TermScreen& screen) {
   return out;
 }
 
-void ForgetScreen(TermScreen& screen) { screen = TermScreen{}; }
+// Field by field: a whole new record would be built on the stack first.
+void ForgetScreen(TermScreen& screen) {
+  screen.known = false;
+  screen.row = screen.col = -1;
+  screen.pen = kUnknownPen;
+  screen.cursorShown = -1;
+  screen.acs = -1;
+  screen.lastKnown = false;
+}
 
-TermCaps ReadTermCaps(int height, int width, bool utf8, bool newlineKeepsColumn) {
-  auto str = [](const char* name) {
-    const char* s = tigetstr(name);
-    return s != nullptr && s != reinterpret_cast<char*>(-1) ? StripPadding(s) : std::string();
-  };
-  auto flag = [](const char* name) { return tigetflag(name) > 0; };
-  TermCaps c;
+namespace {
+
+// The terminfo names of the strings the encoder uses.
+struct CapName {
+  const char* name;
+  std::string TermCaps::*field;
+};
+constexpr CapName kCapNames[] = {
+    {"cup", &TermCaps::cup},     {"home", &TermCaps::home},   {"hpa", &TermCaps::hpa},     {"vpa", &TermCaps::vpa},
+    {"cuf", &TermCaps::cuf},     {"cub", &TermCaps::cub},     {"cuu", &TermCaps::cuu},     {"cud", &TermCaps::cud},
+    {"cuf1", &TermCaps::cuf1},   {"cub1", &TermCaps::cub1},   {"cuu1", &TermCaps::cuu1},   {"cud1", &TermCaps::cud1},
+    {"cr", &TermCaps::cr},       {"clear", &TermCaps::clear}, {"el", &TermCaps::el},       {"ech", &TermCaps::ech},
+    {"rep", &TermCaps::rep},     {"csr", &TermCaps::csr},     {"ind", &TermCaps::ind},     {"ri", &TermCaps::ri},
+    {"indn", &TermCaps::indn},   {"rin", &TermCaps::rin},     {"sgr0", &TermCaps::sgr0},   {"op", &TermCaps::op},
+    {"bold", &TermCaps::bold},   {"dim", &TermCaps::dim},     {"smul", &TermCaps::smul},   {"blink", &TermCaps::blink},
+    {"rev", &TermCaps::rev},     {"smacs", &TermCaps::smacs}, {"rmacs", &TermCaps::rmacs}, {"acsc", &TermCaps::acsc},
+    {"civis", &TermCaps::civis}, {"cnorm", &TermCaps::cnorm}, {"cvvis", &TermCaps::cvvis},
+};
+
+std::string TerminfoString(const char* name) {
+  const char* s = tigetstr(name);
+  return s != nullptr && s != reinterpret_cast<char*>(-1) ? std::string(s) : std::string();
+}
+
+}  // namespace
+
+void ReadTermCaps(TermCaps& c, int height, int width, bool utf8, bool newlineKeepsColumn) {
   c.height = height;
   c.width = width;
-  c.autoMargin = flag("am");
-  c.eatNewlineGlitch = flag("xenl");
-  c.moveInStandout = flag("msgr");
-  c.backColorErase = flag("bce");
+  c.autoMargin = tigetflag("am") > 0;
+  c.eatNewlineGlitch = tigetflag("xenl") > 0;
+  c.moveInStandout = tigetflag("msgr") > 0;
+  c.backColorErase = tigetflag("bce") > 0;
   c.newlineKeepsColumn = newlineKeepsColumn;
-  c.cup = str("cup");
-  c.home = str("home");
-  c.hpa = str("hpa");
-  c.vpa = str("vpa");
-  c.cuf = str("cuf");
-  c.cub = str("cub");
-  c.cuu = str("cuu");
-  c.cud = str("cud");
-  c.cuf1 = str("cuf1");
-  c.cub1 = str("cub1");
-  c.cuu1 = str("cuu1");
-  c.cud1 = str("cud1");
-  c.cr = str("cr");
-  c.clear = str("clear");
-  c.el = str("el");
-  c.ech = str("ech");
-  c.rep = str("rep");
-  c.csr = str("csr");
-  c.ind = str("ind");
-  c.ri = str("ri");
-  c.indn = str("indn");
-  c.rin = str("rin");
-  c.sgr0 = str("sgr0");
-  c.op = str("op");
-  c.bold = str("bold");
-  c.dim = str("dim");
-  c.smul = str("smul");
-  c.blink = str("blink");
-  c.rev = str("rev");
-  c.smacs = str("smacs");
-  c.rmacs = str("rmacs");
-  c.acsc = str("acsc");
-  c.civis = str("civis");
-  c.cnorm = str("cnorm");
-  c.cvvis = str("cvvis");
+  for (const CapName& cap : kCapNames) c.*cap.field = TerminfoString(cap.name);
   // The block cursor is drawn with cursor shapes where the terminal has them (Ss); without
   // them the "very visible" cursor stands for it.
-  c.blockIsVeryVisible = str("Ss").empty() && !c.cvvis.empty();
-  std::string setaf = str("setaf"), setab = str("setab"), setf = str("setf"), setb = str("setb");
+  c.blockIsVeryVisible = TerminfoString("Ss").empty() && !c.cvvis.empty();
+  std::string setaf = TerminfoString("setaf"), setab = TerminfoString("setab");
+  std::string setf = TerminfoString("setf"), setb = TerminfoString("setb");
   int colors = tigetnum("colors");
   int pairs = tigetnum("pairs");
   bool ansi = !setaf.empty() && !setab.empty();
@@ -1230,13 +1225,13 @@ TermCaps ReadTermCaps(int height, int width, bool utf8, bool newlineKeepsColumn)
   c.setFg = ansi ? setaf : setf;
   c.setBg = ansi ? setab : setb;
   c.ansiColorNumbers = ansi;
+  c.depth = ColorDepth::None;
   if (settable && colors >= 16 && pairs >= 129) {
     c.depth = ColorDepth::Sixteen;
   } else if (settable && colors >= 8 && pairs >= 64) {
     c.depth = ColorDepth::Eight;
   }
   PrepareTermCaps(c, utf8);
-  return c;
 }
 
 }  // namespace spw

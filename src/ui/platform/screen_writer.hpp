@@ -120,8 +120,8 @@ std::string EncodeHandOver(const TermCaps& caps, TermScreen& screen);
 // Something else wrote to the terminal: the next update starts afresh.
 void ForgetScreen(TermScreen& screen);
 
-// Reads the capabilities of the terminal curses has set up (setupterm or newterm), with
-// its size. The colour depth follows the terminal's colours and pairs.
-TermCaps ReadTermCaps(int height, int width, bool utf8, bool newlineKeepsColumn);
+// Reads into caps the capabilities of the terminal curses has set up (setupterm or
+// newterm), with its size. The colour depth follows the terminal's colours and pairs.
+void ReadTermCaps(TermCaps& caps, int height, int width, bool utf8, bool newlineKeepsColumn);
 
 }  // namespace spw

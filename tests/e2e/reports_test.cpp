@@ -45,9 +45,9 @@ class ReportsTest : public ProgramTest {
   }
   // At the menu bar, with the printer going to PRINTOUT.TXT in the scratch directory.
   std::unique_ptr<PtyScreen> Start() {
-    LaunchSpec spec = ProgramSpec(dir_.Path());
-    spec.env.push_back("SPREADWISE_PRINTER=" + Path("PRINTOUT.TXT"));
-    auto s = std::make_unique<PtyScreen>(spec);
+    LaunchSpec launch = ProgramSpec(dir_.Path());
+    launch.env.push_back("SPREADWISE_PRINTER=" + Path("PRINTOUT.TXT"));
+    auto s = std::make_unique<PtyScreen>(launch);
     EXPECT_TRUE(s->Started()) << s->StartError();
     EXPECT_TRUE(s->WaitText(13, 16, kWelcome));
     s->Send(" ");

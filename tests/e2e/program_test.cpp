@@ -302,9 +302,17 @@ TEST_F(ProgramTest, DosAccessRunsTheShellAndGivesTheScreenBack) {
   s->WaitSettled();
   s->Send(keys::Enter);
   ASSERT_TRUE(s->WaitAnywhere("Type EXIT to return to Spreadwise..."));
-  // The program shows the line on its own screen first: keys typed before it has given the
-  // terminal to the shell (mouse off) would still be the program's.
-  EXPECT_TRUE(s->WaitFor([](const PtyScreen& p) { return p.MouseMode() == 0; }, kDefaultTimeoutMs, "the mouse off"));
+  // The program shows the line on its own screen first, and keys typed before the shell's
+  // prompt may still meet the program's raw mode, so wait for the prompt itself.
+  ASSERT_TRUE(s->WaitFor(
+      [](const PtyScreen& p) {
+        for (int row = 1; row <= 25; ++row) {
+          if (p.Text(row, 1, 2) == "$ ") return true;
+        }
+        return false;
+      },
+      kDefaultTimeoutMs, "the shell's prompt"));
+  EXPECT_EQ(s->MouseMode(), 0);
   s->Send("echo hello-$((6*7))\r");
   ASSERT_TRUE(s->WaitAnywhere("hello-42"));
   s->Send("exit\r");

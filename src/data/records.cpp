@@ -8,8 +8,6 @@
 #include <cerrno>
 #include <cstring>
 #include <cmath>
-#include <filesystem>
-#include <system_error>
 
 #include "data/diskio.hpp"
 
@@ -20,10 +18,9 @@ namespace {
 constexpr int32_t kMaxRecordLength = 4096;
 
 int64_t FileLength(const std::string& file) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) return -1;
-  auto size = std::filesystem::file_size(file, ec);
-  return ec ? -1 : static_cast<int64_t>(size);
+  struct stat st {};
+  if (stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  return static_cast<int64_t>(st.st_size);
 }
 
 // Field order of each record is its byte order: field k at offset 2k.

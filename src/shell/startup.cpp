@@ -4,14 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
-#include <system_error>
 
 #include "data/records.hpp"
 #include "data/seasonlock.hpp"
@@ -73,9 +72,8 @@ void FillMenuTable() {
 const char* const kRequiredFiles[] = {"SCHED95P.DAT", "SPW1994.DAT", "SPW.IDX", "SPW-OPN.DAT", "TEAMS95P.DAT"};
 
 std::string CurrentDirectory() {
-  std::error_code ec;
-  std::string dir = std::filesystem::current_path(ec).string();
-  return ec ? std::string(".") : dir;
+  std::array<char, 4096> dir{};
+  return getcwd(dir.data(), dir.size()) != nullptr ? std::string(dir.data()) : std::string(".");
 }
 
 // Why a required file cannot be used ("" when it can be read): a file that cannot be read

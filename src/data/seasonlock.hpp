@@ -2,8 +2,7 @@
 // start-up to the end of the run and let go by the system however the run ends. Nothing is
 // created for it, so a second program that finds the lock taken has touched no file.
 //
-// The season builder and importer writing into a season directory should take the same lock
-// (LockSeasonDirectory on their output directory) for as long as they write.
+// The season tool's build and import take the same lock on the directory they write into.
 #pragma once
 
 #include <string>

@@ -3,6 +3,10 @@
 // Import File switch takes the CSV away only after a whole import.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <array>
 #include <fstream>
 #include <string>
@@ -240,6 +244,30 @@ TEST_F(ImportTest, DeletesTheFileOnlyWhenTheSwitchIsOn) {
   const fs::path file = WriteCsv("week.csv", csv);
   ASSERT_EQ(Import(file, dir), 0) << err_;
   EXPECT_TRUE(fs::exists(file));
+}
+
+// The program running in the season holds its directory's lock: the import waits for it to
+// end rather than write beside it, and goes ahead once the lock is let go.
+TEST_F(ImportTest, RefusedWhileTheProgramRunsInTheSeason) {
+  AddBetsAndPicks();
+  const fs::path dir = CopySeason("season");
+  const fs::path file = WriteCsv("week.csv", std::string(kHeader) + Row(1, kWeek[0]));
+  const std::string before = FileBytes(dir / kScheduleFile), bets = FileBytes(dir / kBetsFile);
+  const int program = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(program, 0);
+  ASSERT_EQ(flock(program, LOCK_EX | LOCK_NB), 0);
+  EXPECT_EQ(Import(file, dir), 1);
+  EXPECT_EQ(err_, dir.string() + ": Spreadwise is already running in this directory. Quit it first; nothing was written.\n");
+  EXPECT_EQ(out_, "");
+  EXPECT_TRUE(FileBytes(dir / kScheduleFile) == before);
+  EXPECT_TRUE(FileBytes(dir / kBetsFile) == bets);
+  close(program);
+  EXPECT_EQ(Import(file, dir), 0) << err_;
+  EXPECT_FALSE(FileBytes(dir / kScheduleFile) == before);
+  // and the import let its own lock go
+  const int next = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  EXPECT_EQ(flock(next, LOCK_EX | LOCK_NB), 0);
+  close(next);
 }
 
 // A schedule file that cannot be replaced stops the import before anything changes.

@@ -1,6 +1,8 @@
 // The season builder run as a program over small source fixtures.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -361,6 +363,18 @@ TEST_F(SeasonTool, FailedBuildKeepsEarlierOutputs) {
   EXPECT_EQ(Build(Dir("src"), Dir("out"), "--force"), 1);
   EXPECT_NE(err_.find("teams.csv: 31 teams, needs 30"), std::string::npos) << err_;
   EXPECT_EQ(ReadAll(Dir("out")), before);
+}
+
+TEST_F(SeasonTool, BuildLeavesASeasonInUseAlone) {
+  Write(Dir("src"), Fixture());
+  ASSERT_EQ(Build(Dir("src"), Dir("out")), 0) << err_;
+  Files before = ReadAll(Dir("out"));
+  const int program = open(Dir("out").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_EQ(flock(program, LOCK_EX | LOCK_NB), 0);
+  EXPECT_EQ(Build(Dir("src"), Dir("out"), "--force"), 1);
+  EXPECT_NE(err_.find("Spreadwise is already running in this directory."), std::string::npos) << err_;
+  EXPECT_EQ(ReadAll(Dir("out")), before);
+  close(program);
 }
 
 TEST_F(SeasonTool, DumpThenBuildGivesTheSameBytes) {

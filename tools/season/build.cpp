@@ -8,6 +8,8 @@
 namespace spw::season {
 
 int Build(const fs::path& src, const fs::path& out, bool force) {
+  SeasonWriteLock lock(out);
+  if (!lock.Free()) return 1;
   Errors errors;
   std::set<std::string> reported;
   FileSet sources = ReadFiles(src, kSourceFiles, errors, reported);

@@ -11,6 +11,8 @@
 #include <iostream>
 #include <vector>
 
+#include "data/seasonlock.hpp"
+
 namespace spw::season {
 
 std::string Reason(int error) { return std::strerror(error); }
@@ -268,6 +270,26 @@ bool WriteFiles(const fs::path& dir, const FileSet& files, Replace replace) {
   Restore(placings);
   SyncDirectory(dir, why);
   return false;
+}
+
+SeasonWriteLock::SeasonWriteLock(const fs::path& dir) {
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) return;  // made by the write itself: nobody runs in it yet
+  switch (LockSeasonDirectory(dir.string())) {
+    case SeasonLock::Taken:
+      taken_ = true;
+      break;
+    case SeasonLock::HeldElsewhere:
+      free_ = false;
+      std::cerr << dir.string() << ": " << kAlreadyRunningText << " Quit it first; nothing was written.\n";
+      break;
+    case SeasonLock::Unsupported:
+      break;
+  }
+}
+
+SeasonWriteLock::~SeasonWriteLock() {
+  if (taken_) UnlockSeasonDirectory();
 }
 
 }  // namespace spw::season

@@ -45,4 +45,20 @@ enum class Replace {
 // replaced whole or not at all. Failures are told on standard error.
 bool WriteFiles(const fs::path& dir, const FileSet& files, Replace replace = Replace::kFreely);
 
+// The season directory's lock, the one the program holds while it runs, held by a command
+// that writes season files into dir, so that the two never write one season at once. When
+// the program has it, Free() is false and the refusal is told on standard error.
+class SeasonWriteLock {
+ public:
+  explicit SeasonWriteLock(const fs::path& dir);
+  ~SeasonWriteLock();
+  SeasonWriteLock(const SeasonWriteLock&) = delete;
+  SeasonWriteLock& operator=(const SeasonWriteLock&) = delete;
+  bool Free() const { return free_; }
+
+ private:
+  bool free_ = true;
+  bool taken_ = false;
+};
+
 }  // namespace spw::season

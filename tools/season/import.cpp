@@ -288,6 +288,9 @@ std::string ImportMessage(const ImportSummary& m, bool lines) {
 }
 
 int Import(const fs::path& csvPath, const fs::path& dir, bool lines) {
+  // Held from the reading of the season to its writing, so nothing typed meanwhile is lost.
+  SeasonWriteLock lock(dir);
+  if (!lock.Free()) return 1;
   Errors errors;
   std::string csv, why;
   switch (ReadFile(csvPath, csv, why)) {

@@ -46,7 +46,8 @@ It does not replace a file without being told: when OUT_DIR already holds any of
 files (a season directory's SCHED95P.DAT holds the games entered there), each one is named
 on standard error, the exit status is 1 and nothing is written. --force replaces them. The
 files are written under temporary names and renamed into place only when every one of them
-was written, so a failure leaves the files that were there as they were.
+was written, so a failure leaves the files that were there as they were. While Spreadwise
+runs in OUT_DIR nothing is written and the exit status is 1.
 
 Sources (UTF-8 text, a byte-order mark allowed, LF or CRLF; a header line with exactly these
 columns; lines starting with "#" are comments; fields separated by commas, no quoting, no
@@ -143,6 +144,9 @@ the statistics (import) and the lines (import --lines).
 
 When the Delete Import File switch of the Settings menu is on (stored in the season's
 CONFIG.DAT), CSV_FILE is deleted after a successful import, and only then.
+
+While Spreadwise runs in SEASON_DIR the import is refused (exit status 1, nothing written):
+quit the program first, so that the two never write the season at once.
 )";
 
 const char* kExportHelp = R"(Usage: spw-season export SEASON_DIR OUT_DIR [--force]

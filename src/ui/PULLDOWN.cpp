@@ -393,8 +393,10 @@ bool EventCycle(const Call& c) {
   const bool altDown = c.key.empty() ? altBefore : keyWithAlt;
   if (altBefore || keyWithAlt) pd.altSeen = true;
   const bool altNow = AltKeyDown() != 0;
-  // An item found by a letter typed with Alt held is chosen when Alt is let go.
+  // An item found by a letter typed with Alt held is chosen when Alt is let go; a key typed
+  // after it waits for the command that is chosen.
   if (!altNow && pd.altSeen && pd.altPick) {
+    if (!c.key.empty()) UnreadKey(c.key, keyWithAlt);
     c.key = kEnterKey;
     pd.altSeen = false;
     pd.altPick = false;

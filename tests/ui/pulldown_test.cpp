@@ -240,7 +240,8 @@ TEST_F(PullDownTest, APlainLetterRightBehindAnAltLetterIsTypedWithoutAlt) {
   EXPECT_EQ(action, act::kStillOpen);
   EXPECT_EQ(key, "");
   EXPECT_EQ(row, 3);
-  // Alt+V then a plain key in one burst: View... is still chosen, as Alt was let go.
+  // Alt+V then a plain key in one burst: View... is still chosen, as Alt was let go, and the
+  // key is kept for the command chosen.
   Open(3, 2);
   term->PushAltLetter('v');
   term->PushKey("x");
@@ -249,6 +250,7 @@ TEST_F(PullDownTest, APlainLetterRightBehindAnAltLetterIsTypedWithoutAlt) {
   EXPECT_EQ(row, 1);
   EXPECT_EQ(key, kEnter);
   EXPECT_EQ(action, act::kFinished);
+  EXPECT_EQ(ReadKey(), "x");
 }
 
 TEST_F(PullDownTest, AltDigitIsTypedAsItsDigit) {

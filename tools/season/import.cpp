@@ -173,6 +173,23 @@ std::string Plural(int n, const std::string& word) {
   return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
 }
 
+// Every row of the table checked, its game found and listed once, and its own figures read
+// by readFields(record, row); rows holds the sound ones, and any problem makes it false.
+template <class ReadFields>
+bool ReadRows(const CsvTable& table, const CsvColumns& columns, const std::string& file, const SeasonDir& s,
+              int lastWeek, std::vector<Row>& rows, Errors& errors, ReadFields readFields) {
+  std::map<std::array<int, 3>, int> seen;
+  const size_t before = errors.list.size();
+  for (const CsvRecord& r : table.rows) {
+    if (!RowWidthMatches(r, table, file, errors)) continue;
+    Row row;
+    bool ok = ReadCsvGame(r, columns, file, s, lastWeek, row.at, errors);
+    ok = readFields(r, row) && ok;
+    if (ok && NotListedBefore(seen, row.at, s, file, errors)) rows.push_back(row);
+  }
+  return errors.list.size() == before;
+}
+
 }  // namespace
 
 bool ApplyStatistics(const std::string& csv, const std::string& file, SeasonDir& s, ImportSummary& summary,
@@ -182,12 +199,8 @@ bool ApplyStatistics(const std::string& csv, const std::string& file, SeasonDir&
   CsvColumns columns;
   if (!ReadCsvTable(csv, file, kStatColumns, kIgnoredColumns, table, columns, errors)) return false;
   std::vector<Row> rows;
-  std::map<std::array<int, 3>, int> seen;
-  const size_t before = errors.list.size();
-  for (const CsvRecord& r : table.rows) {
-    if (!RowWidthMatches(r, table, file, errors)) continue;
-    Row row;
-    bool ok = ReadCsvGame(r, columns, file, s, kRegularWeeks, row.at, errors);
+  const bool sound = ReadRows(table, columns, file, s, kRegularWeeks, rows, errors, [&](const CsvRecord& r, Row& row) {
+    bool ok = true;
     for (size_t k = 0; k < 8; ++k) {
       const char* name = kStatColumns[3 + k];
       const bool yards = k % 4 == 1 || k % 4 == 2;
@@ -202,9 +215,9 @@ bool ApplyStatistics(const std::string& csv, const std::string& file, SeasonDir&
       }
       row.stats[k] = static_cast<int16_t>(value);
     }
-    if (ok && NotListedBefore(seen, row.at, s, file, errors)) rows.push_back(row);
-  }
-  if (errors.list.size() != before) return false;
+    return ok;
+  });
+  if (!sound) return false;
 
   // Both copies take the figures the form stores, each keeping the rest of its record.
   for (const Row& row : rows) {
@@ -231,12 +244,7 @@ bool ApplyLines(const std::string& csv, const std::string& file, SeasonDir& s, I
   CsvColumns columns;
   if (!ReadCsvTable(csv, file, kLineColumns, kLineIgnoredColumns, table, columns, errors)) return false;
   std::vector<Row> rows;
-  std::map<std::array<int, 3>, int> seen;
-  const size_t before = errors.list.size();
-  for (const CsvRecord& r : table.rows) {
-    if (!RowWidthMatches(r, table, file, errors)) continue;
-    Row row;
-    bool ok = ReadCsvGame(r, columns, file, s, kLastWeek, row.at, errors);
+  const bool sound = ReadRows(table, columns, file, s, kLastWeek, rows, errors, [&](const CsvRecord& r, Row& row) {
     std::string spread = Upper(Trim(columns.Field(r, "spread"))), message;
     if (spread == "NL") {
       row.lineTenths = NO_LINE;
@@ -244,15 +252,15 @@ bool ApplyLines(const std::string& csv, const std::string& file, SeasonDir& s, I
       row.lineTenths = 0;
     } else if (spread.empty()) {
       errors.Add(file, r.line, "spread is empty (0 or Pick for pick 'em, NL for no line)");
-      ok = false;
+      return false;
     } else if (!ReadHalfPoints(columns.Field(r, "spread"), -kLargestSpreadTenths, kLargestSpreadTenths, "spread",
                                row.lineTenths, message)) {
       errors.Add(file, r.line, message);
-      ok = false;
+      return false;
     }
-    if (ok && NotListedBefore(seen, row.at, s, file, errors)) rows.push_back(row);
-  }
-  if (errors.list.size() != before) return false;
+    return true;
+  });
+  if (!sound) return false;
 
   for (const Row& row : rows) {
     const GamePlace& p = row.at.place;

@@ -15,6 +15,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 #include "data/records.hpp"
 #include "data/state.hpp"
@@ -27,16 +28,38 @@ namespace spw::testing {
 
 namespace fs = std::filesystem;
 
-class SeasonTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!fs::exists(fs::path(SPW_SEASON_DIR) / kScheduleFile)) GTEST_SKIP() << "season files not built";
+// A scratch copy of the shipped season as the current directory while it lives; the
+// directory that was current before is current again afterwards.
+class ScratchSeason {
+ public:
+  ScratchSeason() {
     char name[] = "/tmp/spwseasonXXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
+    if (mkdtemp(name) == nullptr) throw std::runtime_error("no scratch directory for the season");
     dir_ = name;
     for (const auto& f : fs::directory_iterator(SPW_SEASON_DIR)) fs::copy(f.path(), dir_ / f.path().filename());
     old_ = fs::current_path();
     fs::current_path(dir_);
+  }
+  ~ScratchSeason() {
+    std::error_code ec;
+    fs::current_path(old_, ec);
+    fs::remove_all(dir_, ec);
+  }
+  ScratchSeason(const ScratchSeason&) = delete;
+  ScratchSeason& operator=(const ScratchSeason&) = delete;
+  const fs::path& Path() const { return dir_; }
+
+ private:
+  fs::path dir_, old_;
+};
+
+inline bool SeasonBuilt() { return fs::exists(fs::path(SPW_SEASON_DIR) / kScheduleFile); }
+
+class SeasonTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!SeasonBuilt()) GTEST_SKIP() << "season files not built";
+    scratch_ = std::make_unique<ScratchSeason>();
     auto t = std::make_unique<HeadlessTerminal>(true, false);
     term = t.get();
     session_ = std::make_unique<ConsoleSession>(std::move(t));
@@ -57,10 +80,9 @@ class SeasonTest : public ::testing::Test {
   void TearDown() override {
     SetGlobalKeyHook(nullptr);
     session_.reset();
-    if (dir_.empty()) return;
+    if (!scratch_) return;
     for (const char* f : {kScheduleFile, kBetsFile, kPicksFile}) SetWritable(f, true);
-    fs::current_path(old_);
-    fs::remove_all(dir_);
+    scratch_.reset();
   }
 
   void Then(std::function<void()> step) { steps_.push_back(std::move(step)); }
@@ -99,8 +121,7 @@ class SeasonTest : public ::testing::Test {
  private:
   std::unique_ptr<ConsoleSession> session_;
   std::deque<std::function<void()>> steps_;
-  fs::path dir_;
-  fs::path old_;
+  std::unique_ptr<ScratchSeason> scratch_;
 };
 
 }  // namespace spw::testing

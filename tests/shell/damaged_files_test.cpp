@@ -9,11 +9,13 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "data/records.hpp"
+#include "data/season_fixture.hpp"
 #include "shell/child_process.hpp"
 #include "shell/config.hpp"
 #include "ui/actions.hpp"
@@ -176,8 +178,7 @@ const std::vector<std::string>& CommandKeys() {
 class DamagedFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!fs::exists(fs::path(SPW_SEASON_DIR) / kScheduleFile)) GTEST_SKIP() << "season files not built";
-    old_ = fs::current_path();
+    if (!testing::SeasonBuilt()) GTEST_SKIP() << "season files not built";
     SetEndHandler(ThrowOnEnd);
     setenv("SPREADWISE_TODAY", "951008", 1);
   }
@@ -185,21 +186,13 @@ class DamagedFilesTest : public ::testing::Test {
     CloseConfigFile();
     SetEndHandler(nullptr);
     unsetenv("SPREADWISE_TODAY");
-    if (!old_.empty()) fs::current_path(old_);
-    if (!dir_.empty()) fs::remove_all(dir_);
+    scratch_.reset();
   }
   void FreshSeason() {
-    if (!dir_.empty()) {
-      fs::current_path(old_);
-      fs::remove_all(dir_);
-    }
-    dir_ = fs::temp_directory_path() / ("spw-damaged-" + std::to_string(getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    for (const auto& f : fs::directory_iterator(SPW_SEASON_DIR)) fs::copy(f.path(), dir_ / f.path().filename());
-    fs::current_path(dir_);
+    scratch_.reset();  // back where it began before the next copy is made
+    scratch_ = std::make_unique<testing::ScratchSeason>();
   }
-  fs::path old_, dir_;
+  std::unique_ptr<testing::ScratchSeason> scratch_;
 };
 
 TEST_F(DamagedFilesTest, EveryCommandOpensAndEndsOnEveryDamagedFile) {

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "data/commands.hpp"
 #include "data/disk_faults.hpp"
 #include "data/records.hpp"
+#include "data/season_fixture.hpp"
 #include "extras/colors.hpp"
 #include "handicap/commands.hpp"
 #include "reports/commands.hpp"
@@ -92,25 +94,16 @@ struct Outcome {
 class DiskFaultsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!fs::exists(fs::path(SPW_SEASON_DIR) / kScheduleFile)) GTEST_SKIP() << "season files not built";
-    old_ = fs::current_path();
+    if (!testing::SeasonBuilt()) GTEST_SKIP() << "season files not built";
     SetEndHandler(ThrowOnEnd);
   }
   void TearDown() override {
     SetEndHandler(nullptr);
-    if (!old_.empty()) fs::current_path(old_);
-    if (!dir_.empty()) fs::remove_all(dir_);
+    scratch_.reset();
   }
   void FreshSeason() {
-    if (!dir_.empty()) {
-      fs::current_path(old_);
-      fs::remove_all(dir_);
-    }
-    dir_ = fs::temp_directory_path() / ("spw-faults-" + std::to_string(getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    for (const auto& f : fs::directory_iterator(SPW_SEASON_DIR)) fs::copy(f.path(), dir_ / f.path().filename());
-    fs::current_path(dir_);
+    scratch_.reset();  // back where it began before the next copy is made
+    scratch_ = std::make_unique<testing::ScratchSeason>();
     State() = ProgramState{};
     ReadTeamNames(kTeamsFile, TeamNames());
     ReadWeekDates(kScheduleFile, WeekDates());
@@ -187,7 +180,7 @@ class DiskFaultsTest : public ::testing::Test {
     return injected;
   }
 
-  fs::path old_, dir_;
+  std::unique_ptr<testing::ScratchSeason> scratch_;
 };
 
 // Bets and a pick on New Orleans (19) at home to Atlanta (2) in week 1.

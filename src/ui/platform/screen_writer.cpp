@@ -427,6 +427,10 @@ struct Run {
 // "CSI n b" repeats the character before it n times more.
 int RepLength(int n) { return n < 10 ? 4 : n < 100 ? 5 : 6; }
 
+bool Repeatable(const TermCaps& c, const Glyph& g) {
+  return c.repAscii && !g.acs && g.length == 1 && static_cast<uint8_t>(g.bytes[0]) < 0x80;
+}
+
 // Bytes of the cells from col to end sent as text, repeats folded where that is shorter.
 int TextCost(const TermCaps& c, const Cells& wanted, int row, int col, int end) {
   int cost = 0;
@@ -436,7 +440,7 @@ int TextCost(const TermCaps& c, const Cells& wanted, int row, int col, int end) 
     while (x + same < end && wanted[static_cast<size_t>(row * kScreenCols + x + same)].ch == ch) ++same;
     const Glyph& g = c.glyphs[ch];
     int plain = same * g.length;
-    if (c.repAny && same > 1 && !g.acs) plain = std::min(plain, g.length + RepLength(same - 1));
+    if (same > 1 && Repeatable(c, g)) plain = std::min(plain, g.length + RepLength(same - 1));
     cost += plain;
     x += same;
   }
@@ -701,7 +705,7 @@ void SendText(const TermCaps& c, TermScreen& t, const Cells& wanted, const Run& 
     if (c.lineSet) SelectSet(c, t, g.acs, out);
     out.append(g.bytes.data(), g.length);
     int rest = same - 1;
-    if (rest > 0 && c.repAny && !g.acs && g.length + RepLength(rest) < same * g.length) {
+    if (rest > 0 && Repeatable(c, g) && g.length + RepLength(rest) < same * g.length) {
       out += "\x1b[" + std::to_string(rest) + "b";
     } else {
       for (int k = 0; k < rest; ++k) out.append(g.bytes.data(), g.length);
@@ -1114,7 +1118,7 @@ void PrepareTermCaps(TermCaps& c, bool utf8) {
     flag(c.rev, c.revParam);
     c.ansiSgr = ok;
   }
-  c.repAny = !c.rep.empty() && utf8 && [&] {
+  c.repAscii = !c.rep.empty() && utf8 && [&] {
     const char* s = tiparm(c.rep.c_str(), 'x', 5);
     return s != nullptr && std::string_view(s) == "x\x1b[4b";
   }();

@@ -61,7 +61,8 @@ struct TermCaps {
   std::array<uint16_t, 256> samePen{};    // the first colour byte with the same pen
   uint16_t defaultLook = 256;             // the first colour byte that looks like the default
   bool ansiSgr = false;                   // colours and attributes combine in one CSI ... m
-  bool repAny = false;                    // rep is "c CSI n-1 b", good for any character
+  bool repAscii = false;  // rep is "c CSI n-1 b": used for ASCII characters only, the ones every
+                          // terminal with it repeats (tmux ignores it after a UTF-8 character)
   bool lineSet = false;                   // some glyphs come from the line-drawing set
   std::array<std::string, 16> fgParams, bgParams;  // the CSI parameters of each colour
   std::string boldParam, dimParam, smulParam, blinkParam, revParam;

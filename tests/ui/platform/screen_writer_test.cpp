@@ -182,15 +182,20 @@ TEST(ScreenWriter, RunsAreOneStringAndRepeatsFold) {
   Put(g, 8, 16, "world", 0x30);  // one unchanged blank between: written, not skipped
   std::string out = EncodeUpdate(caps, screen, g, kHidden);
   EXPECT_NE(out.find("Hello world"), std::string::npos) << out;
-  Put(g, 9, 10, std::string(20, static_cast<char>(0xCD)), 0x30);
+  Put(g, 9, 10, std::string(20, '='), 0x30);
+  Put(g, 10, 10, std::string(20, static_cast<char>(0xCD)), 0x30);
   out = EncodeUpdate(caps, screen, g, kHidden);
-  EXPECT_NE(out.find("\u2550\x1b[19b"), std::string::npos) << out;
+  EXPECT_NE(out.find("=\x1b[19b"), std::string::npos) << out;
+  // A UTF-8 character is sent whole every time: tmux repeats nothing after one.
+  std::string doubleLine;
+  for (int k = 0; k < 20; ++k) doubleLine += "\u2550";
+  EXPECT_NE(out.find(doubleLine), std::string::npos) << out;
   caps.rep.clear();
   PrepareTermCaps(caps, true);
   TermScreen plain;
   out = EncodeUpdate(caps, plain, g, kHidden);
-  EXPECT_EQ(out.find("b\u2550"), std::string::npos);
-  EXPECT_NE(out.find("\u2550\u2550\u2550\u2550"), std::string::npos);
+  EXPECT_EQ(out.find("\x1b[19b"), std::string::npos) << out;
+  EXPECT_NE(out.find(std::string(20, '=')), std::string::npos);
 }
 
 TEST(ScreenWriter, BlanksAreErasedInColourOnlyWhereTheTerminalErasesInColour) {

@@ -131,8 +131,12 @@ TEST_F(TmuxTest, EveryScreenReadsAsItDoesWithoutTmux) {
         ASSERT_TRUE(direct->WaitAnywhere(step.shows)) << "step " << number;
       }
       direct->WaitSettled();
+      // Both screens keep reading meanwhile: either may still be drawing on a busy machine.
       tmux->SetReportTimeouts(false);
-      const bool same = tmux->WaitFor([&](const PtyScreen& t) { return Difference(*direct, t).empty(); }, 5000);
+      const bool same = tmux->WaitFor([&](const PtyScreen& t) {
+        direct->Pump(0);
+        return Difference(*direct, t).empty();
+      });
       ASSERT_TRUE(same) << "step " << number << ": " << Difference(*direct, *tmux);
     }
     direct.reset();

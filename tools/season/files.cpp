@@ -272,9 +272,8 @@ bool WriteFiles(const fs::path& dir, const FileSet& files, Replace replace) {
   return false;
 }
 
+// A directory not there yet (the write makes it) cannot be locked, and nobody runs in it.
 SeasonWriteLock::SeasonWriteLock(const fs::path& dir) {
-  std::error_code ec;
-  if (!fs::is_directory(dir, ec)) return;  // made by the write itself: nobody runs in it yet
   switch (LockSeasonDirectory(dir.string())) {
     case SeasonLock::Taken:
       taken_ = true;

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "season.hpp"
+#include "ui/helptopics.hpp"
 #include "ui/platform/cp437.hpp"
 
 namespace spw::season {
@@ -569,11 +570,15 @@ void ParseHelp(const Input& in, Season& s, Errors& errors) {
   }
   closeSection();
   for (size_t k = 0; k < s.help.size(); ++k) {
-    if (s.help[k].lines.size() > 85)
-      errors.Add(file, sectionStart[k], "section has " + std::to_string(s.help[k].lines.size()) +
+    const auto& lines = s.help[k].lines;
+    if (lines.size() > 85)
+      errors.Add(file, sectionStart[k], "section has " + std::to_string(lines.size()) +
                                             " lines, at most 85 (the two hidden lines included)");
+    // The viewer never shows a section's first two lines: text there would be lost.
+    if (lines.size() < 3 || IsBlank(lines[0]) || !IsBlank(lines[1]))
+      errors.Add(file, sectionStart[k], "a section is a title line, a blank line (neither is shown), then its text");
   }
-  for (int16_t topic : kRequiredTopics) {
+  for (HelpTopic topic : kRequiredHelpTopics) {
     if (!topicLine.contains(topic))
       errors.Add(file, 0, "no section for topic " + std::to_string(topic) + ", which the program asks for");
   }

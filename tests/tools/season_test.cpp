@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "data/records.hpp"
-#include "ui/helptopics.hpp"
+#include "ui/helpfile.hpp"
 
 namespace {
 

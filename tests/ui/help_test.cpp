@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "extras/colors.hpp"
-#include "ui/helptopics.hpp"
+#include "ui/helpfile.hpp"
 #include "ui/platform/headless.hpp"
 #include "ui/services.hpp"
 

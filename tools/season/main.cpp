@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "commands.hpp"
-#include "ui/helptopics.hpp"
+#include "ui/helpfile.hpp"
 
 namespace {
 

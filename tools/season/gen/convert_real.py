@@ -49,7 +49,7 @@ TEAMS_1995 = {
 }
 # The two franchises that moved after 1994: their 1994 games are their 1995 teams' last season.
 MOVED = {"Los Angeles Rams": "St. Louis Rams", "Los Angeles Raiders": "Oakland Raiders"}
-NEW_TEAMS = ("Carolina Panthers", "Jacksonville Jaguars")  # first played in 1995, as rules.NEW_TEAMS
+NEW_TEAMS = ("Carolina Panthers", "Jacksonville Jaguars")  # first played in 1995: teams rules.NEW_TEAMS
 
 HOME_FIELD = 3
 # The playoff rounds (rules.PLAYOFF_DATES, rules.PLAYOFFS) are not in the facts: their Sundays

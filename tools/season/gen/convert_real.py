@@ -49,7 +49,7 @@ TEAMS_1995 = {
 }
 # The two franchises that moved after 1994: their 1994 games are their 1995 teams' last season.
 MOVED = {"Los Angeles Rams": "St. Louis Rams", "Los Angeles Raiders": "Oakland Raiders"}
-NEW_TEAMS = ("Carolina Panthers", "Jacksonville Jaguars")  # first played in 1995: teams rules.NEW_TEAMS
+NEW_TEAMS = ("Carolina Panthers", "Jacksonville Jaguars")  # first played in 1995
 
 HOME_FIELD = 3
 # The playoff rounds (rules.PLAYOFF_DATES, rules.PLAYOFFS) are not in the facts: their Sundays
@@ -67,7 +67,7 @@ def team_numbers():
     """Full 1995 name -> team number: the stored names in alphabetical order."""
     order = sorted(TEAMS_1995, key=lambda full: rules.name_order(TEAMS_1995[full][0]))
     numbers = {full: i + 1 for i, full in enumerate(order)}
-    for full, number in zip(NEW_TEAMS, rules.NEW_TEAMS):
+    for full, number in zip(NEW_TEAMS, rules.NEW_TEAM_NUMBERS):
         if numbers[full] != number:
             raise FactsError(["team numbers: %s would be team %d, the program expects %d"
                               % (full, numbers[full], number)])
@@ -182,7 +182,7 @@ def convert(schedule_text, results_text):
     check_season(games, sundays, sorted(division), SCHEDULE_FACTS, division, label, errors)
     last, last_sundays = read_season(results_text, RESULTS_FACTS, RESULTS_HEADER, names_1994,
                                      numbers, errors)
-    old_teams = sorted(t for t in division if t not in rules.NEW_TEAMS)
+    old_teams = sorted(t for t in division if t not in rules.NEW_TEAM_NUMBERS)
     check_season(last, last_sundays, old_teams, RESULTS_FACTS, division, label, errors)
     for n, week, v, h, f in last:
         if not rules.counts_as_played(f[0], f[1], f[4]):

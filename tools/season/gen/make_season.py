@@ -479,7 +479,7 @@ def generate():
                 ["%d,%d,%s,0,0,%s" % (p + (rules.NO_LINE,)) for p in rules.PLAYOFFS])
     write_lines("lastseason_weeks.csv", [rules.WEEKS_HEADER, note] +
                 ["%d,%s" % (w + 1, d) for w, d in enumerate(rules.sundays(datetime.date(1994, 9, 4), rules.WEEKS))])
-    old_teams = [t for t in all_teams if t not in rules.NEW_TEAMS]
+    old_teams = [t for t in all_teams if t not in rules.NEW_TEAM_NUMBERS]
     old_games = make_schedule(rng, old_teams)
     write_lines("lastseason.csv", [rules.GAME_HEADER, note] +
                 [game_line(r) for r in last_season_games(rng, old_games)])
@@ -585,7 +585,7 @@ def check_schedule(lines):
 
 def check_last_season(lines):
     games = parse_games(lines)
-    errors = check_test_season(games, [t for t in range(1, 31) if t not in rules.NEW_TEAMS], "lastseason.csv")
+    errors = check_test_season(games, [t for t in range(1, 31) if t not in rules.NEW_TEAM_NUMBERS], "lastseason.csv")
     sides = []
     for n, w, v, h, line, stats in games:
         where = "lastseason.csv:%d" % n

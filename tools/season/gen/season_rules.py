@@ -19,7 +19,7 @@ NO_LINE = "NL"
 
 WEEKS = 17            # weeks of the regular season
 GAMES_PER_TEAM = 16   # so every team has one bye
-NEW_TEAMS = (4, 14)   # Carolina and Jacksonville: first played in 1995, no season before
+NEW_TEAM_NUMBERS = (4, 14)  # Carolina and Jacksonville: first played in 1995, no season before
 
 # The playoff rounds: their Sundays (weeks 18 to 21) and their games' captions.
 PLAYOFF_DATES = ["951231", "960107", "960114", "960128"]

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ui/files.hpp"
+#include "ui/helpfile.hpp"
 #include "ui/services.hpp"
 #include "ui/windows.hpp"
 
@@ -11,9 +12,9 @@ namespace spw {
 
 namespace {
 
-constexpr int kMaxLines = 85;
+constexpr int kMaxLines = kHelpSectionLines;
 constexpr int kPageLines = 12;
-constexpr size_t kLineWidth = 69;  // columns 6..74 inside the frame
+constexpr size_t kLineWidth = kHelpLineWidth;
 
 struct Section {
   std::array<std::string, kMaxLines + 2> text;  // 1..86

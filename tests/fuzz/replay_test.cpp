@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -60,17 +61,27 @@ TEST_F(FuzzReplayTest, EveryInputThatOnceCrashedATargetRunsThrough) {
   });
 }
 
-// The seeds' own shapes: the shipped files through each target, and nothing at all.
-TEST_F(FuzzReplayTest, EveryTargetTakesAnEmptyInputAndOneByte) {
-  testing::InChildProcess([this] {
-    for (const NamedTarget& target : Targets()) {
-      SCOPED_TRACE(target.name);
-      target.run(nullptr, 0);
-      const uint8_t one = 0x2d;
-      target.run(&one, 1);
-    }
-    TearDown();
-  });
+// The shortest inputs: no bytes (each reader meets an empty file, or none, and the shipped
+// season around it) and a single byte (a selector with nothing after it). Every target
+// returns from each: no exception, no abort (the targets' own checks abort, among them a
+// command still waiting after 200 Esc keys), nothing the sanitizers report, and no exit on
+// the way: the child tells that it came back from all of them.
+TEST_F(FuzzReplayTest, EveryTargetReturnsFromAnEmptyInputAndFromOneByte) {
+  const std::string done = "returned from " + std::to_string(2 * Targets().size()) + " inputs";
+  testing::InChildProcess(
+      [this] {
+        size_t returned = 0;
+        const uint8_t one = 0x2d;
+        for (const NamedTarget& target : Targets()) {
+          SCOPED_TRACE(target.name);
+          EXPECT_NO_THROW(target.run(nullptr, 0));
+          EXPECT_NO_THROW(target.run(&one, 1));
+          returned += 2;
+        }
+        std::fprintf(stderr, "returned from %zu inputs\n", returned);
+        TearDown();
+      },
+      done);
 }
 
 }  // namespace

@@ -203,13 +203,11 @@ TEST_F(DispatchTest, ScreenColorsRepaintsInTheNewSchemeAndReopensTheBar) {
   ASSERT_EQ(menu.action, act::kStillOpen);
   menu.action = act::kRedraw;
   RunMenuCommand(menu, Recorders());
-  ColorSet expected = Colors();
-  ApplyScheme(expected, 5);
   EXPECT_EQ(menu.action, act::kOpen);
   EXPECT_EQ(menu.column, 4);  // the loop's own position, not a made-up one
   EXPECT_EQ(menu.row, 7);
-  EXPECT_EQ(ScreenCell(10, 40).attr, expected.desktopAttr);
-  EXPECT_EQ(ScreenCell(25, 1).attr, expected.barAttr);
+  EXPECT_EQ(ScreenCell(10, 40).attr, 87);  // "Gray / Red": light grey on magenta
+  EXPECT_EQ(ScreenCell(25, 1).attr, 72);   // dark grey on red
   EXPECT_EQ(ScreenText(25, 1, 11), " Spreadwise");
 
   MenuDisabled()[7][4] = -1;  // monochrome: nothing happens

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "data/records.hpp"
+#include "ui/helpfile.hpp"
 
 namespace {
 
@@ -82,10 +83,8 @@ std::string Weeks(int count, int firstDay) {
 }
 
 std::string Help() {
-  const int topics[] = {10,  20,  30,  33,  37,  40,  50,  60,  80,  90,  100, 105, 106, 107, 108, 109, 110, 120,
-                        130, 150, 160, 170, 190, 200, 210, 220, 223, 225, 227, 230, 240, 245, 250, 255, 260};
   std::string out = "# Fixture help\r\n\r\n";
-  for (int t : topics) {
+  for (int t : spw::kRequiredHelpTopics) {
     out += "@topic " + std::to_string(t) + "\r\n";
     if (t == 245) continue;  // shares the next section
     out += "Title of " + std::to_string(t) + "\r\n\r\n  Help for topic " + std::to_string(t) + ".\r\n";
@@ -337,6 +336,8 @@ TEST_F(SeasonTool, RefusesBadSourcesAndWritesNothing) {
        }, "division 2 (American Central) has no team"},
       {"new team last season", "lastseason.csv", replace("\n1,1,30,", "\n1,4,30,"), "lastseason.csv:2: team 4 (Team 4) is a new team"},
       {"short picture line", "opening.txt", replace("░", ""), "opening.txt:1: picture line is 79 characters, needs 80"},
+      {"picture outside code page 437", "opening.txt", replace("░", "\xE2\x82\xAC"),
+       "opening.txt:1: picture line has a character not in code page 437"},
       {"undefined legend", "opening.txt", replace("\nbbbb", "\nbbbQ"), "legend character 'Q' has no '@color' line"},
       {"playoff one team only", "playoffs.csv", replace(",3,9,-25", ",3,0,-25"), "playoffs.csv:2: visitor and home"},
   };
@@ -344,6 +345,49 @@ TEST_F(SeasonTool, RefusesBadSourcesAndWritesNothing) {
     SCOPED_TRACE(c.what);
     Files files = Fixture();
     c.edit(files[c.file]);
+    fs::remove_all(Dir("src"));
+    fs::remove_all(Dir("out"));
+    Write(Dir("src"), files);
+    EXPECT_EQ(Build(Dir("src"), Dir("out")), 1);
+    EXPECT_NE(err_.find(c.message), std::string::npos) << err_;
+    EXPECT_TRUE(Empty(Dir("out")));
+  }
+}
+
+// What the help viewer could not show as written: each breaks one rule of a help section.
+TEST_F(SeasonTool, RefusesHelpTheViewerCannotShow) {
+  auto replace = [](const std::string& from, const std::string& to) {
+    return [=](std::string& text) {
+      size_t at = text.find(from);
+      ASSERT_NE(at, std::string::npos) << from;
+      text.replace(at, from.size(), to);
+    };
+  };
+  const std::string text20 = "  Help for topic 20.\r\n";
+  std::string long20;
+  for (int k = 0; k < 83; ++k) long20 += "  line " + std::to_string(k) + "\r\n";
+  struct Case {
+    const char* what;
+    std::function<void(std::string&)> edit;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      // The section of topic 20 starts at line 29, its text at line 32.
+      {"line starts with a bar", replace(text20, "|lp\r\n"), "help.txt:32: a line may not start with '|'"},
+      {"not ASCII", replace(text20, "caf\xC3\xA9\r\n"), "help.txt:32: column 4: only ASCII characters 32..126"},
+      {"topic twice", replace("@topic 227\r\n", "@topic 225\r\n"), "topic 225 already has a section (line"},
+      {"86 lines", replace(text20, text20 + long20), "help.txt:29: section has 86 lines, at most 85"},
+      {"text before the first section", replace("# Fixture help", "Fixture help"),
+       "help.txt:1: text outside a section"},
+      {"no title", replace("Title of 20\r\n", "\r\n"), "help.txt:29: a section is a title line, a blank line"},
+      {"text on the hidden line", replace("Title of 20\r\n\r\n", "Title of 20\r\nSee also\r\n"),
+       "help.txt:29: a section is a title line, a blank line"},
+      {"nothing to show", replace("\r\n" + text20, "\r\n"), "help.txt:29: a section is a title line, a blank line"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Files files = Fixture();
+    c.edit(files["help.txt"]);
     fs::remove_all(Dir("src"));
     fs::remove_all(Dir("out"));
     Write(Dir("src"), files);

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "extras/colors.hpp"
+#include "ui/helpfile.hpp"
 #include "ui/platform/headless.hpp"
 #include "ui/services.hpp"
 
@@ -184,14 +185,13 @@ TEST(ShippedHelp, EveryTopicHasItsSection) {
   ConsoleSession session(std::move(t));
   LoadHelpIndex();
   ColorSet colors = StartupColors(true);
-  for (int topic : {10, 20, 30, 33, 37, 40, 50, 60, 80, 90, 100, 105, 106, 107, 108, 109, 110, 120,
-                        130, 150, 160, 170, 190, 200, 210, 220, 223, 225, 227, 230, 240, 245, 250, 255, 260}) {
+  for (HelpTopic topic : kRequiredHelpTopics) {
     std::string first;
     term->onExhausted = [&] {
       first = ScreenText(9, 6, 69);
       term->PushKey("\x1b");
     };
-    ShowHelp(static_cast<int16_t>(topic), colors);
+    ShowHelp(topic, colors);
     EXPECT_NE(first.find_first_not_of(' '), std::string::npos) << topic;
     EXPECT_EQ(first.find("No Help Is Available"), std::string::npos) << topic;
   }

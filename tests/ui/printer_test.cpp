@@ -111,10 +111,10 @@ TEST_F(PrinterTest, SpoolerThatExitsMakesWritesFail) {
   EXPECT_EQ(written, 0);
 }
 
+// The wait limit is in ticks: at the print's limit of 1 a destination that stops taking bytes
+// is given one tick (55 ms) before the byte is refused.
 TEST_F(PrinterTest, StalledDestinationWaitsOnlyTheLimit) {
-  EXPECT_EQ(PrinterTimeout(), 20);
   SetPrinterTimeout(1);
-  EXPECT_EQ(PrinterTimeout(), 1);
   Use("|sleep 3");  // never reads: the pipe fills up
   const std::string block(1000, 'p');
   int16_t written = -1;

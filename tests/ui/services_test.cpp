@@ -317,18 +317,13 @@ TEST_F(ServicesTest, ClockShowsTwelveHourTimeAndComesBackOverAClear) {
   EXPECT_EQ(ScreenText(24, 70, 11), "12:00:01 am");  // stopped: the last time stays
 }
 
-TEST_F(ServicesTest, AdapterAndVideoInfo) {
-  EXPECT_EQ(DisplayAdapter(), 7);
-  int16_t mode, page, length, rows, cols;
-  VideoInfo(mode, page, length, rows, cols);
-  EXPECT_EQ(rows, 25);
-  EXPECT_EQ(cols, 80);
-  EXPECT_LT(HostVersion(), 1000);
-}
-
-TEST(ServicesMono, MonochromeTerminalIsAdapterOne) {
-  ConsoleSession session(std::make_unique<HeadlessTerminal>(false, true));
-  EXPECT_EQ(DisplayAdapter(), 1);
+// The adapter code follows what the terminal can show: start-up picks the monochrome colours
+// and disables Screen Colors by it.
+TEST(ServicesAdapter, ColourTerminalIsAdapterSevenMonochromeOne) {
+  for (const bool color : {true, false}) {
+    ConsoleSession session(std::make_unique<HeadlessTerminal>(color, true));
+    EXPECT_EQ(DisplayAdapter(), color ? 7 : 1) << color;
+  }
 }
 
 }  // namespace

@@ -121,7 +121,7 @@ TEST_F(VertMenuTest, ShortListDrawsFrameShadowAndWrapsAround) {
 
 TEST_F(VertMenuTest, LongListScrollBarThumbAndEnds) {
   Pick p = Teams();
-  const int bar = ScrollBarAttr(colors);
+  const int bar = 19;  // cyan on blue: the window's blue on cyan (49), the two exchanged
   EXPECT_EQ(Ch(21, 34), 200);  // 17 lines, rows 4..20
   EXPECT_EQ(Ch(21, 50), 188);
   EXPECT_EQ(Ch(4, 50), 24);
@@ -405,6 +405,42 @@ TEST_F(VertMenuTest, AnEmptyListShowsOneBlankLineAndTakesKeys) {
     Call(p);
     EXPECT_EQ(ScreenGrid(), background);
   }
+}
+
+// Sixty items in 17 lines: PgDn pages a whole window at a time while another whole window
+// remains below it (T = 17, then 34), then lands on the last page (T = n - V = 43); PgUp
+// pages back a window at a time and stops at the top. The bar keeps its screen row (the
+// third line) throughout, and the thumb follows the selection: row 5 + selected x 14 \ 59.
+TEST_F(VertMenuTest, PgDnAndPgUpPageAWholeWindowAtATimeThroughALongList) {
+  std::vector<std::string> items(1);
+  for (int i = 1; i <= 60; ++i) items.push_back("Item " + std::to_string(i));
+  Pick p = Open(items, 3, 34, 13, 21);
+  Key(p, Ext(scan::Down));
+  Key(p, Ext(scan::Down));
+  ASSERT_EQ(p.selected, 3);
+  struct Step { int key; int16_t selected; const char* top; int thumb; };
+  for (const Step s : {Step{scan::PgDn, 20, "Item 18", 9}, Step{scan::PgDn, 37, "Item 35", 13},
+                       Step{scan::PgDn, 46, "Item 44", 15}, Step{scan::PgDn, 46, "Item 44", 15},
+                       Step{scan::PgUp, 29, "Item 27", 11}, Step{scan::PgUp, 12, "Item 10", 7},
+                       Step{scan::PgUp, 3, "Item 1 ", 5}, Step{scan::PgUp, 3, "Item 1 ", 5}}) {
+    Key(p, Ext(s.key));
+    SCOPED_TRACE(std::string(s.key == scan::PgDn ? "PgDn to " : "PgUp to ") + std::to_string(s.selected));
+    EXPECT_EQ(p.selected, s.selected);
+    EXPECT_EQ(ScreenText(4, 36, 7), s.top);
+    EXPECT_EQ(HighlightedRow(4, 20, 40), 6);
+    EXPECT_EQ(ScreenText(6, 36, 7), (p.items[static_cast<size_t>(s.selected)] + " ").substr(0, 7));
+    EXPECT_EQ(Ch(s.thumb, 50), 8);
+  }
+  Key(p, Ext(scan::End));
+  EXPECT_EQ(ScreenText(20, 36, 7), "Item 60");
+}
+
+// The scroll bar in the white-on-black windows of "Reverse Monochrome": black on light grey.
+TEST_F(VertMenuTest, ReverseMonochromeScrollBarIsBlackOnLightGrey) {
+  ApplyScheme(colors, 2);
+  Pick p = Teams();
+  for (int row : {4, 6, 19, 20}) EXPECT_EQ(Attr(row, 50), 112) << row;
+  EXPECT_EQ(Attr(5, 50), 15);  // the thumb in the window's colours
 }
 
 }  // namespace

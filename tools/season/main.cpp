@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "commands.hpp"
+#include "ui/helpfile.hpp"
 
 namespace {
 
@@ -72,14 +73,16 @@ commas inside texts):
   lastseason.csv        as schedule.csv, last season: teams 4 and 14 (the new teams) do not
                         appear, every other team has 16 games.
   help.txt              "@topic N" starts a section (several "@topic" lines in a row share
-                        it); its first two lines are hidden (a title and a blank line), the
-                        rest is shown. ASCII 32..126 only, at most 69 characters a line and
-                        85 lines a section, no line starting with "|"; trailing blank lines
-                        of a section are dropped; "#" lines before the first section are
-                        comments. Required topics: 10 20 30 33 37 40 50 60 80 90 100 105
-                        106 107 108 109 110 120 130 150 160 170 190 200 210 220 223 225 227
-                        230 240 245 250 255 260.
-  opening.txt           25 picture lines of 80 characters (code page 437 characters), a line
+                        it); its first two lines, a title and a blank line, are hidden, and
+                        the text shown follows them. ASCII 32..126 only, at most 69
+                        characters a line and 85 lines a section, no line starting with "|";
+                        trailing blank lines of a section are dropped; "#" lines before the
+                        first section are comments. Every topic the program asks for has a
+                        section:
+)";
+
+// After the topic list, which comes from the program's own.
+const char* kBuildHelpEnd = R"(  opening.txt           25 picture lines of 80 characters (code page 437 characters), a line
                         "@colors", lines "@color X NNN" (legend letter or digit X, attribute
                         0-255), then 25 lines of 80 legend characters, one per cell. Rows
                         2-4, columns 24-55 hold the title box (blanked after start-up); rows
@@ -215,6 +218,25 @@ plays as the ledger charges it. --csv FILE writes one row per game: its projecti
 plays and their results; an existing FILE is kept unless --force.
 )";
 
+// The build's help with the topics the program asks for, wrapped as the text around them.
+const std::string& BuildHelp() {
+  static const std::string text = [] {
+    const std::string indent(24, ' ');
+    std::string out = kBuildHelp;
+    std::string line = indent;
+    for (size_t k = 0; k < spw::kRequiredHelpTopics.size(); ++k) {
+      std::string word = std::to_string(spw::kRequiredHelpTopics[k]) + (k + 1 < spw::kRequiredHelpTopics.size() ? "" : ".");
+      if (line.size() > indent.size() && line.size() + 1 + word.size() > 92) {
+        out += line + "\n";
+        line = indent;
+      }
+      line += (line.size() > indent.size() ? " " : "") + word;
+    }
+    return out + line + "\n" + kBuildHelpEnd;
+  }();
+  return text;
+}
+
 struct Command {
   const char* help;
   size_t minPositional, maxPositional;
@@ -269,7 +291,7 @@ const std::map<std::string, Command>& Commands() {
   using Flags = std::set<std::string>;
   using Values = std::map<std::string, std::string>;
   static const std::map<std::string, Command> commands = {
-      {"build", {kBuildHelp, 2, 2, {"--force"}, {}, [](const Args& a, const Flags& f, const Values&) {
+      {"build", {BuildHelp().c_str(), 2, 2, {"--force"}, {}, [](const Args& a, const Flags& f, const Values&) {
                    return spw::season::Build(a[0], a[1], f.contains("--force"));
                  }}},
       {"dump", {kDumpHelp, 2, 2, {"--force", "--strict"}, {}, [](const Args& a, const Flags& f, const Values&) {
@@ -305,7 +327,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (args[0] == "--help" || args[0] == "-h") {
-    std::cout << kOverview << "\n" << kBuildHelp;
+    std::cout << kOverview << "\n" << BuildHelp();
     return 0;
   }
   if (args[0] == "--version") {

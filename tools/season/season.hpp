@@ -47,10 +47,6 @@ inline const std::array<const char*, 8> kSourceFiles = {
     "teams.csv",    "weeks.csv",      "schedule.csv", "playoffs.csv", "lastseason_weeks.csv",
     "lastseason.csv", "help.txt",     "opening.txt"};
 
-inline const std::array<int16_t, 35> kRequiredTopics = {
-    10,  20,  30,  33,  37,  40,  50,  60,  80,  90,  100, 105, 106, 107, 108, 109, 110, 120,
-    130, 150, 160, 170, 190, 200, 210, 220, 223, 225, 227, 230, 240, 245, 250, 255, 260};
-
 inline constexpr std::array<uint8_t, 7> kScreenHeader = {0xFD, 0x00, 0xB8, 0x00, 0x00, 0xA0, 0x0F};
 inline constexpr int kNewTeamA = 4;   // the league's two new teams: no last season
 inline constexpr int kNewTeamB = 14;

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "season.hpp"
+#include "ui/helpfile.hpp"
 #include "ui/platform/cp437.hpp"
 
 namespace spw::season {
@@ -562,18 +563,23 @@ void ParseHelp(const Input& in, Season& s, Errors& errors) {
         break;
       }
     }
-    if (text.size() > 69)
-      errors.Add(file, line.number, "line is " + std::to_string(text.size()) + " characters, at most 69");
+    if (text.size() > kHelpLineWidth)
+      errors.Add(file, line.number, "line is " + std::to_string(text.size()) + " characters, at most " +
+                                        std::to_string(kHelpLineWidth));
     if (text.starts_with("|")) errors.Add(file, line.number, "a line may not start with '|'");
     s.help.back().lines.push_back(text);
   }
   closeSection();
   for (size_t k = 0; k < s.help.size(); ++k) {
-    if (s.help[k].lines.size() > 85)
-      errors.Add(file, sectionStart[k], "section has " + std::to_string(s.help[k].lines.size()) +
-                                            " lines, at most 85 (the two hidden lines included)");
+    const auto& lines = s.help[k].lines;
+    if (lines.size() > kHelpSectionLines)
+      errors.Add(file, sectionStart[k], "section has " + std::to_string(lines.size()) + " lines, at most " +
+                                            std::to_string(kHelpSectionLines) + " (the two hidden lines included)");
+    // The viewer never shows a section's first two lines: text there would be lost.
+    if (lines.size() < 3 || IsBlank(lines[0]) || !IsBlank(lines[1]))
+      errors.Add(file, sectionStart[k], "a section is a title line, a blank line (neither is shown), then its text");
   }
-  for (int16_t topic : kRequiredTopics) {
+  for (HelpTopic topic : kRequiredHelpTopics) {
     if (!topicLine.contains(topic))
       errors.Add(file, 0, "no section for topic " + std::to_string(topic) + ", which the program asks for");
   }

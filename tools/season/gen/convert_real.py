@@ -16,6 +16,8 @@ import os
 import re
 import sys
 
+import season_rules as rules
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 FACTS_DIR = os.path.normpath(os.path.join(HERE, "..", "facts"))
 DATA_DIR = os.path.normpath(os.path.join(HERE, "..", "data"))
@@ -24,8 +26,6 @@ RESULTS_FACTS = "nfl-1994-results.csv"
 SCHEDULE_HEADER = "week,date,visitor,home"
 RESULTS_HEADER = ("week,date,visitor,home,visitor_points,visitor_rush_yards,visitor_pass_yards,"
                   "visitor_turnovers,home_points,home_rush_yards,home_pass_yards,home_turnovers")
-GAME_COLUMNS = ("week,visitor,home,line,visitor_points,visitor_rush,visitor_pass,visitor_turnovers,"
-                "home_points,home_rush,home_pass,home_turnovers")
 
 # The 30 teams of 1995 as the facts name them: the stored name (the city, at most 13
 # characters) and the division as it stood in 1995: 1 American East, 2 American Central,
@@ -50,21 +50,11 @@ TEAMS_1995 = {
 # The two franchises that moved after 1994: their 1994 games are their 1995 teams' last season.
 MOVED = {"Los Angeles Rams": "St. Louis Rams", "Los Angeles Raiders": "Oakland Raiders"}
 NEW_TEAMS = ("Carolina Panthers", "Jacksonville Jaguars")  # first played in 1995
-NEW_TEAM_NUMBERS = (4, 14)  # where the program expects them
 
 HOME_FIELD = 3
-NO_LINE = "NL"
-# The playoff rounds are not in the facts: their Sundays and captions stay as the program has
-# always shipped them, and their teams are entered as the season goes.
-PLAYOFF_DATES = ["951231", "960107", "960114", "960128"]
-PLAYOFFS = [
-    (18, 1, "AFC Wild Card Game 1"), (18, 2, "AFC Wild Card Game 2"),
-    (18, 3, "NFC Wild Card Game 1"), (18, 4, "NFC Wild Card Game 2"),
-    (19, 1, "AFC Divisional Game 1"), (19, 2, "AFC Divisional Game 2"),
-    (19, 3, "NFC Divisional Game 1"), (19, 4, "NFC Divisional Game 2"),
-    (20, 1, "AFC Championship"), (20, 2, "NFC Championship"),
-    (21, 1, "Super Bowl XXX"),
-]
+# The playoff rounds (rules.PLAYOFF_DATES, rules.PLAYOFFS) are not in the facts: their Sundays
+# and captions stay as the program has always shipped them, and their teams are entered as the
+# season goes.
 SOURCE_NOTE = ("# Real %s: written by tools/season/gen/convert_real.py from tools/season/facts/%s"
                " (sources in its README).")
 
@@ -73,24 +63,15 @@ class FactsError(Exception):
     """The facts cannot be converted; args[0] is the list of "file:line: message" texts."""
 
 
-def name_order(name):
-    """Alphabetical as a reader files them: case ignored, "St." read as "Saint"."""
-    return ("Saint " + name[4:] if name.startswith("St. ") else name).lower()
-
-
 def team_numbers():
     """Full 1995 name -> team number: the stored names in alphabetical order."""
-    order = sorted(TEAMS_1995, key=lambda full: name_order(TEAMS_1995[full][0]))
+    order = sorted(TEAMS_1995, key=lambda full: rules.name_order(TEAMS_1995[full][0]))
     numbers = {full: i + 1 for i, full in enumerate(order)}
-    for full, number in zip(NEW_TEAMS, NEW_TEAM_NUMBERS):
+    for full, number in zip(NEW_TEAMS, rules.NEW_TEAM_NUMBERS):
         if numbers[full] != number:
             raise FactsError(["team numbers: %s would be team %d, the program expects %d"
                               % (full, numbers[full], number)])
     return numbers
-
-
-def yymmdd(day):
-    return "%02d%02d%02d" % (day.year % 100, day.month, day.day)
 
 
 def week_sunday(day):
@@ -106,10 +87,7 @@ def week_sunday(day):
 
 def read_rows(text, file, header, errors):
     """(line number, fields) of the rows after the header."""
-    lines = text.split("\n")
-    if lines and lines[-1] == "":
-        lines.pop()
-    lines = [l[:-1] if l.endswith("\r") else l for l in lines]
+    lines = rules.lines_of(text)
     if not lines or lines[0].lstrip("\ufeff") != header:
         errors.append("%s:1: header must be '%s'" % (file, header))
         return []
@@ -173,33 +151,14 @@ def read_season(text, file, header, names, numbers, errors):
 
 
 def check_season(games, sundays, teams, file, division, label, errors):
-    """Each team 16 games in 16 weeks (one bye), weeks 1..17 on rising Sundays, division rivals
-    home and away (which also checks the division table against the facts)."""
+    """Weeks 1..17 on rising Sundays, and the league's rules of a season (which also check the
+    division table against the facts)."""
     weeks = sorted(sundays)
-    if weeks != list(range(1, 18)):
-        errors.append("%s: weeks %s, needs 1 to 17" % (file, weeks))
-    elif any(sundays[w] >= sundays[w + 1] for w in range(1, 17)):
+    if weeks != list(range(1, rules.WEEKS + 1)):
+        errors.append("%s: weeks %s, needs 1 to %d" % (file, weeks, rules.WEEKS))
+    elif any(sundays[w] >= sundays[w + 1] for w in range(1, rules.WEEKS)):
         errors.append("%s: the Sundays of the weeks do not rise" % file)
-    played = {t: {} for t in teams}
-    meetings = {}
-    for n, week, v, h, _ in games:
-        for t in (v, h):
-            if t not in played:
-                errors.append("%s:%d: %s has no season here" % (file, n, label(t)))
-            elif week in played[t]:
-                errors.append("%s:%d: %s plays twice in week %d (also line %d)"
-                              % (file, n, label(t), week, played[t][week]))
-            else:
-                played[t][week] = n
-        meetings.setdefault(frozenset((v, h)), []).append(h)
-    for t in teams:
-        if len(played[t]) != 16:
-            errors.append("%s: %s has %d games, needs 16" % (file, label(t), len(played[t])))
-    for a in teams:
-        for b in teams:
-            if a < b and division[a] == division[b] and sorted(meetings.get(frozenset((a, b)), [])) != [a, b]:
-                errors.append("%s: division rivals %s and %s do not meet home and away"
-                              % (file, label(a), label(b)))
+    errors += rules.check_season([g[:4] for g in games], teams, division, file, label)
 
 
 def convert(schedule_text, results_text):
@@ -223,10 +182,10 @@ def convert(schedule_text, results_text):
     check_season(games, sundays, sorted(division), SCHEDULE_FACTS, division, label, errors)
     last, last_sundays = read_season(results_text, RESULTS_FACTS, RESULTS_HEADER, names_1994,
                                      numbers, errors)
-    old_teams = sorted(t for t in division if t not in NEW_TEAM_NUMBERS)
+    old_teams = sorted(t for t in division if t not in rules.NEW_TEAM_NUMBERS)
     check_season(last, last_sundays, old_teams, RESULTS_FACTS, division, label, errors)
     for n, week, v, h, f in last:
-        if f[0] + f[4] + f[1] == 0:  # the program's test for a game that has been played
+        if not rules.counts_as_played(f[0], f[1], f[4]):
             errors.append("%s:%d: a game without points or visitor rushing yards reads as not played"
                           % (RESULTS_FACTS, n))
     if errors:
@@ -239,28 +198,28 @@ def convert(schedule_text, results_text):
             if w != week:
                 week = w
                 out.append("# week %d" % w)
-            out.append(",".join(str(x) for x in [w, v, h, NO_LINE] + (f if played else [0] * 8)))
+            out.append(",".join(str(x) for x in [w, v, h, rules.NO_LINE] + (f if played else [0] * 8)))
         return out
 
     this_note = SOURCE_NOTE % ("1995 schedule", SCHEDULE_FACTS)
     last_note = SOURCE_NOTE % ("1994 results", RESULTS_FACTS)
     by_number = sorted(TEAMS_1995, key=lambda full: numbers[full])
     files = {
-        "teams.csv": ["team,name,division,home_field", "# The 30 teams of 1995 in the divisions of 1995,"
+        "teams.csv": [rules.TEAMS_HEADER, "# The 30 teams of 1995 in the divisions of 1995,"
                       " numbered in the order of their names; home field 3 for every team."] +
                      ["%d,%s,%d,%d" % (numbers[full], TEAMS_1995[full][0], TEAMS_1995[full][1], HOME_FIELD)
                       for full in by_number],
-        "weeks.csv": ["week,date", this_note, "# Weeks 1-17: the Sunday of each week; 18-21: the playoff Sundays."] +
-                     ["%d,%s" % (w, yymmdd(sundays[w])) for w in range(1, 18)] +
-                     ["%d,%s" % (18 + k, d) for k, d in enumerate(PLAYOFF_DATES)],
-        "schedule.csv": [GAME_COLUMNS, this_note, "# No lines and no statistics yet: the games are still to be played."] +
+        "weeks.csv": [rules.WEEKS_HEADER, this_note, "# Weeks 1-17: the Sunday of each week; 18-21: the playoff Sundays."] +
+                     ["%d,%s" % (w, rules.yymmdd(sundays[w])) for w in range(1, rules.WEEKS + 1)] +
+                     ["%d,%s" % (rules.WEEKS + 1 + k, d) for k, d in enumerate(rules.PLAYOFF_DATES)],
+        "schedule.csv": [rules.GAME_HEADER, this_note, "# No lines and no statistics yet: the games are still to be played."] +
                         rows(games, False),
-        "playoffs.csv": ["week,game,caption,visitor,home,line",
+        "playoffs.csv": [rules.PLAYOFFS_HEADER,
                          "# The teams and lines are entered in the program as the playoffs come."] +
-                        ["%d,%d,%s,0,0,NL" % p for p in PLAYOFFS],
-        "lastseason_weeks.csv": ["week,date", last_note, "# The Sunday of each week."] +
-                                ["%d,%s" % (w, yymmdd(last_sundays[w])) for w in range(1, 18)],
-        "lastseason.csv": [GAME_COLUMNS, last_note,
+                        ["%d,%d,%s,0,0,%s" % (p + (rules.NO_LINE,)) for p in rules.PLAYOFFS],
+        "lastseason_weeks.csv": [rules.WEEKS_HEADER, last_note, "# The Sunday of each week."] +
+                                ["%d,%s" % (w, rules.yymmdd(last_sundays[w])) for w in range(1, rules.WEEKS + 1)],
+        "lastseason.csv": [rules.GAME_HEADER, last_note,
                            "# The facts have no closing lines: NL. The Los Angeles Rams and Raiders of 1994"
                            " are under their 1995 teams, St. Louis and Oakland."] + rows(last, True),
     }

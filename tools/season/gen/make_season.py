@@ -7,20 +7,32 @@
 The CSV files go to tests/fixtures/season; opening.txt, like help.txt, lives in
 tools/season/data and is shared with the real season that ships.
 
+The check builds the sources with spw-season (SPW_SEASON_BIN, else build/spw-season of this
+checkout), which holds every rule of their format, the help text's included; then it checks
+what this season promises besides.
+
 The output depends only on SEED below, so a run reproduces the committed files byte for byte.
 Only the Python standard library is used.
 """
 
+import datetime
 import os
 import random
-import re
+import subprocess
 import sys
+import tempfile
+
+import season_rules as rules
 
 SEED = 19950903
 HERE = os.path.dirname(os.path.abspath(__file__))
 DATA_DIR = os.path.normpath(os.path.join(HERE, "..", "data"))  # help.txt, opening.txt
 FIXTURE_DIR = os.path.normpath(os.path.join(HERE, "..", "..", "..", "tests", "fixtures", "season"))
 SHARED_FILES = ("help.txt", "opening.txt")
+SOURCE_FILES = ("teams.csv", "weeks.csv", "schedule.csv", "playoffs.csv", "lastseason_weeks.csv",
+                "lastseason.csv") + SHARED_FILES
+BUILDER = os.environ.get("SPW_SEASON_BIN") or os.path.normpath(
+    os.path.join(HERE, "..", "..", "..", "build", "spw-season"))
 
 
 def source_path(name):
@@ -29,7 +41,9 @@ def source_path(name):
 # ---------------------------------------------------------------------------------------------
 # The league
 
-# Team number = position in this list (alphabetical by stored name); division code 1..6.
+# Team number = position in this list (alphabetical by stored name); division code 1..6:
+# 1 American East, 2 American Central, 3 American West, 4 National East, 5 National Central,
+# 6 National West.
 TEAMS = [
     ("Arizona", 4), ("Atlanta", 6), ("Buffalo", 1), ("Carolina", 6), ("Chicago", 5),
     ("Cincinnati", 2), ("Cleveland", 2), ("Dallas", 4), ("Denver", 3), ("Detroit", 5),
@@ -39,9 +53,6 @@ TEAMS = [
     ("Philadelphia", 4), ("Pittsburgh", 2), ("St. Louis", 6), ("San Diego", 3),
     ("San Francisco", 6), ("Seattle", 3), ("Tampa Bay", 5), ("Washington", 4),
 ]
-NEW_TEAMS = (4, 14)
-DIVISION_NAMES = ["American East", "American Central", "American West",
-                  "National East", "National Central", "National West"]
 
 # Home-field points: 3 unless listed. Altitude and the loud domes get more, the new teams
 # and the half-empty stadiums less.
@@ -61,28 +72,7 @@ STRENGTH_1994 = {
     "Cincinnati": -1.0, "Houston": -1.3,
 }
 
-PLAYOFF_DATES = [951231, 960107, 960114, 960128]
-PLAYOFFS = [
-    (18, 1, "AFC Wild Card Game 1"), (18, 2, "AFC Wild Card Game 2"),
-    (18, 3, "NFC Wild Card Game 1"), (18, 4, "NFC Wild Card Game 2"),
-    (19, 1, "AFC Divisional Game 1"), (19, 2, "AFC Divisional Game 2"),
-    (19, 3, "NFC Divisional Game 1"), (19, 4, "NFC Divisional Game 2"),
-    (20, 1, "AFC Championship"), (20, 2, "NFC Championship"),
-    (21, 1, "Super Bowl XXX"),
-]
 BYE_WEEKS = range(4, 12)
-REQUIRED_TOPICS = [10, 20, 30, 33, 37, 40, 50, 60, 80, 90, 100, 105, 106, 107, 108, 109, 110,
-                   120, 130, 150, 160, 170, 190, 200, 210, 220, 223, 225, 227, 230, 240, 245,
-                   250, 255, 260]
-
-GAME_COLUMNS = ["week", "visitor", "home", "line", "visitor_points", "visitor_rush",
-                "visitor_pass", "visitor_turnovers", "home_points", "home_rush", "home_pass",
-                "home_turnovers"]
-NO_LINE = 1000
-
-
-def team_number(name):
-    return [t[0] for t in TEAMS].index(name) + 1
 
 
 def division_of(team):
@@ -91,18 +81,6 @@ def division_of(team):
 
 def conference_of(team):
     return (division_of(team) - 1) // 3
-
-
-def sunday_dates(first, count):
-    """YYMMDD numbers of count weekly dates from first (a 19xx date)."""
-    import datetime
-    y, m, d = 1900 + first // 10000, first // 100 % 100, first % 100
-    day = datetime.date(y, m, d)
-    out = []
-    for _ in range(count):
-        out.append((day.year % 100) * 10000 + day.month * 100 + day.day)
-        day += datetime.timedelta(days=7)
-    return out
 
 
 # ---------------------------------------------------------------------------------------------
@@ -222,16 +200,6 @@ def euler_orient(rng, pairs):
                 if i is not None:
                     out.append((frm, v))  # walked frm -> v: frm visits v
     return out
-
-
-def longest_run(seq):
-    best = run = 0
-    prev = None
-    for x in seq:
-        run = run + 1 if x == prev else 1
-        prev = x
-        best = max(best, run)
-    return best
 
 
 def make_schedule(rng, teams):
@@ -484,6 +452,7 @@ def opening_picture():
 # ---------------------------------------------------------------------------------------------
 # Writing
 
+
 def write_lines(name, lines):
     with open(source_path(name), "w", encoding="utf-8", newline="\n") as f:
         for line in lines:
@@ -491,28 +460,28 @@ def write_lines(name, lines):
 
 
 def game_line(row):
-    return ",".join("NL" if (i == 3 and x == NO_LINE) else str(x) for i, x in enumerate(row))
+    return ",".join(str(x) for x in row)
 
 
 def generate():
     os.makedirs(FIXTURE_DIR, exist_ok=True)
     rng = random.Random(SEED)
     note = "# Test season: made up by tools/season/gen/make_season.py (seed %d), not a real season." % SEED
-    write_lines("teams.csv", ["team,name,division,home_field", note] +
+    write_lines("teams.csv", [rules.TEAMS_HEADER, note] +
                 ["%d,%s,%d,%d" % (i + 1, n, d, home_field(i + 1)) for i, (n, d) in enumerate(TEAMS)])
-    dates = sunday_dates(950903, 17) + PLAYOFF_DATES
-    write_lines("weeks.csv", ["week,date", note] + ["%d,%06d" % (w + 1, d) for w, d in enumerate(dates)])
+    dates = rules.sundays(datetime.date(1995, 9, 3), rules.WEEKS) + rules.PLAYOFF_DATES
+    write_lines("weeks.csv", [rules.WEEKS_HEADER, note] + ["%d,%s" % (w + 1, d) for w, d in enumerate(dates)])
     all_teams = list(range(1, 31))
     games = make_schedule(rng, all_teams)
-    write_lines("schedule.csv", [",".join(GAME_COLUMNS), note] +
-                [game_line([w, v, h, NO_LINE] + [0] * 8) for w, v, h in games])
-    write_lines("playoffs.csv", ["week,game,caption,visitor,home,line", note] +
-                ["%d,%d,%s,0,0,NL" % p for p in PLAYOFFS])
-    write_lines("lastseason_weeks.csv", ["week,date", note] +
-                ["%d,%06d" % (w + 1, d) for w, d in enumerate(sunday_dates(940904, 17))])
-    old_teams = [t for t in all_teams if t not in NEW_TEAMS]
+    write_lines("schedule.csv", [rules.GAME_HEADER, note] +
+                [game_line([w, v, h, rules.NO_LINE] + [0] * 8) for w, v, h in games])
+    write_lines("playoffs.csv", [rules.PLAYOFFS_HEADER, note] +
+                ["%d,%d,%s,0,0,%s" % (p + (rules.NO_LINE,)) for p in rules.PLAYOFFS])
+    write_lines("lastseason_weeks.csv", [rules.WEEKS_HEADER, note] +
+                ["%d,%s" % (w + 1, d) for w, d in enumerate(rules.sundays(datetime.date(1994, 9, 4), rules.WEEKS))])
+    old_teams = [t for t in all_teams if t not in rules.NEW_TEAM_NUMBERS]
     old_games = make_schedule(rng, old_teams)
-    write_lines("lastseason.csv", [",".join(GAME_COLUMNS), note] +
+    write_lines("lastseason.csv", [rules.GAME_HEADER, note] +
                 [game_line(r) for r in last_season_games(rng, old_games)])
     pic, colors, leg = opening_picture()
     write_lines("opening.txt", pic + ["@colors"] +
@@ -520,281 +489,142 @@ def generate():
 
 
 # ---------------------------------------------------------------------------------------------
-# Checking: every rule of the builder's source formats, and the test season's own promises
-
-def cp437_ok(ch):
-    if 32 <= ord(ch) <= 126:
-        return True
-    try:
-        return ch.encode("cp437")[0] >= 128
-    except UnicodeEncodeError:
-        return False
-
+# Checking: the builder for the format of every source, then the test season's own promises.
+# The promises read sources that the builder has accepted.
 
 def read_text(name):
     with open(source_path(name), encoding="utf-8", newline="") as f:
-        text = f.read()
-    return [l[:-1] if l.endswith("\r") else l for l in text.split("\n")[:-1]] if text.endswith("\n") \
-        else [l[:-1] if l.endswith("\r") else l for l in text.split("\n")]
+        return f.read()
 
 
-def parse_csv(lines, header, errors, where):
-    if not lines or lines[0] != header:
-        errors.append("%s: the first line must be the header %r" % (where, header))
-        return []
-    rows = []
-    for n, line in enumerate(lines[1:], 2):
-        if line.startswith("#"):
-            continue
-        fields = line.split(",")
-        if len(fields) != header.count(",") + 1:
-            errors.append("%s line %d: %d fields" % (where, n, len(fields)))
-            continue
-        rows.append((n, fields))
-    return rows
+def builder_errors(texts):
+    """What spw-season build says of the sources (file name -> text), one line a problem."""
+    if not os.access(BUILDER, os.X_OK):
+        return ["%s: not found; build it (cmake --build build) or name it in SPW_SEASON_BIN" % BUILDER]
+    with tempfile.TemporaryDirectory(prefix="spw-season-check-") as tmp:
+        src, out = os.path.join(tmp, "src"), os.path.join(tmp, "out")
+        os.mkdir(src)
+        os.mkdir(out)
+        for name, text in texts.items():
+            with open(os.path.join(src, name), "w", encoding="utf-8", newline="") as f:
+                f.write(text)
+        run = subprocess.run([BUILDER, "build", src, out], capture_output=True, text=True,
+                             stdin=subprocess.DEVNULL)
+    errors = [l for l in run.stderr.splitlines() if l.strip()]
+    if run.returncode != 0 and not errors:
+        errors.append("spw-season build ended with status %d" % run.returncode)
+    return errors if run.returncode != 0 else []
 
 
-def as_int(text, lo, hi, errors, where):
-    if not re.fullmatch(r"-?\d+", text) or not lo <= int(text) <= hi:
-        errors.append("%s: %r is not a whole number from %d to %d" % (where, text, lo, hi))
-        return None
-    return int(text)
+def rows_of(lines):
+    """(line number, fields) of the data rows: the header, comments and blank lines left out."""
+    rows = [(n, l.split(",")) for n, l in enumerate(lines, 1) if l.strip() and not l.startswith("#")]
+    return rows[1:]
 
 
-def name_order(name):
-    """Alphabetical as a reader files them: case ignored, "St." read as "Saint"."""
-    return re.sub(r"^St\. ", "Saint ", name).lower()
-
-
-def check_teams(lines):
-    errors = []
-    rows = parse_csv(lines, "team,name,division,home_field", errors, "teams.csv")
-    if len(rows) != 30:
-        errors.append("teams.csv: %d teams, not 30" % len(rows))
-    names, divs = [], []
-    for i, (n, f) in enumerate(rows):
-        where = "teams.csv line %d" % n
-        if as_int(f[0], 1, 30, errors, where) != i + 1:
-            errors.append("%s: team %s out of order" % (where, f[0]))
-        if not 1 <= len(f[1]) <= 13 or not all(cp437_ok(c) for c in f[1]):
-            errors.append("%s: name %r must be 1-13 code page 437 characters" % (where, f[1]))
-        names.append(f[1])
-        divs.append(as_int(f[2], 1, 6, errors, where))
-        as_int(f[3], 0, 9, errors, where)
-    if sorted(names, key=name_order) != names:
-        errors.append("teams.csv: teams are not numbered in the order of their names")
-    for d in range(1, 7):
-        if d not in divs:
-            errors.append("teams.csv: division %d has no team" % d)
-    return errors
-
-
-def check_weeks(lines, name, count):
-    errors = []
-    rows = parse_csv(lines, "week,date", errors, name)
-    if len(rows) != count:
-        errors.append("%s: %d weeks, not %d" % (name, len(rows), count))
-    dates = []
-    for i, (n, f) in enumerate(rows):
-        where = "%s line %d" % (name, n)
-        if as_int(f[0], 1, count, errors, where) != i + 1:
-            errors.append("%s: week %s out of order" % (where, f[0]))
-        d = f[1]
-        if not re.fullmatch(r"\d{6}", d) or not 1 <= int(d[2:4]) <= 12 or not 1 <= int(d[4:]) <= 31:
-            errors.append("%s: %r is not a YYMMDD date" % (where, d))
-        else:
-            dates.append(int(d))
-    if dates != sorted(dates):
-        errors.append("%s: dates do not rise" % name)
-    return errors
-
-
-def parse_games(lines, name, errors):
+def parse_games(lines):
+    """(line, week, visitor, home, line in tenths or NO_LINE, the eight statistics) per game."""
     games = []
-    for n, f in parse_csv(lines, ",".join(GAME_COLUMNS), errors, name):
-        where = "%s line %d" % (name, n)
-        week = as_int(f[0], 1, 17, errors, where)
-        v = as_int(f[1], 1, 30, errors, where)
-        h = as_int(f[2], 1, 30, errors, where)
-        line = NO_LINE if f[3] == "NL" else as_int(f[3], -32768, 32767, errors, where)
-        stats = [as_int(x, -32768, 32767, errors, where) for x in f[4:]]
-        if None in (week, v, h, line) or None in stats:
-            continue
-        if v == h:
-            errors.append("%s: a team plays itself" % where)
-        games.append((n, week, v, h, line, stats))
+    for n, f in rows_of(lines):
+        line = rules.NO_LINE if f[3].strip() == rules.NO_LINE else int(f[3])
+        games.append((n, int(f[0]), int(f[1]), int(f[2]), line, [int(x) for x in f[4:]]))
     return games
 
 
-def check_season(games, teams, name):
-    """The rules of a season: 16 games and one bye (weeks 4-11) per team, one game a week,
-    division rivals home and away, other teams at most once, 8 home and 8 away."""
+def check_teams(lines):
+    names = [f[1] for _, f in rows_of(lines)]
+    if sorted(names, key=rules.name_order) != names:
+        return ["teams.csv: teams are not numbered in the order of their names"]
+    return []
+
+
+def check_dates(weeks, last_weeks):
     errors = []
-    per_team = {t: [] for t in teams}
+    if [f[1] for _, f in rows_of(weeks)] != rules.sundays(datetime.date(1995, 9, 3), rules.WEEKS) + rules.PLAYOFF_DATES:
+        errors.append("weeks.csv: the dates are not the 1995 Sundays and playoff dates")
+    if [f[1] for _, f in rows_of(last_weeks)] != rules.sundays(datetime.date(1994, 9, 4), rules.WEEKS):
+        errors.append("lastseason_weeks.csv: the dates are not the 1994 Sundays")
+    return errors
+
+
+def check_test_season(games, teams, file):
+    """The league's rules of a season, and what this one promises besides: every bye in weeks
+    4-11, 8 home games a team, teams of different divisions meeting at most once."""
+    division = {t: division_of(t) for t in range(1, 31)}
+    errors = rules.check_season([g[:4] for g in games], teams, division, file)
+    weeks = {t: set() for t in teams}
+    homes = {t: 0 for t in teams}
     pairs = {}
     for n, w, v, h, line, stats in games:
         for t in (v, h):
-            if t not in per_team:
-                errors.append("%s line %d: team %d has no season here" % (name, n, t))
-        if v in per_team and h in per_team:
-            per_team[v].append((w, "A"))
-            per_team[h].append((w, "H"))
-            pairs.setdefault(frozenset((v, h)), []).append(h)
-    for t, sched in per_team.items():
-        weeks = sorted(w for w, _ in sched)
-        if len(weeks) != 16:
-            errors.append("%s: team %d plays %d games" % (name, t, len(weeks)))
-        if len(set(weeks)) != len(weeks):
-            errors.append("%s: team %d plays twice in a week" % (name, t))
-        byes = set(range(1, 18)) - set(weeks)
-        if len(byes) != 1 or not byes <= set(BYE_WEEKS):
-            errors.append("%s: team %d has byes %s, not one in weeks 4-11" % (name, t, sorted(byes)))
-        homes = sum(1 for _, s in sched if s == "H")
-        if homes != 8:
-            errors.append("%s: team %d has %d home games" % (name, t, homes))
-    for a in teams:
-        for b in teams:
-            if a >= b:
-                continue
-            homes = pairs.get(frozenset((a, b)), [])
-            if division_of(a) == division_of(b):
-                if sorted(homes) != [a, b]:
-                    errors.append("%s: division rivals %d and %d do not meet home and away" % (name, a, b))
-            elif len(homes) > 1:
-                errors.append("%s: teams %d and %d meet %d times" % (name, a, b, len(homes)))
+            weeks.get(t, set()).add(w)
+        if h in homes:
+            homes[h] += 1
+        pairs.setdefault(frozenset((v, h)), []).append(n)
+    for t in teams:
+        byes = set(range(1, rules.WEEKS + 1)) - weeks[t]
+        if len(byes) == 1 and not byes <= set(BYE_WEEKS):
+            errors.append("%s: team %d has its bye in week %d, not in weeks 4-11" % (file, t, byes.pop()))
+        if homes[t] != 8:
+            errors.append("%s: team %d has %d home games, needs 8" % (file, t, homes[t]))
+    for pair, lines in pairs.items():
+        a, b = sorted(pair)
+        if division_of(a) != division_of(b) and len(lines) > 1:
+            errors.append("%s:%d: teams %d and %d meet again (line %d)" % (file, lines[1], a, b, lines[0]))
     return errors
 
 
 def check_schedule(lines):
-    errors = []
-    games = parse_games(lines, "schedule.csv", errors)
-    errors += check_season(games, list(range(1, 31)), "schedule.csv")
+    games = parse_games(lines)
+    errors = check_test_season(games, list(range(1, 31)), "schedule.csv")
     for n, w, v, h, line, stats in games:
-        if line != NO_LINE or any(stats):
-            errors.append("schedule.csv line %d: an unplayed game has a line or statistics" % n)
+        if line != rules.NO_LINE or any(stats):
+            errors.append("schedule.csv:%d: an unplayed game has a line or statistics" % n)
     return errors
 
 
 def check_last_season(lines):
-    errors = []
-    games = parse_games(lines, "lastseason.csv", errors)
-    errors += check_season(games, [t for t in range(1, 31) if t not in NEW_TEAMS], "lastseason.csv")
+    games = parse_games(lines)
+    errors = check_test_season(games, [t for t in range(1, 31) if t not in rules.NEW_TEAM_NUMBERS], "lastseason.csv")
     sides = []
     for n, w, v, h, line, stats in games:
-        where = "lastseason.csv line %d" % n
-        if line == NO_LINE or line % 5 or not -200 <= line <= 200:
-            errors.append("%s: closing line %d is not a half point within 20" % (where, line))
+        where = "lastseason.csv:%d" % n
+        if line == rules.NO_LINE or line % 5 or not -200 <= line <= 200:
+            errors.append("%s: closing line %s is not a half point within 20" % (where, line))
         for pts, rush, pas, to in (stats[0:4], stats[4:8]):
             sides.append((pts, rush, pas, to))
-            if pts in (1,) or not 0 <= pts <= 70 or not 0 <= rush <= 350 or not 0 <= pas <= 500 \
-                    or not 0 <= to <= 6:
+            if pts == 1 or not 0 <= pts <= 70 or not 0 <= rush <= 350 or not 0 <= pas <= 500 or not 0 <= to <= 6:
                 errors.append("%s: implausible figures %s" % (where, (pts, rush, pas, to)))
-            if rush == 0 and pts == 0:
-                errors.append("%s: a side without points or rushing yards reads as not played" % where)
+        if not rules.counts_as_played(stats[0], stats[1], stats[4]):
+            errors.append("%s: a game without points or visitor rushing yards reads as not played" % where)
     if sides:
         mean = [sum(s[i] for s in sides) / len(sides) for i in range(4)]
         for i, (lo, hi, what) in enumerate(((17, 23, "points"), (95, 125, "rushing yards"),
                                             (185, 235, "passing yards"), (1.3, 2.1, "turnovers"))):
             if not lo <= mean[i] <= hi:
                 errors.append("lastseason.csv: mean %s %.1f outside %s-%s" % (what, mean[i], lo, hi))
-        homefav = sum(1 for g in games if g[4] < 0) / len(games)
+        homefav = sum(1 for g in games if g[4] != rules.NO_LINE and g[4] < 0) / len(games)
         if not 0.5 <= homefav <= 0.8:
             errors.append("lastseason.csv: home teams favoured in %.0f%% of games" % (100 * homefav))
     return errors
 
 
 def check_playoffs(lines):
-    errors = []
-    rows = parse_csv(lines, "week,game,caption,visitor,home,line", errors, "playoffs.csv")
-    expect = [(18, 1), (18, 2), (18, 3), (18, 4), (19, 1), (19, 2), (19, 3), (19, 4), (20, 1),
-              (20, 2), (21, 1)]
-    if len(rows) != 11:
-        errors.append("playoffs.csv: %d games, not 11" % len(rows))
-    for (n, f), (w, g) in zip(rows, expect):
-        where = "playoffs.csv line %d" % n
-        if (f[0], f[1]) != (str(w), str(g)):
-            errors.append("%s: expected week %d game %d" % (where, w, g))
-        if not 1 <= len(f[2]) <= 24 or not all(cp437_ok(c) for c in f[2]):
-            errors.append("%s: caption %r must be 1-24 characters" % (where, f[2]))
-        as_int(f[3], 0, 30, errors, where)
-        as_int(f[4], 0, 30, errors, where)
-        if f[5] != "NL":
-            as_int(f[5], -32768, 32767, errors, where)
-    return errors
-
-
-def check_help(lines):
-    """Sections: ASCII 32-126, at most 69 characters a line, at most 85 lines with the two hidden
-    ones, no line starting with "|", every required topic once."""
-    errors = []
-    sections = []  # (topics, lines, first line number)
-    topics_run = None
-    for n, line in enumerate(lines, 1):
-        m = re.fullmatch(r"@topic (\d+)", line)
-        if m:
-            if topics_run is None or sections[-1][1]:
-                sections.append(([], [], n))
-            sections[-1][0].append(int(m.group(1)))
-            topics_run = True
-            continue
-        if line.startswith("@"):
-            errors.append("help.txt line %d: unknown directive %r" % (n, line))
-        if not sections:
-            if line and not line.startswith("#"):
-                errors.append("help.txt line %d: text outside a section" % n)
-            continue
-        sections[-1][1].append(line)
-        if line.startswith("#"):
-            errors.append("help.txt line %d: a '#' line inside a section would be shown" % n)
-        if len(line) > 69:
-            errors.append("help.txt line %d: %d characters" % (n, len(line)))
-        if any(not 32 <= ord(c) <= 126 for c in line):
-            errors.append("help.txt line %d: not plain ASCII" % n)
-        if line.startswith("|"):
-            errors.append("help.txt line %d: starts with '|'" % n)
-    seen = []
-    for topics, body, n in sections:
-        while body and not body[-1].strip():
-            body.pop()
-        if len(body) > 85:
-            errors.append("help.txt line %d: section of %d lines" % (n, len(body)))
-        if len(body) < 3 or not body[0].strip() or body[1].strip():
-            errors.append("help.txt line %d: a section starts with a title and a blank line" % n)
-        seen += topics
-    for t in REQUIRED_TOPICS:
-        if t not in seen:
-            errors.append("help.txt: no section for topic %d" % t)
-    for t in set(seen):
-        if seen.count(t) > 1:
-            errors.append("help.txt: topic %d has more than one section" % t)
-    return errors
+    want = [[str(w), str(g), caption, "0", "0", rules.NO_LINE] for w, g, caption in rules.PLAYOFFS]
+    if [f for _, f in rows_of(lines)] != want:
+        return ["playoffs.csv: not the 11 captioned games, teams not known yet and no line"]
+    return []
 
 
 def check_opening(lines):
-    errors = []
-    if len(lines) < 51 or lines[25] != "@colors":
-        return ["opening.txt: 25 picture lines, then '@colors'"]
     pic = lines[:25]
+    k = 26
     colors = {}
-    rest = lines[26:]
-    while rest and rest[0].startswith("@color "):
-        m = re.fullmatch(r"@color ([A-Za-z0-9]) (\d{1,3})", rest[0])
-        if not m or int(m.group(2)) > 255:
-            errors.append("opening.txt: bad legend line %r" % rest[0])
-        else:
-            colors[m.group(1)] = int(m.group(2))
-        rest = rest[1:]
-    leg = rest
-    if len(leg) != 25:
-        errors.append("opening.txt: %d legend lines, not 25" % len(leg))
-    for r, line in enumerate(pic, 1):
-        if len(line) != 80 or not all(cp437_ok(c) for c in line):
-            errors.append("opening.txt: picture row %d must be 80 code page 437 characters" % r)
-    for r, line in enumerate(leg, 1):
-        if len(line) != 80 or any(c not in colors for c in line):
-            errors.append("opening.txt: legend row %d must be 80 defined legend characters" % r)
-    if errors:
-        return errors
+    while lines[k].startswith("@color "):
+        colors[lines[k][7]] = int(lines[k][9:])
+        k += 1
+    leg = lines[k:k + 25]
+    errors = []
     attr = lambda r, c: colors[leg[r - 1][c - 1]]
     box = [pic[r - 1][23:55] for r in (2, 3, 4)]
     if not (box[0] == "╔" + "═" * 30 + "╗" and box[2] == "╚" + "═" * 30 + "╝"
@@ -811,31 +641,27 @@ def check_opening(lines):
     return errors
 
 
-def check_all():
-    errors = []
-    for name, check in (("teams.csv", check_teams),
-                        ("weeks.csv", lambda l: check_weeks(l, "weeks.csv", 21)),
-                        ("schedule.csv", check_schedule), ("playoffs.csv", check_playoffs),
-                        ("lastseason_weeks.csv", lambda l: check_weeks(l, "lastseason_weeks.csv", 17)),
-                        ("lastseason.csv", check_last_season), ("help.txt", check_help),
-                        ("opening.txt", check_opening)):
+def check_all(replaced=None):
+    """Every problem of the sources, the committed ones or these with some replaced (file
+    name -> text): the builder's first; the promises only of sources it accepts."""
+    texts = {}
+    for name in SOURCE_FILES:
         try:
-            lines = read_text(name)
+            texts[name] = read_text(name)
         except OSError as e:
-            errors.append("%s: %s" % (name, e))
-            continue
-        errors += check(lines)
-    weeks = read_text("weeks.csv")
-    want = sunday_dates(950903, 17) + PLAYOFF_DATES
-    got = [int(l.split(",")[1]) for l in weeks[1:] if not l.startswith("#")]
-    if got != want:
-        errors.append("weeks.csv: the dates are not the 1995 Sundays and playoff dates")
-    return errors
+            return ["%s: %s" % (name, e)]
+    texts.update(replaced or {})
+    errors = builder_errors(texts)
+    if errors:
+        return errors
+    lines = {name: rules.lines_of(text.lstrip("\ufeff")) for name, text in texts.items()}
+    return (check_teams(lines["teams.csv"]) + check_dates(lines["weeks.csv"], lines["lastseason_weeks.csv"]) +
+            check_schedule(lines["schedule.csv"]) + check_playoffs(lines["playoffs.csv"]) +
+            check_last_season(lines["lastseason.csv"]) + check_opening(lines["opening.txt"]))
 
 
 def summary():
-    lines = read_text("lastseason.csv")
-    games = parse_games(lines, "lastseason.csv", [])
+    games = parse_games(rules.lines_of(read_text("lastseason.csv")))
     sides = [g[5][0:4] for g in games] + [g[5][4:8] for g in games]
     mean = [sum(s[i] for s in sides) / len(sides) for i in range(4)]
     print("last season: %d games; means: points %.1f, rush %.1f, pass %.1f, turnovers %.2f"

@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
 """The checks of make_season.py catch the faults they exist for: each case takes the committed
-sources, breaks one rule and expects a complaint.   python3 -m unittest test_make_season"""
+sources, breaks one rule and expects a complaint.   python3 -m unittest test_make_season
+
+The format of the sources is the builder's to check (spw-season, named by SPW_SEASON_BIN);
+its own tests hold the cases of each rule. Here: that its complaints come through."""
 
 import unittest
 
 import make_season as ms
+import season_rules as rules
 
 
 def games_of(lines):
@@ -21,9 +25,40 @@ class SourcesPass(unittest.TestCase):
         self.assertEqual(ms.check_all(), [])
 
 
+class BuilderRules(unittest.TestCase):
+    def test_the_builders_complaints_come_through_with_their_place(self):
+        help_text = ms.read_text("help.txt")
+        long_line = "x" * 70
+        at = help_text.split("\n").index("@topic 20") + 4  # a shown line of that section
+        lines = help_text.split("\n")
+        lines[at - 1] = long_line
+        cases = [
+            ("help line of 70", {"help.txt": "\n".join(lines)}, "help.txt:%d: line is 70 characters, at most 69" % at),
+            # The builder's list of the topics the program asks for, not a copy of it.
+            ("topic 227 missing", {"help.txt": help_text.replace("@topic 227\n", "@topic 228\n")},
+             "help.txt: no section for topic 227"),
+            ("line of half a point", {"schedule.csv": ms.read_text("schedule.csv").replace(",NL,", ",3.5,", 1)},
+             "schedule.csv:3: line '3.5' must be whole tenths"),
+        ]
+        for what, replaced, message in cases:
+            with self.subTest(what):
+                errors = ms.check_all(replaced)
+                self.assertTrue(any(e.startswith(message) for e in errors), errors)
+
+    def test_a_missing_builder_fails_the_check(self):
+        saved = ms.BUILDER
+        ms.BUILDER = "/nonexistent/spw-season"
+        try:
+            errors = ms.check_all()
+        finally:
+            ms.BUILDER = saved
+        self.assertEqual(len(errors), 1)
+        self.assertIn("/nonexistent/spw-season: not found", errors[0])
+
+
 class SeasonRules(unittest.TestCase):
     def setUp(self):
-        self.header, self.rows = games_of(ms.read_text("schedule.csv"))
+        self.header, self.rows = games_of(rules.lines_of(ms.read_text("schedule.csv")))
 
     def errors(self, rows):
         return ms.check_schedule(rejoin(self.header, rows))
@@ -51,18 +86,18 @@ class SeasonRules(unittest.TestCase):
         def played_game(rows):
             rows[0][4] = "17"
 
-        def bad_line_text(rows):
-            rows[0][3] = "3.5"
+        def with_a_line(rows):
+            rows[0][3] = "-35"
 
         for fault in (second_game_in_week, dropped_game, bye_in_week_one,
-                      rivals_meet_at_one_home, played_game, bad_line_text):
+                      rivals_meet_at_one_home, played_game, with_a_line):
             with self.subTest(fault.__name__):
                 rows = [list(r) for r in self.rows]
                 fault(rows)
                 self.assertNotEqual(self.errors(rows), [])
 
     def test_last_season_figures(self):
-        header, rows = games_of(ms.read_text("lastseason.csv"))
+        header, rows = games_of(rules.lines_of(ms.read_text("lastseason.csv")))
         for column, value in ((4, "1"), (7, "9"), (3, "NL"), (3, "33"), (2, "4")):
             with self.subTest(column=column, value=value):
                 broken = [list(r) for r in rows]
@@ -70,49 +105,16 @@ class SeasonRules(unittest.TestCase):
                 self.assertNotEqual(ms.check_last_season(rejoin(header, broken)), [])
 
 
-class HelpRules(unittest.TestCase):
-    def setUp(self):
-        self.lines = ms.read_text("help.txt")
-
-    def test_broken_help_is_rejected(self):
-        first = self.lines.index("@topic 20") + 3  # a visible line of a section
-        cases = {
-            "line of 70": lambda l: l.__setitem__(first, "x" * 70),
-            "starts with bar": lambda l: l.__setitem__(first, "|lp"),
-            "not ascii": lambda l: l.__setitem__(first, "caf\u00e9"),
-            "topic missing": lambda l: l.__setitem__(l.index("@topic 227"), "@topic 228"),
-            "topic twice": lambda l: l.__setitem__(l.index("@topic 227"), "@topic 225"),
-            "no title": lambda l: l.__setitem__(l.index("@topic 20") + 2, "text"),
-            "86 lines": lambda l: l.__setitem__(slice(first, first), ["x"] * 80),
-        }
-        for name, fault in cases.items():
-            with self.subTest(name):
-                lines = list(self.lines)
-                fault(lines)
-                self.assertNotEqual(ms.check_help(lines), [])
-
-    def test_shared_section_and_trailing_blanks(self):
-        lines = ["# comment", "@topic 1", "@topic 2", "Title", "", "text", "", ""]
-        # Two topics share the section and the blank lines at its end are not counted:
-        # the only complaints are the required topics this tiny file lacks.
-        errors = ms.check_help(lines)
-        self.assertTrue(errors)
-        self.assertTrue(all(e.startswith("help.txt: no section for topic") for e in errors), errors)
-
-
 class OpeningRules(unittest.TestCase):
     def setUp(self):
-        self.lines = ms.read_text("opening.txt")
+        self.lines = rules.lines_of(ms.read_text("opening.txt"))
 
     def test_broken_picture_is_rejected(self):
         legend = self.lines.index("@colors") + 1 + sum(
             1 for l in self.lines if l.startswith("@color "))
         cases = {
-            "short row": lambda l: l.__setitem__(7, l[7][:79]),
-            "no cp437": lambda l: l.__setitem__(7, "\u20ac" + l[7][1:]),
             "box corner": lambda l: l.__setitem__(1, l[1][:23] + "+" + l[1][24:]),
             "shadow colour": lambda l: l.__setitem__(legend + 4, l[legend + 4][:30] + "k" + l[legend + 4][31:]),
-            "undefined legend": lambda l: l.__setitem__(legend, "?" + l[legend][1:]),
             "no status line": lambda l: l.__setitem__(24, " " * 80),
         }
         for name, fault in cases.items():

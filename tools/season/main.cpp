@@ -8,7 +8,12 @@
 #include <string>
 #include <vector>
 
+#include <signal.h>
+
+#include <cstdlib>
+
 #include "commands.hpp"
+#include "data/diskio.hpp"
 
 namespace {
 
@@ -290,6 +295,33 @@ const std::map<std::string, Command>& Commands() {
   return commands;
 }
 
+// For the kill tests: SPW_SEASON_KILL_AT=N stops the process with SIGKILL just before its N-th
+// call that changes the disk (an open, a write, a flush, a rename or a removal), as a kill at
+// that moment would.
+int& CallsBeforeKill() {
+  static int calls = 0;
+  return calls;
+}
+void CountCall() {
+  if (--CallsBeforeKill() == 0) raise(SIGKILL);
+}
+const spw::DiskCalls kKilledCalls = {
+    [](const char* path, int flags, mode_t mode) { return CountCall(), spw::SystemDiskCalls().open(path, flags, mode); },
+    [](int fd, const void* bytes, size_t count, off_t offset) {
+      return CountCall(), spw::SystemDiskCalls().pwrite(fd, bytes, count, offset);
+    },
+    [](int fd) { return CountCall(), spw::SystemDiskCalls().fsync(fd); },
+    [](int fd, off_t length) { return CountCall(), spw::SystemDiskCalls().ftruncate(fd, length); },
+    [](const char* from, const char* to) { return CountCall(), spw::SystemDiskCalls().rename(from, to); },
+    [](const char* path) { return CountCall(), spw::SystemDiskCalls().unlink(path); },
+};
+void KillAtCallAsked() {
+  const char* at = std::getenv("SPW_SEASON_KILL_AT");
+  if (at == nullptr || std::atoi(at) < 1) return;
+  CallsBeforeKill() = std::atoi(at);
+  spw::SetDiskCalls(&kKilledCalls);
+}
+
 int Usage(const char* text, const std::string& problem) {
   if (!problem.empty()) std::cerr << "spw-season: " << problem << "\n";
   std::cerr << text;
@@ -299,6 +331,7 @@ int Usage(const char* text, const std::string& problem) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  KillAtCallAsked();
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) {
     std::cout << kOverview;

@@ -50,8 +50,11 @@ status is 1 and nothing is written.
 It does not replace a file without being told: when OUT_DIR already holds any of the six
 files (a season directory's SCHED95P.DAT holds the games entered there), each one is named
 on standard error, the exit status is 1 and nothing is written. --force replaces them. The
-files are written under temporary names and renamed into place only when every one of them
-was written, so a failure leaves the files that were there as they were. While Spreadwise
+six are replaced together: each is written under a temporary name, a journal (.spw-journal)
+names them, and each is renamed over the file it replaces. A failure before the journal is
+down leaves the files that were there as they were; a command killed at any moment leaves
+the whole earlier set or the whole new one, which the next spw-season command in OUT_DIR, or
+Spreadwise started there, completes or takes back before it reads a file. While Spreadwise
 runs in OUT_DIR nothing is written and the exit status is 1.
 
 Sources (UTF-8 text, a byte-order mark allowed, LF or CRLF; a header line with exactly these
@@ -110,7 +113,8 @@ format cannot hold, differing copies of a game of last season, ...) is reported 
 standard error with where it is; then the exit status is 1 and nothing is written.
 
 Existing sources in OUT_DIR are named and kept unless --force replaces them; the set is
-written whole or not at all.
+written whole or not at all, as build writes its files. While Spreadwise runs in OUT_DIR
+nothing is written.
 )";
 
 const char* kImportHelp = R"(Usage: spw-season import CSV_FILE [SEASON_DIR]
@@ -135,7 +139,8 @@ Every line is checked before anything is written: known teams, a game that the s
 has in that week with that visitor and home team, numbers in range and no game twice. Each
 problem is reported as "file:line: what is wrong" on standard error, the exit status is 1
 and no file changes. Otherwise SCHED95P.DAT, BETS95P.DAT and PICKS95P.DAT are replaced
-together (all of them or none) and a line tells what was done, such as
+together (all of them or none, even when the import is killed: see build --help) and a line
+tells what was done, such as
   14 games of week 5 imported, 6 bets and 9 picks graded
 A game imported again replaces its statistics and grades its bets again.
 
@@ -180,7 +185,8 @@ numbers in plain decimal, spreads in points such as -3.5) into OUT_DIR:
               rows for each week with graded bets, then the rows of week "season" for the
               whole season. The vigorish is paid on lost bets; a push counts nowhere.
 Teams are given by their names. Files that OUT_DIR already holds are named and kept unless
---force replaces them; the set is written whole or not at all.
+--force replaces them; the set is written whole or not at all, as build writes its files.
+While Spreadwise runs in OUT_DIR nothing is written.
 )";
 
 const char* kCheckHelp = R"(Usage: spw-season check SEASON_DIR
@@ -192,8 +198,11 @@ that is not a whole number of records, a team's slots out of week order, a game 
 from its opponent's slots, bets and picks that name games the schedule does not have or
 hold values out of their ranges, settings in CONFIG.DAT outside theirs. Warnings are what
 a season in use can hold but that is worth a look, such as the two copies of a game that
-differ (after Data Entry for one of its teams only). The exit status is 1 when there is an
-error and 0 otherwise. It never changes a file.
+differ (after Data Entry for one of its teams only). A replacement of files that a command
+killed halfway left behind (.spw-journal, .spw-new.* files) is named with what the next
+command does with it: an error while the new files are not all in place, a warning when
+they are, or when the earlier files stand and only the leftovers are to go. The exit status
+is 1 when there is an error and 0 otherwise. It never changes a file.
 )";
 
 const char* kBacktestHelp = R"(Usage: spw-season backtest SEASON_DIR [--games N] [--last-year on|off] [--from-week W]

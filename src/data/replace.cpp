@@ -182,7 +182,8 @@ ReplaceOutcome Failed(Replaced result, const std::string& path, int error) {
 ReplaceOutcome ReplaceFiles(const std::string& dir, const std::vector<NewFile>& files) {
   if (files.empty()) return {};
   for (const NewFile& f : files) {
-    if (!PlainName(f.name) || IsTemporary(f.name) || f.name == kJournalName) return Failed(Replaced::kNone, Join(dir, f.name), EINVAL);
+    if (!PlainName(f.name) || IsTemporary(f.name) || f.name == kJournalName)
+      return Failed(Replaced::kNone, Join(dir, f.name), EINVAL);
     // A rename cannot put a file over a directory: found now, before anything is replaced.
     struct stat info {};
     if (::lstat(Join(dir, f.name).c_str(), &info) == 0 && S_ISDIR(info.st_mode))

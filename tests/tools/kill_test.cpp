@@ -64,8 +64,8 @@ struct Outcome {
 
 // Runs spw-season with args; killAt > 0 stops it at that call of the disk, delay >= 0 kills it
 // after that long. Its output goes to out (when given) or nowhere.
-Outcome SpwSeason(const std::vector<std::string>& args, int killAt, std::chrono::microseconds delay = std::chrono::microseconds(-1),
-            std::string* out = nullptr) {
+Outcome SpwSeason(const std::vector<std::string>& args, int killAt,
+                  std::chrono::microseconds delay = std::chrono::microseconds(-1), std::string* out = nullptr) {
   const fs::path capture = fs::temp_directory_path() / ("spw-kill-out-" + std::to_string(::getpid()));
   const pid_t child = ::fork();
   if (child == 0) {
@@ -145,7 +145,9 @@ class KillTest : public ::testing::Test {
          },
          [in](const fs::path& dir) { return std::vector<std::string>{"import", (in / "week1.csv").string(), dir.string()}; },
          {[out](const fs::path& dir) { return std::vector<std::string>{"export", dir.string(), out.string(), "--force"}; },
-          [in](const fs::path& dir) { return std::vector<std::string>{"import", "--lines", (in / "bad.csv").string(), dir.string()}; },
+          [in](const fs::path& dir) {
+            return std::vector<std::string>{"import", "--lines", (in / "bad.csv").string(), dir.string()};
+          },
           [](const fs::path& dir) { return std::vector<std::string>{"backtest", dir.string()}; }}},
         {"build --force",
          [](const fs::path& dir) {
@@ -156,7 +158,9 @@ class KillTest : public ::testing::Test {
            return std::vector<std::string>{"build", "--force", SPW_FIXTURE_SRC, dir.string()};
          },
          {[out](const fs::path& dir) { return std::vector<std::string>{"dump", dir.string(), out.string(), "--force"}; },
-          [broken](const fs::path& dir) { return std::vector<std::string>{"build", "--force", broken.string(), dir.string()}; }}},
+          [broken](const fs::path& dir) {
+            return std::vector<std::string>{"build", "--force", broken.string(), dir.string()};
+          }}},
     };
   }
 
@@ -219,8 +223,8 @@ TEST_F(KillTest, KilledAtEachCallOfItsReplacementLeavesTheOldSetOrTheNew) {
 }
 
 TEST_F(KillTest, KilledAtRandomMomentsLeavesTheOldSetOrTheNew) {
-  std::mt19937 random(std::getenv("SPW_KILL_SEED") != nullptr ? static_cast<unsigned>(std::atoi(std::getenv("SPW_KILL_SEED")))
-                                                             : 1u);
+  const char* seed = std::getenv("SPW_KILL_SEED");
+  std::mt19937 random(seed != nullptr ? static_cast<unsigned>(std::atoi(seed)) : 1u);
   for (const Case& c : Cases()) {
     SCOPED_TRACE(c.name);
     const fs::path dir = root_ / "season";

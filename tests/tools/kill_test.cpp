@@ -230,9 +230,14 @@ TEST_F(KillTest, KilledAtRandomMomentsLeavesTheOldSetOrTheNew) {
     const fs::path dir = root_ / "season";
     c.prepare(dir);
     const Files before = Listing(dir);
-    const auto started = std::chrono::steady_clock::now();
-    ASSERT_EQ(SpwSeason(c.command(dir), 0).status, 0);
-    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+    // The shortest of three whole runs: how long one takes here.
+    auto took = std::chrono::microseconds::max();
+    for (int k = 0; k < 3; ++k) {
+      c.prepare(dir);
+      const auto started = std::chrono::steady_clock::now();
+      ASSERT_EQ(SpwSeason(c.command(dir), 0).status, 0);
+      took = std::min(took, std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started));
+    }
     const Files after = Listing(dir);
     // Delays over the whole run and a little past it, most of them in its last part, where
     // the files are written.

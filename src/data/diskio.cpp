@@ -12,7 +12,7 @@ namespace {
 int SystemOpen(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
 int SystemRename(const char* from, const char* to) { return std::rename(from, to); }
 
-const DiskCalls kSystem = {SystemOpen, ::pwrite, ::fsync, ::ftruncate, SystemRename};
+const DiskCalls kSystem = {SystemOpen, ::pwrite, ::fsync, ::ftruncate, SystemRename, ::unlink};
 const DiskCalls* g_calls = &kSystem;
 
 }  // namespace

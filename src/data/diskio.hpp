@@ -1,5 +1,6 @@
 // The system calls through which the season files are written. Tests put in a layer that
-// fails them as a disk does: full, an input/output error, a write cut short, an open refused.
+// fails them as a disk does: full, an input/output error, a write cut short, an open refused,
+// a rename or a removal refused.
 #pragma once
 
 #include <sys/types.h>
@@ -12,6 +13,7 @@ struct DiskCalls {
   int (*fsync)(int fd);
   int (*ftruncate)(int fd, off_t length);
   int (*rename)(const char* from, const char* to);
+  int (*unlink)(const char* path);
 };
 
 const DiskCalls& Disk();

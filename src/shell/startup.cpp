@@ -13,6 +13,7 @@
 #include <ctime>
 
 #include "data/records.hpp"
+#include "data/replace.hpp"
 #include "data/seasonlock.hpp"
 #include "extras/colors.hpp"
 #include "handicap/settings.hpp"
@@ -217,6 +218,12 @@ void StartUp(const std::vector<std::string>& args) {
   Locate(16, 15);
   const std::string here = CurrentDirectory();
   if (LockSeasonDirectory() == SeasonLock::HeldElsewhere) AlreadyRunning(here);
+  // A season tool stopped while it replaced files here leaves them for us to finish or undo,
+  // before anything is read.
+  if (std::string path, why; !RecoverReplacement(".", path, why))
+    StartupError("Cannot Finish An Interrupted Update!",
+                 "spreadwise: files of " + here + " were being replaced when that was stopped, and it cannot be "
+                 "finished: " + path + ": " + why);
   std::string error, details;
   if (DiskWritable(drive) != -1) {
     error = "Disk Is Write Protected.  Please Correct ...";

@@ -20,6 +20,8 @@ enum class Fault : uint8_t {
   ShortWrite,   // half the record is written, then the disk is full
   SyncFails,    // the flush to the disk fails with EIO
   OpenRefused,  // the file cannot be opened for writing (EACCES)
+  RenameFails,  // a rename fails with EIO
+  UnlinkFails,  // a removal fails with EIO
 };
 
 inline const char* FaultName(Fault f) {
@@ -30,6 +32,8 @@ inline const char* FaultName(Fault f) {
     case Fault::ShortWrite: return "short write";
     case Fault::SyncFails: return "fsync EIO";
     case Fault::OpenRefused: return "open refused";
+    case Fault::RenameFails: return "rename EIO";
+    case Fault::UnlinkFails: return "unlink EIO";
   }
   return "?";
 }
@@ -38,7 +42,8 @@ inline const char* FaultName(Fault f) {
 inline const char* FaultReason(Fault f) {
   switch (f) {
     case Fault::NoSpace: case Fault::ShortWrite: return "No space left on device";
-    case Fault::IoError: case Fault::SyncFails: return "Input/output error";
+    case Fault::IoError: case Fault::SyncFails: case Fault::RenameFails: case Fault::UnlinkFails:
+      return "Input/output error";
     case Fault::OpenRefused: return "Permission denied";
     case Fault::None: break;
   }
@@ -49,14 +54,14 @@ class FaultyDisk {
  public:
   // Calls seen so far, by kind; a write counts each pwrite, an open only one for writing.
   struct Counts {
-    int writes = 0, syncs = 0, opens = 0;
+    int writes = 0, syncs = 0, opens = 0, renames = 0, unlinks = 0;
   };
 
   FaultyDisk(Fault fault, int at) {
     Self() = this;
     fault_ = fault;
     at_ = at;
-    static const DiskCalls kCalls = {Open, Write, Sync, SystemDiskCalls().ftruncate, SystemDiskCalls().rename};
+    static const DiskCalls kCalls = {Open, Write, Sync, SystemDiskCalls().ftruncate, Rename, Unlink};
     SetDiskCalls(&kCalls);
   }
   ~FaultyDisk() {
@@ -72,6 +77,8 @@ class FaultyDisk {
       case Fault::NoSpace: case Fault::IoError: case Fault::ShortWrite: return c.writes;
       case Fault::SyncFails: return c.syncs;
       case Fault::OpenRefused: return c.opens;
+      case Fault::RenameFails: return c.renames;
+      case Fault::UnlinkFails: return c.unlinks;
       case Fault::None: break;
     }
     return 0;
@@ -134,6 +141,22 @@ class FaultyDisk {
       return -1;
     }
     return SystemDiskCalls().fsync(fd);
+  }
+  static int Rename(const char* from, const char* to) {
+    FaultyDisk& d = *Self();
+    if (d.Due(Fault::RenameFails, ++d.counts.renames)) {
+      errno = EIO;
+      return -1;
+    }
+    return SystemDiskCalls().rename(from, to);
+  }
+  static int Unlink(const char* path) {
+    FaultyDisk& d = *Self();
+    if (d.Due(Fault::UnlinkFails, ++d.counts.unlinks)) {
+      errno = EIO;
+      return -1;
+    }
+    return SystemDiskCalls().unlink(path);
   }
 
   Fault fault_ = Fault::None;

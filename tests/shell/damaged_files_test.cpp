@@ -1,5 +1,6 @@
 // Season files that are damaged but readable: team numbers, weeks, lines and settings out of
-// range, a help index pointing past the end of SPW.TXT, an opening screen of the wrong size.
+// range, a help index pointing past the end of SPW.TXT, an opening screen of the wrong size,
+// the leftovers of a season tool killed while it replaced files.
 // For each, the program starts and every menu command opens, shows what it can and ends;
 // under the sanitizer build, which checks every container's bounds, none reads outside a table.
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "data/interrupted_replacement.hpp"
 #include "data/records.hpp"
 #include "data/season_fixture.hpp"
 #include "shell/child_process.hpp"
@@ -162,6 +164,22 @@ const std::vector<Damage>& Damages() {
       {"an opening screen too short", [] { WriteWhole("SPW-OPN.DAT", std::string(100, '\xB0')); }},
       {"an opening screen too long", [] { WriteWhole("SPW-OPN.DAT", std::string(9000, '\xDB')); }},
       {"an empty opening screen", [] { WriteWhole("SPW-OPN.DAT", ""); }},
+      // What a season tool killed halfway through an import leaves: start-up finishes it or
+      // takes it away before any command reads the files.
+      {"an import stopped with its journal down and one file renamed",
+       [] {
+         std::string schedule = ReadWhole(kScheduleFile);
+         Put16(schedule, static_cast<size_t>(GameRecordNumber(2, 0) - 1) * 24 + 2 * kVisitorPoints, 17);
+         testing::LayOutStoppedReplacement(".", {{kBetsFile, Fields({1, -1, 0, 19, 0, 2, 0, -1, -35, 110, 100})},
+                                                 {kScheduleFile, schedule}},
+                                           testing::Stopped::kHalfRenamed);
+       }},
+      {"an import stopped while it wrote its journal",
+       [] {
+         testing::LayOutStoppedReplacement(".", {{kBetsFile, Fields({1, -1, 0, 19, 0, 2, 0, -1, -35, 110, 100})},
+                                                 {kPicksFile, Fields({1, 0, 2, 19, 35, 0, -1, 11, 0, 0})}},
+                                           testing::Stopped::kWritingJournal);
+       }},
   };
   return kDamages;
 }
@@ -219,6 +237,8 @@ TEST_F(DamagedFilesTest, EveryCommandOpensAndEndsOnEveryDamagedFile) {
       ADD_FAILURE() << "start-up: " << e.what();
       continue;
     }
+    for (const auto& entry : fs::directory_iterator("."))
+      EXPECT_FALSE(entry.path().filename().string().starts_with(".spw-")) << entry.path() << " left after start-up";
     for (const MenuEntry& entry : MenuDispatch()) {
       if (entry.column == 6) continue;  // F10=Quit ends the program
       const int rows = entry.row == -1 ? 1 : entry.row;

@@ -1,8 +1,9 @@
 // Every command that writes, under a disk that fails at each of its writes in turn: a full
-// disk, an input/output error, a write cut short, a flush that fails, an open refused. Each
-// time the command shows its message in a window, the files are as they were before the step
-// that failed (a step being what the user confirmed at once), and no file holds a piece of a
-// record.
+// disk, an input/output error, a write cut short, a flush that fails, an open refused, a
+// rename or a removal that fails. Each time the command shows its message in a window, the
+// files are as they were before the step that failed (a step being what the user confirmed at
+// once), and no file holds a piece of a record. The season tool's replacement of whole files
+// goes through the same table.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -23,6 +24,8 @@
 #include "extras/colors.hpp"
 #include "handicap/commands.hpp"
 #include "reports/commands.hpp"
+#include "season/commands.hpp"
+#include "season/files.hpp"
 #include "shell/child_process.hpp"
 #include "shell/config.hpp"
 #include "shell/globalkeys.hpp"
@@ -38,8 +41,8 @@ using testing::Fault;
 using testing::FaultyDisk;
 
 const std::string kEnter = "\r", kEsc = "\x1b", kDown = Ext(scan::Down);
-constexpr std::array<Fault, 5> kFaults = {Fault::NoSpace, Fault::IoError, Fault::ShortWrite, Fault::SyncFails,
-                                          Fault::OpenRefused};
+constexpr std::array<Fault, 7> kFaults = {Fault::NoSpace,     Fault::IoError,     Fault::ShortWrite, Fault::SyncFails,
+                                          Fault::OpenRefused, Fault::RenameFails, Fault::UnlinkFails};
 
 using Files = std::map<std::string, std::string>;
 
@@ -288,6 +291,96 @@ TEST_F(DiskFaultsTest, EveryWritingCommandShowsTheFailureAndKeepsTheFiles) {
   };
   for (const Scenario& s : scenarios) injected += RunTable(s);
   std::printf("[ figures  ] disk faults: %d injected into %zu commands\n", injected, scenarios.size());
+  TearDown();  // the child removes its own scratch directory
+  });
+}
+
+// spw-season import and build --force under a disk that fails at each call of their
+// replacement of the files in turn (the temporaries, the journal, the renames, the flushes of
+// the directory, the journal's removal). The failure is told each time. Before the journal is
+// down the files are as they were; after, the new set counts, and once the next command has
+// opened the directory it is all in place. Either way nothing of the replacement is left.
+TEST_F(DiskFaultsTest, SeasonToolReplacesItsFilesWholeOrNotAtAllUnderEveryFault) {
+  testing::InChildProcess([this] {
+  struct ToolScenario {
+    const char* name;
+    std::function<void()> setUp;
+    std::function<int(const fs::path& dir)> run;
+  };
+  const std::vector<ToolScenario> scenarios = {
+      {"import",
+       [] {
+         WeekOneBets();
+         std::ofstream("../week1.csv") << "week,visitor,home,visitor_points,visitor_rush,visitor_pass,"
+                                          "visitor_turnovers,home_points,home_rush,home_pass,home_turnovers\n"
+                                          "1,2,19,17,150,200,2,24,95,250,1\n";
+       },
+       [](const fs::path& dir) { return season::Import(dir.parent_path() / "week1.csv", dir, false); }},
+      {"build --force", [] {}, [](const fs::path& dir) { return season::Build(SPW_SEASON_SRC, dir, true); }},
+  };
+  int injected = 0;
+  for (const ToolScenario& s : scenarios) {
+    // The run without faults: the calls it makes and the new set.
+    FreshSeason();
+    s.setUp();
+    const Files before = DirectoryFiles();
+    FaultyDisk::Counts clean;
+    {
+      FaultyDisk counting(Fault::None, 0);
+      ::testing::internal::CaptureStdout();
+      ASSERT_EQ(s.run(fs::current_path()), 0) << s.name;
+      ::testing::internal::GetCapturedStdout();
+      clean = counting.counts;
+    }
+    const Files after = DirectoryFiles();
+    ASSERT_NE(after, before);
+    int unchanged = 0, finishedLater = 0;
+    for (Fault fault : kFaults) {
+      for (int at = 1; at <= FaultyDisk::CallsOfKind(fault, clean); ++at) {
+        SCOPED_TRACE(std::string(s.name) + ", " + testing::FaultName(fault) + " at call " + std::to_string(at));
+        FreshSeason();
+        s.setUp();
+        const fs::path dir = fs::current_path();
+        int status = -1;
+        bool fired = false;
+        std::string told;
+        {
+          FaultyDisk disk(fault, at);
+          ::testing::internal::CaptureStdout();
+          ::testing::internal::CaptureStderr();
+          status = s.run(dir);
+          ::testing::internal::GetCapturedStdout();
+          told = ::testing::internal::GetCapturedStderr();
+          fired = disk.fired;
+        }
+        EXPECT_TRUE(fired);
+        ++injected;
+        const Files now = DirectoryFiles();
+        if (status != 0) {
+          EXPECT_EQ(status, 1);
+          EXPECT_NE(told.find(std::string(": cannot be written: ") + testing::FaultReason(fault)), std::string::npos) << told;
+          EXPECT_TRUE(now == before) << "a failed command changed the files";
+          ++unchanged;
+          continue;
+        }
+        // Told unless the new set is already all in place.
+        if (now != after) {
+          EXPECT_NE(told.find(std::string("not all put in place yet")), std::string::npos) << told;
+          EXPECT_NE(told.find(testing::FaultReason(fault)), std::string::npos) << told;
+          ++finishedLater;
+        }
+        ::testing::internal::CaptureStderr();
+        const bool recovered = season::RecoverBeforeReading(dir);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+        EXPECT_TRUE(recovered);
+        EXPECT_TRUE(DirectoryFiles() == after) << "the next command did not put the new set in place";
+      }
+    }
+    std::printf("[ figures  ] spw-season %s: %d opens, %d writes, %d flushes, %d renames, %d removals; of the faults, "
+                "%d left the files as they were, %d left the new set to the next command\n",
+                s.name, clean.opens, clean.writes, clean.syncs, clean.renames, clean.unlinks, unchanged, finishedLater);
+  }
+  std::printf("[ figures  ] spw-season: %d faults injected\n", injected);
   TearDown();  // the child removes its own scratch directory
   });
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "data/grading.hpp"
+#include "data/interrupted_replacement.hpp"
 #include "data/records.hpp"
 #include "shell/config.hpp"
 #include "shell/mainloop.hpp"
@@ -219,10 +220,44 @@ struct RunState {
   Files base, last;
   Grid before{};
   int16_t beforeScheme = 0;
+  bool stoppedLeft = false;  // a stopped replacement waits for the next start-up
+  Files expected;            // the bets and picks it must leave
 };
 RunState* g_run = nullptr;
 
 int Pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(g_run->random); }
+
+// Between two runs now and then (the flushes of its recovery are slow), what a season tool
+// killed while it imported leaves: a bet and a pick more, stopped at a random moment of their
+// replacement.
+void LeaveStoppedReplacement(RunState& r) {
+  if (Pick(0, 7) != 0) return;
+  Files next = r.last;
+  for (size_t at = next.bets.size(); at >= kBetRecordLength; at -= kBetRecordLength) {
+    const BetRecord b = BetFromBytes(reinterpret_cast<const uint8_t*>(next.bets.data()) + at - kBetRecordLength);
+    if (b.kind == 0) continue;  // a deleted bet is not one to add
+    next.bets += next.bets.substr(at - kBetRecordLength, kBetRecordLength);
+    break;
+  }
+  if (next.picks.size() >= kPickRecordLength) next.picks += next.picks.substr(next.picks.size() - kPickRecordLength);
+  const auto stopped = static_cast<testing::Stopped>(Pick(0, 4));
+  const bool counts = testing::LayOutStoppedReplacement(".", {{kBetsFile, next.bets}, {kPicksFile, next.picks}}, stopped);
+  r.expected = counts ? next : r.last;
+  r.stoppedLeft = true;
+}
+
+// Start-up finished it or took it away before it read a file: the bets and picks are all of
+// the new set or all of the earlier one, and nothing of the replacement is left.
+void CheckStoppedReplacementDone(RunState& r) {
+  if (!r.stoppedLeft) return;
+  r.stoppedLeft = false;
+  for (const auto& entry : fs::directory_iterator("."))
+    Require(!entry.path().filename().string().starts_with(".spw-"), "start-up left " + entry.path().filename().string());
+  Files now = TakeFiles();
+  Require(now.bets == r.expected.bets && now.picks == r.expected.picks,
+          "after start-up the bets and picks are neither the earlier set nor the new one");
+  r.last = now;
+}
 
 bool ExitQuestionShown() { return ScreenText(16, 31, 19) == "Exit Program? (Y/N)"; }
 
@@ -361,6 +396,7 @@ Result Run(const Options& options) {
       ++result.starts;
       try {
         StartUp({});
+        CheckStoppedReplacementDone(run);
         MainLoop();
       } catch (const ProgramEnded& e) {
         // F10=Quit ends the run through the menu: the settings it stored must be sound, and
@@ -370,6 +406,7 @@ Result Run(const Options& options) {
         Require(now.config.size() == 10, "CONFIG.DAT was not written at the end");
         CheckFiles(run.base, run.last, now);
         run.last = now;
+        LeaveStoppedReplacement(run);
       }
     }
   } catch (const EventsUsedUp&) {

@@ -1,7 +1,8 @@
 // A seeded run of random keys and mouse events through the real start-up and main loop on the
 // headless terminal, over a season with statistics, bets and picks, checking after every
-// command that the season files and the screen are sound. Shared by the unit tests and the
-// benchmark program.
+// command that the season files and the screen are sound. Between a quit and the next
+// start-up it leaves what a season tool killed halfway through an import would, and checks
+// that start-up finished or undid it. Shared by the unit tests and the benchmark program.
 #pragma once
 
 #include <cstdint>

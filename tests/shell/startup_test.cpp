@@ -11,7 +11,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
+#include "data/interrupted_replacement.hpp"
 #include "data/records.hpp"
 #include "shell/config.hpp"
 #include "shell/globalkeys.hpp"
@@ -409,6 +411,67 @@ TEST_F(StartUpTest, UnwritableDirectoryEndsWithTheWriteProtectMessage) {
   EXPECT_EQ(status, 1);
   EXPECT_EQ(ScreenText(17, 14, 52), "ERROR:  Disk Is Write Protected.  Please Correct ...");
   EXPECT_FALSE(fs::exists(dir_ / "LIKE-WOW.MAN"));
+}
+
+std::string FileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::map<std::string, std::string> DirectoryFiles() {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(".")) files[entry.path().filename().string()] = FileBytes(entry.path());
+  return files;
+}
+
+// A season tool stopped while it replaced files here: start-up finishes a whole journal's
+// renames, or removes a torn journal and the temporaries, before it reads a file. What it
+// reads (week 1's date, team 1's name) is then all of the new set or all of the earlier one,
+// and nothing of the replacement is left.
+TEST_F(StartUpTest, AReplacementStoppedHalfwayIsFinishedOrUndoneBeforeAFileIsRead) {
+  using testing::Stopped;
+  std::map<std::string, std::string> changed = {{"SCHED95P.DAT", FileBytes("SCHED95P.DAT")},
+                                                {"TEAMS95P.DAT", FileBytes("TEAMS95P.DAT")}};
+  ASSERT_EQ(changed["SCHED95P.DAT"].substr(60, 6), "950903");
+  ASSERT_EQ(changed["TEAMS95P.DAT"].substr(78, 13), "Arizona      ");
+  changed["SCHED95P.DAT"].replace(60, 6, "950902");
+  changed["TEAMS95P.DAT"].replace(78, 13, "Phoenix      ");
+  const auto before = DirectoryFiles();
+  auto after = before;
+  for (const auto& [name, bytes] : changed) after[name] = bytes;
+  for (Stopped stopped : {Stopped::kWritingTemporaries, Stopped::kWritingJournal, Stopped::kBeforeRenames,
+                          Stopped::kHalfRenamed, Stopped::kAllRenamed}) {
+    SCOPED_TRACE(static_cast<int>(stopped));
+    for (const auto& [name, bytes] : before) std::ofstream(name, std::ios::binary | std::ios::trunc) << bytes;
+    const bool counts = testing::LayOutStoppedReplacement(".", changed, stopped);
+    session_.reset();
+    Start()->PushKey("\r");
+    ASSERT_EQ(RunStartUp(), -1) << ExitMessage();
+    EXPECT_EQ(WeekDates()[1], counts ? 950902 : 950903);
+    EXPECT_EQ(TeamNames()[1], counts ? "Phoenix      " : "Arizona      ");
+    auto now = DirectoryFiles();
+    now.erase("CONFIG.DAT");  // made by the start-up
+    EXPECT_TRUE(now == (counts ? after : before));
+    CloseConfigFile();
+    fs::remove("CONFIG.DAT");
+  }
+}
+
+// One that cannot be finished (a directory stands where a file is to go) stops the program
+// before it reads anything, with where and why on standard error.
+TEST_F(StartUpTest, AStoppedReplacementThatCannotBeFinishedEndsTheRun) {
+  fs::remove("BETS95P.DAT");
+  fs::create_directory("BETS95P.DAT");
+  testing::LayOutStoppedReplacement(".", {{"BETS95P.DAT", std::string(22, '\0')}}, testing::Stopped::kBeforeRenames);
+  Start();
+  EXPECT_EQ(RunStartUp(), 1);
+  EXPECT_EQ(ScreenText(17, 14, 44), "ERROR:  Cannot Finish An Interrupted Update!");
+  EXPECT_EQ(ExitMessage(), "spreadwise: Cannot Finish An Interrupted Update!\nspreadwise: files of " + dir_.string() +
+                               " were being replaced when that was stopped, and it cannot be finished: "
+                               "./BETS95P.DAT: Is a directory");
+  EXPECT_TRUE(fs::exists(".spw-journal"));
+  EXPECT_FALSE(fs::exists("CONFIG.DAT"));
+  fs::remove("BETS95P.DAT");
 }
 
 TEST_F(StartUpTest, ExitQuestionNoGivesBackTheScreenYesWritesTheSettings) {

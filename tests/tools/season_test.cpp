@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/interrupted_replacement.hpp"
 #include "data/records.hpp"
 #include "ui/helpfile.hpp"
 
@@ -879,6 +880,63 @@ TEST_F(SeasonInUse, CheckNamesEveryProblemAndChangesNothing) {
   Write(Dir("damaged"), {{"BETS95P.DAT", good["BETS95P.DAT"] + "abc"}});
   EXPECT_EQ(Run("check " + Dir("damaged").string()), 1);
   EXPECT_TRUE(out_.ends_with("\n2 errors, 0 warnings\n")) << out_;
+}
+
+// A replacement stopped at each of its moments, as a killed command leaves it: check tells
+// what is left and what the next command does with it, and changes nothing; the next command
+// (one that reads the season, or one that would write it) leaves the whole new set or the
+// whole earlier one, and nothing else.
+TEST_F(SeasonInUse, CheckNamesAStoppedReplacementAndTheNextCommandFinishesIt) {
+  EXPECT_EQ(spw::testing::JournalChecksum("a"), 0xaf63dc4c8601ec8cULL) << "FNV-1a 64's published value";
+  using spw::testing::Stopped;
+  const Files before = Listing(Dir("dat"));
+  Files after = before;
+  after["SCHED95P.DAT"][12] = 5;                      // team 7's home-field points
+  after["BETS95P.DAT"][3 * 22 + 18] = 30;             // bet 4's amount
+  const std::map<std::string, std::string> changed = {{"BETS95P.DAT", after["BETS95P.DAT"]},
+                                                      {"SCHED95P.DAT", after["SCHED95P.DAT"]}};
+  const std::string next = "the next spw-season command here, or Spreadwise started here, ";
+  const std::string stopped = "a command was stopped while it replaced BETS95P.DAT and SCHED95P.DAT";
+  const std::string temporaries = ".spw-new.BETS95P.DAT.4242.1 and .spw-new.SCHED95P.DAT.4242.2";
+  const std::string undone = "left by a command stopped before its replacement of files was complete: the files are "
+                             "as they were, and " + next + "removes ";
+  struct Case {
+    Stopped stopped;
+    int status;
+    std::string line;
+  };
+  const std::vector<Case> cases = {
+      {Stopped::kWritingTemporaries, 0, ".spw-new.BETS95P.DAT.4242.1: warning: " + undone + temporaries},
+      {Stopped::kWritingJournal, 0, ".spw-journal: warning: " + undone + ".spw-journal, " +
+                                        ".spw-new.BETS95P.DAT.4242.1 and .spw-new.SCHED95P.DAT.4242.2"},
+      {Stopped::kBeforeRenames, 1, ".spw-journal: error: " + stopped + ", before the new BETS95P.DAT and SCHED95P.DAT "
+                                   "were put in place; " + next + "finishes the replacement"},
+      {Stopped::kHalfRenamed, 1, ".spw-journal: error: " + stopped + ", before the new SCHED95P.DAT was put in place; " +
+                                     next + "finishes the replacement"},
+      {Stopped::kAllRenamed, 0, ".spw-journal: warning: " + stopped + "; the new files are in place, and " + next +
+                                    "removes .spw-journal"},
+  };
+  const fs::path season = Dir("season");
+  for (size_t k = 0; k < cases.size(); ++k) {
+    const Case& c = cases[k];
+    SCOPED_TRACE(c.line);
+    fs::remove_all(season);
+    Write(season, before);
+    const bool counts = spw::testing::LayOutStoppedReplacement(season, changed, c.stopped);
+    const Files left = Listing(season);
+    EXPECT_EQ(Run("check " + season.string()), c.status) << out_;
+    EXPECT_NE(("\n" + out_).find("\n" + c.line + "\n"), std::string::npos) << out_;
+    EXPECT_EQ(Listing(season), left) << "check changed a file";
+    if (k % 2 == 0) {
+      EXPECT_EQ(Run("export " + season.string() + " " + Dir("csv").string() + " --force"), 0) << err_;
+    } else {
+      EXPECT_EQ(Run("import --lines " + (Dir("in") / "week1.csv").string() + " " + season.string()), 1);
+      EXPECT_NE(err_.find("no column 'spread'"), std::string::npos) << err_;
+    }
+    EXPECT_EQ(Listing(season), counts ? after : before);
+    EXPECT_EQ(Run("check " + season.string()), 0);
+    EXPECT_EQ(out_, "no problems found\n");
+  }
 }
 
 TEST_F(SeasonInUse, BacktestFromTheCommandLine) {

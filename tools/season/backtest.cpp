@@ -243,6 +243,7 @@ bool ReadTotals(const std::string& csv, const std::string& file, const SeasonDir
 }
 
 int Backtest(const fs::path& dir, const BacktestOptions& o) {
+  if (!RecoverBeforeReading(dir)) return 1;
   Errors errors;
   SeasonDir season;
   if (!LoadSeason(dir, SeasonNeeds{true, false, true}, season, errors)) {
@@ -272,7 +273,8 @@ int Backtest(const fs::path& dir, const BacktestOptions& o) {
     const fs::path where = o.csv.has_parent_path() ? o.csv.parent_path() : fs::path(".");
     const std::string file = o.csv.filename().string();
     const std::array<const char*, 1> names = {file.c_str()};
-    if (!TargetsFree(where, names, o.force) || !WriteFiles(where, FileSet{{file, BacktestCsv(season, games)}}))
+    SeasonWriteLock lock(where);
+    if (!lock.Free() || !TargetsFree(where, names, o.force) || !WriteFiles(where, FileSet{{file, BacktestCsv(season, games)}}))
       return 1;
   }
   std::cout << "Backtest of " << dir.string() << ": " << BacktestTable(games, settings, !o.totals.empty());

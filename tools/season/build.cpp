@@ -8,6 +8,7 @@
 namespace spw::season {
 
 int Build(const fs::path& src, const fs::path& out, bool force) {
+  if (!RecoverBeforeReading(src)) return 1;
   SeasonWriteLock lock(out);
   if (!lock.Free()) return 1;
   Errors errors;
@@ -22,9 +23,12 @@ int Build(const fs::path& src, const fs::path& out, bool force) {
 }
 
 int Dump(const fs::path& dat, const fs::path& out, bool force, bool strict) {
+  if (!RecoverBeforeReading(dat)) return 1;
   Errors errors;
   std::set<std::string> reported;
   FileSet files = ReadFiles(dat, kOutputFiles, errors, reported);
+  SeasonWriteLock lock(out);
+  if (!lock.Free()) return 1;
   bool free = TargetsFree(out, kSourceFiles, force);
   Season season;
   std::vector<CopyChoice> choices;

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "commands.hpp"
+#include "data/replace.hpp"
 #include "files.hpp"
 
 namespace spw::season {
@@ -368,6 +369,32 @@ void CheckHelpAndScreen(const File& index, const File& text, const File& screen,
     f.Error("SPW-OPN.DAT", "is " + std::to_string(screen.bytes.size()) + " bytes, needs 4007");
 }
 
+std::string Listed(const std::vector<std::string>& names) {
+  std::string text;
+  for (size_t k = 0; k < names.size(); ++k) text += (k == 0 ? "" : k + 1 == names.size() ? " and " : ", ") + names[k];
+  return text;
+}
+
+// What a command stopped while it replaced files left behind, and what the next one does
+// with it: check itself changes nothing.
+void CheckInterruptedReplacement(const fs::path& dir, Findings& f) {
+  const Leftovers left = FindLeftovers(dir.string());
+  if (!left.Any()) return;
+  const std::string next = "the next spw-season command here, or Spreadwise started here, ";
+  const std::string stopped = "a command was stopped while it replaced " + Listed(left.targets);
+  std::vector<std::string> pending;
+  for (const Leftovers::Move& m : left.toFinish) pending.push_back(m.target);
+  if (left.whole && !pending.empty()) {
+    f.Error(kJournalName, stopped + ", before the new " + Listed(pending) + (pending.size() == 1 ? " was" : " were") +
+                              " put in place; " + next + "finishes the replacement");
+  } else if (left.whole) {
+    f.Warning(kJournalName, stopped + "; the new files are in place, and " + next + "removes " + Listed(left.names));
+  } else {
+    f.Warning(left.names.front(), "left by a command stopped before its replacement of files was complete: the "
+                                  "files are as they were, and " + next + "removes " + Listed(left.names));
+  }
+}
+
 }  // namespace
 
 std::vector<std::string> CheckSeason(const fs::path& dir, int& errors) {
@@ -376,6 +403,7 @@ std::vector<std::string> CheckSeason(const fs::path& dir, int& errors) {
   if (::stat(dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
     f.Error(dir.string(), ::stat(dir.c_str(), &info) != 0 ? "cannot be read: " + Reason(errno) : "is not a directory");
   } else {
+    CheckInterruptedReplacement(dir, f);
     SeasonDir s;
     File schedule = Load(dir, kScheduleFile, true, f);
     File last = Load(dir, kLastSeasonFile, true, f);

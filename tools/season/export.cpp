@@ -144,6 +144,7 @@ FileSet ExportFiles(const SeasonDir& season, Errors& warnings) {
 }
 
 int Export(const fs::path& dir, const fs::path& out, bool force) {
+  if (!RecoverBeforeReading(dir)) return 1;
   Errors errors;
   SeasonDir season;
   const bool loaded = LoadSeason(dir, SeasonNeeds{false, true, false}, season, errors);
@@ -153,6 +154,8 @@ int Export(const fs::path& dir, const fs::path& out, bool force) {
   std::vector<const char*> names;
   for (const char* name : kExportFiles)
     if (files.contains(name) || !loaded) names.push_back(name);
+  SeasonWriteLock lock(out);
+  if (!lock.Free()) return 1;
   const bool free = TargetsFree(out, names, force);
   if (!loaded) {
     Report(errors);

@@ -11,6 +11,7 @@
 #include <iostream>
 #include <vector>
 
+#include "data/replace.hpp"
 #include "data/seasonlock.hpp"
 
 namespace spw::season {
@@ -125,83 +126,6 @@ bool TargetsFree(const fs::path& dir, std::span<const char* const> names, bool f
   return free;
 }
 
-namespace {
-
-// A name in dir that nothing holds yet, for a file of ours on its way in or out.
-fs::path SpareName(const fs::path& dir, const std::string& name, const char* suffix, int& counter) {
-  while (true) {
-    fs::path path = dir / ("." + name + "." + std::to_string(::getpid()) + "-" + std::to_string(++counter) + suffix);
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0) return path;
-  }
-}
-
-// Writes content to a new file of a name no other file has, and makes it reach the disk.
-// keepMode, when not 0, gives the new file the permission bits of the one it replaces.
-bool WriteTemporary(const fs::path& dir, const std::string& name, const std::string& content, int& counter,
-                    mode_t keepMode, fs::path& temp, std::string& why) {
-  Descriptor out;
-  for (int tries = 0; out.fd < 0; ++tries) {
-    temp = SpareName(dir, name, ".tmp", counter);
-    out.fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (out.fd < 0 && (errno != EEXIST || tries >= 100)) {
-      why = Reason(errno);
-      temp.clear();
-      return false;
-    }
-  }
-  if (keepMode != 0 && ::fchmod(out.fd, keepMode) != 0) {
-    why = Reason(errno);
-    return false;
-  }
-  size_t done = 0;
-  while (done < content.size()) {
-    ssize_t n = ::write(out.fd, content.data() + done, content.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      why = Reason(errno);
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  if (::fsync(out.fd) != 0 || !out.Close()) {
-    why = Reason(errno);
-    return false;
-  }
-  return true;
-}
-
-bool SyncDirectory(const fs::path& dir, std::string& why) {
-  Descriptor d(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (d.fd < 0 || ::fsync(d.fd) != 0) {
-    why = Reason(errno);
-    return false;
-  }
-  return true;
-}
-
-struct Placing {
-  fs::path target, temp, old;  // old: where the earlier file waits until the set is in place
-  bool placed = false;
-};
-
-// Puts back the earlier files of the placings done so far, or takes away the new ones that
-// had none; tells of an earlier file that could not be put back.
-void Restore(std::vector<Placing>& placings) {
-  for (Placing& p : placings) {
-    if (p.placed && p.old.empty()) {
-      ::unlink(p.target.c_str());
-    } else if (!p.old.empty() && ::rename(p.old.c_str(), p.target.c_str()) != 0) {
-      std::cerr << p.target.string() << ": the earlier file could not be put back (" << Reason(errno)
-                << "); it is kept as " << p.old.string() << "\n";
-    }
-    p.placed = false;
-    p.old.clear();
-  }
-}
-
-}  // namespace
-
 bool WriteFiles(const fs::path& dir, const FileSet& files, Replace replace) {
   std::error_code ec;
   fs::create_directories(dir, ec);
@@ -209,67 +133,67 @@ bool WriteFiles(const fs::path& dir, const FileSet& files, Replace replace) {
     std::cerr << dir.string() << ": cannot be written: " << ec.message() << "\n";
     return false;
   }
-  std::vector<Placing> placings;
-  int counter = 0;
-  bool ok = true;
+  std::vector<NewFile> set;
   for (const auto& [name, content] : files) {
-    Placing p;
-    p.target = dir / name;
-    std::string why;
-    mode_t keepMode = 0;
+    NewFile file{name, content, 0};
+    const fs::path target = dir / name;
     struct stat info {};
-    if (replace == Replace::kInPlace && ::stat(p.target.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+    if (replace == Replace::kInPlace && ::stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
       // A file the user made read-only is not replaced behind their back.
-      if (::access(p.target.c_str(), W_OK) != 0) {
-        std::cerr << p.target.string() << ": cannot be written: " << Reason(errno) << "\n";
-        ok = false;
-        break;
+      if (::access(target.c_str(), W_OK) != 0) {
+        std::cerr << target.string() << ": cannot be written: " << Reason(errno) << "\n";
+        return false;
       }
-      keepMode = info.st_mode & 07777;
+      file.mode = info.st_mode & 07777;
     }
-    if (!WriteTemporary(dir, name, content, counter, keepMode, p.temp, why)) {
-      std::cerr << p.target.string() << ": cannot be written: " << why << "\n";
-      if (!p.temp.empty()) ::unlink(p.temp.c_str());
-      ok = false;
+    set.push_back(std::move(file));
+  }
+  const ReplaceOutcome outcome = ReplaceFiles(dir.string(), set);
+  switch (outcome.result) {
+    case Replaced::kAll:
+      return true;
+    case Replaced::kNone:
+      std::cerr << outcome.path << ": cannot be written: " << outcome.reason << "\n";
+      return false;
+    case Replaced::kCommitted:
       break;
-    }
-    placings.push_back(p);
   }
-  for (size_t k = 0; ok && k < placings.size(); ++k) {
-    Placing& p = placings[k];
-    struct stat info {};
-    // A directory in the file's place stays; the rename below then fails and says why.
-    if (::lstat(p.target.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) {
-      fs::path old = SpareName(dir, p.target.filename().string(), ".old", counter);
-      if (::rename(p.target.c_str(), old.c_str()) != 0) {
-        std::cerr << p.target.string() << ": cannot be written: " << Reason(errno) << "\n";
-        ok = false;
-        break;
-      }
-      p.old = old;
-    }
-    if (::rename(p.temp.c_str(), p.target.c_str()) != 0) {
-      std::cerr << p.target.string() << ": cannot be written: " << Reason(errno) << "\n";
-      ok = false;
-      break;
-    }
-    p.placed = true;
-  }
-  std::string why;
-  if (ok && !SyncDirectory(dir, why)) {
-    std::cerr << dir.string() << ": cannot be written: " << why << "\n";
-    ok = false;
-  }
-  if (ok) {
-    for (const Placing& p : placings)
-      if (!p.old.empty()) ::unlink(p.old.c_str());
-    return true;
-  }
-  for (const Placing& p : placings)
-    if (!p.placed) ::unlink(p.temp.c_str());
-  Restore(placings);
-  SyncDirectory(dir, why);
+  // The journal holds the new set: every later reader of the directory finishes putting it
+  // in place before it reads, so it is written, only not yet all under its own names.
+  std::cerr << dir.string() << ": the new files are kept, but not all put in place yet (" << outcome.path << ": "
+            << outcome.reason << "); the next spw-season command in this directory, or Spreadwise started there, "
+            << "finishes it\n";
+  return true;
+}
+
+namespace {
+
+// Tells why an interrupted replacement in dir could not be finished; true when nothing is left.
+bool Recover(const fs::path& dir, const char* consequence) {
+  std::string path, why;
+  if (RecoverReplacement(dir.string(), path, why)) return true;
+  std::cerr << dir.string() << ": files were being replaced here when a command was stopped, and that cannot be "
+            << "finished (" << path << ": " << why << "); " << consequence << "\n";
   return false;
+}
+
+}  // namespace
+
+bool RecoverBeforeReading(const fs::path& dir) {
+  if (!FindLeftovers(dir.string()).Any()) return true;
+  switch (LockSeasonDirectory(dir.string())) {
+    case SeasonLock::HeldElsewhere:
+      std::cerr << dir.string() << ": its files are being replaced by a command running now; nothing was read\n";
+      return false;
+    case SeasonLock::Taken: {
+      const bool ok = Recover(dir, "nothing was read");
+      UnlockSeasonDirectory();
+      return ok;
+    }
+    case SeasonLock::Unsupported:
+      break;
+  }
+  return Recover(dir, "nothing was read");
 }
 
 // A directory not there yet (the write makes it) cannot be locked, and nobody runs in it.
@@ -281,10 +205,12 @@ SeasonWriteLock::SeasonWriteLock(const fs::path& dir) {
     case SeasonLock::HeldElsewhere:
       free_ = false;
       std::cerr << dir.string() << ": " << kAlreadyRunningText << " Quit it first; nothing was written.\n";
-      break;
+      return;
     case SeasonLock::Unsupported:
       break;
   }
+  // What a command stopped halfway left here is finished or undone before anything is read.
+  free_ = Recover(dir, "nothing was written");
 }
 
 SeasonWriteLock::~SeasonWriteLock() {

@@ -40,14 +40,23 @@ enum class Replace {
               // and each new file keeps the permissions of the one it replaces
 };
 
-// Every file goes to a temporary name first; only when all of them reached the disk are they
-// renamed into place, and a failure on the way puts every earlier file back: the set is
-// replaced whole or not at all. Failures are told on standard error.
+// The set replaces the files of dir all together or not at all, however the command ends
+// (data/replace.hpp): each new file is written under a temporary name, a journal names them,
+// and each is renamed over the one it replaces. Failures are told on standard error: false
+// when the files are as they were. Once the journal is down a failure leaves the set to be
+// finished by the next command or start of the program there: said, and true.
 bool WriteFiles(const fs::path& dir, const FileSet& files, Replace replace = Replace::kFreely);
 
+// Before a command reads dir: a replacement that a command stopped halfway left there is
+// finished or undone, under the directory's lock, so that what is read is one whole set.
+// false, told on standard error, when that cannot be done (nothing is to be read).
+bool RecoverBeforeReading(const fs::path& dir);
+
 // The season directory's lock, the one the program holds while it runs, held by a command
-// that writes season files into dir, so that the two never write one season at once. When
-// the program has it, Free() is false and the refusal is told on standard error.
+// that writes files into dir, so that the two never write one season at once. Taking it
+// finishes or undoes what a stopped command left (as RecoverBeforeReading). Free() is false,
+// the reason told on standard error, when the program has the lock or what was left cannot
+// be put right.
 class SeasonWriteLock {
  public:
   explicit SeasonWriteLock(const fs::path& dir);

@@ -1,6 +1,9 @@
 // spw-season: builds the season, help and opening screen files from their sources and
 // dumps them back; imports a week's statistics or lines, exports a season to CSV files,
 // checks a season directory and backtests the analysis over a season.
+#include <signal.h>
+
+#include <cstdlib>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -9,6 +12,7 @@
 #include <vector>
 
 #include "commands.hpp"
+#include "data/diskio.hpp"
 #include "ui/helpfile.hpp"
 
 namespace {
@@ -46,8 +50,11 @@ status is 1 and nothing is written.
 It does not replace a file without being told: when OUT_DIR already holds any of the six
 files (a season directory's SCHED95P.DAT holds the games entered there), each one is named
 on standard error, the exit status is 1 and nothing is written. --force replaces them. The
-files are written under temporary names and renamed into place only when every one of them
-was written, so a failure leaves the files that were there as they were. While Spreadwise
+six are replaced together: each is written under a temporary name, a journal (.spw-journal)
+names them, and each is renamed over the file it replaces. A failure before the journal is
+down leaves the files that were there as they were; a command killed at any moment leaves
+the whole earlier set or the whole new one, which the next spw-season command in OUT_DIR, or
+Spreadwise started there, completes or takes back before it reads a file. While Spreadwise
 runs in OUT_DIR nothing is written and the exit status is 1.
 
 Sources (UTF-8 text, a byte-order mark allowed, LF or CRLF; a header line with exactly these
@@ -108,7 +115,8 @@ format cannot hold, differing copies of a game of last season, ...) is reported 
 standard error with where it is; then the exit status is 1 and nothing is written.
 
 Existing sources in OUT_DIR are named and kept unless --force replaces them; the set is
-written whole or not at all.
+written whole or not at all, as build writes its files. While Spreadwise runs in OUT_DIR
+nothing is written.
 )";
 
 const char* kImportHelp = R"(Usage: spw-season import CSV_FILE [SEASON_DIR]
@@ -133,7 +141,8 @@ Every line is checked before anything is written: known teams, a game that the s
 has in that week with that visitor and home team, numbers in range and no game twice. Each
 problem is reported as "file:line: what is wrong" on standard error, the exit status is 1
 and no file changes. Otherwise SCHED95P.DAT, BETS95P.DAT and PICKS95P.DAT are replaced
-together (all of them or none) and a line tells what was done, such as
+together (all of them or none, even when the import is killed: see build --help) and a line
+tells what was done, such as
   14 games of week 5 imported, 6 bets and 9 picks graded
 A game imported again replaces its statistics and grades its bets again.
 
@@ -178,7 +187,8 @@ numbers in plain decimal, spreads in points such as -3.5) into OUT_DIR:
               rows for each week with graded bets, then the rows of week "season" for the
               whole season. The vigorish is paid on lost bets; a push counts nowhere.
 Teams are given by their names. Files that OUT_DIR already holds are named and kept unless
---force replaces them; the set is written whole or not at all.
+--force replaces them; the set is written whole or not at all, as build writes its files.
+While Spreadwise runs in OUT_DIR nothing is written.
 )";
 
 const char* kCheckHelp = R"(Usage: spw-season check SEASON_DIR
@@ -190,8 +200,11 @@ that is not a whole number of records, a team's slots out of week order, a game 
 from its opponent's slots, bets and picks that name games the schedule does not have or
 hold values out of their ranges, settings in CONFIG.DAT outside theirs. Warnings are what
 a season in use can hold but that is worth a look, such as the two copies of a game that
-differ (after Data Entry for one of its teams only). The exit status is 1 when there is an
-error and 0 otherwise. It never changes a file.
+differ (after Data Entry for one of its teams only). A replacement of files that a command
+killed halfway left behind (.spw-journal, .spw-new.* files) is named with what the next
+command does with it: an error while the new files are not all in place, a warning when
+they are, or when the earlier files stand and only the leftovers are to go. The exit status
+is 1 when there is an error and 0 otherwise. It never changes a file.
 )";
 
 const char* kBacktestHelp = R"(Usage: spw-season backtest SEASON_DIR [--games N] [--last-year on|off] [--from-week W]
@@ -312,6 +325,33 @@ const std::map<std::string, Command>& Commands() {
   return commands;
 }
 
+// For the kill tests: SPW_SEASON_KILL_AT=N stops the process with SIGKILL just before its N-th
+// call that changes the disk (an open, a write, a flush, a rename or a removal), as a kill at
+// that moment would.
+int& CallsBeforeKill() {
+  static int calls = 0;
+  return calls;
+}
+void CountCall() {
+  if (--CallsBeforeKill() == 0) raise(SIGKILL);
+}
+const spw::DiskCalls kKilledCalls = {
+    [](const char* path, int flags, mode_t mode) { return CountCall(), spw::SystemDiskCalls().open(path, flags, mode); },
+    [](int fd, const void* bytes, size_t count, off_t offset) {
+      return CountCall(), spw::SystemDiskCalls().pwrite(fd, bytes, count, offset);
+    },
+    [](int fd) { return CountCall(), spw::SystemDiskCalls().fsync(fd); },
+    [](int fd, off_t length) { return CountCall(), spw::SystemDiskCalls().ftruncate(fd, length); },
+    [](const char* from, const char* to) { return CountCall(), spw::SystemDiskCalls().rename(from, to); },
+    [](const char* path) { return CountCall(), spw::SystemDiskCalls().unlink(path); },
+};
+void KillAtCallAsked() {
+  const char* at = std::getenv("SPW_SEASON_KILL_AT");
+  if (at == nullptr || std::atoi(at) < 1) return;
+  CallsBeforeKill() = std::atoi(at);
+  spw::SetDiskCalls(&kKilledCalls);
+}
+
 int Usage(const char* text, const std::string& problem) {
   if (!problem.empty()) std::cerr << "spw-season: " << problem << "\n";
   std::cerr << text;
@@ -321,6 +361,7 @@ int Usage(const char* text, const std::string& problem) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  KillAtCallAsked();
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) {
     std::cout << kOverview;

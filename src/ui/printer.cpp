@@ -44,6 +44,7 @@ struct Spooler {
   int errors = -1;    // its standard error
   std::string errorText;
   int64_t sent = 0;   // bytes written into its input
+  bool cutShort = false;  // it ended before the program could send all of the report
   bool exited = false;
   int status = 0;     // from waitpid, once exited
 };
@@ -181,7 +182,7 @@ PrinterStatus Conclude() {
   DrainErrors();
   const bool cleanExit = WIFEXITED(s.status) && WEXITSTATUS(s.status) == 0;
   PrinterStatus result = PrinterStatus::Ready;
-  if (!cleanExit || unread > 0) {
+  if (!cleanExit || unread > 0 || s.cutShort) {
     result = PrinterStatus::SpoolerFailed;
     // The spooler's own words say it best; without them, what is known of its end.
     printer.problem = FirstErrorLine(s.errorText);
@@ -189,8 +190,10 @@ PrinterStatus Conclude() {
       printer.problem = "Spooler Stopped By Signal " + std::to_string(WTERMSIG(s.status));
     } else if (printer.problem.empty() && !cleanExit) {
       printer.problem = "Spooler Ended With Status " + std::to_string(WEXITSTATUS(s.status));
-    } else if (printer.problem.empty()) {
+    } else if (printer.problem.empty() && unread > 0) {
       printer.problem = "Spooler Read Only " + std::to_string(s.sent - unread) + " Of " + std::to_string(s.sent) + " Bytes";
+    } else if (printer.problem.empty()) {
+      printer.problem = "Spooler Ended Before The Report Did";
     }
   }
   CloseFd(s.input);
@@ -199,19 +202,25 @@ PrinterStatus Conclude() {
   return result;
 }
 
+// To the spooler and everything it started, which share its process group.
+void SignalGroup(pid_t pid, int sig) {
+  kill(-pid, sig);
+  kill(pid, sig);
+}
+
 // Stops a spooler that still runs, with everything it started, and reaps it.
 void StopSpooler() {
   Spooler& s = printer.spooler;
   if (s.pid > 1 && !SpoolerEnded()) {
-    kill(-s.pid, SIGTERM);
-    kill(-s.pid, SIGCONT);  // a stopped one must run to take the signal
+    SignalGroup(s.pid, SIGTERM);
+    SignalGroup(s.pid, SIGCONT);  // a stopped one must run to take the signal
     int64_t deadline = NowMs() + kStopGraceMs;
     while (!SpoolerEnded() && NowMs() < deadline) {
       DrainErrors();
       poll(nullptr, 0, 5);
     }
     if (!SpoolerEnded()) {
-      kill(-s.pid, SIGKILL);
+      SignalGroup(s.pid, SIGKILL);
       deadline = NowMs() + kStopGraceMs;
       while (!SpoolerEnded() && NowMs() < deadline) poll(nullptr, 0, 5);
       if (!SpoolerEnded()) printer.strays.push_back(s.pid);
@@ -225,8 +234,12 @@ void StopSpooler() {
 bool OpenSpooler(const std::string& command) {
   int in[2];
   int err[2];
-  if (pipe2(in, O_CLOEXEC) != 0) return false;
+  if (pipe2(in, O_CLOEXEC) != 0) {
+    printer.problem = ShownText(std::string("Spooler Not Started: ") + std::strerror(errno));
+    return false;
+  }
   if (pipe2(err, O_CLOEXEC) != 0) {
+    printer.problem = ShownText(std::string("Spooler Not Started: ") + std::strerror(errno));
     close(in[0]);
     close(in[1]);
     return false;
@@ -311,6 +324,8 @@ PrinterStatus OpenFile(const std::string& path) {
 PrinterStatus OpenDestination() {
   if (printer.fd >= 0) return PrinterStatus::Ready;
   if (printer.startFailed) return PrinterStatus::SpoolerFailed;
+  // A job whose spooler was left running is given up when the next one starts.
+  StopSpooler();
   ReapStrays();
   std::string dest = PrinterDestination();
   if (dest[0] != '|') return OpenFile(dest);
@@ -394,8 +409,11 @@ void PrinterWrite(int port, const std::string& text, int16_t& written) {
     if (printer.writeStatus == PrinterStatus::Ready) {
       accepted = SendBytes(text);
       // A spooler that has ended takes nothing more; one that runs may yet.
-      if (accepted < text.size()) {
-        printer.writeStatus = printer.spooler.pid > 0 && SpoolerEnded() ? PrinterStatus::SpoolerFailed : PrinterStatus::NotReady;
+      if (accepted < text.size() && printer.spooler.pid > 0 && SpoolerEnded()) {
+        printer.spooler.cutShort = true;
+        printer.writeStatus = PrinterStatus::SpoolerFailed;
+      } else if (accepted < text.size()) {
+        printer.writeStatus = PrinterStatus::NotReady;
       }
     }
   }

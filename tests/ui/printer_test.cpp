@@ -148,6 +148,11 @@ TEST_F(PrinterTest, SpoolerEndDecidesWhetherTheJobWasPrinted) {
     EXPECT_EQ(Slurp(dir_ / "out"), c.out);
     EXPECT_TRUE(NoChildren());  // the spooler is reaped, not left a zombie
   }
+  Use("|");
+  EXPECT_EQ(Send("x"), 0);
+  EXPECT_EQ(PrinterWriteStatus(), PrinterStatus::SpoolerFailed);
+  EXPECT_EQ(PrinterFinishJob(0), PrinterStatus::SpoolerFailed);
+  EXPECT_EQ(PrinterProblem(), "No Spooler Command After |");
 }
 
 TEST_F(PrinterTest, SpoolerThatHasEndedFailsTheJobOnceItsPipeIsFull) {
@@ -175,6 +180,15 @@ TEST_F(PrinterTest, SpoolerGivenUpIsStoppedAndReaped) {
     PrinterCancelJob();
     EXPECT_TRUE(NoChildren());
   }
+  // One left waiting on is given up when the next job starts.
+  Use("|exec sleep 60");
+  EXPECT_EQ(Send("first"), -1);
+  EXPECT_EQ(PrinterFinishJob(0), PrinterStatus::SpoolerBusy);
+  Use("|cat > out");
+  EXPECT_EQ(Send("second"), -1);
+  EXPECT_EQ(PrinterFinishJob(60000), PrinterStatus::Ready);
+  EXPECT_EQ(Slurp(dir_ / "out"), "second");
+  EXPECT_TRUE(NoChildren());
 }
 
 // Whatever the name says, a destination that is one of the season's files is never written,

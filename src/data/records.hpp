@@ -16,6 +16,14 @@ inline constexpr const char* kTeamsFile = "TEAMS95P.DAT";
 inline constexpr const char* kConfigFile = "CONFIG.DAT";
 inline constexpr const char* kBetsFile = "BETS95P.DAT";
 inline constexpr const char* kPicksFile = "PICKS95P.DAT";
+inline constexpr const char* kHelpIndexFile = "SPW.IDX";
+inline constexpr const char* kHelpTextFile = "SPW.TXT";
+inline constexpr const char* kOpeningScreenFile = "SPW-OPN.DAT";
+// Every file of a season directory that the program reads or writes. The directory itself
+// carries the lock that keeps a second program out, so no lock file is among them.
+inline constexpr std::array<const char*, 9> kSeasonFiles = {
+    kScheduleFile, kLastSeasonFile, kTeamsFile, kConfigFile, kBetsFile, kPicksFile,
+    kHelpIndexFile, kHelpTextFile, kOpeningScreenFile};
 
 inline constexpr int16_t NO_LINE = 1000;
 

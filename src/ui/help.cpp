@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "data/records.hpp"
 #include "ui/files.hpp"
 #include "ui/helpfile.hpp"
 #include "ui/services.hpp"
@@ -39,7 +40,7 @@ size_t FindTopic(int16_t topic) {
 void LoadSection(int16_t topic, Section& s) {
   size_t entry = FindTopic(topic);
   int16_t handle = -1;
-  FileOpen("SPW.TXT", handle);
+  FileOpen(kHelpTextFile, handle);
   if (handle == -1) {
     s.text[4] = " Help File < SPW.TXT > Is Not Found !";
     s.last = 5;
@@ -92,7 +93,7 @@ void LoadHelpIndex() {
   auto& index = HelpIndex();
   index.assign(1, HelpIndexEntry{});
   int16_t handle = -1;
-  FileOpen("SPW.IDX", handle);
+  FileOpen(kHelpIndexFile, handle);
   if (handle == -1) return;
   int32_t size = FileSize(handle);
   int32_t n = size > 0 && size <= kMaxHelpIndexBytes ? size / 6 : 0;

@@ -462,6 +462,15 @@ void UnreadKey(std::string key, bool withAlt) {
   Con().queue.push_front(InputEvent::Key(std::move(key), withAlt));
 }
 
+bool InputWaiting() {
+  Console& c = Con();
+  if (c.queue.empty()) {
+    Present(c);
+    c.term->Poll(0, c.queue);
+  }
+  return !c.queue.empty();
+}
+
 // A terminal reports Alt only with the key it modifies, so Alt counts as held for that key
 // alone: while it waits to be read, and after it has been read until the next read or until
 // a key without Alt is waiting (typed after Alt was let go, in the same burst or not).

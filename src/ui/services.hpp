@@ -65,6 +65,9 @@ std::string ReadKey();  // "", one character, or NUL + scan code; never waits fo
 std::string ReadKey(bool& withAlt);  // the same, and whether that key came with Alt held
 int16_t AltKeyDown();   // -1 while Alt is held (see services.cpp for how a terminal shows it)
 void UnreadKey(std::string key, bool withAlt = false);  // the next ReadKey returns it again
+// A key or mouse event has come in for ReadKey; never waits. For loops that have other work
+// to watch while they look out for a key.
+bool InputWaiting();
 void NumLockOn();
 void NumLockOff();
 void PrintScreenKey(int on);

@@ -1,6 +1,9 @@
 // The reports in the real program: the week's bets with scrolling and deleting, a printed
 // report read back from the printer file, a team's schedule and a division's turnovers.
 #include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cerrno>
 
 #include <cstdint>
 #include <filesystem>
@@ -43,10 +46,11 @@ class ReportsTest : public ProgramTest {
   void Write(const std::string& name, const std::string& bytes) {
     std::ofstream(Path(name), std::ios::binary) << bytes;
   }
-  // At the menu bar, with the printer going to PRINTOUT.TXT in the scratch directory.
-  std::unique_ptr<PtyScreen> Start() {
+  // At the menu bar, with the printer going to PRINTOUT.TXT in the scratch directory, or
+  // to the printer given.
+  std::unique_ptr<PtyScreen> Start(const std::string& printer = "") {
     LaunchSpec launch = ProgramSpec(dir_.Path());
-    launch.env.push_back("SPREADWISE_PRINTER=" + Path("PRINTOUT.TXT"));
+    launch.env.push_back("SPREADWISE_PRINTER=" + (printer.empty() ? Path("PRINTOUT.TXT") : printer));
     auto s = std::make_unique<PtyScreen>(launch);
     EXPECT_TRUE(s->Started()) << s->StartError();
     EXPECT_TRUE(s->WaitText(13, 16, kWelcome));
@@ -165,6 +169,54 @@ TEST_F(ReportsTest, PrintedReportsReachThePrinterFileByteForByte) {
   EXPECT_EQ(File("PRINTOUT.TXT"), bets + ledger);
   s->Send(" ");
   ASSERT_TRUE(s->WaitGone("Report Printed"));
+}
+
+TEST_F(ReportsTest, SpoolerThatFailsShowsWhyAndIsNotReportedPrinted) {
+  Write("BETS95P.DAT", SideBetOnNewOrleans(110));
+  auto s = Start("|nonexistent-spw-spooler");
+  const int bells = s->Bells();
+  ChooseReport(*s, 1, 1);
+  ASSERT_TRUE(s->WaitText(19, 18, "Any Key Sends The Whole Report Again"));
+  s->WaitSettled();
+  EXPECT_EQ(s->Text(14, 18, 23), "Printer Is Not Ready...");
+  EXPECT_TRUE(s->Blink(14, 18));
+  EXPECT_EQ(s->Text(13, 16, 1), "\u2554");  // the printing window stays, the box below it
+  EXPECT_EQ(s->Text(17, 16, 1), "\u2554");
+  EXPECT_EQ(s->Text(20, 64, 1), "\u255D");
+  const std::string why = s->Text(18, 18, 45);
+  EXPECT_NE(why.find("nonexistent-spw-spooler"), std::string::npos) << why;
+  EXPECT_NE(why.find("not found"), std::string::npos) << why;
+  EXPECT_GE(s->Bells(), bells + 2);
+
+  s->Send("x");  // sent again as a new job, which fails the same way
+  ASSERT_TRUE(s->WaitFor([&](const PtyScreen& p) { return p.Bells() >= bells + 4; }, kDefaultTimeoutMs, "two more tones"));
+  ASSERT_TRUE(s->WaitText(19, 18, "Any Key Sends The Whole Report Again"));
+  s->Send(keys::Esc);
+  ASSERT_TRUE(s->WaitGone("Any Key Sends"));
+  ASSERT_TRUE(s->WaitGone("Printer Is Not Ready"));
+  s->WaitSettled();
+  EXPECT_FALSE(s->Contains("Report Printed"));
+  EXPECT_TRUE(s->Contains("F1=Help"));
+}
+
+TEST_F(ReportsTest, SpoolerThatNeverReadsKeepsThePrintingWindowUpUntilGivenUp) {
+  Write("BETS95P.DAT", SideBetOnNewOrleans(110));
+  auto s = Start("|echo $$ > spooler.pid; exec sleep 60");
+  ChooseReport(*s, 1, 1);
+  // On the terminal while the spooler holds the job, long before its ten seconds are out.
+  ASSERT_TRUE(s->WaitText(14, 18, "Printing Bets Report...", 5000));
+  ASSERT_TRUE(s->WaitFor([&](const PtyScreen&) { return File("spooler.pid").ends_with("\n"); }, kDefaultTimeoutMs,
+                         "the spooler's process number"));
+  const pid_t spooler = static_cast<pid_t>(std::stol(File("spooler.pid")));
+  s->Send(keys::Esc);
+  ASSERT_TRUE(s->WaitGone("Printing Bets Report..."));
+  s->WaitSettled();
+  EXPECT_FALSE(s->Contains("Report Printed"));
+  EXPECT_FALSE(s->Contains("Printer Is Not Ready"));
+  // Stopped and reaped by the program: not even a zombie is left of it.
+  errno = 0;
+  EXPECT_EQ(kill(spooler, 0), -1);
+  EXPECT_EQ(errno, ESRCH);
 }
 
 TEST_F(ReportsTest, TeamScheduleWithItsRecordsInBothSeasons) {

@@ -1,8 +1,16 @@
 #include "reports/print.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -19,6 +27,11 @@ namespace {
 
 const std::string kPrinted = "Report Printed ...  Press Any Key To Continue";
 const std::string kNotReady = "Printer Is Not Ready...        ";
+
+std::string Padded(std::string text) {
+  text.resize(45, ' ');
+  return text;
+}
 
 class PrintReportTest : public ::testing::Test, protected HeadlessConsole {
  protected:
@@ -129,6 +142,163 @@ TEST_F(PrintReportTest, EscOrTheRightButtonAbandonsAndTheNextReportStillEjects) 
   seen_.clear();
   EXPECT_TRUE(Print(kReport, {Key(" ")}));
   EXPECT_EQ(TestPrinterBytes(), kReportBytes);  // with its form feed
+}
+
+// The real printer, a spooler command, run in a scratch directory.
+class SpoolerPrintTest : public PrintReportTest {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/spw-spooler-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    old_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+    if (const char* v = std::getenv("SPREADWISE_PRINTER")) saved_ = v;
+    StopTestPrinter();
+    // Something under the boxes, so that one that does not give the screen back shows.
+    background_ = PaintBusyScreen();
+    Locate(14, 18);
+  }
+  void TearDown() override {
+    PrinterCancelJob();
+    if (saved_) {
+      setenv("SPREADWISE_PRINTER", saved_->c_str(), 1);
+    } else {
+      unsetenv("SPREADWISE_PRINTER");
+    }
+    std::filesystem::current_path(old_);
+    std::filesystem::remove_all(dir_);
+  }
+  static void UseSpooler(const std::string& command) { setenv("SPREADWISE_PRINTER", ("|" + command).c_str(), 1); }
+  // The test process has no child left, running or waiting to be reaped.
+  static bool NoChildren() {
+    errno = 0;
+    return waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD;
+  }
+  std::string Out() const {
+    std::ifstream in(dir_ / "out", std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  // The box under the message line: its frame and its two lines.
+  struct Detail {
+    bool framed = false;
+    std::string first, second;
+  };
+  static Detail ReadDetail() {
+    return {ScreenCell(17, 16).ch == 0xC9 && ScreenCell(20, 64).ch == 0xBC && ScreenCell(18, 16).ch == 0xBA,
+            ScreenText(18, 18, 45), ScreenText(19, 18, 45)};
+  }
+  void ExpectScreenGivenBack() const {
+    for (int r = 15; r <= 25; ++r) {
+      for (int c = 1; c <= 80; ++c) ASSERT_EQ(ScreenCell(r, c), background_[static_cast<size_t>(CellIndex(r, c))]) << r << "," << c;
+    }
+  }
+  std::filesystem::path dir_, old_;
+  std::optional<std::string> saved_;
+  Grid background_{};
+};
+
+const std::vector<std::string> kLong = {"", std::string(70, 'A'), std::string(70, 'B'), "", "end"};
+const std::string kLongBytes = std::string(70, 'A') + "\r\n" + std::string(70, 'B') + "\r\n\r\n\r\nend\r\n\f";  // 154
+
+// A spooler that cannot run, fails or reads only part of the report has not printed it: the
+// not-ready prompt with the spooler's reason, nothing counted, no process left.
+TEST_F(SpoolerPrintTest, SpoolerFailuresAreNotReadyAndNotCounted) {
+  struct Case {
+    std::string command;
+    std::string problem;  // "" for the shell's own words on a missing command
+  };
+  for (const Case& c : std::vector<Case>{{"nonexistent-spw-spooler", ""},
+                                         {"exit 1", "Spooler Ended With Status 1"},
+                                         {"true", "Spooler Read Only 0 Of 154 Bytes"},
+                                         {"head -c 100", "Spooler Read Only 100 Of 154 Bytes"}}) {
+    SCOPED_TRACE(c.command);
+    UseSpooler(c.command);
+    seen_.clear();
+    term->tones.clear();
+    Detail detail;
+    int attr = 0;
+    HelpTopic topic = 0;
+    EXPECT_FALSE(Print(kLong, {[&] {
+      detail = ReadDetail();
+      attr = ScreenCell(14, 18).attr;
+      topic = State().helpTopic;
+      term->PushKey("\x1b");
+    }}));
+    ASSERT_EQ(seen_.size(), 1u);
+    EXPECT_EQ(seen_[0].substr(0, kNotReady.size()), kNotReady);
+    EXPECT_EQ(attr, colors_.textAttr + 128);
+    EXPECT_EQ(topic, 210);
+    EXPECT_EQ((std::vector<int>{750, 480}), term->tones);
+    EXPECT_TRUE(detail.framed);
+    if (c.problem.empty()) {
+      EXPECT_NE(detail.first.find("nonexistent-spw-spooler"), std::string::npos) << detail.first;
+      EXPECT_NE(detail.first.find("not found"), std::string::npos) << detail.first;
+    } else {
+      EXPECT_EQ(detail.first, Padded(c.problem));
+    }
+    EXPECT_EQ(detail.second, Padded("Any Key Sends The Whole Report Again"));
+    EXPECT_EQ(PrinterTimeout(), 20);
+    ExpectScreenGivenBack();
+    EXPECT_TRUE(NoChildren());
+  }
+  // Not one of them counted: the next report still gets its form feed.
+  UseTestPrinter(-1);
+  seen_.clear();
+  EXPECT_TRUE(Print(kReport, {Key(" ")}));
+  EXPECT_EQ(TestPrinterBytes(), kReportBytes);
+}
+
+// The spooler has gone, so a key sends all of the report again as a new job, never the rest.
+TEST_F(SpoolerPrintTest, RetryAfterASpoolerFailureSendsTheWholeReportAgain) {
+  UseSpooler("if [ -e tried ]; then cat >> out; else touch tried; head -c 10 >> out; fi");
+  Detail detail;
+  EXPECT_TRUE(Print(kLong, {[&] {
+                              detail = ReadDetail();
+                              term->PushKey("x");
+                            },
+                            Key(" ")}));
+  ASSERT_EQ(seen_.size(), 2u);
+  EXPECT_EQ(detail.first, Padded("Spooler Read Only 10 Of 154 Bytes"));
+  EXPECT_EQ(seen_[1], kPrinted);
+  EXPECT_EQ(Out(), kLongBytes.substr(0, 10) + kLongBytes);
+  EXPECT_TRUE(NoChildren());
+}
+
+// A spooler that never ends: after ten seconds the prompt, where a key waits on and Esc
+// stops it; the right button gives up while it is waited on.
+TEST_F(SpoolerPrintTest, SpoolerThatNeverEndsIsWaitedOnOrGivenUp) {
+  UseSpooler("exec sleep 60");
+  std::vector<Detail> details;
+  term->PushPause(182);  // ten seconds go by
+  EXPECT_FALSE(Print(kLong, {[&] {
+                               details.push_back(ReadDetail());
+                               term->PushKey(" ");
+                               term->PushPause(182);
+                             },
+                             [&] {
+                               details.push_back(ReadDetail());
+                               term->PushKey("\x1b");
+                             }}));
+  ASSERT_EQ(details.size(), 2u);
+  for (const Detail& d : details) {
+    EXPECT_TRUE(d.framed);
+    EXPECT_EQ(d.first, Padded("Spooler Has Not Finished After 10 Seconds"));
+    EXPECT_EQ(d.second, Padded("Any Key Waits Again, Esc Stops The Spooler"));
+  }
+  EXPECT_EQ(seen_[0].substr(0, kNotReady.size()), kNotReady);
+  ExpectScreenGivenBack();
+  EXPECT_TRUE(NoChildren());
+
+  // Given up before the ten seconds are out: no prompt at all.
+  term->PushMouse(20, 40, 2);
+  seen_.clear();
+  EXPECT_FALSE(Print(kLong, {}));
+  EXPECT_TRUE(NoChildren());
+  term->PushMouse(20, 40, 0);
+  (void)ReadKey();
 }
 
 }  // namespace

@@ -314,6 +314,49 @@ TEST_F(ReportScreenTest, StoppedPrinterPromptsInThePrintingWindow) {
   ExpectScreenGivenBack();
 }
 
+TEST_F(ReportScreenTest, PrintingWindowIsOnTheTerminalBeforeTheJobGoesOut) {
+  WriteBets({Bet(110)});
+  std::string shown;
+  WatchTestPrinter([&] {
+    if (!shown.empty()) return;
+    for (int c = 18; c < 18 + 23; ++c) shown += static_cast<char>(term->Shown()[static_cast<size_t>(CellIndex(14, c))].ch);
+  });
+  Steps({[&] { term->PushKey(" "); }});
+  ShowWeeklyReport(kToPrinter, kBetsReport, colors_);
+  EXPECT_EQ(shown, "Printing Bets Report...");
+  ExpectScreenGivenBack();
+}
+
+TEST_F(ReportScreenTest, SeasonFileAsThePrinterIsRefusedWithAMessage) {
+  WriteBets({Bet(110)});
+  std::ifstream in(kBetsFile, std::ios::binary);
+  const std::string before((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  StopTestPrinter();
+  const char* was = std::getenv("SPREADWISE_PRINTER");
+  const std::string saved = was != nullptr ? was : "";
+  setenv("SPREADWISE_PRINTER", (dir_ / "." / kBetsFile).c_str(), 1);  // another spelling of its name
+  std::string prompt, first, second;
+  Steps({[&] {
+    prompt = ScreenText(14, 18, 31);
+    first = ScreenText(18, 18, 45);
+    second = ScreenText(19, 18, 45);
+    term->PushKey(" ");
+  }});
+  ShowWeeklyReport(kToPrinter, kBetsReport, colors_);
+  if (was != nullptr) {
+    setenv("SPREADWISE_PRINTER", saved.c_str(), 1);
+  } else {
+    unsetenv("SPREADWISE_PRINTER");
+  }
+  EXPECT_EQ(prompt, "Printer Is Not Ready...        ");
+  EXPECT_EQ(first, "The Printer Is The Season File BETS95P.DAT   ");
+  EXPECT_EQ(second, "Not Printed.  Press Any Key To Continue      ");
+  std::ifstream after(kBetsFile, std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()), before);
+  ExpectScreenGivenBack();
+}
+
 TEST_F(ReportScreenTest, YearToDateOnTheScreenAndOnPaper) {
   WriteBets({Bet(110, -1), Bet(110, 1), Bet(500, -1, 6)});
   std::vector<std::string> rows;

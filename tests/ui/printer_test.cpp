@@ -1,7 +1,10 @@
 #include "ui/printer.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <chrono>
 #include <cstdlib>
@@ -10,7 +13,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
+#include <vector>
 
 namespace spw {
 namespace {
@@ -47,6 +50,11 @@ class PrinterTest : public ::testing::Test {
     int16_t written = 123;
     PrinterWrite(1, text, written);
     return written;
+  }
+  // The test process has no child left, running or waiting to be reaped.
+  static bool NoChildren() {
+    errno = 0;
+    return waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD;
   }
   static std::string Slurp(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -101,14 +109,130 @@ TEST_F(PrinterTest, SpoolerReceivesBytesByJobEnd) {
   EXPECT_EQ(Slurp(out), text + "tail");
 }
 
-TEST_F(PrinterTest, SpoolerThatExitsMakesWritesFail) {
-  Use("|true");
-  int16_t written = -1;
-  for (int k = 0; k < 300 && written == -1; ++k) {
-    written = Send("abc");  // the first writes may reach the pipe before true has gone
-    if (written == -1) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+// A spooler has printed a job only when it exits with status 0 having read all of it; its
+// first line of error output, made safe for the screen, says why not.
+TEST_F(PrinterTest, SpoolerEndDecidesWhetherTheJobWasPrinted) {
+  const std::string text = std::string(400, 'a') + std::string(600, 'b');  // 1000 bytes
+  struct Case {
+    std::string command;
+    PrinterStatus status;
+    std::string problem;  // "" when printed
+    std::string out;      // what the spooler passed on to the file "out"
+  };
+  const std::vector<Case> cases = {
+      {"cat > out", PrinterStatus::Ready, "", text},
+      {"cat > out; echo 'a warning only' >&2", PrinterStatus::Ready, "", text},
+      {"nonexistent-spw-spooler", PrinterStatus::SpoolerFailed, "nonexistent-spw-spooler", ""},
+      {"exit 1", PrinterStatus::SpoolerFailed, "Spooler Ended With Status 1", ""},
+      {"true", PrinterStatus::SpoolerFailed, "Spooler Read Only 0 Of 1000 Bytes", ""},
+      {"head -c 100 > out", PrinterStatus::SpoolerFailed, "Spooler Read Only 100 Of 1000 Bytes", text.substr(0, 100)},
+      {"cat > out; kill -TERM $$", PrinterStatus::SpoolerFailed, "Spooler Stopped By Signal 15", text},
+      // Only the first line that holds something, with its controls made harmless and its
+      // UTF-8 turned into the screen's code page.
+      {"printf '\\n  \\nlp: \\033[31mno\\tprinter\\007 caf\\303\\251\\r\\nsecond line\\n' >&2; exit 3",
+       PrinterStatus::SpoolerFailed, "lp: ?[31mno printer? caf\x82", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    fs::remove(dir_ / "out");
+    Use("|" + c.command);
+    EXPECT_EQ(Send(text.substr(0, 400)), -1);
+    EXPECT_EQ(Send(text.substr(400)), -1);  // taken by the pipe, whatever becomes of it
+    EXPECT_EQ(PrinterFinishJob(60000), c.status);
+    if (c.command == "nonexistent-spw-spooler") {
+      EXPECT_NE(PrinterProblem().find("nonexistent-spw-spooler"), std::string::npos) << PrinterProblem();
+      EXPECT_NE(PrinterProblem().find("not found"), std::string::npos) << PrinterProblem();
+    } else if (!c.problem.empty()) {
+      EXPECT_EQ(PrinterProblem(), c.problem);
+    }
+    EXPECT_EQ(Slurp(dir_ / "out"), c.out);
+    EXPECT_TRUE(NoChildren());  // the spooler is reaped, not left a zombie
   }
-  EXPECT_EQ(written, 0);
+  Use("|");
+  EXPECT_EQ(Send("x"), 0);
+  EXPECT_EQ(PrinterWriteStatus(), PrinterStatus::SpoolerFailed);
+  EXPECT_EQ(PrinterFinishJob(0), PrinterStatus::SpoolerFailed);
+  EXPECT_EQ(PrinterProblem(), "No Spooler Command After |");
+}
+
+TEST_F(PrinterTest, SpoolerThatHasEndedFailsTheJobOnceItsPipeIsFull) {
+  SetPrinterTimeout(1);
+  Use("|true");
+  const std::string block(100000, 'x');  // more than the pipe holds
+  ASSERT_GE(Send(block), 0);
+  // Until true has gone, a full pipe looks like a printer that is merely slow.
+  for (int k = 0; k < 1000 && PrinterWriteStatus() == PrinterStatus::NotReady; ++k) EXPECT_EQ(Send("0123456789"), 0);
+  EXPECT_EQ(PrinterWriteStatus(), PrinterStatus::SpoolerFailed);
+  EXPECT_EQ(PrinterFinishJob(0), PrinterStatus::SpoolerFailed);
+  EXPECT_TRUE(PrinterProblem().starts_with("Spooler Read Only 0 Of ")) << PrinterProblem();
+  EXPECT_TRUE(NoChildren());
+}
+
+// A spooler that never ends is stopped when its job is given up, however it treats SIGTERM:
+// one print after another leaves no process behind.
+TEST_F(PrinterTest, SpoolerGivenUpIsStoppedAndReaped) {
+  for (const std::string command : {"exec sleep 60", "trap '' TERM; sleep 60; sleep 60", "sleep 60 & wait", "exec sleep 60"}) {
+    SCOPED_TRACE(command);
+    Use("|" + command);
+    EXPECT_EQ(Send("a report\r\n\f"), -1);
+    EXPECT_EQ(PrinterFinishJob(0), PrinterStatus::SpoolerBusy);
+    EXPECT_EQ(PrinterFinishJob(20), PrinterStatus::SpoolerBusy);  // waiting on for the same job
+    PrinterCancelJob();
+    EXPECT_TRUE(NoChildren());
+  }
+  // One left waiting on is given up when the next job starts.
+  Use("|exec sleep 60");
+  EXPECT_EQ(Send("first"), -1);
+  EXPECT_EQ(PrinterFinishJob(0), PrinterStatus::SpoolerBusy);
+  Use("|cat > out");
+  EXPECT_EQ(Send("second"), -1);
+  EXPECT_EQ(PrinterFinishJob(60000), PrinterStatus::Ready);
+  EXPECT_EQ(Slurp(dir_ / "out"), "second");
+  EXPECT_TRUE(NoChildren());
+}
+
+// Whatever the name says, a destination that is one of the season's files is never written,
+// and one that the open would have made is not left behind.
+TEST_F(PrinterTest, SeasonFilesAreRefusedAsPrinters) {
+  const std::vector<std::string> season = {"SCHED95P.DAT", "TEAMS95P.DAT", "BETS95P.DAT", "PICKS95P.DAT", "SPW1994.DAT",
+                                           "CONFIG.DAT",   "SPW.IDX",      "SPW.TXT",     "SPW-OPN.DAT"};
+  for (const std::string& name : season) std::ofstream(dir_ / name, std::ios::binary) << "season " << name;
+  fs::create_symlink("TEAMS95P.DAT", dir_ / "printer-link");
+  fs::create_hard_link(dir_ / "SPW1994.DAT", dir_ / "printer-hard");
+  struct Case {
+    std::string destination;
+    std::string file;
+  };
+  std::vector<Case> cases;
+  for (const std::string& name : season) cases.push_back({name, name});
+  cases.push_back({"./SCHED95P.DAT", "SCHED95P.DAT"});
+  cases.push_back({(dir_ / "CONFIG.DAT").string(), "CONFIG.DAT"});
+  cases.push_back({"printer-link", "TEAMS95P.DAT"});
+  cases.push_back({"printer-hard", "SPW1994.DAT"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.destination);
+    Use(c.destination);
+    EXPECT_EQ(Send("report\r\n"), 0);
+    EXPECT_EQ(PrinterWriteStatus(), PrinterStatus::SeasonFile);
+    EXPECT_EQ(PrinterProblem(), "The Printer Is The Season File " + c.file);
+    EXPECT_EQ(PrinterFinishJob(0), PrinterStatus::Ready);
+  }
+  for (const std::string& name : season) EXPECT_EQ(Slurp(dir_ / name), "season " + name);
+  // A season file not made yet is not made by printing into it.
+  fs::remove(dir_ / "PICKS95P.DAT");
+  fs::create_symlink("PICKS95P.DAT", dir_ / "dangling-link");
+  for (const std::string destination : {"PICKS95P.DAT", "dangling-link"}) {
+    SCOPED_TRACE(destination);
+    Use(destination);
+    EXPECT_EQ(Send("report\r\n"), 0);
+    EXPECT_EQ(PrinterWriteStatus(), PrinterStatus::SeasonFile);
+    EXPECT_FALSE(fs::exists(dir_ / "PICKS95P.DAT"));
+  }
+  // Any other file is a printer.
+  Use("REPORT.TXT");
+  EXPECT_EQ(Send("report\r\n"), -1);
+  EXPECT_EQ(PrinterFinishJob(0), PrinterStatus::Ready);
+  EXPECT_EQ(Slurp(dir_ / "REPORT.TXT"), "report\r\n");
 }
 
 // The wait limit is in ticks: at the print's limit of 1 a destination that stops taking bytes
@@ -126,8 +250,11 @@ TEST_F(PrinterTest, StalledDestinationWaitsOnlyTheLimit) {
   }
   EXPECT_GE(written, 0);
   EXPECT_LT(written, 1000);
+  EXPECT_EQ(PrinterWriteStatus(), PrinterStatus::NotReady);  // still running: the job can go on
   // One wait of about 55 ms, never less; a busy machine may make it longer, so no upper bound.
   EXPECT_GE(elapsed, std::chrono::milliseconds(50));
+  PrinterCancelJob();
+  EXPECT_TRUE(NoChildren());
 }
 
 }  // namespace

@@ -348,6 +348,36 @@ TEST_F(ReportScreenTest, YearToDateOnTheScreenAndOnPaper) {
   ExpectScreenGivenBack();
 }
 
+// A named pipe or a directory in the place of the file a report reads: the report says so,
+// naming the file, instead of waiting on the pipe, prints nothing and leaves it there.
+TEST_F(ReportScreenTest, AReportOfAFileThatIsAPipeSaysSoAndWaitsOnNothing) {
+  struct Case {
+    int kind, destination;
+    const char* file;
+    bool pipe;
+  };
+  for (const Case c : {Case{kBetsReport, kToScreen, kBetsFile, true}, Case{kPicksReport, kToPrinter, kPicksFile, true},
+                       Case{kYearToDateReport, kToScreen, kBetsFile, true},
+                       Case{kBetsReport, kToPrinter, kBetsFile, false}}) {
+    SCOPED_TRACE(std::string(c.file) + " report " + std::to_string(c.kind));
+    fs::remove_all(c.file);
+    ASSERT_EQ(c.pipe ? mkfifo(c.file, 0644) : mkdir(c.file, 0755), 0);
+    std::string shown;
+    Steps({[&] {
+      shown = ScreenText(12, 1, 80);
+      term->PushKey(" ");
+    }});
+    ShowWeeklyReport(c.destination, c.kind, colors_);
+    const std::string message =
+        std::string(c.file) + " is " + (c.pipe ? "a named pipe" : "a directory") + ", not a regular file";
+    EXPECT_NE(shown.find(message), std::string::npos) << shown;
+    EXPECT_EQ(TestPrinterBytes(), "");
+    ExpectScreenGivenBack();
+    EXPECT_EQ(fs::status(c.file).type(), c.pipe ? fs::file_type::fifo : fs::file_type::directory);
+    fs::remove_all(c.file);
+  }
+}
+
 // A schedule file of zero records with the games given written into team slots.
 void MakeSeasonFiles(const std::vector<std::pair<int32_t, GameRecord>>& games, const std::vector<std::pair<int32_t, GameRecord>>& lastSeason) {
   std::ofstream(kScheduleFile, std::ios::binary) << std::string(kScheduleFileSize, '\0');

@@ -3,6 +3,7 @@
 // For each, the program starts and every menu command opens, shows what it can and ends;
 // under the sanitizer build, which checks every container's bounds, none reads outside a table.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -65,7 +66,17 @@ constexpr int kWeek = 0, kVisitor = 1, kVisitorPoints = 2, kHome = 6, kLine = 11
 struct Damage {
   const char* what;
   std::function<void()> apply;
+  std::function<void()> check = {};  // after every command has run
 };
+
+// A named pipe or a directory in place of a file, and the check that it is still there.
+void Plant(const char* file, bool pipe) {
+  fs::remove_all(file);
+  if (pipe ? mkfifo(file, 0644) : mkdir(file, 0755)) throw std::runtime_error(std::string("cannot make ") + file);
+}
+void StillThere(const char* file, bool pipe) {
+  EXPECT_EQ(fs::symlink_status(file).type(), pipe ? fs::file_type::fifo : fs::file_type::directory) << file;
+}
 
 const std::vector<Damage>& Damages() {
   static const std::vector<Damage> kDamages = {
@@ -162,6 +173,18 @@ const std::vector<Damage>& Damages() {
       {"an opening screen too short", [] { WriteWhole("SPW-OPN.DAT", std::string(100, '\xB0')); }},
       {"an opening screen too long", [] { WriteWhole("SPW-OPN.DAT", std::string(9000, '\xDB')); }},
       {"an empty opening screen", [] { WriteWhole("SPW-OPN.DAT", ""); }},
+      // Read by the reports, Picks and Data Entry, and made when missing: never waited on.
+      {"BETS95P.DAT a named pipe", [] { Plant(kBetsFile, true); }, [] { StillThere(kBetsFile, true); }},
+      {"PICKS95P.DAT a named pipe", [] { Plant(kPicksFile, true); }, [] { StillThere(kPicksFile, true); }},
+      {"BETS95P.DAT and PICKS95P.DAT directories",
+       [] {
+         Plant(kBetsFile, false);
+         Plant(kPicksFile, false);
+       },
+       [] {
+         StillThere(kBetsFile, false);
+         StillThere(kPicksFile, false);
+       }},
   };
   return kDamages;
 }
@@ -239,6 +262,7 @@ TEST_F(DamagedFilesTest, EveryCommandOpensAndEndsOnEveryDamagedFile) {
       while (!term->ScriptEmpty()) (void)ReadKey();  // keys a short command left unread
       ++runs;
     }
+    if (damage.check) damage.check();
     CloseConfigFile();
   }
   std::printf("[ figures  ] damaged files: %zu kinds of damage, %d command runs\n", Damages().size(), runs);

@@ -267,7 +267,8 @@ TEST_F(StartUpTest, TheSettingsAreWrittenBesideTheFileAndRenamedIntoPlace) {
   run(5);
   ASSERT_EQ(stat("CONFIG.DAT", &after), 0);
   EXPECT_NE(after.st_ino, before.st_ino) << "written in place";
-  EXPECT_FALSE(fs::exists("CONFIG.DAT.new"));
+  for (const auto& entry : fs::directory_iterator("."))
+    EXPECT_FALSE(entry.path().filename().string().starts_with("CONFIG.DAT.")) << entry.path() << " left behind";
   EXPECT_EQ(fs::file_size("CONFIG.DAT"), 10u);
   EXPECT_EQ(ReadSettings("CONFIG.DAT").previousGames, 5);
   EXPECT_EQ(ReadSettings("CONFIG.DAT").vigRate, 60);

@@ -438,6 +438,24 @@ TEST_F(ReportScreenTest, TeamScheduleOfEitherSeason) {
   ExpectScreenGivenBack();
 }
 
+// A damaged record with points of five digits: cut to their columns, and the window's frame
+// at column 75 stays whole on every row of the games.
+TEST_F(ReportScreenTest, TeamScheduleCutsPointsOutOfRangeInsideItsFrame) {
+  MakeSeasonFiles({{GameRecordNumber(19, 0), Game(1, 2, -32768, 19, 32767, -32768)}}, {});
+  State().selectedTeam = 19;
+  std::string row;
+  std::vector<int> frame;
+  Steps({[&] {
+    row = ScreenText(8, 29, 46);
+    for (int r = 4; r <= 23; ++r) frame.push_back(ScreenCell(r, 75).ch);
+    term->PushKey("x");
+  }});
+  ShowTeamSchedule(kThisSeason, colors_);
+  EXPECT_EQ(row, "09/03  Atlanta      %2767%2768 -3276.8    W   ");
+  EXPECT_EQ(frame, std::vector<int>(20, 0xBA));
+  ExpectScreenGivenBack();
+}
+
 TEST_F(ReportScreenTest, TurnoverStandingsOfTheChosenDivision) {
   std::string teams(kTeamsFileSize, '\0');
   for (int t = 1; t <= 30; ++t) teams[static_cast<size_t>(2 * (t - 1))] = static_cast<char>(t == 3 || t == 13 ? 2 : 1);

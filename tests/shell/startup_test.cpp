@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "data/lock_holder.hpp"
 #include "data/records.hpp"
 #include "shell/config.hpp"
 #include "shell/globalkeys.hpp"
@@ -328,12 +329,11 @@ TEST_F(StartUpTest, MissingFileEndsWithItsNameInTheErrorBox) {
 }
 
 // Another program holds the season: said in the error box before any file is made or opened,
-// even with a required file missing.
+// even with a required file missing; the message left on standard error names the holder.
 TEST_F(StartUpTest, ASeasonHeldByAnotherProgramEndsBeforeAnyFileIsTouched) {
   fs::remove("SPW1994.DAT");
-  const int other = open(".", O_RDONLY | O_DIRECTORY);
-  ASSERT_GE(other, 0);
-  ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+  testing::LockHolderProcess other(".", "spw-season");
+  ASSERT_TRUE(other.Holding());
   struct stat before {};
   ASSERT_EQ(stat(".", &before), 0);
   Start();
@@ -341,12 +341,13 @@ TEST_F(StartUpTest, ASeasonHeldByAnotherProgramEndsBeforeAnyFileIsTouched) {
   EXPECT_EQ(ScreenText(17, 14, 48), "Spreadwise is already running in this directory.");
   EXPECT_EQ(ScreenCell(16, 12).ch, 0xC9);
   EXPECT_EQ(ScreenCell(16, 67).ch, 0xBB);
-  EXPECT_NE(ExitMessage().find("spreadwise: Spreadwise is already running in this directory."), std::string::npos);
+  EXPECT_EQ(ExitMessage(), "spreadwise: Spreadwise is already running in this directory.\nspreadwise: the other one is "
+                           "spw-season (process " + std::to_string(other.Pid()) + "), in " + dir_.string());
   struct stat after {};
   ASSERT_EQ(stat(".", &after), 0);
   EXPECT_EQ(after.st_ctim.tv_nsec, before.st_ctim.tv_nsec);  // not even the disk test's scratch file
   EXPECT_FALSE(fs::exists("CONFIG.DAT"));
-  close(other);
+  other.End();
   EXPECT_EQ(RunStartUp(), 1);  // now the missing file is what stops it
   EXPECT_EQ(ScreenText(17, 14, 50), "ERROR:  File < SPW1994.DAT > Is Not Found On Disk!");
 }

@@ -1,5 +1,6 @@
 #include "shell/random_input.hpp"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -37,7 +38,9 @@ struct CheckFailed {
 
 [[noreturn]] void ThrowOnEnd(int status) { throw ProgramEnded{status}; }
 
+// A named pipe laid as a trap reads as nothing, as the program reads it.
 std::string ReadWhole(const std::string& name) {
+  if (!fs::is_regular_file(name)) return "";
   std::ifstream in(name, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
@@ -209,6 +212,34 @@ void FillSeason() {
   for (size_t i = 0; i < picks.size(); ++i) (void)WritePick(kPicksFile, static_cast<int32_t>(i + 1), picks[i]);
 }
 
+// The links at the settings' new-file names and the file they point at, outside the season.
+struct Traps {
+  fs::path victim;
+  std::vector<std::string> links;
+};
+constexpr const char* kVictimText = "a file outside the season";
+
+void LayTraps(Traps& traps, const fs::path& victim) {
+  traps.victim = victim;
+  std::ofstream(victim, std::ios::binary | std::ios::trunc) << kVictimText;
+  const std::string stem = std::string(kConfigFile) + "." + std::to_string(getpid()) + "-";
+  traps.links = {std::string(kConfigFile) + ".new", stem + "1.new", stem + "2.new"};
+  for (const std::string& link : traps.links) fs::create_symlink(victim, link);
+  fs::remove(kPicksFile);
+  Require(mkfifo(kPicksFile, 0644) == 0, "no named pipe could be made");
+}
+
+void CheckTraps(const Traps& traps) {
+  if (traps.victim.empty()) return;
+  Require(ReadWhole(traps.victim.string()) == kVictimText, "the file a link points at was written");
+  for (const std::string& link : traps.links) {
+    std::error_code ec;
+    Require(fs::read_symlink(link, ec) == traps.victim, link + " is no longer the link it was");
+  }
+  Require(fs::symlink_status(kConfigFile).type() != fs::file_type::symlink, "CONFIG.DAT became a link");
+  Require(fs::symlink_status(kPicksFile).type() == fs::file_type::fifo, "the named pipe PICKS95P.DAT was replaced");
+}
+
 // The run in progress, for the main loop's hooks.
 struct RunState {
   std::mt19937_64 random;
@@ -219,6 +250,7 @@ struct RunState {
   Files base, last;
   Grid before{};
   int16_t beforeScheme = 0;
+  Traps traps;
 };
 RunState* g_run = nullptr;
 
@@ -294,6 +326,7 @@ void AfterCommand(const MenuPosition& menu) {
     CheckState();
     const Files now = TakeFiles();
     CheckFiles(r.base, r.last, now);
+    CheckTraps(r.traps);
     r.last = now;
     // The screen as the command found it, unless it changed the colours of everything.
     const bool recoloured = menu.column == 4 && menu.row == 7;
@@ -316,7 +349,7 @@ void AfterCommand(const MenuPosition& menu) {
 
 // Removes the scratch directory and puts back what the run changed, however it ends.
 struct Scratch {
-  fs::path dir, old;
+  fs::path dir, old, victim;
   ~Scratch() {
     SetCommandHooks(nullptr, nullptr);
     SetEndHandler(nullptr);
@@ -324,6 +357,7 @@ struct Scratch {
     std::error_code ec;
     if (!old.empty()) fs::current_path(old, ec);
     if (!dir.empty()) fs::remove_all(dir, ec);
+    if (!victim.empty()) fs::remove(victim, ec);
     g_run = nullptr;
   }
 };
@@ -346,6 +380,15 @@ Result Run(const Options& options) {
   RunState run;
   run.random.seed(options.seed);
   run.limit = options.events;
+  if (options.traps) {
+    scratch.victim = scratch.dir.string() + ".outside";
+    try {
+      LayTraps(run.traps, scratch.victim);
+    } catch (const CheckFailed& f) {
+      result.failure = f.what;
+      return result;
+    }
+  }
   run.base = run.last = TakeFiles();
   g_run = &run;
   SetEndHandler(ThrowOnEnd);
@@ -369,6 +412,7 @@ Result Run(const Options& options) {
         const Files now = TakeFiles();
         Require(now.config.size() == 10, "CONFIG.DAT was not written at the end");
         CheckFiles(run.base, run.last, now);
+        CheckTraps(run.traps);
         run.last = now;
       }
     }

@@ -21,4 +21,9 @@ const DiskCalls& Disk();
 void SetDiskCalls(const DiskCalls* calls);
 const DiskCalls& SystemDiskCalls();
 
+// Opens a season file through the disk calls without waiting on a named pipe or taking over
+// a terminal, and keeps it only when it is a regular file: anything else is closed again and
+// gives -1 with errno EISDIR for a directory, ENXIO for a pipe, socket or device.
+int OpenRegularFile(const char* path, int flags, mode_t mode = 0644);
+
 }  // namespace spw

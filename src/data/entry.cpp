@@ -214,13 +214,19 @@ bool RunForm(GameRecord& game, const ColorSet& colors) {
 // Grades the bets and picks on the saved game, each write kept in undo; "" or the message
 // of the first failed write.
 std::string GradeGame(const GameRecord& saved, UndoLog& undo) {
+  // A pipe or a directory in a list file's place holds no bets to grade: the game is not
+  // saved without its grades.
+  for (const char* file : {kBetsFile, kPicksFile}) {
+    if (const std::string kind = NonRegularKind(file); !kind.empty())
+      return std::string(file) + ": " + kind + ", not a regular file";
+  }
   const std::vector<BetRecord> bets = ReadAllBets(kBetsFile);
   const std::vector<BetRecord> gradedBets = GradeBets(saved, bets);
   for (size_t i = 0; i < bets.size(); ++i) {
     if (gradedBets[i] == bets[i]) continue;
     errno = 0;
     if (!WriteBet(kBetsFile, static_cast<int32_t>(i + 1), gradedBets[i], &undo))
-      return std::string(kBetsFile) + ": " + WriteFailureReason();
+      return std::string(kBetsFile) + ": " + WriteFailureReason(kBetsFile);
   }
   const std::vector<PickRecord> picks = ReadAllPicks(kPicksFile);
   const std::vector<PickRecord> gradedPicks = GradePicks(saved, picks);
@@ -228,7 +234,7 @@ std::string GradeGame(const GameRecord& saved, UndoLog& undo) {
     if (gradedPicks[i] == picks[i]) continue;
     errno = 0;
     if (!WritePick(kPicksFile, static_cast<int32_t>(i + 1), gradedPicks[i], &undo))
-      return std::string(kPicksFile) + ": " + WriteFailureReason();
+      return std::string(kPicksFile) + ": " + WriteFailureReason(kPicksFile);
   }
   return "";
 }
@@ -277,7 +283,7 @@ void EnterGameData(const ColorSet& colors) {
     // The game and its grades are one change: a write of it that fails takes back the rest.
     UndoLog undo;
     if (!WriteGame(kScheduleFile, recordNumber, game, &undo)) {
-      failure = "Could not save the game: " + WriteFailureReason();
+      failure = "Could not save the game: " + WriteFailureReason(kScheduleFile);
     } else if (const std::string grading = GradeGame(game, undo); !grading.empty()) {
       (void)UndoWrites(undo);
       failure = "Could not save the game: " + grading;

@@ -152,7 +152,7 @@ struct Fd {
 int64_t ReadAt(const std::string& file, int64_t offset, int32_t count, Bytes& bytes) {
   bytes.assign(static_cast<size_t>(count > 0 ? count : 0), 0);
   if (count <= 0 || offset < 0) return 0;
-  Fd in(open(file.c_str(), O_RDONLY | O_CLOEXEC));
+  Fd in(OpenRegularFile(file.c_str(), O_RDONLY));
   if (in.fd < 0) return 0;
   int64_t got = 0;
   while (got < count) {
@@ -207,7 +207,7 @@ bool UndoWrites(UndoLog& log) {
   const int error = errno;
   bool ok = true;
   for (auto w = log.rbegin(); w != log.rend(); ++w) {
-    Fd out(Disk().open(w->file.c_str(), O_RDWR | O_CLOEXEC, 0644));
+    Fd out(OpenRegularFile(w->file.c_str(), O_RDWR));
     ok = out.fd >= 0 && PutBack(out.fd, *w) && ok;
   }
   log.clear();
@@ -220,7 +220,7 @@ bool WriteRecord(const std::string& file, int32_t n, const Bytes& bytes, UndoLog
   if (length < 1 || length > kMaxRecordLength || n < 1) return false;
   const bool existed = FileLength(file) >= 0;
   if (n > 1 && !existed) return false;
-  Fd out(Disk().open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+  Fd out(OpenRegularFile(file.c_str(), O_RDWR | O_CREAT));
   if (out.fd < 0) return false;
   struct stat st {};
   if (fstat(out.fd, &st) != 0) return false;
@@ -258,7 +258,7 @@ int64_t RecordCount(const std::string& file, int32_t length) {
 
 bool OpenOrCreate(const std::string& file) {
   if (FileLength(file) >= 0) return true;
-  Fd out(Disk().open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+  Fd out(OpenRegularFile(file.c_str(), O_WRONLY | O_CREAT));
   return out.fd >= 0;
 }
 
@@ -472,6 +472,27 @@ bool WriteGameLine(const std::string& file, int week, int visitorTeam, int homeT
 std::string WriteFailureReason() {
   const int code = errno;
   return code != 0 ? std::string(std::strerror(code)) : std::string("the record was not written");
+}
+
+std::string NonRegularKind(const std::string& file) {
+  struct stat st {};
+  if (stat(file.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return "";
+  if (S_ISFIFO(st.st_mode)) return "a named pipe";
+  if (S_ISDIR(st.st_mode)) return "a directory";
+  if (S_ISSOCK(st.st_mode)) return "a socket";
+  return "a device";
+}
+
+std::string WriteFailureReason(const std::string& file) {
+  const int code = errno;
+  const std::string kind = NonRegularKind(file);
+  errno = code;
+  return kind.empty() ? WriteFailureReason() : kind + ", not a regular file";
+}
+
+std::string NonRegularFileMessage(const std::string& file) {
+  const std::string kind = NonRegularKind(file);
+  return kind.empty() ? "" : file + " is " + kind + ", not a regular file";
 }
 
 std::string ReadPlayoffCaption(const std::string& file, int week, int game) {

@@ -216,6 +216,14 @@ std::vector<PickRecord> ReadAllPicks(const std::string& file);
 // Why the last record write failed: the system's text for errno (set errno to 0 before the
 // write), or a plain reason when the system gave none.
 std::string WriteFailureReason();
+// The same for a write to file, which may have failed because something other than a file
+// stands at its name: then that is the reason ("a named pipe, not a regular file").
+std::string WriteFailureReason(const std::string& file);
+// What stands at a season file's name when it is neither a regular file (or a link to one)
+// nor missing: "a named pipe", "a directory", "a socket", "a device"; "" otherwise.
+std::string NonRegularKind(const std::string& file);
+// "BETS95P.DAT is a named pipe, not a regular file", or "" when NonRegularKind is "".
+std::string NonRegularFileMessage(const std::string& file);
 
 // Playoff caption of game g of week w, trailing blanks removed ("" when out of range).
 std::string ReadPlayoffCaption(const std::string& file, int week, int game);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace spw {
 
@@ -19,5 +20,25 @@ enum class SeasonLock { Taken, HeldElsewhere, Unsupported };
 SeasonLock LockSeasonDirectory(const std::string& directory = ".");
 // Lets the lock go (the end of the run does this by itself).
 void UnlockSeasonDirectory();
+
+// The program holding a season directory's lock.
+struct LockHolder {
+  long pid = 0;         // 0: not found
+  std::string program;  // its command name, "" when it could not be read
+};
+// Who holds directory's lock, from the system's table of locks (/proc/locks) and the
+// holder's /proc/PID/comm; pid 0 when the table cannot be read or names no holder (it shows
+// 0 for a process it hides, as one of another process namespace), or names a process that
+// has ended (the lock then lives on in one it started).
+LockHolder SeasonLockHolder(const std::string& directory = ".");
+// The process id of the first lock taken with flock, and held rather than waited for, on
+// the file of device major:minor and that inode, in a table in /proc/locks' form; 0 when
+// there is none.
+long FindFlockHolder(std::string_view table, unsigned major, unsigned minor, unsigned long long inode);
+// "spreadwise (process 4242)", "process 4242" without a name, "" for a holder not found.
+std::string LockHolderText(const LockHolder& holder);
+// Why a season command may not write: "This season directory is in use by spreadwise
+// (process 4242).", or kAlreadyRunningText for a holder not found.
+std::string LockRefusalText(const LockHolder& holder);
 
 }  // namespace spw

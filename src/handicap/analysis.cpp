@@ -269,7 +269,7 @@ AnalysisOutcome AnalyseGame(const WeekGame& game, const ColorSet& colors) {
   // 4. The spread into the schedule.
   state.helpTopic = kPlayTopic;
   if (!StoreSpread(game, week, Tenths(spread))) {
-    ShowMessageWindow(std::string("Cannot write ") + kScheduleFile + ": " + WriteFailureReason(), colors);
+    ShowMessageWindow(std::string("Cannot write ") + kScheduleFile + ": " + WriteFailureReason(kScheduleFile), colors);
     PopupWindow(4, 6, 24, 74, colors, 0);
     return AnalysisOutcome{false, false, spread};
   }
@@ -300,7 +300,7 @@ AnalysisOutcome AnalyseGame(const WeekGame& game, const ColorSet& colors) {
                                    state.lastYearStats, state.previousGames);
     errno = 0;
     if (plan.write && !WritePick(kPicksFile, plan.recordNumber, plan.record))
-      ShowMessageWindow(std::string("Cannot write ") + kPicksFile + ": " + WriteFailureReason(), colors);
+      ShowMessageWindow(std::string("Cannot write ") + kPicksFile + ": " + WriteFailureReason(kPicksFile), colors);
   }
 
   // 9. Bets, then close.

@@ -109,7 +109,7 @@ void EnterBets(const BetGame& g, int32_t& btw, const ColorSet& colors) {
     if (AskKey("Information Correct?  (Y/N)" + Blanks(26), " YN", colors) == "Y") {
       errno = 0;
       recorded = WriteBet(kBetsFile, g.betsHeld + k, BetFor(g, choice, static_cast<int16_t>(amount)));
-      if (!recorded) ShowMessageWindow(std::string("Cannot write ") + kBetsFile + ": " + WriteFailureReason(), colors);
+      if (!recorded) ShowMessageWindow(std::string("Cannot write ") + kBetsFile + ": " + WriteFailureReason(kBetsFile), colors);
     }
     if (recorded) {
       btw += amount;

@@ -103,7 +103,7 @@ Pairing PairTeams(WeekGame& game, size_t index, const std::vector<WeekGame>& rou
     record.homeTeam = static_cast<int16_t>(home);
     record.lineTenths = NO_LINE;
     stored = stored && WriteGame(kScheduleFile, number, record);
-    const std::string reason = WriteFailureReason();
+    const std::string reason = WriteFailureReason(kScheduleFile);
     close();
     if (!stored) {
       ShowMessageWindow(std::string("Cannot write ") + kScheduleFile + ": " + reason, colors);

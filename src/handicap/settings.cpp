@@ -138,7 +138,7 @@ void HomeFieldCommand(const ColorSet& colors) {
   if (pointsChosen && value != stored) {
     errno = 0;
     if (!WriteHomeField(kScheduleFile, team, value)) {
-      const std::string reason = WriteFailureReason();
+      const std::string reason = WriteFailureReason(kScheduleFile);
       // A write that reached the file but not the disk is taken back.
       (void)WriteHomeField(kScheduleFile, team, stored);
       ShowMessageWindow(std::string("Cannot write ") + kScheduleFile + ": " + reason, colors);

@@ -287,7 +287,7 @@ ScheduleView ScheduleLines(const std::array<GameRecord, 16>& slots, int team, in
     pointsFor += own;
     pointsAgainst += other;
     v.games[s] = WeekDate(weekDates, game.week) + Blanks(2) + TeamName(names, view.opponent, !view.isHome) +
-                 PadFront(NumberText(own), 5) + PadFront(NumberText(other), 5) + SpreadText(view) + Blanks(4) + mark;
+                 FitColumn(NumberText(own), 5) + FitColumn(NumberText(other), 5) + SpreadText(view) + Blanks(4) + mark;
   }
   v.record = RecordText(wins, losses, ties);
   v.ats = RecordText(atsWins, atsLosses, pushes);

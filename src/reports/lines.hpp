@@ -81,6 +81,8 @@ struct ScheduleView {
   std::string totalPF;              // "Total PF:" and the total, at least 4 characters wide
   std::string totalPA;
   int totalsColumn = 60;            // moved left only when a total needs more room
+  // 45 characters at most: points too wide for their 5 columns keep their last digits with
+  // "%" first, as View Database cuts them, so that a damaged record stays inside the frame.
   std::array<std::string, 16> games{};
 };
 

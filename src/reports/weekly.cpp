@@ -138,6 +138,12 @@ void ShowYearToDate(int destination, const ColorSet& colors) {
 
 void ShowWeeklyReport(int destination, int kind, const ColorSet& colors) {
   if (kind != kBetsReport && kind != kPicksReport && kind != kYearToDateReport) return;
+  // A pipe or a directory in the file's place is said, not read or waited on.
+  if (const std::string problem = NonRegularFileMessage(kind == kPicksReport ? kPicksFile : kBetsFile);
+      !problem.empty()) {
+    ShowMessageWindow(problem, colors);
+    return;
+  }
   const bool printing = destination == kToPrinter;
   if (printing) {
     // The printing message stays at the cursor: the printer's prompts are written over it.

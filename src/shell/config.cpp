@@ -26,9 +26,6 @@ EndHandler g_endHandler = nullptr;
 
 int OpenSystem(const char* path, int flags, mode_t mode) { return Disk().open(path, flags, mode); }
 
-// The new settings are written beside the file and renamed over it, so that a run that is
-// killed, or a disk that fails, halfway leaves the earlier settings whole.
-constexpr const char* kConfigTemporary = "CONFIG.DAT.new";
 ConfigOpenFunction g_open = OpenSystem;
 
 StoredSettings SettingsOf(const ProgramState& state) {
@@ -119,6 +116,21 @@ bool PutAndFlush(int fd, const uint8_t* bytes, size_t count, off_t offset) {
 
 std::string ReasonOf(int error) { return error != 0 ? std::strerror(error) : "nothing was written"; }
 
+// The new settings are written beside the file and renamed over it, so that a run that is
+// killed, or a disk that fails, halfway leaves the earlier settings whole. The new file gets
+// a name that nothing holds yet, made with O_EXCL: a file or a link already standing at a
+// name is never opened, so nothing outside the season is written or taken over. -1 when
+// no new file can be made.
+int CreateNewFile(mode_t mode, std::string& name) {
+  const std::string stem = std::string(kConfigFile) + "." + std::to_string(getpid()) + "-";
+  for (int n = 1; n <= 100; ++n) {
+    name = stem + std::to_string(n) + ".new";
+    const int fd = g_open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
 // Whether the name CONFIG.DAT still stands for the file opened at start-up, and is no link
 // to it elsewhere (which a rename would replace by a file of its own).
 bool NameIsTheOpenFile() {
@@ -152,18 +164,21 @@ ConfigWrite WriteConfigFile(std::string& reason) {
   if (!NameIsTheOpenFile()) return WriteInPlace(bytes, reason);
   struct stat st {};
   const mode_t mode = fstat(g_configFd, &st) == 0 ? (st.st_mode & 0777) : 0644;
-  const int fd = g_open(kConfigTemporary, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, mode);
+  std::string temporary;
+  const int fd = CreateNewFile(mode, temporary);
   if (fd < 0) return WriteInPlace(bytes, reason);
   errno = 0;
   bool written = PutAndFlush(fd, bytes.data(), bytes.size(), 0);
   int error = errno;
   close(fd);
-  if (written && Disk().rename(kConfigTemporary, kConfigFile) != 0) {
+  if (written && Disk().rename(temporary.c_str(), kConfigFile) != 0) {
     written = false;
     error = errno;
   }
   if (!written) {
-    unlink(kConfigTemporary);
+    unlink(temporary.c_str());
+    // A disk too full for a new file still takes the ten bytes over the ones they replace.
+    if (error == ENOSPC || error == EDQUOT) return WriteInPlace(bytes, reason);
     reason = ReasonOf(error);
     return ConfigWrite::Failed;
   }

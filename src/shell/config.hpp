@@ -25,11 +25,13 @@ struct ConfigAccess {
 // Opens CONFIG.DAT for the run (created empty when missing) and reads the five settings
 // into the program state whenever it can be read, even when it cannot be written.
 ConfigAccess OpenConfigFile();
-// Writes the five settings from the program state: into a new file beside CONFIG.DAT that is
-// then renamed over it, so the earlier settings stay whole until the new ones are on the disk;
-// through the handle opened at start-up when the name no longer stands for that file or no
-// new file can be made. A file that could not be opened for writing is not tried again
-// (start-up said so); Failed, with the reason, when a write did not reach the disk.
+// Writes the five settings from the program state: into a new file beside CONFIG.DAT, made
+// under a fresh name (CONFIG.DAT.<process id>-<n>.new, never one that exists), that is then
+// renamed over it, so the earlier settings stay whole until the new ones are on the disk;
+// through the handle opened at start-up, flushed, when the name no longer stands for that
+// file, when no new file can be made, or when the disk or the quota is too full for the new
+// file. A file that could not be opened for writing is not tried again (start-up said so);
+// Failed, with the reason, when a write did not reach the disk.
 enum class ConfigWrite : uint8_t { Written, NotWritable, Failed };
 [[nodiscard]] ConfigWrite WriteConfigFile(std::string& reason);
 void CloseConfigFile();

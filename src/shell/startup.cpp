@@ -127,7 +127,9 @@ const SizeLimit kSizeLimits[] = {{"SPW.IDX", kMaxHelpIndexBytes},
   PrintAtCursor(kAlreadyRunningText, colors.windowAttr);
   Locate(24, 1);
   RefreshScreen();
-  SetExitMessage(std::string("spreadwise: ") + kAlreadyRunningText + "\nspreadwise: the other one runs in " + here);
+  const std::string holder = LockHolderText(SeasonLockHolder());
+  SetExitMessage(std::string("spreadwise: ") + kAlreadyRunningText + "\nspreadwise: the other one " +
+                 (holder.empty() ? "runs in " : "is " + holder + ", in ") + here);
   EndProgram(1);
 }
 

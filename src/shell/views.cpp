@@ -48,15 +48,6 @@ std::string Figures(std::initializer_list<int16_t> values) {
 
 }  // namespace
 
-std::string FitColumn(const std::string& text, int width) {
-  if (width <= 0) return "";
-  const auto w = static_cast<size_t>(width);
-  if (text.size() <= w) return std::string(w - text.size(), ' ') + text;
-  std::string cut = text.substr(text.size() - w);
-  cut[0] = '%';
-  return cut;
-}
-
 DatabaseColumns DatabaseLineColumns(const GameRecord& slot, int team, const std::array<std::string, 31>& names,
                                     const std::array<int32_t, 22>& dates) {
   DatabaseColumns c;

@@ -25,8 +25,4 @@ DatabaseColumns DatabaseLineColumns(const GameRecord& slot, int team, const std:
                                     const std::array<int32_t, 22>& dates);
 std::string DatabaseLine(const DatabaseColumns& columns);
 
-// Right-aligned in width; a longer text keeps its last width characters with "%" in the
-// first place, as an overflowing number mask shows it, so a cut figure is never taken for one.
-std::string FitColumn(const std::string& text, int width);
-
 }  // namespace spw

@@ -1,6 +1,7 @@
 #include "ui/services.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -377,8 +378,13 @@ void ScrollBox(int top, int left, int bottom, int right, int lines, int /*page*/
 
 void LoadScreenImage(const std::string& fileName) {
   if (fileName.empty() || fileName.size() > 64) return;
-  int fd = open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+  // Not waiting on a pipe in the picture's place; only a regular file is read.
+  int fd = open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return;
+  if (struct stat st {}; fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return;
+  }
   std::array<uint8_t, 7 + kScreenRows * kScreenCols * 2> bytes{};
   size_t got = 0;
   for (;;) {

@@ -235,6 +235,15 @@ std::string DateText(int32_t yymmdd, bool withYear) {
   return text;
 }
 
+std::string FitColumn(const std::string& text, int width) {
+  if (width <= 0) return "";
+  const auto w = static_cast<size_t>(width);
+  if (text.size() <= w) return std::string(w - text.size(), ' ') + text;
+  std::string cut = text.substr(text.size() - w);
+  cut[0] = '%';
+  return cut;
+}
+
 std::string FormatNumber(const std::string& numberText, const std::string& mask) {
   ParsedNumber n = ParseNumberText(numberText);
   Mask m = ParseMask(mask);

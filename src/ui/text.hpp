@@ -23,6 +23,10 @@ std::string NumberText(double value);
 // Characters the text does not reach are left out, so 0 gives "/ 0".
 std::string DateText(int32_t yymmdd, bool withYear = false);
 
+// Right-aligned in width; a longer text keeps its last width characters with "%" in the
+// first place, as an overflowing number mask shows it, so a cut figure is never taken for one.
+std::string FitColumn(const std::string& text, int width);
+
 // Lays a number text out by a picture mask (+, $$, **, **$, #, ",", "."); the result is
 // exactly as long as the mask, "%" leftmost when it did not fit.
 std::string FormatNumber(const std::string& numberText, const std::string& mask);

@@ -16,6 +16,7 @@ namespace spw::testing {
 enum class Fault : uint8_t {
   None,         // only counts the calls
   NoSpace,      // the write fails with ENOSPC
+  NoQuota,      // the write fails with EDQUOT: the user's quota is used up
   IoError,      // the write fails with EIO
   ShortWrite,   // half the record is written, then the disk is full
   SyncFails,    // the flush to the disk fails with EIO
@@ -28,6 +29,7 @@ inline const char* FaultName(Fault f) {
   switch (f) {
     case Fault::None: return "none";
     case Fault::NoSpace: return "ENOSPC";
+    case Fault::NoQuota: return "EDQUOT";
     case Fault::IoError: return "EIO";
     case Fault::ShortWrite: return "short write";
     case Fault::SyncFails: return "fsync EIO";
@@ -42,6 +44,7 @@ inline const char* FaultName(Fault f) {
 inline const char* FaultReason(Fault f) {
   switch (f) {
     case Fault::NoSpace: case Fault::ShortWrite: return "No space left on device";
+    case Fault::NoQuota: return "Disk quota exceeded";
     case Fault::IoError: case Fault::SyncFails: case Fault::RenameFails: case Fault::UnlinkFails:
       return "Input/output error";
     case Fault::OpenRefused: return "Permission denied";
@@ -74,7 +77,7 @@ class FaultyDisk {
   // The number of calls of the fault's own kind, of a run without faults.
   static int CallsOfKind(Fault f, const Counts& c) {
     switch (f) {
-      case Fault::NoSpace: case Fault::IoError: case Fault::ShortWrite: return c.writes;
+      case Fault::NoSpace: case Fault::NoQuota: case Fault::IoError: case Fault::ShortWrite: return c.writes;
       case Fault::SyncFails: return c.syncs;
       case Fault::OpenRefused: return c.opens;
       case Fault::RenameFails: return c.renames;
@@ -122,6 +125,10 @@ class FaultyDisk {
     }
     if (d.Due(Fault::NoSpace, n)) {
       errno = ENOSPC;
+      return -1;
+    }
+    if (d.Due(Fault::NoQuota, n)) {
+      errno = EDQUOT;
       return -1;
     }
     if (d.Due(Fault::IoError, n)) {

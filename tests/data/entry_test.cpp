@@ -3,6 +3,9 @@
 // week 1 and has its bye in week 9.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,7 @@ namespace spw {
 namespace {
 
 using namespace std::string_literals;
+namespace fs = std::filesystem;
 
 const std::string kEnter = "\r", kEsc = "\x1b";
 const std::string kUp = Ext(scan::Up), kDown = Ext(scan::Down), kF1 = Ext(scan::F1);
@@ -333,6 +337,28 @@ TEST_F(EntryTest, BetsThatCannotBeWrittenAreReportedAndNothingChanges) {
   EXPECT_EQ(Bytes(kBetsFile), bets);
   EXPECT_EQ(Bytes(kScheduleFile), schedule);
   EXPECT_EQ(Bytes(kPicksFile), picks);
+}
+
+// A named pipe where the picks belong: the picks on the game cannot be graded, so the game is
+// not saved without them; the message names the file, and the bets stay ungraded too.
+TEST_F(EntryTest, APipeInThePicksFilesPlaceKeepsTheGameFromBeingSavedUngraded) {
+  WriteWeekOneBets();
+  const std::string schedule = Bytes(kScheduleFile), bets = Bytes(kBetsFile);
+  ASSERT_TRUE(fs::remove(kPicksFile));
+  ASSERT_EQ(mkfifo(kPicksFile, 0644), 0);
+  State().selectedTeam = 19;
+  Keys({kEnter, kEnter});
+  Rows({"120", "210", "100", "180", "24", "17", "1", "2"});
+  Keys({"y"});
+  Then([&] {
+    EXPECT_NE(Row(12).find("Could not save the game: PICKS95P.DAT: a named pipe, not a regular file"), std::string::npos)
+        << Row(12);
+    Keys({kEnter});
+  });
+  RunDataEntry();
+  EXPECT_EQ(Bytes(kScheduleFile), schedule);
+  EXPECT_EQ(Bytes(kBetsFile), bets);
+  EXPECT_EQ(fs::status(kPicksFile).type(), fs::file_type::fifo);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "data/disk_faults.hpp"
@@ -464,6 +465,49 @@ TEST_F(RecordsFiles, UndoPutsBackEveryRecordOfAChange) {
   EXPECT_EQ(errno, EIO) << "the reason of the failure is kept for the message";
   EXPECT_TRUE(undo.empty());
   EXPECT_EQ(ReadBytes("B.DAT"), bets);
+}
+
+// A named pipe or a directory where a season file belongs: every read and write gives up at
+// once (a pipe is never waited on), says what stands there, and leaves it as it is.
+TEST_F(RecordsFiles, APipeOrADirectoryInAFilesPlaceIsRefusedWithoutWaiting) {
+  struct Case {
+    const char* kind;
+    bool pipe;
+    int error;  // what a write leaves in errno
+  };
+  for (const Case c : {Case{"a named pipe", true, ENXIO}, Case{"a directory", false, EISDIR}}) {
+    SCOPED_TRACE(c.kind);
+    const std::string file = Path(kBetsFile);
+    fs::remove_all(file);
+    ASSERT_EQ(c.pipe ? mkfifo(file.c_str(), 0644) : mkdir(file.c_str(), 0755), 0);
+    Bytes bytes;
+    EXPECT_FALSE(ReadRecord(file, 1, kBetRecordLength, bytes));
+    EXPECT_EQ(bytes, Bytes(kBetRecordLength, 0));
+    BetRecord bet;
+    EXPECT_FALSE(ReadBet(file, 1, bet));
+    EXPECT_TRUE(ReadAllBets(file).empty());
+    EXPECT_EQ(RecordCount(file, kBetRecordLength), 0);
+    EXPECT_FALSE(OpenOrCreate(file));
+    errno = 0;
+    EXPECT_FALSE(WriteBet(file, 1, {1, -1, 0, 19, 0, 2, 0, -1, -35, 100, 100}));
+    EXPECT_EQ(errno, c.error);
+    EXPECT_EQ(WriteFailureReason(file), std::string(c.kind) + ", not a regular file");
+    EXPECT_FALSE(AppendBet(file, {1, -1, 0, 19, 0, 2, 0, -1, -35, 100, 100}));
+    EXPECT_EQ(NonRegularKind(file), c.kind);
+    EXPECT_EQ(NonRegularFileMessage(file), file + " is " + c.kind + ", not a regular file");
+    struct stat st {};
+    ASSERT_EQ(lstat(file.c_str(), &st), 0);
+    EXPECT_EQ(c.pipe ? S_ISFIFO(st.st_mode) : S_ISDIR(st.st_mode), true) << "what stood there was replaced";
+  }
+  // A regular file, a link to one and a missing file are none of these.
+  WriteBytes("REAL.DAT", {1, 2});
+  fs::create_symlink(Path("REAL.DAT"), Path("LINK.DAT"));
+  for (const char* name : {"REAL.DAT", "LINK.DAT", "NONE.DAT"}) {
+    EXPECT_EQ(NonRegularKind(Path(name)), "") << name;
+    EXPECT_EQ(NonRegularFileMessage(Path(name)), "") << name;
+  }
+  errno = ENOSPC;
+  EXPECT_EQ(WriteFailureReason(Path("REAL.DAT")), std::strerror(ENOSPC));
 }
 
 }  // namespace

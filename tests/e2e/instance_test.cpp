@@ -1,5 +1,5 @@
-// One program per season directory: a second one started beside a running one says so and
-// ends with status 1, leaving every file, and the directory itself, as they were.
+// One program per season directory: a second one started beside a running one says so, names
+// the first, and ends with status 1, leaving every file, and the directory itself, as they were.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -43,6 +43,8 @@ TEST_F(ProgramTest, ASecondProgramInTheSameDirectorySaysSoAndTouchesNothing) {
     auto second = Launch();
     EXPECT_EQ(second->WaitExit(), 1);
     EXPECT_TRUE(second->Contains("Spreadwise is already running in this directory.")) << second->Dump();
+    EXPECT_TRUE(second->Contains("spreadwise: the other one is spreadwise (process " + std::to_string(first->Pid()) + "),"))
+        << second->Dump();
     EXPECT_FALSE(second->Contains(kWelcome));
   }
   EXPECT_TRUE(StateOf(dir_.Path()) == before) << "a file or the directory changed";

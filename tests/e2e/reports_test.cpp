@@ -2,6 +2,7 @@
 // report read back from the printer file, a team's schedule and a division's turnovers.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 
@@ -137,6 +138,24 @@ TEST_F(ReportsTest, ElevenBetsScrollAndAnUngradedOneIsDeleted) {
   ChooseReport(*s, 0, 1);  // opened again, the deleted bet is left out
   ASSERT_TRUE(s->WaitText(11, 26, "Bets For Weekend Of 10/01/95"));
   ASSERT_TRUE(s->WaitText(16, 6, ShownBet(103)));
+}
+
+// A named pipe in the place of BETS95P.DAT: the bets report says so instead of waiting on it
+// for good, and the program goes on and ends as usual.
+TEST_F(ReportsTest, APipeInPlaceOfTheBetsFileIsSaidAndTheProgramGoesOn) {
+  ASSERT_EQ(mkfifo(Path("BETS95P.DAT").c_str(), 0644), 0);
+  auto s = Start();
+  ChooseReport(*s, 0, 1);
+  const std::string message = "BETS95P.DAT is a named pipe, not a regular file";
+  ASSERT_TRUE(s->WaitText(12, 17, message));
+  s->WaitSettled();
+  s->Send(" ");
+  ASSERT_TRUE(s->WaitGone(message));
+  s->Send(keys::F(10));
+  ASSERT_TRUE(s->WaitText(16, 31, "Exit Program? (Y/N)"));
+  s->Send("y");
+  EXPECT_EQ(s->WaitExit(), 0);
+  EXPECT_EQ(fs::symlink_status(Path("BETS95P.DAT")).type(), fs::file_type::fifo);
 }
 
 TEST_F(ReportsTest, PrintedReportsReachThePrinterFileByteForByte) {

@@ -505,7 +505,7 @@ TEST_F(PicksScreen, RecordsThatCannotBeWrittenAreReportedAndNotCounted) {
   HandWorkedGame();
   Analyse("-3.5", "");
   Run({[&] {  // the pick could not be written
-         EXPECT_NE(ScreenText(12, 1, 80).find("Cannot write PICKS95P.DAT: Is a directory"), std::string::npos);
+         EXPECT_NE(ScreenText(12, 1, 80).find("Cannot write PICKS95P.DAT: a directory, not a regular file"), std::string::npos);
          Keys({" "});
        },
        [&] {
@@ -513,7 +513,7 @@ TEST_F(PicksScreen, RecordsThatCannotBeWrittenAreReportedAndNotCounted) {
          Type("y1125\ry");
        },
        [&] {
-         EXPECT_NE(ScreenText(12, 1, 80).find("Cannot write BETS95P.DAT: Is a directory"), std::string::npos);
+         EXPECT_NE(ScreenText(12, 1, 80).find("Cannot write BETS95P.DAT: a directory, not a regular file"), std::string::npos);
          Keys({" "});
        },
        [&] {

@@ -280,6 +280,21 @@ TEST(Schedule, TwoWinsOneLossAndWideTotals) {
   EXPECT_EQ(wider.totalsColumn, 59);  // still inside the frame at column 75
 }
 
+// Points of a damaged record beyond four digits are cut to their column with "%" first, as
+// View Database cuts its figures, so that a game's line never reaches the window's frame.
+TEST(Schedule, PointsOutOfRangeAreCutToTheirColumns) {
+  std::array<GameRecord, 16> slots{};
+  slots[0] = Game(1, 2, -32768, 19, 32767, -32768);
+  slots[1] = Game(2, 19, 12345, 2, -1234, 32767);
+  slots[2] = Game(3, 2, 9999, 19, -999, NO_LINE);  // four digits and a sign still fit
+  const std::array<int32_t, 18> dates{};
+  const ScheduleView v = ScheduleLines(slots, 19, kThisSeason, dates, kNames);
+  EXPECT_EQ(v.games[0], B(7) + "Atlanta      %2767%2768 -3276.8    W");
+  EXPECT_EQ(v.games[1], B(7) + "ATLANTA      %2345-1234 -3276.7    W");
+  EXPECT_EQ(v.games[2], B(7) + "Atlanta       -999 9999      NL    ");
+  EXPECT_EQ(v.totalPF, "Total PF: 44113");  // the totals are not cut: they have room
+}
+
 TEST(Turnovers, AveragesToATenthHalvesToEven) {
   struct Case { int32_t sum, games; const char* text; };
   for (Case c : {Case{0, 0, " 0.0"}, Case{0, 3, " 0.0"}, Case{7, 5, " 1.4"}, Case{12, 5, " 2.4"}, Case{9, 6, " 1.5"},

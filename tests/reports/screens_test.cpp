@@ -391,6 +391,36 @@ TEST_F(ReportScreenTest, YearToDateOnTheScreenAndOnPaper) {
   ExpectScreenGivenBack();
 }
 
+// A named pipe or a directory in the place of the file a report reads: the report says so,
+// naming the file, instead of waiting on the pipe, prints nothing and leaves it there.
+TEST_F(ReportScreenTest, AReportOfAFileThatIsAPipeSaysSoAndWaitsOnNothing) {
+  struct Case {
+    int kind, destination;
+    const char* file;
+    bool pipe;
+  };
+  for (const Case c : {Case{kBetsReport, kToScreen, kBetsFile, true}, Case{kPicksReport, kToPrinter, kPicksFile, true},
+                       Case{kYearToDateReport, kToScreen, kBetsFile, true},
+                       Case{kBetsReport, kToPrinter, kBetsFile, false}}) {
+    SCOPED_TRACE(std::string(c.file) + " report " + std::to_string(c.kind));
+    fs::remove_all(c.file);
+    ASSERT_EQ(c.pipe ? mkfifo(c.file, 0644) : mkdir(c.file, 0755), 0);
+    std::string shown;
+    Steps({[&] {
+      shown = ScreenText(12, 1, 80);
+      term->PushKey(" ");
+    }});
+    ShowWeeklyReport(c.destination, c.kind, colors_);
+    const std::string message =
+        std::string(c.file) + " is " + (c.pipe ? "a named pipe" : "a directory") + ", not a regular file";
+    EXPECT_NE(shown.find(message), std::string::npos) << shown;
+    EXPECT_EQ(TestPrinterBytes(), "");
+    ExpectScreenGivenBack();
+    EXPECT_EQ(fs::status(c.file).type(), c.pipe ? fs::file_type::fifo : fs::file_type::directory);
+    fs::remove_all(c.file);
+  }
+}
+
 // A schedule file of zero records with the games given written into team slots.
 void MakeSeasonFiles(const std::vector<std::pair<int32_t, GameRecord>>& games, const std::vector<std::pair<int32_t, GameRecord>>& lastSeason) {
   std::ofstream(kScheduleFile, std::ios::binary) << std::string(kScheduleFileSize, '\0');
@@ -448,6 +478,24 @@ TEST_F(ReportScreenTest, TeamScheduleOfEitherSeason) {
   EXPECT_EQ(rows[0], "  Record:  0- 1- 0  (0%)       Total PF:  10  ");
   EXPECT_EQ(rows[1], "  A.T.S.:  0- 1- 0  (0%)       Total PA:  31  ");
   EXPECT_EQ(rows[2], "09/04  INDIANAPOLIS    10   31       3      L ");  // last season's own dates
+  ExpectScreenGivenBack();
+}
+
+// A damaged record with points of five digits: cut to their columns, and the window's frame
+// at column 75 stays whole on every row of the games.
+TEST_F(ReportScreenTest, TeamScheduleCutsPointsOutOfRangeInsideItsFrame) {
+  MakeSeasonFiles({{GameRecordNumber(19, 0), Game(1, 2, -32768, 19, 32767, -32768)}}, {});
+  State().selectedTeam = 19;
+  std::string row;
+  std::vector<int> frame;
+  Steps({[&] {
+    row = ScreenText(8, 29, 46);
+    for (int r = 4; r <= 23; ++r) frame.push_back(ScreenCell(r, 75).ch);
+    term->PushKey("x");
+  }});
+  ShowTeamSchedule(kThisSeason, colors_);
+  EXPECT_EQ(row, "09/03  Atlanta      %2767%2768 -3276.8    W   ");
+  EXPECT_EQ(frame, std::vector<int>(20, 0xBA));
   ExpectScreenGivenBack();
 }
 

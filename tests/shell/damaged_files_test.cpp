@@ -4,6 +4,7 @@
 // For each, the program starts and every menu command opens, shows what it can and ends;
 // under the sanitizer build, which checks every container's bounds, none reads outside a table.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -67,7 +68,17 @@ constexpr int kWeek = 0, kVisitor = 1, kVisitorPoints = 2, kHome = 6, kLine = 11
 struct Damage {
   const char* what;
   std::function<void()> apply;
+  std::function<void()> check = {};  // after every command has run
 };
+
+// A named pipe or a directory in place of a file, and the check that it is still there.
+void Plant(const char* file, bool pipe) {
+  fs::remove_all(file);
+  if (pipe ? mkfifo(file, 0644) : mkdir(file, 0755)) throw std::runtime_error(std::string("cannot make ") + file);
+}
+void StillThere(const char* file, bool pipe) {
+  EXPECT_EQ(fs::symlink_status(file).type(), pipe ? fs::file_type::fifo : fs::file_type::directory) << file;
+}
 
 const std::vector<Damage>& Damages() {
   static const std::vector<Damage> kDamages = {
@@ -180,6 +191,18 @@ const std::vector<Damage>& Damages() {
                                                  {kPicksFile, Fields({1, 0, 2, 19, 35, 0, -1, 11, 0, 0})}},
                                            testing::Stopped::kWritingJournal);
        }},
+      // Read by the reports, Picks and Data Entry, and made when missing: never waited on.
+      {"BETS95P.DAT a named pipe", [] { Plant(kBetsFile, true); }, [] { StillThere(kBetsFile, true); }},
+      {"PICKS95P.DAT a named pipe", [] { Plant(kPicksFile, true); }, [] { StillThere(kPicksFile, true); }},
+      {"BETS95P.DAT and PICKS95P.DAT directories",
+       [] {
+         Plant(kBetsFile, false);
+         Plant(kPicksFile, false);
+       },
+       [] {
+         StillThere(kBetsFile, false);
+         StillThere(kPicksFile, false);
+       }},
   };
   return kDamages;
 }
@@ -259,6 +282,7 @@ TEST_F(DamagedFilesTest, EveryCommandOpensAndEndsOnEveryDamagedFile) {
       while (!term->ScriptEmpty()) (void)ReadKey();  // keys a short command left unread
       ++runs;
     }
+    if (damage.check) damage.check();
     CloseConfigFile();
   }
   std::printf("[ figures  ] damaged files: %zu kinds of damage, %d command runs\n", Damages().size(), runs);

@@ -41,8 +41,9 @@ using testing::Fault;
 using testing::FaultyDisk;
 
 const std::string kEnter = "\r", kEsc = "\x1b", kDown = Ext(scan::Down);
-constexpr std::array<Fault, 7> kFaults = {Fault::NoSpace,     Fault::IoError,     Fault::ShortWrite, Fault::SyncFails,
-                                          Fault::OpenRefused, Fault::RenameFails, Fault::UnlinkFails};
+constexpr std::array<Fault, 8> kFaults = {Fault::NoSpace,    Fault::NoQuota,     Fault::IoError,
+                                          Fault::ShortWrite, Fault::SyncFails,   Fault::OpenRefused,
+                                          Fault::RenameFails, Fault::UnlinkFails};
 
 using Files = std::map<std::string, std::string>;
 
@@ -56,14 +57,15 @@ Files DirectoryFiles() {
   return files;
 }
 
-// A file holding a piece of a record, or one left over by a write.
+// A file holding a piece of a record, or one left over by a write (a link planted by a test
+// is not one).
 std::string TornFile(const Files& files) {
   const std::map<std::string, size_t> lengths = {{kScheduleFile, 24}, {kLastSeasonFile, 24}, {kTeamsFile, 13},
                                                  {kBetsFile, 22},     {kPicksFile, 20},      {kConfigFile, 2}};
   for (const auto& [name, bytes] : files) {
     const auto length = lengths.find(name);
     if (length != lengths.end() && bytes.size() % length->second != 0) return name;
-    if (name == "CONFIG.DAT.new") return name;
+    if (name.starts_with("CONFIG.DAT.") && !fs::is_symlink(name)) return name;
   }
   return "";
 }
@@ -385,15 +387,30 @@ TEST_F(DiskFaultsTest, SeasonToolReplacesItsFilesWholeOrNotAtAllUnderEveryFault)
   });
 }
 
-// The settings are written at the end of the run, once the screen is given back: a failure is
-// said on standard error, and CONFIG.DAT keeps the settings it had.
+// The settings are written at the end of the run, once the screen is given back. A disk or a
+// quota too full for the new file still takes the ten bytes in place of the old ones, and so
+// does CONFIG.DAT itself when no new file can be made; any other failure is said on standard
+// error, and CONFIG.DAT keeps the settings it had. Links planted at the names the new file
+// could take (the one it had before, and the first ones it tries now) are never written
+// through: what they point at stays as it was, and CONFIG.DAT stays a file.
 TEST_F(DiskFaultsTest, SettingsThatCannotBeWrittenAtTheEndKeepTheFileAsItWas) {
   testing::InChildProcess([this] {
-  const auto run = [&](Fault fault, int at, FaultyDisk::Counts* counts) {
+  char outside[] = "/tmp/spw-outsideXXXXXX";
+  ASSERT_NE(mkdtemp(outside), nullptr);
+  const fs::path victim = fs::path(outside) / "victim", nowhere = fs::path(outside) / "made-through-a-link";
+  const std::string stem = "CONFIG.DAT." + std::to_string(getpid()) + "-";
+  const std::vector<std::string> links = {"CONFIG.DAT.new", stem + "1.new", stem + "2.new"};
+  const std::string dangling = stem + "3.new";
+  const auto run = [&](Fault fault, int at, bool planted, FaultyDisk::Counts* counts) {
     FreshSeason();
     {
       std::ofstream out(kConfigFile, std::ios::binary);
       out.write("\x03\0\x64\0\0\0\x0b\0\0\0", 10);
+    }
+    std::ofstream(victim, std::ios::binary | std::ios::trunc) << "not the settings of anyone";
+    if (planted) {
+      for (const std::string& link : links) fs::create_symlink(victim, link);
+      fs::create_symlink(nowhere, dangling);
     }
     auto t = std::make_unique<HeadlessTerminal>(true, false);
     ConsoleSession session(std::move(t));
@@ -410,33 +427,41 @@ TEST_F(DiskFaultsTest, SettingsThatCannotBeWrittenAtTheEndKeepTheFileAsItWas) {
     if (counts != nullptr) *counts = disk.counts;
     const Files after = DirectoryFiles();
     EXPECT_EQ(TornFile(after), "");
-    if (fault == Fault::None) {
-      EXPECT_EQ(status, 0);
+    const bool written = fault == Fault::None || fault == Fault::NoSpace || fault == Fault::NoQuota ||
+                         fault == Fault::ShortWrite || fault == Fault::OpenRefused;
+    EXPECT_EQ(status, written ? 0 : 1);
+    if (written) {
       EXPECT_EQ(ReadSettings(kConfigFile).previousGames, 6);
-      return;
-    }
-    const bool failed = status == 1;
-    if (failed) {
+      EXPECT_EQ(fs::file_size(kConfigFile), 10u);
+    } else {
       EXPECT_EQ(ExitMessage(), std::string("spreadwise: cannot write CONFIG.DAT: ") + testing::FaultReason(fault) +
                                    "; the settings of this run were not saved");
       EXPECT_EQ(after, before);
-    } else {
-      // Only the open of the file kept after the rename may fail without harm.
-      EXPECT_EQ(ReadSettings(kConfigFile).previousGames, 6);
+    }
+    EXPECT_EQ(fs::symlink_status(kConfigFile).type(), fs::file_type::regular);
+    std::ifstream in(victim, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not the settings of anyone");
+    if (planted) {
+      for (const std::string& link : links) EXPECT_EQ(fs::read_symlink(link), victim) << link;
+      EXPECT_EQ(fs::read_symlink(dangling), nowhere);
+      EXPECT_FALSE(fs::exists(nowhere));
     }
     CloseConfigFile();
   };
-  FaultyDisk::Counts clean;
-  run(Fault::None, 0, &clean);
-  CloseConfigFile();
   int injected = 0;
-  for (Fault fault : kFaults) {
-    for (int at = 1; at <= FaultyDisk::CallsOfKind(fault, clean); ++at) {
-      SCOPED_TRACE(std::string(testing::FaultName(fault)) + " at " + std::to_string(at));
-      run(fault, at, nullptr);
-      ++injected;
+  for (const bool planted : {false, true}) {
+    FaultyDisk::Counts clean;
+    run(Fault::None, 0, planted, &clean);
+    for (Fault fault : kFaults) {
+      for (int at = 1; at <= FaultyDisk::CallsOfKind(fault, clean); ++at) {
+        SCOPED_TRACE(std::string(testing::FaultName(fault)) + " at " + std::to_string(at) +
+                     (planted ? ", links planted" : ""));
+        run(fault, at, planted, nullptr);
+        ++injected;
+      }
     }
   }
+  fs::remove_all(outside);
   std::printf("[ figures  ] CONFIG.DAT at the end: %d faults injected\n", injected);
   TearDown();  // the child removes its own scratch directory
   });

@@ -1,5 +1,6 @@
 #include "shell/random_input.hpp"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -38,7 +39,9 @@ struct CheckFailed {
 
 [[noreturn]] void ThrowOnEnd(int status) { throw ProgramEnded{status}; }
 
+// A named pipe laid as a trap reads as nothing, as the program reads it.
 std::string ReadWhole(const std::string& name) {
+  if (!fs::is_regular_file(name)) return "";
   std::ifstream in(name, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
@@ -210,6 +213,34 @@ void FillSeason() {
   for (size_t i = 0; i < picks.size(); ++i) (void)WritePick(kPicksFile, static_cast<int32_t>(i + 1), picks[i]);
 }
 
+// The links at the settings' new-file names and the file they point at, outside the season.
+struct Traps {
+  fs::path victim;
+  std::vector<std::string> links;
+};
+constexpr const char* kVictimText = "a file outside the season";
+
+void LayTraps(Traps& traps, const fs::path& victim) {
+  traps.victim = victim;
+  std::ofstream(victim, std::ios::binary | std::ios::trunc) << kVictimText;
+  const std::string stem = std::string(kConfigFile) + "." + std::to_string(getpid()) + "-";
+  traps.links = {std::string(kConfigFile) + ".new", stem + "1.new", stem + "2.new"};
+  for (const std::string& link : traps.links) fs::create_symlink(victim, link);
+  fs::remove(kPicksFile);
+  Require(mkfifo(kPicksFile, 0644) == 0, "no named pipe could be made");
+}
+
+void CheckTraps(const Traps& traps) {
+  if (traps.victim.empty()) return;
+  Require(ReadWhole(traps.victim.string()) == kVictimText, "the file a link points at was written");
+  for (const std::string& link : traps.links) {
+    std::error_code ec;
+    Require(fs::read_symlink(link, ec) == traps.victim, link + " is no longer the link it was");
+  }
+  Require(fs::symlink_status(kConfigFile).type() != fs::file_type::symlink, "CONFIG.DAT became a link");
+  Require(fs::symlink_status(kPicksFile).type() == fs::file_type::fifo, "the named pipe PICKS95P.DAT was replaced");
+}
+
 // The run in progress, for the main loop's hooks.
 struct RunState {
   std::mt19937_64 random;
@@ -222,6 +253,7 @@ struct RunState {
   int16_t beforeScheme = 0;
   bool stoppedLeft = false;  // a stopped replacement waits for the next start-up
   Files expected;            // the bets and picks it must leave
+  Traps traps;
 };
 RunState* g_run = nullptr;
 
@@ -231,7 +263,8 @@ int Pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(g_r
 // killed while it imported leaves: a bet and a pick more, stopped at a random moment of their
 // replacement.
 void LeaveStoppedReplacement(RunState& r) {
-  if (Pick(0, 7) != 0) return;
+  // Among the traps PICKS95P.DAT is a named pipe, which no replacement may take the place of.
+  if (!r.traps.victim.empty() || Pick(0, 7) != 0) return;
   Files next = r.last;
   for (size_t at = next.bets.size(); at >= kBetRecordLength; at -= kBetRecordLength) {
     const BetRecord b = BetFromBytes(reinterpret_cast<const uint8_t*>(next.bets.data()) + at - kBetRecordLength);
@@ -329,6 +362,7 @@ void AfterCommand(const MenuPosition& menu) {
     CheckState();
     const Files now = TakeFiles();
     CheckFiles(r.base, r.last, now);
+    CheckTraps(r.traps);
     r.last = now;
     // The screen as the command found it, unless it changed the colours of everything.
     const bool recoloured = menu.column == 4 && menu.row == 7;
@@ -351,7 +385,7 @@ void AfterCommand(const MenuPosition& menu) {
 
 // Removes the scratch directory and puts back what the run changed, however it ends.
 struct Scratch {
-  fs::path dir, old;
+  fs::path dir, old, victim;
   ~Scratch() {
     SetCommandHooks(nullptr, nullptr);
     SetEndHandler(nullptr);
@@ -359,6 +393,7 @@ struct Scratch {
     std::error_code ec;
     if (!old.empty()) fs::current_path(old, ec);
     if (!dir.empty()) fs::remove_all(dir, ec);
+    if (!victim.empty()) fs::remove(victim, ec);
     g_run = nullptr;
   }
 };
@@ -381,6 +416,15 @@ Result Run(const Options& options) {
   RunState run;
   run.random.seed(options.seed);
   run.limit = options.events;
+  if (options.traps) {
+    scratch.victim = scratch.dir.string() + ".outside";
+    try {
+      LayTraps(run.traps, scratch.victim);
+    } catch (const CheckFailed& f) {
+      result.failure = f.what;
+      return result;
+    }
+  }
   run.base = run.last = TakeFiles();
   g_run = &run;
   SetEndHandler(ThrowOnEnd);
@@ -405,6 +449,7 @@ Result Run(const Options& options) {
         const Files now = TakeFiles();
         Require(now.config.size() == 10, "CONFIG.DAT was not written at the end");
         CheckFiles(run.base, run.last, now);
+        CheckTraps(run.traps);
         run.last = now;
         LeaveStoppedReplacement(run);
       }

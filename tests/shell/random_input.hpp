@@ -14,6 +14,10 @@ struct Options {
   uint64_t seed = 1;
   int64_t events = 100000;
   std::string seasonDir;  // the season copied into a scratch directory and run in
+  // Traps laid in the season: links at the names the settings' new file could take, to a
+  // file outside that must stay as it is, and a named pipe in place of PICKS95P.DAT that must
+  // never be waited on (Data Entry then refuses to save: its picks cannot be graded).
+  bool traps = false;
 };
 
 struct Result {

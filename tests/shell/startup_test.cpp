@@ -14,6 +14,7 @@
 #include <map>
 
 #include "data/interrupted_replacement.hpp"
+#include "data/lock_holder.hpp"
 #include "data/records.hpp"
 #include "shell/config.hpp"
 #include "shell/globalkeys.hpp"
@@ -269,7 +270,8 @@ TEST_F(StartUpTest, TheSettingsAreWrittenBesideTheFileAndRenamedIntoPlace) {
   run(5);
   ASSERT_EQ(stat("CONFIG.DAT", &after), 0);
   EXPECT_NE(after.st_ino, before.st_ino) << "written in place";
-  EXPECT_FALSE(fs::exists("CONFIG.DAT.new"));
+  for (const auto& entry : fs::directory_iterator("."))
+    EXPECT_FALSE(entry.path().filename().string().starts_with("CONFIG.DAT.")) << entry.path() << " left behind";
   EXPECT_EQ(fs::file_size("CONFIG.DAT"), 10u);
   EXPECT_EQ(ReadSettings("CONFIG.DAT").previousGames, 5);
   EXPECT_EQ(ReadSettings("CONFIG.DAT").vigRate, 60);
@@ -329,12 +331,11 @@ TEST_F(StartUpTest, MissingFileEndsWithItsNameInTheErrorBox) {
 }
 
 // Another program holds the season: said in the error box before any file is made or opened,
-// even with a required file missing.
+// even with a required file missing; the message left on standard error names the holder.
 TEST_F(StartUpTest, ASeasonHeldByAnotherProgramEndsBeforeAnyFileIsTouched) {
   fs::remove("SPW1994.DAT");
-  const int other = open(".", O_RDONLY | O_DIRECTORY);
-  ASSERT_GE(other, 0);
-  ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+  testing::LockHolderProcess other(".", "spw-season");
+  ASSERT_TRUE(other.Holding());
   struct stat before {};
   ASSERT_EQ(stat(".", &before), 0);
   Start();
@@ -342,12 +343,13 @@ TEST_F(StartUpTest, ASeasonHeldByAnotherProgramEndsBeforeAnyFileIsTouched) {
   EXPECT_EQ(ScreenText(17, 14, 48), "Spreadwise is already running in this directory.");
   EXPECT_EQ(ScreenCell(16, 12).ch, 0xC9);
   EXPECT_EQ(ScreenCell(16, 67).ch, 0xBB);
-  EXPECT_NE(ExitMessage().find("spreadwise: Spreadwise is already running in this directory."), std::string::npos);
+  EXPECT_EQ(ExitMessage(), "spreadwise: Spreadwise is already running in this directory.\nspreadwise: the other one is "
+                           "spw-season (process " + std::to_string(other.Pid()) + "), in " + dir_.string());
   struct stat after {};
   ASSERT_EQ(stat(".", &after), 0);
   EXPECT_EQ(after.st_ctim.tv_nsec, before.st_ctim.tv_nsec);  // not even the disk test's scratch file
   EXPECT_FALSE(fs::exists("CONFIG.DAT"));
-  close(other);
+  other.End();
   EXPECT_EQ(RunStartUp(), 1);  // now the missing file is what stops it
   EXPECT_EQ(ScreenText(17, 14, 50), "ERROR:  File < SPW1994.DAT > Is Not Found On Disk!");
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "data/commands.hpp"
+#include "data/lock_holder.hpp"
 #include "data/season_fixture.hpp"
 #include "season/commands.hpp"
 
@@ -247,21 +248,29 @@ TEST_F(ImportTest, DeletesTheFileOnlyWhenTheSwitchIsOn) {
 }
 
 // The program running in the season holds its directory's lock: the import waits for it to
-// end rather than write beside it, and goes ahead once the lock is let go.
+// end rather than write beside it, names it, and goes ahead once the lock is let go. A lock
+// whose holder cannot be found is refused all the same, without the name.
 TEST_F(ImportTest, RefusedWhileTheProgramRunsInTheSeason) {
   AddBetsAndPicks();
   const fs::path dir = CopySeason("season");
   const fs::path file = WriteCsv("week.csv", std::string(kHeader) + Row(1, kWeek[0]));
   const std::string before = FileBytes(dir / kScheduleFile), bets = FileBytes(dir / kBetsFile);
-  const int program = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-  ASSERT_GE(program, 0);
-  ASSERT_EQ(flock(program, LOCK_EX | LOCK_NB), 0);
+  {
+    testing::LockOfAnEndedProcess unnamed(dir.string());
+    ASSERT_TRUE(unnamed.Holding());
+    EXPECT_EQ(Import(file, dir), 1);
+    EXPECT_EQ(err_, dir.string() + ": Spreadwise is already running in this directory. Quit it first; nothing was written.\n");
+  }
+  err_.clear();
+  testing::LockHolderProcess program(dir.string(), "spreadwise");
+  ASSERT_TRUE(program.Holding());
   EXPECT_EQ(Import(file, dir), 1);
-  EXPECT_EQ(err_, dir.string() + ": Spreadwise is already running in this directory. Quit it first; nothing was written.\n");
+  EXPECT_EQ(err_, dir.string() + ": This season directory is in use by spreadwise (process " +
+                      std::to_string(program.Pid()) + "). Quit it first; nothing was written.\n");
   EXPECT_EQ(out_, "");
   EXPECT_TRUE(FileBytes(dir / kScheduleFile) == before);
   EXPECT_TRUE(FileBytes(dir / kBetsFile) == bets);
-  close(program);
+  program.End();
   EXPECT_EQ(Import(file, dir), 0) << err_;
   EXPECT_FALSE(FileBytes(dir / kScheduleFile) == before);
   // and the import let its own lock go

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "data/interrupted_replacement.hpp"
+#include "data/lock_holder.hpp"
 #include "data/records.hpp"
 #include "ui/helpfile.hpp"
 
@@ -414,12 +415,14 @@ TEST_F(SeasonTool, BuildLeavesASeasonInUseAlone) {
   Write(Dir("src"), Fixture());
   ASSERT_EQ(Build(Dir("src"), Dir("out")), 0) << err_;
   Files before = ReadAll(Dir("out"));
-  const int program = open(Dir("out").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  ASSERT_EQ(flock(program, LOCK_EX | LOCK_NB), 0);
+  spw::testing::LockHolderProcess program(Dir("out").string(), "spreadwise");
+  ASSERT_TRUE(program.Holding());
   EXPECT_EQ(Build(Dir("src"), Dir("out"), "--force"), 1);
-  EXPECT_NE(err_.find("Spreadwise is already running in this directory."), std::string::npos) << err_;
+  EXPECT_NE(err_.find(": This season directory is in use by spreadwise (process " + std::to_string(program.Pid()) +
+                      "). Quit it first; nothing was written."),
+            std::string::npos)
+      << err_;
   EXPECT_EQ(ReadAll(Dir("out")), before);
-  close(program);
 }
 
 TEST_F(SeasonTool, DumpThenBuildGivesTheSameBytes) {

@@ -204,7 +204,8 @@ SeasonWriteLock::SeasonWriteLock(const fs::path& dir) {
       break;
     case SeasonLock::HeldElsewhere:
       free_ = false;
-      std::cerr << dir.string() << ": " << kAlreadyRunningText << " Quit it first; nothing was written.\n";
+      std::cerr << dir.string() << ": " << LockRefusalText(SeasonLockHolder(dir.string()))
+                << " Quit it first; nothing was written.\n";
       return;
     case SeasonLock::Unsupported:
       break;

@@ -48,6 +48,7 @@ struct Console {
   bool mousePresent = false;
   MouseData mouse;
   bool lastReadAlt = false;
+  bool lastReadAfterEsc = false;
   int idleStreak = 0;  // empty polls in a row with nothing drawn in between
   ClockState clock;
   int16_t adapter = 0;
@@ -439,6 +440,7 @@ int16_t HostVersion() {
 std::string ReadKey(bool& withAlt) {
   Console& c = Con();
   c.lastReadAlt = false;
+  c.lastReadAfterEsc = false;
   withAlt = false;
   FillQueue(c);
   if (c.queue.empty()) return {};
@@ -449,6 +451,7 @@ std::string ReadKey(bool& withAlt) {
     return {};
   }
   c.lastReadAlt = e.alt;
+  c.lastReadAfterEsc = e.afterEsc;
   withAlt = e.alt;
   return e.key;
 }
@@ -457,6 +460,8 @@ std::string ReadKey() {
   bool withAlt = false;
   return ReadKey(withAlt);
 }
+
+bool KeyReadAfterEsc() { return Con().lastReadAfterEsc; }
 
 void UnreadKey(std::string key, bool withAlt) {
   Con().queue.push_front(InputEvent::Key(std::move(key), withAlt));

@@ -17,6 +17,7 @@
 #include "shell/mainloop.hpp"
 #include "shell/startup.hpp"
 #include "shell/state.hpp"
+#include "ui/PULLDOWN.hpp"
 #include "ui/platform/headless.hpp"
 #include "ui/services.hpp"
 
@@ -50,6 +51,10 @@ class EscDigitTest : public ::testing::Test {
     session_ = std::make_unique<ConsoleSession>(std::move(t));
   }
   void TearDown() override {
+    // The menu bar's state outlives the program that ended under it.
+    MenuPosition menu;
+    menu.action = act::kClose;
+    PullDown(MenuTable(), MenuDisabled(), menu.column, menu.row, menu.key, menu.action, Colors());
     session_.reset();
     CloseConfigFile();
     SetEndHandler(nullptr);

@@ -201,10 +201,16 @@ bool RunForm(GameRecord& game, const ColorSet& colors) {
   State().helpTopic = kConfirmTopic;
   for (;;) {
     PrintAtRowCol("Data Correct? (Y/N)", kPromptRow, kPromptCol, colors.textAttr);
+    // Every key but the answers, Esc included, does nothing here.
+    EscDigitKeys escDigits;
     std::string key;
-    do {
-      key = NextKey(colors);
-    } while (key != "Y" && key != "y" && key != "N" && key != "n");
+    for (;;) {
+      key = ReadKey();
+      escDigits.Translate(key);
+      GlobalKeys(key, colors);
+      if (key == "Y" || key == "y" || key == "N" || key == "n") break;
+      if (key == kEscText) escDigits.EscIgnored();
+    }
     if (key == "Y" || key == "y") return true;
     PrintAtRowCol("Make Corrections...", kPromptRow, kPromptCol, colors.textAttr);
     CorrectOneRow(game, colors);

@@ -15,6 +15,7 @@
 #include "ui/PULLDOWN.hpp"
 #include "ui/VERTMENU.hpp"
 #include "ui/help.hpp"
+#include "ui/keys.hpp"
 #include "ui/services.hpp"
 
 namespace spw {
@@ -186,15 +187,23 @@ void RunMenuCommand(MenuPosition& menu, const MenuCommands& commands) {
 
 void MainLoop() {
   MenuPosition menu;
+  EscDigitKeys escDigits;
   for (;;) {
+    const int16_t column = menu.column;
+    const int16_t row = menu.row;
     PullDown(MenuTable(), MenuDisabled(), menu.column, menu.row, menu.key, menu.action, Colors());
+    // A digit that moved the highlight found an item: it meant something.
+    escDigits.Translate(menu.key, menu.column == column && menu.row == row);
     if (menu.row >= 0 && menu.row < kMenuRows && menu.column >= 0 && menu.column < kMenuCols) {
       State().helpTopic = HelpTopics()[static_cast<size_t>(menu.row)][static_cast<size_t>(menu.column)];
     }
     GlobalKeys(menu.key, Colors());
     if (menu.action != act::kFinished) continue;
     menu.action = act::kRedraw;
-    if (menu.key == kEscText) continue;
+    if (menu.key == kEscText) {
+      escDigits.EscIgnored();  // Esc at the menu bar changes nothing
+      continue;
+    }
     if (g_beforeCommand != nullptr) g_beforeCommand(menu);
     RunMenuCommand(menu);
     if (g_afterCommand != nullptr) g_afterCommand(menu);

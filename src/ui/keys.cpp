@@ -24,4 +24,13 @@ void WaitKey(const ColorSet& colors) {
   }
 }
 
+void EscDigitKeys::Translate(std::string& key, bool digitDidNothing) {
+  if (key.empty()) return;  // no key this time: the Esc is still the last one read here
+  const bool escIgnored = escIgnored_;
+  escIgnored_ = false;
+  if (!escIgnored || !digitDidNothing || !KeyReadAfterEsc()) return;
+  if (key == "1") key = Ext(scan::F1);
+  if (key == "0") key = Ext(scan::F10);
+}
+
 }  // namespace spw

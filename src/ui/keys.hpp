@@ -18,4 +18,20 @@ void GlobalKeys(std::string& key, const ColorSet& colors);
 // Returns when a key other than F1 and F10 has been pressed or a mouse button is down.
 void WaitKey(const ColorSet& colors);
 
+// Esc and then, within a second, 1 or 0: F1 or F10 for a terminal that keeps those keys for
+// itself. Only a place where a digit means nothing keeps one of these, and the digit counts
+// only when that place did nothing with the Esc before it: an Esc that closed a window or
+// went back was an Esc, and the digit after it is a digit for whatever reads it.
+class EscDigitKeys {
+ public:
+  // Call with every key read at this place, before GlobalKeys; a marked 1 or 0 right after
+  // an ignored Esc becomes F1 or F10. digitDidNothing: false when this key acted here.
+  void Translate(std::string& key, bool digitDidNothing = true);
+  // The place did nothing with the Esc it has just read.
+  void EscIgnored() { escIgnored_ = true; }
+
+ private:
+  bool escIgnored_ = false;
+};
+
 }  // namespace spw

@@ -49,6 +49,7 @@ struct Console {
   bool mousePresent = false;
   MouseData mouse;
   bool lastReadAlt = false;
+  bool lastReadAfterEsc = false;
   int idleStreak = 0;  // empty polls in a row with nothing drawn in between
   ClockState clock;
   int16_t adapter = 0;
@@ -445,6 +446,7 @@ int16_t HostVersion() {
 std::string ReadKey(bool& withAlt) {
   Console& c = Con();
   c.lastReadAlt = false;
+  c.lastReadAfterEsc = false;
   withAlt = false;
   FillQueue(c);
   if (c.queue.empty()) return {};
@@ -455,6 +457,7 @@ std::string ReadKey(bool& withAlt) {
     return {};
   }
   c.lastReadAlt = e.alt;
+  c.lastReadAfterEsc = e.afterEsc;
   withAlt = e.alt;
   return e.key;
 }
@@ -463,6 +466,8 @@ std::string ReadKey() {
   bool withAlt = false;
   return ReadKey(withAlt);
 }
+
+bool KeyReadAfterEsc() { return Con().lastReadAfterEsc; }
 
 void UnreadKey(std::string key, bool withAlt) {
   Con().queue.push_front(InputEvent::Key(std::move(key), withAlt));

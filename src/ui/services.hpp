@@ -64,6 +64,8 @@ int16_t HostVersion();
 std::string ReadKey();  // "", one character, or NUL + scan code; never waits for a key
 std::string ReadKey(bool& withAlt);  // the same, and whether that key came with Alt held
 int16_t AltKeyDown();   // -1 while Alt is held (see services.cpp for how a terminal shows it)
+// The key ReadKey returned last is a digit typed within a second after a lone Escape.
+bool KeyReadAfterEsc();
 void UnreadKey(std::string key, bool withAlt = false);  // the next ReadKey returns it again
 // A key or mouse event has come in for ReadKey; never waits. For loops that have other work
 // to watch while they look out for a key.

@@ -141,6 +141,39 @@ TEST_F(PicksProgram, AnalyseAGamePlaceTwoBetsAndFindThemInTheFiles) {
   EXPECT_EQ(File("SCHED95P.DAT"), expected);
 }
 
+// Esc at "Information Correct?" goes back to the spread; the 3 and the point typed at once
+// after it are the spread 3.5 (no stand-in for F3), stored in both copies of the game.
+TEST_F(PicksProgram, DigitsTypedRightAfterAnEscAtTheQuestionAreTheSpread) {
+  const std::string before = File("SCHED95P.DAT");
+  auto s = OpenPicks();
+  s->Send(keys::Enter);  // Arizona at Dallas
+  auto entries = [&](const std::string& spread) {
+    ASSERT_TRUE(s->WaitText(23, 8, "Enter The Spread For DALLAS:"));
+    s->Send(spread);
+    s->Send(keys::Enter);
+    ASSERT_TRUE(s->WaitText(23, 8, "Enter The Under/Over (Totals) Line:"));
+    s->Send("41");
+    s->Send(keys::Enter);
+    ASSERT_TRUE(s->WaitText(23, 8, "Enter Vigorish:"));
+    s->Send("10");
+    s->Send(keys::Enter);
+    ASSERT_TRUE(s->WaitText(23, 8, "Information Correct?  (Y/N)"));
+  };
+  entries("-7");
+  s->Send(keys::Esc);  // on its own: it acts once the escape delay has passed
+  entries("3.");
+  s->Send("y");
+  ASSERT_TRUE(s->WaitText(23, 8, "Place A Bet?  (Y/N)"));
+  s->Send("n");
+  ASSERT_TRUE(s->WaitText(4, 33, "Arizona       vs. DALLAS          +3.5"));
+  s->Send(keys::Esc);
+  ASSERT_TRUE(s->WaitGone("vs. DALLAS"));
+  std::string expected = before;
+  Put16(expected, SlotOffset(1, 4) + 22, 35);
+  Put16(expected, SlotOffset(8, 4) + 22, 35);
+  EXPECT_EQ(File("SCHED95P.DAT"), expected);
+}
+
 TEST_F(PicksProgram, PairAPlayoffGameAfterTheTeamEntryError) {
   const std::string before = File("SCHED95P.DAT");
   auto s = OpenPicks("951231");  // the Wild Card week

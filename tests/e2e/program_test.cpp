@@ -139,7 +139,7 @@ TEST_F(ProgramTest, HelpFromTheMenuAndFromAPickList) {
   s->Send(keys::Enter);
   ASSERT_TRUE(s->WaitText(4, 45, "Bets"));
   s->WaitSettled();  // F1 in the list's very first cycle would show the menu item's help
-  s->Send(keys::EscDigit(1));  // Escape then 1: F1 for terminals that keep F1 for themselves
+  s->Send(keys::EscDigit(1));  // Escape and 1 together, Alt+1: F1 for terminals that keep F1
   ASSERT_TRUE(s->WaitText(9, 6, "One line for each bet of the current week"));
   s->Send("q");
   ASSERT_TRUE(s->WaitGone("One line for each bet of the current week"));

@@ -46,7 +46,7 @@ std::string F(int n);
 std::string FCsi(int n);
 // Alt+c: Escape followed by the character.
 std::string Alt(char c);
-// Escape then a digit: the fallback for F1..F10 (digit 0 is F10).
+// Escape and a digit in one write, as Alt+digit arrives: F1 for 1, F10 for 10 (sent as 0).
 std::string EscDigit(int digit);
 }  // namespace keys
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "extras/commands.hpp"
+#include "ui/help.hpp"
 #include "ui/keys.hpp"
 #include "headless_console.hpp"
 #include "ui/platform/headless.hpp"
@@ -353,6 +354,24 @@ TEST_F(CalculatorScreenTest, EscapeOrTheRightButtonClosesAtOnce) {
   Calculator(action, colors);
   ExpectRestored();
   EXPECT_EQ(ReadKey(), "+");
+}
+
+// F1, then Esc to close the help, then 7 8 typed at once: the field holds 78.
+TEST_F(CalculatorScreenTest, DigitsRightAfterTheEscThatClosedTheHelpAreTyped) {
+  SetGlobalKeyHook([](std::string& key, const ColorSet& c) {
+    if (key == Ext(scan::F1)) {
+      ShowHelp(110, c);
+      key.clear();
+    }
+  });
+  term->PushBytes("\x1bOP");  // F1
+  term->PushBytes("\x1b");    // Esc on its own: it closes the help, not the calculator
+  term->PushPause(5);
+  term->PushBytes("7");
+  term->PushBytes("8");
+  Run({[&] { EXPECT_EQ(Text(6, 21, 13), "78           "); }});
+  SetGlobalKeyHook(nullptr);
+  ExpectRestored();
 }
 
 // ---- the entry field ----

@@ -14,6 +14,7 @@
 #include "data/state.hpp"
 #include "handicap/commands.hpp"
 #include "handicap/picks.hpp"
+#include "ui/help.hpp"
 #include "ui/keys.hpp"
 #include "headless_console.hpp"
 #include "ui/platform/headless.hpp"
@@ -205,6 +206,47 @@ TEST_F(PicksScreen, EscInAnyEntryEndsPicksWhileNoOrEscAtTheQuestionRepeats) {
   }
   EXPECT_EQ(FileBytes(kScheduleFile), before);
   EXPECT_FALSE(fs::exists(kPicksFile));
+}
+
+// A digit typed right after an Esc is a digit where a digit means something. At "Information
+// Correct?" Esc goes back to the spread, and the 3 . that follow are the spread 3.5; at the
+// bet type, F1 and an Esc that closes the help, then 2, is a bet on the Under.
+TEST_F(PicksScreen, DigitsRightAfterAnEscAreTheSpreadAndTheBetType) {
+  SetGlobalKeyHook([](std::string& key, const ColorSet& c) {
+    if (key == Ext(scan::F1)) {
+      ShowHelp(State().helpTopic, c);
+      key.clear();
+    }
+  });
+  Keys({kEnter});
+  Type("-7\r41\r10\r");
+  auto typed = [&](const std::string& bytes) {  // each byte on its own, a key at a time
+    for (char c : bytes) term->PushBytes(std::string(1, c));
+  };
+  term->PushBytes("\x1b");  // Esc on its own at the question
+  term->PushPause(5);       // a quarter of a second
+  typed("3.\r41\r10\r");
+  Run({[&] {
+         EXPECT_EQ(ScreenText(23, 8, 27), "Information Correct?  (Y/N)");
+         EXPECT_NE(ScreenText(8, 19, 12).find("3.5"), std::string::npos) << ScreenText(8, 19, 12);
+         Type("yy");
+         term->PushBytes("\x1bOP");  // F1 at the bet type
+         term->PushBytes("\x1b");    // Esc closes the help
+         term->PushPause(5);
+         typed("220\ry");
+       },
+       [&] {
+         EXPECT_EQ(ScreenText(10, 19, 12), "$ 20   Under");
+         Type("n");
+       },
+       [&] { Keys({kEsc}); }});
+  SetGlobalKeyHook(nullptr);
+  EXPECT_EQ(Slot(8, 5).lineTenths, 35);
+  EXPECT_EQ(Slot(1, 5).lineTenths, 35);
+  const auto bets = ReadAllBets(kBetsFile);
+  ASSERT_EQ(bets.size(), 1u);
+  EXPECT_EQ(bets[0].kind, 1);  // the Under
+  EXPECT_EQ(bets[0].amount, 20);
 }
 
 TEST_F(PicksScreen, SpreadsOfAHundredAndTotalsAboveNineNinetyNineAreRefused) {

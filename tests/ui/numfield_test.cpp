@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/help.hpp"
 #include "ui/keys.hpp"
 #include "headless_console.hpp"
 #include "ui/platform/headless.hpp"
@@ -97,6 +98,24 @@ TEST_F(NumFieldTest, GlobalKeysSeeEveryKeyAndTheEntryGoesOn) {
   EXPECT_EQ(seen, (std::vector<std::string>{"1", kF1, "2", "\r"}));
   EXPECT_EQ(Field(3), " 12");
   EXPECT_EQ(value, 12.0f);
+}
+
+// F1, then Esc to close the help, then 1 1 2 typed at once: all three digits are the number,
+// the one right after the Esc too (it is no stand-in for F1 where a digit means something).
+TEST_F(NumFieldTest, DigitsRightAfterTheEscThatClosedTheHelpAreTheNumber) {
+  SetGlobalKeyHook([](std::string& key, const ColorSet& c) {
+    if (key == kF1) {
+      ShowHelp(160, c);
+      key.clear();
+    }
+  });
+  term->PushBytes("\x1bOP");  // F1
+  term->PushBytes("\x1b");    // Esc on its own: it closes the help
+  term->PushPause(5);         // a quarter of a second
+  for (const char* k : {"1", "1", "2", "\r"}) term->PushBytes(k);
+  EXPECT_EQ(Type(3, numfield::kSigned, {}), numfield::kSigned);
+  EXPECT_EQ(Field(3), "112");
+  EXPECT_EQ(value, 112.0f);
 }
 
 }  // namespace

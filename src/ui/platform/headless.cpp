@@ -27,6 +27,8 @@ void HeadlessTerminal::PushAltLetter(char letter) {
   }
 }
 
+void HeadlessTerminal::PushBytes(std::string bytes) { script_.emplace_back(Bytes{std::move(bytes)}); }
+
 void HeadlessTerminal::PushMouse(int row, int col, uint8_t buttons) {
   script_.emplace_back(InputEvent::Mouse(row, col, buttons));
 }
@@ -48,6 +50,19 @@ void HeadlessTerminal::Poll(int timeoutMs, std::deque<InputEvent>& out) {
     if (const auto* pause = std::get_if<Pause>(&item)) {
       AdvanceTicks(pause->ticks);
       continue;
+    }
+    if (auto* bytes = std::get_if<Bytes>(&item)) {
+      decoder_.Feed(bytes->bytes, nowMs_);
+      const int held = decoder_.MsUntilExpiry(nowMs_);
+      if (held >= 0) {
+        nowMs_ += held;
+        decoder_.Expire(nowMs_);
+      }
+      const size_t before = out.size();
+      decoder_.TakeEvents(out);
+      if (out.size() == before) continue;
+      idleMs_ = 0;
+      return;
     }
     out.push_back(std::get<InputEvent>(std::move(item)));
     idleMs_ = 0;

@@ -8,6 +8,7 @@
 #include <deque>
 #include <vector>
 
+#include "ui/platform/keydecode.hpp"
 #include "ui/platform/terminal.hpp"
 
 namespace spw {
@@ -20,6 +21,9 @@ class HeadlessTerminal : public Terminal {
   void PushKey(std::string key, bool alt = false);      // one key: "a", "\r", Ext(72)
   void PushKeys(const std::string& chars);               // each character one key
   void PushAltLetter(char letter);                       // Alt+letter as the extended key
+  // Bytes as a terminal sends them, all in one read, through the key decoder; what they
+  // leave held (a lone Escape) settles once the escape delay has passed.
+  void PushBytes(std::string bytes);
   void PushMouse(int row, int col, uint8_t buttons);     // pointer at cell, buttons held after
   void PushPause(int ticks);                             // time passes before the next event
   void AdvanceTicks(int ticks);                          // time passes now
@@ -53,7 +57,9 @@ class HeadlessTerminal : public Terminal {
 
  private:
   struct Pause { int ticks; };
-  std::deque<std::variant<InputEvent, Pause>> script_;
+  struct Bytes { std::string bytes; };
+  std::deque<std::variant<InputEvent, Pause, Bytes>> script_;
+  KeyDecoder decoder_;
   bool color_;
   bool mouse_;
   int64_t nowMs_ = 9LL * 3600 * 1000;  // 9 o'clock

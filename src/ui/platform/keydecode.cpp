@@ -18,6 +18,7 @@ constexpr std::array<uint8_t, 26> kLetterScan = {30, 48, 46, 32, 18, 33, 34, 35,
 
 constexpr int kScanF11 = 133, kScanF12 = 134;
 constexpr int kScanAltO = 24;
+constexpr int kScanAlt1 = 120;  // Alt+1 .. Alt+9, then Alt+0 (129)
 
 // CSI n ~ by n; 0 = not a key.
 constexpr std::array<uint8_t, 25> kTildeScan = {
@@ -132,11 +133,9 @@ size_t KeyDecoder::DecodeOne(std::string_view b, bool final) {
   }
   if (c < 0x80) {
     // Escape and a digit typed at human speed, not within the escape delay.
-    if (IsDigit(static_cast<char>(c)) && escRecent_ && lastByteMs_ - escAtMs_ <= kEscDigitWindowMs) {
-      PushKey(Ext(c == '0' ? scan::F10 : scan::F1 + (c - '1')));
-      return 1;
-    }
+    const bool afterEsc = IsDigit(static_cast<char>(c)) && escRecent_ && lastByteMs_ - escAtMs_ <= kEscDigitWindowMs;
     PushKey(std::string(1, static_cast<char>(c)));
+    events_.back().afterEsc = afterEsc;
     return 1;
   }
   return DecodeUtf8(b, final, false);
@@ -167,8 +166,18 @@ size_t KeyDecoder::DecodeEscape(std::string_view b, bool final) {
     PushLoneEscape();
     return 1;
   }
+  // Alt+1 and Alt+0 stand for F1 and F10 on terminals that keep those keys; the other
+  // digits are Alt+digit, whose scan codes follow Alt+1's.
+  if (c == '1') {
+    PushKey(Ext(scan::F1));
+    return 2;
+  }
+  if (c == '0') {
+    PushKey(Ext(scan::F10));
+    return 2;
+  }
   if (IsDigit(static_cast<char>(c))) {
-    PushKey(Ext(c == '0' ? scan::F10 : scan::F1 + (c - '1')));
+    PushKey(Ext(kScanAlt1 + (c - '1')), true);
     return 2;
   }
   if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {

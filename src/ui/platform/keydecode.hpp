@@ -17,8 +17,9 @@ namespace spw {
 enum class TerminalRequest : uint8_t { Suspend, Repaint };  // Ctrl+Z, Ctrl+L
 
 inline constexpr int kDefaultEscDelayMs = 25;
-// For terminals that keep F1 or F10 for themselves: a digit typed within this long after a
-// lone Escape is F1..F10 (0 is F10). The Escape has acted as Esc already, after the delay.
+// A digit typed within this long after a lone Escape, with nothing between, comes marked
+// (InputEvent::afterEsc) but stays a digit: the Escape has acted as Esc already, and only
+// the screen that reads the digit knows whether that Esc did anything there.
 inline constexpr int kEscDigitWindowMs = 1000;
 
 class KeyDecoder {

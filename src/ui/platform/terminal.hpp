@@ -42,6 +42,9 @@ struct InputEvent {
   Kind kind = Kind::Key;
   std::string key;       // Key: one character, or NUL followed by the scan code
   bool alt = false;      // Key: typed with Alt held (Escape-prefixed on a terminal)
+  // Key: a digit typed within a second after a lone Escape, with nothing between. Where
+  // a digit means nothing, a 1 or 0 so marked may stand for F1 or F10 (ui/keys.hpp).
+  bool afterEsc = false;
   int row = 0;           // Mouse: cell of the 80x25 area, 1-based (may lie outside it)
   int col = 0;
   uint8_t buttons = 0;   // Mouse: buttons held after the event (1 left, 2 right, 4 middle)

@@ -15,6 +15,12 @@ InputEvent X(int scanCode) { return InputEvent::Key(Ext(scanCode)); }
 InputEvent AltK(std::string k) { return InputEvent::Key(std::move(k), true); }
 InputEvent AltX(int scanCode) { return InputEvent::Key(Ext(scanCode), true); }
 InputEvent M(int row, int col, uint8_t buttons) { return InputEvent::Mouse(row, col, buttons); }
+// A digit typed within a second after a lone Escape.
+InputEvent AfterEsc(std::string k) {
+  InputEvent e = InputEvent::Key(std::move(k));
+  e.afterEsc = true;
+  return e;
+}
 
 Events Take(KeyDecoder& d) {
   std::deque<InputEvent> q;
@@ -57,6 +63,7 @@ std::string Show(const Events& events) {
       continue;
     }
     if (e.alt) s += "alt+";
+    if (e.afterEsc) s += "esc,";
     for (char c : e.key) s += std::to_string(static_cast<uint8_t>(c)) + ".";
     s += " ";
   }
@@ -82,7 +89,9 @@ const std::vector<Case>& KeyCases() {
       {"alt+letter lower", "\x1b" "a", {AltX(30)}},
       {"alt+letter upper", "\x1bQ", {AltX(16)}},
       {"alt+m and alt+z", "\x1bm\x1bz", {AltX(50), AltX(44)}},
-      {"esc digit is F key", "\x1b" "1\x1b" "9\x1b" "0", {X(59), X(67), X(68)}},
+      // Escape and a digit together: Alt+1 and Alt+0 stand for F1 and F10, the rest are Alt keys.
+      {"alt+1 and alt+0 are F1 and F10", "\x1b" "1\x1b" "0", {X(scan::F1), X(scan::F10)}},
+      {"alt+2 and alt+9 are alt keys", "\x1b" "2\x1b" "9", {AltX(121), AltX(128)}},
       {"alt+punctuation", "\x1b,", {AltK(",")}},
       {"esc esc is two esc", "\x1b\x1b", {K("\x1b"), K("\x1b")}},
       {"esc then alt+letter", "\x1b\x1b" "x", {K("\x1b"), AltX(45)}},
@@ -169,7 +178,7 @@ TEST(KeyDecoderTest, LoneEscapeWaitsForTheDelayThenBecomesEsc) {
   EXPECT_EQ(Show(Take(d)), Show({K("\x1b")}));
 }
 
-TEST(KeyDecoderTest, EscapeThenADigitWithinASecondIsAFunctionKey) {
+TEST(KeyDecoderTest, ADigitWithinASecondAfterALoneEscapeStaysADigitAndIsMarked) {
   struct Step {
     std::string bytes;
     int64_t at;
@@ -181,15 +190,18 @@ TEST(KeyDecoderTest, EscapeThenADigitWithinASecondIsAFunctionKey) {
   };
   // Each Escape is settled (and acts as Esc) before what follows it comes.
   const std::vector<SlowCase> cases = {
-      {"300 ms gap: F1", {{"\x1b", 0}, {"1", 300}}, {K("\x1b"), X(scan::F1)}},
-      {"300 ms gap: F10", {{"\x1b", 0}, {"0", 300}}, {K("\x1b"), X(scan::F10)}},
-      {"a second exactly", {{"\x1b", 0}, {"9", 1000}}, {K("\x1b"), X(67)}},
-      {"too late: a digit", {{"\x1b", 0}, {"1", 1001}}, {K("\x1b"), K("1")}},
-      {"only the digit right after it", {{"\x1b", 0}, {"12", 300}}, {K("\x1b"), X(scan::F1), K("2")}},
+      {"300 ms gap: 1", {{"\x1b", 0}, {"1", 300}}, {K("\x1b"), AfterEsc("1")}},
+      {"300 ms gap: 0", {{"\x1b", 0}, {"0", 300}}, {K("\x1b"), AfterEsc("0")}},
+      {"300 ms gap: 3, any digit", {{"\x1b", 0}, {"3", 300}}, {K("\x1b"), AfterEsc("3")}},
+      {"a second exactly", {{"\x1b", 0}, {"9", 1000}}, {K("\x1b"), AfterEsc("9")}},
+      {"too late: unmarked", {{"\x1b", 0}, {"1", 1001}}, {K("\x1b"), K("1")}},
+      {"only the digit right after it", {{"\x1b", 0}, {"12", 300}}, {K("\x1b"), AfterEsc("1"), K("2")}},
+      {"a letter is never marked", {{"\x1b", 0}, {"a1", 300}}, {K("\x1b"), K("a"), K("1")}},
       {"another key between", {{"\x1b", 0}, {"x", 100}, {"1", 200}}, {K("\x1b"), K("x"), K("1")}},
       {"a click between", {{"\x1b", 0}, {"\x1b[<0;3;4M", 100}, {"1", 200}}, {K("\x1b"), M(4, 3, 1), K("1")}},
-      {"Esc Esc then a digit", {{"\x1b\x1b", 0}, {"1", 300}}, {K("\x1b"), K("\x1b"), X(scan::F1)}},
+      {"Esc Esc then a digit", {{"\x1b\x1b", 0}, {"1", 300}}, {K("\x1b"), K("\x1b"), AfterEsc("1")}},
       {"Alt+letter is no lone Escape", {{"\x1bm", 0}, {"1", 300}}, {AltX(50), K("1")}},
+      {"Alt+1 after a lone Escape is F1", {{"\x1b", 0}, {"\x1b" "1", 300}}, {K("\x1b"), X(scan::F1)}},
   };
   for (const SlowCase& c : cases) {
     SCOPED_TRACE(c.name);

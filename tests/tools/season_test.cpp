@@ -445,7 +445,9 @@ TEST_F(SeasonTool, DumpRefusesWhatTheSourcesCannotHold) {
   Write(Dir("dat"), files);
   EXPECT_EQ(Dump(Dir("dat"), Dir("dumped")), 1);
   EXPECT_NE(err_.find("SCHED95P.DAT: is 12000 bytes, needs 12360"), std::string::npos) << err_;
-  EXPECT_NE(err_.find("SPW-OPN.DAT: is 4008 bytes, needs 4007"), std::string::npos) << err_;
+  EXPECT_NE(err_.find("SPW-OPN.DAT: is 4008 bytes, more than the 4007 a sound SPW-OPN.DAT holds: it is not read"),
+            std::string::npos)
+      << err_;
 }
 
 // After data entry only the entering team's copy holds the game's statistics: dump takes that
@@ -632,7 +634,8 @@ TEST_F(SeasonTool, ReplacesFilesOnlyWhenForced) {
 }
 
 // A file that cannot be written stops the whole set: what was there before stays, the new
-// files that had no earlier one go again, and no temporary file is left.
+// files that had no earlier one go again, and no temporary file is left. A directory in a
+// file's place is seen before anything is written.
 TEST_F(SeasonTool, FailedWriteLeavesEveryFileAsItWas) {
   Write(Dir("src"), Fixture());
   ASSERT_EQ(Build(Dir("src"), Dir("dat")), 0) << err_;
@@ -657,13 +660,15 @@ TEST_F(SeasonTool, FailedWriteLeavesEveryFileAsItWas) {
     fs::create_directory(Dir("out") / c.blocked);
     before[c.blocked] = "<dir>";
     EXPECT_EQ(Run(std::string(c.command) + " --force " + c.from.string() + " " + Dir("out").string()), 1);
-    EXPECT_EQ(err_, (Dir("out") / c.blocked).string() + ": cannot be written: Is a directory\n");
+    EXPECT_EQ(err_, (Dir("out") / c.blocked).string() +
+                        ": is a directory, and only a regular file is replaced: refused, even with --force; nothing "
+                        "was written\n");
     EXPECT_EQ(Listing(Dir("out")), before);
   }
   // A file where the directory should be: nothing can be written at all.
   Write(Dir("plain"), {{"out", "a file"}});
   EXPECT_EQ(Build(Dir("src"), Dir("plain") / "out", "--force"), 1);
-  EXPECT_NE(err_.find(": cannot be written: Not a directory"), std::string::npos) << err_;
+  EXPECT_NE(err_.find("/out: is a file, not a directory to write in"), std::string::npos) << err_;
   EXPECT_EQ(Listing(Dir("plain")), (Files{{"out", "a file"}}));
 }
 

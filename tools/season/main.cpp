@@ -255,7 +255,7 @@ int RunBacktest(const std::vector<std::string>& a, const std::set<std::string>& 
     } else if (it->second == "off") {
       o.lastYear = spw::season::LastYear::kOff;
     } else {
-      std::cerr << "spw-season: --last-year takes on or off, not '" << it->second << "'\n";
+      std::cerr << "spw-season: --last-year takes on or off, not " << spw::season::Quoted(it->second) << "\n";
       return 2;
     }
   }
@@ -313,7 +313,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   auto found = Commands().find(args[0]);
-  if (found == Commands().end()) return Usage(kOverview, "unknown command '" + args[0] + "'");
+  if (found == Commands().end()) return Usage(kOverview, "unknown command " + spw::season::Quoted(args[0]));
   const Command& command = found->second;
   std::vector<std::string> positional;
   std::set<std::string> flags;
@@ -334,12 +334,12 @@ int main(int argc, char** argv) {
         } else if (k + 1 < args.size()) {
           values[name] = args[++k];
         } else {
-          return Usage(command.help, "option '" + name + "' needs a value");
+          return Usage(command.help, "option " + spw::season::Quoted(name) + " needs a value");
         }
       } else if (command.flags.contains(a)) {
         flags.insert(a);
       } else {
-        return Usage(command.help, "unknown option '" + a + "'");
+        return Usage(command.help, "unknown option " + spw::season::Quoted(a));
       }
     } else {
       positional.push_back(a);

@@ -965,6 +965,47 @@ TEST_F(SeasonInUse, OutputsReplaceOnlyRegularFilesThatTheCommandDoesNotRead) {
   EXPECT_NE(Read(Dir("in") / "mine.csv"), "mine");
 }
 
+// A file far larger than any sound one (sparse here, so that no disk is used) is told by
+// its length and never read whole: each command refuses it, or reads only what the program
+// reads of it.
+TEST_F(SeasonInUse, FilesLargerThanAnySoundOneAreNotReadWhole) {
+  const uint64_t gigabyte = uint64_t{1} << 30;
+  fs::create_directories(Dir("big"));
+  for (const auto& f : fs::directory_iterator(Dir("dat"))) fs::copy(f.path(), Dir("big") / f.path().filename());
+  Write(Dir("big"), {{"CONFIG.DAT", std::string("\3\0\x64\0\0\0\x0B\0\0\0", 10)}});
+  for (const char* name : {"SCHED95P.DAT", "PICKS95P.DAT", "SPW.TXT"}) fs::resize_file(Dir("big") / name, gigabyte);
+  fs::resize_file(Dir("big") / "CONFIG.DAT", 5 * gigabyte);
+  EXPECT_EQ(Run("check " + Dir("big").string()), 1);
+  for (const std::string line : {
+           "SCHED95P.DAT: warning: is 1073741824 bytes, needs 12360 (515 records of 24); not a whole number of "
+           "records: the program reads only the first 12360 bytes",
+           "CONFIG.DAT: warning: is 5368709120 bytes: only the first 10 hold settings",
+           "PICKS95P.DAT: error: is 1073741824 bytes, more than the 65535 records the program reads: it does not "
+           "start with it, and its records are not checked",
+           "1 error, 2 warnings"})
+    EXPECT_NE(out_.find(line + "\n"), std::string::npos) << out_;
+
+  const std::string week = (Dir("in") / "week1.csv").string(), picks = (Dir("big") / "PICKS95P.DAT").string();
+  EXPECT_EQ(Run("import " + week + " " + Dir("big").string()), 1);
+  EXPECT_EQ(err_, (Dir("big") / "SCHED95P.DAT").string() + ": is 1073741824 bytes, needs 12360 (spw-season check "
+                                                           "tells more)\n" +
+                      picks + ": is 1073741824 bytes, more than the 65535 records the program reads: it does not "
+                              "start with it\n");
+  EXPECT_EQ(Run("dump " + Dir("big").string() + " " + Dir("dumped").string()), 1);
+  EXPECT_NE(err_.find("SCHED95P.DAT: is 1073741824 bytes, more than the 12360 a sound SCHED95P.DAT holds: it is not "
+                      "read\n"),
+            std::string::npos)
+      << err_;
+  EXPECT_NE(err_.find("SPW.TXT: is 1073741824 bytes, more than the 1048576 a sound SPW.TXT holds: it is not read\n"),
+            std::string::npos)
+      << err_;
+  fs::resize_file(Dir("src") / "help.txt", gigabyte);
+  EXPECT_EQ(Build(Dir("src"), Dir("built")), 1);
+  EXPECT_EQ(err_, "help.txt: is 1073741824 bytes, more than the 1048576 a sound help.txt holds: it is not read\n");
+  EXPECT_TRUE(Empty(Dir("dumped")));
+  EXPECT_TRUE(Empty(Dir("built")));
+}
+
 // The example of the Import Data help imports into the shipped season as it stands.
 TEST_F(SeasonTool, TheHelpsImportExampleFitsTheShippedSeason) {
   if (!fs::exists(fs::path(SPW_SHIPPED_DIR) / "SCHED95P.DAT")) GTEST_SKIP() << "no shipped season built";

@@ -17,15 +17,17 @@ namespace {
 
 constexpr int64_t kScreenBytes = 4007;  // SPW-OPN.DAT
 
+// Each finding is written out as it is made: a damaged file of many records gives many
+// lines, which are not all held at once.
 struct Findings {
-  std::vector<std::string> lines;
+  std::ostream& out;
   int errors = 0, warnings = 0;
   void Error(const std::string& file, const std::string& text) {
-    lines.push_back(ShownText(file) + ": error: " + text);
+    out << ShownText(file) << ": error: " << text << "\n";
     ++errors;
   }
   void Warning(const std::string& file, const std::string& text) {
-    lines.push_back(ShownText(file) + ": warning: " + text);
+    out << ShownText(file) << ": warning: " << text << "\n";
     ++warnings;
   }
 };
@@ -388,8 +390,8 @@ void CheckHelpAndScreen(const File& index, const File& text, const File& screen,
 
 }  // namespace
 
-std::vector<std::string> CheckSeason(const fs::path& dir, int& errors) {
-  Findings f;
+int CheckSeason(const fs::path& dir, std::ostream& out) {
+  Findings f{out};
   struct stat info {};
   if (::stat(dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
     f.Error(dir.string(), ::stat(dir.c_str(), &info) != 0 ? "cannot be read: " + Reason(errno) : "is not a directory");
@@ -432,18 +434,13 @@ std::vector<std::string> CheckSeason(const fs::path& dir, int& errors) {
     }
     CheckHelpAndScreen(index, text, screen, f);
   }
-  errors = f.errors;
-  std::vector<std::string> out = f.lines;
   auto plural = [](int n, const char* word) { return std::to_string(n) + " " + word + (n == 1 ? "" : "s"); };
-  out.push_back(f.errors + f.warnings == 0 ? "no problems found"
-                                           : plural(f.errors, "error") + ", " + plural(f.warnings, "warning"));
-  return out;
+  out << (f.errors + f.warnings == 0 ? "no problems found"
+                                     : plural(f.errors, "error") + ", " + plural(f.warnings, "warning"))
+      << "\n";
+  return f.errors;
 }
 
-int Check(const fs::path& dir) {
-  int errors = 0;
-  for (const std::string& line : CheckSeason(dir, errors)) std::cout << line << "\n";
-  return errors > 0 ? 1 : 0;
-}
+int Check(const fs::path& dir) { return CheckSeason(dir, std::cout) > 0 ? 1 : 0; }
 
 }  // namespace spw::season

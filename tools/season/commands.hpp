@@ -4,6 +4,7 @@
 
 #include <array>
 #include <filesystem>
+#include <iosfwd>
 #include <map>
 #include <span>
 #include <set>
@@ -81,9 +82,10 @@ FileSet ExportFiles(const SeasonDir& season, Errors& warnings);
 // spw-season export SEASON_DIR OUT_DIR
 int Export(const std::filesystem::path& dir, const std::filesystem::path& out, bool force);
 
-// Every problem of a season directory, one line each ("FILE: error: ..." or "FILE: warning:
-// ..."), and a last line with the counts; errors receives the number of errors.
-std::vector<std::string> CheckSeason(const std::filesystem::path& dir, int& errors);
+// Every problem of a season directory written to out as it is found, one line each ("FILE:
+// error: ..." or "FILE: warning: ..."), and a last line with the counts; returns the number
+// of errors.
+int CheckSeason(const std::filesystem::path& dir, std::ostream& out);
 // spw-season check SEASON_DIR
 int Check(const std::filesystem::path& dir);
 

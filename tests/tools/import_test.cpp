@@ -242,8 +242,7 @@ TEST_F(ImportTest, MessagesShowOutsideBytesEscapedAndCut) {
        ":2: visitor '\\x1b]0;retitled\\x07' is not a team"},
       {"zero bytes", std::string(kHeader) + std::string("1,Atl\0\0anta", 11) + rest,
        ":2: visitor 'Atl\\0\\0anta' is not a team"},
-      {"a long field", std::string(kHeader) + "1," + std::string(5000, 'A') + rest.substr(0, 4) + "," + std::string(200, 'B') +
-                           ",1,1,1,1,1,1,1\n",
+      {"a ten-megabyte field", std::string(kHeader) + "1," + std::string(10 << 20, 'A') + rest,
        ":2: a record longer than 1024 bytes, more than any sound one"},
       {"a long field within a record", std::string(kHeader) + "1," + std::string(200, 'A') + rest,
        ":2: visitor '" + std::string(40, 'A') + "...' is not a team"},

@@ -932,7 +932,8 @@ TEST_F(SeasonInUse, OutputsReplaceOnlyRegularFilesThatTheCommandDoesNotRead) {
         {Dir("build") / "SPW.TXT", "is the very file " + (Dir("src") / "help.txt").string() + read}}},
   };
   if (root)
-    cases.push_back({"a device", backtest + (Dir("out") / "null").string(), {{Dir("out") / "null", "is a device" + regular}}});
+    cases.push_back(
+        {"a device", backtest + (Dir("out") / "null").string(), {{Dir("out") / "null", "is a device" + regular}}});
   const Files season = Listing(Dir("dat")), sources = Listing(Dir("src")), in = Listing(Dir("in"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

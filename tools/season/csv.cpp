@@ -53,7 +53,7 @@ bool CsvReader::Fail(int line, const std::string& message) {
 bool CsvReader::Next(CsvRecord& record) {
   if (!started_) {
     started_ = true;
-    // A byte-order mark, only at the very start; anything else there is the first field.
+    // A byte-order mark at the very start is skipped; a part of one is no text at all.
     static constexpr std::string_view kMark = "\xEF\xBB\xBF";
     size_t matched = 0;
     while (matched < kMark.size() && Peek() == static_cast<uint8_t>(kMark[matched])) {

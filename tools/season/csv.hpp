@@ -40,7 +40,7 @@ class CsvReader {
   bool Fail(int line, const std::string& message);
 
   ByteSource& source_;
-  const std::string& file_;
+  std::string file_;
   Errors& errors_;
   std::string_view block_;
   size_t at_ = 0;

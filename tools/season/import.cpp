@@ -353,8 +353,8 @@ int Import(const fs::path& csvPath, const fs::path& dir, bool lines) {
   // The switch of Settings, Delete Import File: the file goes only after a whole import.
   if (season.settings.deleteImport != 0) {
     if (::unlink(csvPath.c_str()) != 0) {
-      std::cerr << ShownText(csvPath.string()) << ": imported, but not deleted (Delete Import File is on): " << Reason(errno)
-                << "\n";
+      std::cerr << ShownText(csvPath.string()) << ": imported, but not deleted (Delete Import File is on): "
+                << Reason(errno) << "\n";
       return 1;
     }
     std::cout << ShownText(csvPath.string()) << " deleted (Delete Import File is on)\n";

@@ -367,7 +367,8 @@ void ParseWeeks(const Input& in, const std::string& file, std::array<std::string
     std::string date = Trim(row.fields[1]);
     bool ok = ValidDate(date);
     if (!ok)
-      errors.Add(file, row.line, "date " + Quoted(row.fields[1]) + " is not YYMMDD (six digits, month 01-12, day 01-31)");
+      errors.Add(file, row.line,
+                 "date " + Quoted(row.fields[1]) + " is not YYMMDD (six digits, month 01-12, day 01-31)");
     if (!Take(numbering, week, row.line, errors)) continue;
     dates[static_cast<size_t>(week)] = date;
     valid[static_cast<size_t>(week)] = ok;

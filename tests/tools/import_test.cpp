@@ -346,6 +346,23 @@ TEST_F(ImportTest, ReadOnlyScheduleIsNotReplaced) {
   for (const auto& f : fs::directory_iterator(dir)) EXPECT_FALSE(f.path().filename().string().starts_with("."));
 }
 
+// A season file that is a symbolic link would be replaced by a plain file and the file it
+// leads to left behind: the import refuses it and changes nothing.
+TEST_F(ImportTest, ASeasonFileThatIsALinkIsRefused) {
+  const fs::path dir = CopySeason("season");
+  const fs::path real = scratch_ / "SCHED95P.DAT";
+  fs::rename(dir / kScheduleFile, real);
+  fs::create_symlink(real, dir / kScheduleFile);
+  const std::string before = FileBytes(real);
+  EXPECT_EQ(Import(WriteCsv("week.csv", std::string(kHeader) + Row(1, kWeek[0])), dir), 1);
+  EXPECT_EQ(err_, (dir / kScheduleFile).string() +
+                      ": is a symbolic link, and only a regular file is replaced: refused, even with --force; nothing "
+                      "was written\n");
+  EXPECT_EQ(out_, "");
+  EXPECT_TRUE(fs::is_symlink(dir / kScheduleFile));
+  EXPECT_TRUE(FileBytes(real) == before);
+}
+
 // Lines go where the analysis writes them: both copies of a game, or the playoff record.
 TEST_F(ImportTest, LinesAsTheAnalysisWritesThem) {
   GameRecord pairing;

@@ -10,6 +10,7 @@
 #include "data/grading.hpp"
 #include "fields.hpp"
 #include "files.hpp"
+#include "outputs.hpp"
 #include "ui/text.hpp"
 
 namespace spw::season {
@@ -345,6 +346,11 @@ int Import(const fs::path& csvPath, const fs::path& dir, bool lines) {
   if (season.schedule != before.schedule) changed[kScheduleFile] = season.schedule;
   if (season.betRecords != before.betRecords) changed[kBetsFile] = BetBytes(season.betRecords, season.bets);
   if (season.pickRecords != before.pickRecords) changed[kPicksFile] = PickBytes(season.pickRecords, season.picks);
+  // The season's own files are updated in place, so they are the inputs themselves; each
+  // must still be a regular file (a link would be replaced, not written through).
+  std::vector<const char*> names;
+  for (const auto& [name, content] : changed) names.push_back(name.c_str());
+  if (!OutputsAllowed(dir, names, InputFiles{})) return 1;
   if (!changed.empty() && !WriteFiles(dir, changed, Replace::kInPlace)) {
     std::cerr << "nothing was imported: the season's files are as they were\n";
     return 1;

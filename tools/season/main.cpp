@@ -34,7 +34,8 @@ backtest  the analysis's plays over a season, graded against the final scores
 
 Options may stand anywhere after the command. Messages show the bytes of a file or a path
 that a terminal would act on as escapes (\x1b, \0, \t, a backslash as \\), and a field of a
-file cut after 40 characters, then "...".
+file cut after 40 characters, then "...". build, dump, import and backtest list the first 100
+problems they find, then how many more there are; check lists every one.
 
 Outputs replace only regular files: a pipe, a device, a directory or a symbolic link where
 an output goes, or a file that the command reads (by whatever path or link it is named),

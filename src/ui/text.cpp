@@ -1,4 +1,4 @@
-// Number text, FormatNumber masks and the small table helpers.
+// Number text, FormatNumber masks, the small table helpers and ShownText.
 #include "ui/text.hpp"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
-// Number text, rounding and small table helpers shared by every screen and report.
+// Number text, rounding, small table helpers and the escaping of outside bytes in messages,
+// shared by every screen and report and by the season tool.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,7 @@
 #include "season_tools.hpp"
 
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -55,6 +57,24 @@ std::string LinesCsv(const season::SeasonDir& s) {
     csv += std::to_string(p.week) + "," + std::to_string(p.visitor) + "," + std::to_string(p.home) + "," +
            season::PointsText(5 * ((k++ * 7) % 29 - 14)) + "\n";
   return csv;
+}
+
+// The peak memory of "spw-season import CSV DIR" run as its own process, in kB; 0 when it
+// could not be run.
+long ImportPeakKb(const fs::path& csv, const fs::path& dir) {
+  const std::string tool = (fs::path(SPW_BINARY).parent_path() / "spw-season").string();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    std::freopen("/dev/null", "w", stdout);
+    std::freopen("/dev/null", "w", stderr);
+    ::execl(tool.c_str(), tool.c_str(), "import", csv.c_str(), dir.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  int status = 0;
+  struct rusage usage {};
+  if (child < 0 || ::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) > 1)
+    return 0;
+  return usage.ru_maxrss;
 }
 
 void PrintFigure(const char* name, const std::vector<double>& ms, const char* bar) {
@@ -120,6 +140,24 @@ void MeasureSeasonTools(int runs, const std::string& seasonDir) {
   std::cout.rdbuf(quiet);
   PrintFigure("import of a week's 15 games", importMs, "50 ms");
   PrintFigure("backtest of a season (240 games)", backtestMs, "50 ms");
+  // A CSV far larger than a season: it is read a line at a time, so memory stays that of a
+  // small file (each game after the first is refused as listed again).
+  const fs::path big = scratch / "big.csv";
+  {
+    std::ofstream out(big, std::ios::binary);
+    std::string week = WeeksCsv(loaded, 5, 5);
+    const std::string rows = week.substr(week.find('\n') + 1);
+    out << week;
+    for (size_t size = week.size(); size < (size_t{64} << 20); size += rows.size()) out << rows;
+  }
+  const fs::path bigDir = scratch / "big";
+  fs::create_directories(bigDir, ec);
+  for (const auto& f : fs::directory_iterator(seasonDir, ec)) fs::copy(f.path(), bigDir / f.path().filename(), ec);
+  const long peakKb = ImportPeakKb(big, bigDir);
+  char measured[64];
+  std::snprintf(measured, sizeof measured, peakKb > 0 ? "%.1f MB" : "skipped", static_cast<double>(peakKb) / 1024);
+  std::printf("  %-36s %-22s %-12s %d\n", "peak memory, import of a 64 MB CSV", measured, "16 MB",
+              peakKb > 0 ? 1 : 0);
   fs::remove_all(scratch, ec);
 }
 

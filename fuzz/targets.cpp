@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +30,7 @@
 #include "reports/commands.hpp"
 #include "reports/lines.hpp"
 #include "commands.hpp"
+#include "files.hpp"
 #include "season.hpp"
 #include "seasondir.hpp"
 #include "shell/commands.hpp"
@@ -137,6 +139,36 @@ class Screen {
 };
 
 uint8_t Byte(const uint8_t* data, size_t size, size_t at) { return at < size ? data[at] : 0; }
+
+// A CSV handed over a few bytes at a time, as a file read in blocks may split it anywhere.
+class ChunkedBytes : public season::ByteSource {
+ public:
+  ChunkedBytes(std::string_view text, size_t chunk) : text_(text), chunk_(chunk) {}
+  bool Next(std::string_view& block, std::string&) override {
+    block = text_.substr(at_, std::min(chunk_, text_.size() - at_));
+    at_ += block.size();
+    return true;
+  }
+
+ private:
+  std::string_view text_;
+  size_t chunk_, at_ = 0;
+};
+
+// Whatever a message shows of a file, no byte of it can move the terminal: no C0 control,
+// no DEL, no C1 control.
+void CheckMessages(const season::Errors& errors) {
+  for (const std::string& message : errors.list) {
+    for (size_t k = 0; k < message.size(); ++k) {
+      const auto ch = static_cast<uint8_t>(message[k]);
+      const bool c1 = ch == 0xC2 && k + 1 < message.size() && static_cast<uint8_t>(message[k + 1]) < 0xA0;
+      if (ch < 0x20 || ch == 0x7F || c1) {
+        std::fprintf(stderr, "fuzz: a message shows a control character raw\n");
+        std::abort();
+      }
+    }
+  }
+}
 
 // ---- the season files ----
 
@@ -327,6 +359,7 @@ void SeasonSources(const uint8_t* data, size_t size) {
   season::Season parsed;
   season::Errors errors;
   season::ParseSources(sources, parsed, errors);
+  CheckMessages(errors);
   if (errors.Any()) return;
   const season::FileSet files = season::EncodeSeason(parsed);
   season::Season decoded;
@@ -442,17 +475,34 @@ void ConfigFile(const uint8_t* data, size_t size) {
   CloseConfigFile();
 }
 
-// Byte 0 chooses statistics (even) or lines (odd); the rest is the CSV. What the importer
-// accepts changes only the records of its games, each game's two copies alike.
+// Byte 0: bit 0 chooses statistics (0) or lines (1), the other bits the size of the blocks the
+// CSV is read in (0: one block); the rest is the CSV. What the importer accepts changes only
+// the records of its games, each game's two copies alike, and it reads the same in blocks of
+// any size.
 void ImportCsv(const uint8_t* data, size_t size) {
   season::SeasonDir dir = ImportSeason();
   const bool lines = (Byte(data, size, 0) & 1) != 0;
+  const size_t chunk = Byte(data, size, 0) >> 1;
   const std::string csv = size > 1 ? Bytes(data + 1, size - 1) : std::string();
   season::ImportSummary summary;
   season::Errors errors;
   const bool applied = lines ? season::ApplyLines(csv, "fuzz.csv", dir, summary, errors)
                              : season::ApplyStatistics(csv, "fuzz.csv", dir, summary, errors);
   (void)season::ImportMessage(summary, lines);
+  CheckMessages(errors);
+  if (chunk != 0) {
+    season::SeasonDir again = ImportSeason();
+    season::ImportSummary summaryAgain;
+    season::Errors errorsAgain;
+    ChunkedBytes blocks(csv, chunk);
+    const bool appliedAgain = lines ? season::ApplyLines(blocks, "fuzz.csv", again, summaryAgain, errorsAgain)
+                                    : season::ApplyStatistics(blocks, "fuzz.csv", again, summaryAgain, errorsAgain);
+    if (appliedAgain != applied || errorsAgain.list != errors.list || errorsAgain.count != errors.count ||
+        again.slots != dir.slots || again.schedule != dir.schedule) {
+      std::fprintf(stderr, "fuzz: the CSV reads otherwise in blocks of %zu bytes\n", chunk);
+      std::abort();
+    }
+  }
   if (!applied) return;
   for (int t = 1; t <= kTeamCount; ++t) {
     for (int s = 0; s < kSlotCount; ++s) {

@@ -23,6 +23,7 @@
 #include "ui/files.hpp"
 #include "ui/help.hpp"
 #include "ui/services.hpp"
+#include "ui/text.hpp"
 #include "ui/windows.hpp"
 
 namespace spw {
@@ -218,7 +219,8 @@ void StartUp(const std::vector<std::string>& args) {
 
   std::string drive = std::string(1, static_cast<char>(CurrentDrive())) + ":";
   Locate(16, 15);
-  const std::string here = CurrentDirectory();
+  // Only for the messages: a directory's name may hold any byte, a terminal command too.
+  const std::string here = ShownText(CurrentDirectory());
   if (LockSeasonDirectory() == SeasonLock::HeldElsewhere) AlreadyRunning(here);
   // A season tool stopped while it replaced files here leaves them for us to finish or undo,
   // before anything is read.

@@ -1,4 +1,4 @@
-// Number text, FormatNumber masks and the small table helpers.
+// Number text, FormatNumber masks, the small table helpers and ShownText.
 #include "ui/text.hpp"
 
 #include <algorithm>
@@ -285,6 +285,67 @@ std::string FormatNumber(const std::string& numberText, const std::string& mask)
     return cut;
   }
   return std::string(mask.size() - body.size(), m.starFill ? '*' : ' ') + body;
+}
+
+namespace {
+
+// The length of the well-formed UTF-8 sequence at the start of bytes (not overlong, no
+// surrogate, at most U+10FFFF); 0 when there is none.
+size_t Utf8Length(std::string_view bytes) {
+  const auto at = [&](size_t k) { return k < bytes.size() ? static_cast<uint8_t>(bytes[k]) : uint8_t{0}; };
+  const uint8_t lead = at(0);
+  const auto follows = [&](size_t k, uint8_t lo = 0x80, uint8_t hi = 0xBF) { return at(k) >= lo && at(k) <= hi; };
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return follows(1) ? 2 : 0;
+  if (lead >= 0xE0 && lead <= 0xEF) {
+    const uint8_t lo = lead == 0xE0 ? 0xA0 : 0x80, hi = lead == 0xED ? 0x9F : 0xBF;
+    return follows(1, lo, hi) && follows(2) ? 3 : 0;
+  }
+  if (lead >= 0xF0 && lead <= 0xF4) {
+    const uint8_t lo = lead == 0xF0 ? 0x90 : 0x80, hi = lead == 0xF4 ? 0x8F : 0xBF;
+    return follows(1, lo, hi) && follows(2) && follows(3) ? 4 : 0;
+  }
+  return 0;
+}
+
+std::string ByteEscape(uint8_t byte) {
+  switch (byte) {
+    case '\0': return "\\0";
+    case '\t': return "\\t";
+    case '\n': return "\\n";
+    case '\r': return "\\r";
+    case '\\': return "\\\\";
+    default: break;
+  }
+  static constexpr char kHex[] = "0123456789abcdef";
+  return std::string{'\\', 'x', kHex[byte >> 4], kHex[byte & 15]};
+}
+
+}  // namespace
+
+std::string ShownText(std::string_view bytes, size_t longest) {
+  std::string out;
+  size_t shown = 0;
+  for (size_t at = 0; at < bytes.size();) {
+    const uint8_t byte = static_cast<uint8_t>(bytes[at]);
+    const size_t length = Utf8Length(bytes.substr(at));
+    // A C1 control arrives as C2 80..C2 9F; some terminals act on it as on ESC [.
+    const bool control = byte < 0x20 || byte == 0x7F || byte == '\\' || length == 0 ||
+                         (byte == 0xC2 && static_cast<uint8_t>(bytes[at + 1]) < 0xA0);
+    std::string piece;
+    size_t width = 1;
+    if (!control) {
+      piece = bytes.substr(at, length);
+    } else {
+      for (size_t k = 0; k < std::max<size_t>(length, 1); ++k) piece += ByteEscape(static_cast<uint8_t>(bytes[at + k]));
+      width = piece.size();
+    }
+    if (longest != std::string_view::npos && shown + width > longest) return out + "...";
+    out += piece;
+    shown += width;
+    at += std::max<size_t>(length, 1);
+  }
+  return out;
 }
 
 int FirstCharCode(const std::string& text) {

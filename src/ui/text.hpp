@@ -1,9 +1,12 @@
-// Number text, rounding and small table helpers shared by every screen and report.
+// Number text, rounding, small table helpers and the escaping of outside bytes in messages,
+// shared by every screen and report and by the season tool.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace spw {
 
@@ -30,6 +33,14 @@ std::string FitColumn(const std::string& text, int width);
 // Lays a number text out by a picture mask (+, $$, **, **$, #, ",", "."); the result is
 // exactly as long as the mask, "%" leftmost when it did not fit.
 std::string FormatNumber(const std::string& numberText, const std::string& mask);
+
+// Outside bytes (a file's field, a path) made safe to put in a message for a terminal: C0
+// controls, DEL, C1 controls and bytes that are not UTF-8 are shown as escapes (\0, \t, \n,
+// \r, \x1b, ...; a backslash as \\), the rest of UTF-8 as it is. With longest, at most that many
+// characters are shown (an escape counts all of its characters and is never split), then
+// "..." when the text goes on: a field of a file is cut at kShownFieldLength.
+inline constexpr size_t kShownFieldLength = 40;
+std::string ShownText(std::string_view bytes, size_t longest = std::string_view::npos);
 
 int FirstCharCode(const std::string& text);  // -1 for ""
 // Highest k from n down to 1 with texts[k] not empty (texts indexed from 0; element 0 unused

@@ -384,6 +384,25 @@ TEST_F(StartUpTest, ARequiredFileThatCannotBeReadCountsAsMissing) {
   }
 }
 
+// A directory's name is outside bytes too: the message after the terminal is given back
+// shows its control characters escaped, so that it cannot retitle or clear the terminal.
+TEST_F(StartUpTest, TheDirectoryInTheErrorShowsItsControlCharactersEscaped) {
+  const fs::path odd = dir_ / "season\x1b]0;retitled\x07\x1b[2J";
+  fs::create_directory(odd);
+  for (const char* name : {"SCHED95P.DAT", "SPW1994.DAT", "SPW.IDX", "SPW-OPN.DAT"}) fs::copy(name, odd / name);
+  fs::current_path(odd);
+  Start();
+  EXPECT_EQ(RunStartUp(), 1);
+  fs::current_path(dir_);
+  EXPECT_EQ(ScreenText(17, 14, 51), "ERROR:  File < TEAMS95P.DAT > Is Not Found On Disk!");
+  const std::string& said = ExitMessage();
+  EXPECT_NE(said.find("TEAMS95P.DAT is not there in " + dir_.string() + "/season\\x1b]0;retitled\\x07\\x1b[2J\n"),
+            std::string::npos)
+      << said;
+  EXPECT_EQ(said.find('\x1b'), std::string::npos) << said;
+  EXPECT_EQ(said.find('\x07'), std::string::npos) << said;
+}
+
 TEST_F(StartUpTest, FilesReadWholeAreRefusedWhenFarTooLarge) {
   for (const char* name : {"SPW.IDX", "BETS95P.DAT", "PICKS95P.DAT"}) {
     SCOPED_TRACE(name);

@@ -7,6 +7,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <string>
@@ -227,6 +228,66 @@ TEST_F(ImportTest, RefusesEachBadLineAndChangesNothing) {
                       csv.string() + ":4: visitor_points 1000 out of range 0..999\n");
 }
 
+// A field or a file name can hold what a terminal acts on: every message shows it escaped,
+// a long field cut after 40 characters, and nothing of it reaches the terminal raw.
+TEST_F(ImportTest, MessagesShowOutsideBytesEscapedAndCut) {
+  const fs::path dir = CopySeason("season");
+  const std::string before = FileBytes(dir / kScheduleFile);
+  const std::string rest = ",19,1,1,1,1,1,1,1,1\n";
+  struct Case {
+    const char* what;
+    std::string csv, message;
+  };
+  const std::vector<Case> cases = {
+      {"a title sequence", std::string(kHeader) + "1,\x1b]0;retitled\x07" + rest,
+       ":2: visitor '\\x1b]0;retitled\\x07' is not a team"},
+      {"zero bytes", std::string(kHeader) + std::string("1,Atl\0\0anta", 11) + rest,
+       ":2: visitor 'Atl\\0\\0anta' is not a team"},
+      {"a ten-megabyte field", std::string(kHeader) + "1," + std::string(10 << 20, 'A') + rest,
+       ":2: a record longer than 1024 bytes, more than any sound one"},
+      {"a long field within a record", std::string(kHeader) + "1," + std::string(200, 'A') + rest,
+       ":2: visitor '" + std::string(40, 'A') + "...' is not a team"},
+      {"a long number", std::string(kHeader) + "1,2,19," + std::string(300, '9') + ",1,1,1,1,1,1,1\n",
+       ":2: visitor_points " + std::string(40, '9') + "... out of range 0..999"},
+      {"a C1 control in a column name", "week,visitor,home,\xC2\x9B" "2Jx\n1,2,19,1\n",
+       ":1: unknown column '\\xc2\\x9b2Jx'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path csv = WriteCsv("bad.csv", c.csv);
+    EXPECT_EQ(Import(csv, dir), 1);
+    EXPECT_NE(err_.find(csv.string() + c.message), std::string::npos) << err_;
+    EXPECT_LT(err_.size(), 1000u);
+    for (char ch : err_) EXPECT_TRUE(ch == '\n' || static_cast<unsigned char>(ch) >= 0x20) << err_;
+    EXPECT_TRUE(FileBytes(dir / kScheduleFile) == before);
+  }
+  // The name of the file itself, and of a directory that is not a season.
+  const fs::path named = WriteCsv("week\x1b[2J.csv", std::string(kHeader) + "1,Nobody" + rest);
+  EXPECT_EQ(Import(named, dir), 1);
+  EXPECT_EQ(err_, (scratch_ / "week\\x1b[2J.csv").string() +
+                      ":2: visitor 'Nobody' is not a team (a number 1..30 or a name of TEAMS95P.DAT)\n");
+  const fs::path odd = scratch_ / "no\tseason";
+  fs::create_directories(odd);
+  EXPECT_EQ(Import(named, odd), 1);
+  EXPECT_NE(err_.find((scratch_ / "no\\tseason" / kScheduleFile).string() + ": file is missing"), std::string::npos)
+      << err_;
+}
+
+// A file of a great many bad lines is read through to its end, but only the first hundred
+// problems are listed, and then how many more there are.
+TEST_F(ImportTest, ListsTheFirstHundredProblemsAndCountsTheRest) {
+  const fs::path dir = CopySeason("season");
+  std::string csv = kHeader;
+  for (int k = 0; k < 1000; ++k) csv += "1,Nobody,19,1,1,1,1,1,1,1,1\n";
+  csv += "1,2,19,1000,1,1,1,1,1,1,1\n";
+  const fs::path file = WriteCsv("bad.csv", csv);
+  EXPECT_EQ(Import(file, dir), 1);
+  EXPECT_EQ(std::count(err_.begin(), err_.end(), '\n'), 101) << err_;
+  EXPECT_NE(err_.find(file.string() + ":101: visitor 'Nobody'"), std::string::npos);
+  EXPECT_EQ(err_.find(file.string() + ":102: "), std::string::npos);
+  EXPECT_TRUE(err_.ends_with("\n... and 901 more problems not listed\n")) << err_.substr(err_.size() - 200);
+}
+
 TEST_F(ImportTest, DeletesTheFileOnlyWhenTheSwitchIsOn) {
   const std::string csv = std::string(kHeader) + Row(1, kWeek[0]);
   for (int16_t on : {int16_t{0}, int16_t{-1}}) {
@@ -292,6 +353,23 @@ TEST_F(ImportTest, ReadOnlyScheduleIsNotReplaced) {
   EXPECT_TRUE(FileBytes(dir / kScheduleFile) == before);
   EXPECT_TRUE(FileBytes(dir / kBetsFile) == bets) << "the bets were graded all the same";
   for (const auto& f : fs::directory_iterator(dir)) EXPECT_FALSE(f.path().filename().string().starts_with("."));
+}
+
+// A season file that is a symbolic link would be replaced by a plain file and the file it
+// leads to left behind: the import refuses it and changes nothing.
+TEST_F(ImportTest, ASeasonFileThatIsALinkIsRefused) {
+  const fs::path dir = CopySeason("season");
+  const fs::path real = scratch_ / "SCHED95P.DAT";
+  fs::rename(dir / kScheduleFile, real);
+  fs::create_symlink(real, dir / kScheduleFile);
+  const std::string before = FileBytes(real);
+  EXPECT_EQ(Import(WriteCsv("week.csv", std::string(kHeader) + Row(1, kWeek[0])), dir), 1);
+  EXPECT_EQ(err_, (dir / kScheduleFile).string() +
+                      ": is a symbolic link, and only a regular file is replaced: refused, even with --force; nothing "
+                      "was written\n");
+  EXPECT_EQ(out_, "");
+  EXPECT_TRUE(fs::is_symlink(dir / kScheduleFile));
+  EXPECT_TRUE(FileBytes(real) == before);
 }
 
 // Lines go where the analysis writes them: both copies of a game, or the playoff record.

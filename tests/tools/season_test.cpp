@@ -3,6 +3,8 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -238,7 +240,8 @@ TEST_F(SeasonTool, BuildsTheLayouts) {
   EXPECT_EQ(out["TEAMS95P.DAT"].size(), 468u);
   EXPECT_EQ(out["SPW-OPN.DAT"].size(), 4007u);
   EXPECT_EQ(out["SPW.IDX"].size(), 35u * 6);
-  for (const auto& entry : fs::directory_iterator(Dir("out"))) EXPECT_FALSE(entry.path().filename().string().starts_with("."));
+  for (const auto& entry : fs::directory_iterator(Dir("out")))
+    EXPECT_FALSE(entry.path().filename().string().starts_with("."));
 
   const std::string& sched = out["SCHED95P.DAT"];
   EXPECT_EQ(Word(sched, 2 * 6), 7);                // home field of team 7
@@ -493,7 +496,9 @@ TEST_F(SeasonTool, DumpRefusesWhatTheSourcesCannotHold) {
   Write(Dir("dat"), files);
   EXPECT_EQ(Dump(Dir("dat"), Dir("dumped")), 1);
   EXPECT_NE(err_.find("SCHED95P.DAT: is 12000 bytes, needs 12360"), std::string::npos) << err_;
-  EXPECT_NE(err_.find("SPW-OPN.DAT: is 4008 bytes, needs 4007"), std::string::npos) << err_;
+  EXPECT_NE(err_.find("SPW-OPN.DAT: is 4008 bytes, more than the 4007 a sound SPW-OPN.DAT holds: it is not read"),
+            std::string::npos)
+      << err_;
 }
 
 // After data entry only the entering team's copy holds the game's statistics: dump takes that
@@ -680,7 +685,8 @@ TEST_F(SeasonTool, ReplacesFilesOnlyWhenForced) {
 }
 
 // A file that cannot be written stops the whole set: what was there before stays, the new
-// files that had no earlier one go again, and no temporary file is left.
+// files that had no earlier one go again, and no temporary file is left. A directory in a
+// file's place is seen before anything is written.
 TEST_F(SeasonTool, FailedWriteLeavesEveryFileAsItWas) {
   Write(Dir("src"), Fixture());
   ASSERT_EQ(Build(Dir("src"), Dir("dat")), 0) << err_;
@@ -705,13 +711,15 @@ TEST_F(SeasonTool, FailedWriteLeavesEveryFileAsItWas) {
     fs::create_directory(Dir("out") / c.blocked);
     before[c.blocked] = "<dir>";
     EXPECT_EQ(Run(std::string(c.command) + " --force " + c.from.string() + " " + Dir("out").string()), 1);
-    EXPECT_EQ(err_, (Dir("out") / c.blocked).string() + ": cannot be written: Is a directory\n");
+    EXPECT_EQ(err_, (Dir("out") / c.blocked).string() +
+                        ": is a directory, and only a regular file is replaced: refused, even with --force; nothing "
+                        "was written\n");
     EXPECT_EQ(Listing(Dir("out")), before);
   }
   // A file where the directory should be: nothing can be written at all.
   Write(Dir("plain"), {{"out", "a file"}});
   EXPECT_EQ(Build(Dir("src"), Dir("plain") / "out", "--force"), 1);
-  EXPECT_NE(err_.find(": cannot be written: Not a directory"), std::string::npos) << err_;
+  EXPECT_NE(err_.find("/out: is a file, not a directory to write in"), std::string::npos) << err_;
   EXPECT_EQ(Listing(Dir("plain")), (Files{{"out", "a file"}}));
 }
 
@@ -970,6 +978,138 @@ TEST_F(SeasonInUse, BacktestFromTheCommandLine) {
     EXPECT_EQ(Run(base + bad), 2);
     EXPECT_EQ(out_, "");
   }
+}
+
+// Every output of every command goes only over a regular file that the command does not
+// read: a pipe, a device, a directory, a symbolic link or a file of the season being read
+// (by a hard link, a symbolic link or another spelling of its path) is refused, even with
+// --force, and nothing anywhere changes.
+TEST_F(SeasonInUse, OutputsReplaceOnlyRegularFilesThatTheCommandDoesNotRead) {
+  Write(Dir("in"), {{"totals.csv", "week,visitor,home,total\n1,1,30,39.5\n"}, {"mine.csv", "mine"}});
+  fs::create_directories(Dir("out") / "sub");
+  ASSERT_EQ(::mkfifo((Dir("out") / "fifo").c_str(), 0600), 0);
+  fs::create_symlink(Dir("dat") / "SCHED95P.DAT", Dir("out") / "schedule.csv");
+  fs::create_symlink(Dir("in") / "mine.csv", Dir("out") / "mine.csv");
+  fs::create_hard_link(Dir("dat") / "PICKS95P.DAT", Dir("out") / "picks-link.csv");
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(::mknod((Dir("out") / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+  }
+  Write(Dir("export"), {});
+  fs::create_symlink(Dir("dat") / "BETS95P.DAT", Dir("export") / "games.csv");
+  Write(Dir("dump"), {});
+  fs::create_hard_link(Dir("dat") / "TEAMS95P.DAT", Dir("dump") / "teams.csv");
+  Write(Dir("build"), {});
+  fs::create_hard_link(Dir("src") / "help.txt", Dir("build") / "SPW.TXT");
+  ASSERT_EQ(::mkfifo((Dir("build") / "SCHED95P.DAT").c_str(), 0600), 0);
+
+  const std::string backtest = "backtest " + Dir("dat").string() + " --force --csv ";
+  const std::string read = ", which this command reads";
+  const std::string regular = ", and only a regular file is replaced";
+  struct Case {
+    const char* what;
+    std::string args;
+    std::vector<std::pair<fs::path, std::string>> refused;  // each path and why
+  };
+  std::vector<Case> cases = {
+      {"a pipe", backtest + (Dir("out") / "fifo").string(), {{Dir("out") / "fifo", "is a pipe (FIFO)" + regular}}},
+      {"a directory", backtest + (Dir("out") / "sub").string(), {{Dir("out") / "sub", "is a directory" + regular}}},
+      {"a link to a season file", backtest + (Dir("out") / "schedule.csv").string(),
+       {{Dir("out") / "schedule.csv", "is the very file " + (Dir("dat") / "SCHED95P.DAT").string() + read}}},
+      {"a link to another file", backtest + (Dir("out") / "mine.csv").string(),
+       {{Dir("out") / "mine.csv", "is a symbolic link" + regular}}},
+      {"a hard link to a season file", backtest + (Dir("out") / "picks-link.csv").string(),
+       {{Dir("out") / "picks-link.csv", "is the very file " + (Dir("dat") / "PICKS95P.DAT").string() + read}}},
+      {"the season file by another spelling", backtest + (Dir("out") / ".." / "dat" / "SCHED95P.DAT").string(),
+       {{Dir("out") / ".." / "dat" / "SCHED95P.DAT",
+         "is the very file " + (Dir("dat") / "SCHED95P.DAT").string() + read}}},
+      {"the totals file read",
+       backtest + (Dir("in") / "totals.csv").string() + " --totals " + (Dir("in") / "totals.csv").string(),
+       {{Dir("in") / "totals.csv", "is the very file " + (Dir("in") / "totals.csv").string() + read}}},
+      {"export over a season file", "export --force " + Dir("dat").string() + " " + Dir("export").string(),
+       {{Dir("export") / "games.csv", "is the very file " + (Dir("dat") / "BETS95P.DAT").string() + read}}},
+      {"export into a pipe", "export --force " + Dir("dat").string() + " " + (Dir("out") / "fifo").string(),
+       {{Dir("out") / "fifo", "is a pipe (FIFO), not a directory to write in"}}},
+      {"dump over a season file", "dump --force " + Dir("dat").string() + " " + Dir("dump").string(),
+       {{Dir("dump") / "teams.csv", "is the very file " + (Dir("dat") / "TEAMS95P.DAT").string() + read}}},
+      {"build over a source and a pipe", "build --force " + Dir("src").string() + " " + Dir("build").string(),
+       {{Dir("build") / "SCHED95P.DAT", "is a pipe (FIFO)" + regular},
+        {Dir("build") / "SPW.TXT", "is the very file " + (Dir("src") / "help.txt").string() + read}}},
+  };
+  if (root)
+    cases.push_back(
+        {"a device", backtest + (Dir("out") / "null").string(), {{Dir("out") / "null", "is a device" + regular}}});
+  const Files season = Listing(Dir("dat")), sources = Listing(Dir("src")), in = Listing(Dir("in"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Run(c.args), 1);
+    std::string said;
+    for (const auto& [path, why] : c.refused)
+      said += path.string() + ": " + why + ": refused, even with --force; nothing was written\n";
+    EXPECT_EQ(err_, said);
+    EXPECT_EQ(out_, "");
+    EXPECT_EQ(Listing(Dir("dat")), season);
+    EXPECT_EQ(Listing(Dir("src")), sources);
+    EXPECT_EQ(Listing(Dir("in")), in);
+  }
+  // Each thing is still what it was.
+  EXPECT_TRUE(fs::is_fifo(Dir("out") / "fifo"));
+  EXPECT_TRUE(fs::is_fifo(Dir("build") / "SCHED95P.DAT"));
+  EXPECT_TRUE(fs::is_symlink(Dir("out") / "schedule.csv"));
+  EXPECT_TRUE(fs::is_symlink(Dir("out") / "mine.csv"));
+  EXPECT_TRUE(fs::is_symlink(Dir("export") / "games.csv"));
+  EXPECT_EQ(fs::hard_link_count(Dir("dat") / "PICKS95P.DAT"), 2u);
+  EXPECT_EQ(fs::hard_link_count(Dir("dat") / "TEAMS95P.DAT"), 2u);
+  EXPECT_EQ(fs::hard_link_count(Dir("src") / "help.txt"), 2u);
+  if (root) {
+    EXPECT_TRUE(fs::is_character_file(Dir("out") / "null"));
+  }
+  for (const auto& entry : fs::directory_iterator(Dir("out")))
+    EXPECT_FALSE(entry.path().filename().string().starts_with("."));
+  // A regular file is replaced as before.
+  ASSERT_EQ(Run(backtest + (Dir("in") / "mine.csv").string()), 0) << err_;
+  EXPECT_NE(Read(Dir("in") / "mine.csv"), "mine");
+}
+
+// A file far larger than any sound one (sparse here, so that no disk is used) is told by
+// its length and never read whole: each command refuses it, or reads only what the program
+// reads of it.
+TEST_F(SeasonInUse, FilesLargerThanAnySoundOneAreNotReadWhole) {
+  const uint64_t gigabyte = uint64_t{1} << 30;
+  fs::create_directories(Dir("big"));
+  for (const auto& f : fs::directory_iterator(Dir("dat"))) fs::copy(f.path(), Dir("big") / f.path().filename());
+  Write(Dir("big"), {{"CONFIG.DAT", std::string("\3\0\x64\0\0\0\x0B\0\0\0", 10)}});
+  for (const char* name : {"SCHED95P.DAT", "PICKS95P.DAT", "SPW.TXT"}) fs::resize_file(Dir("big") / name, gigabyte);
+  fs::resize_file(Dir("big") / "CONFIG.DAT", 5 * gigabyte);
+  EXPECT_EQ(Run("check " + Dir("big").string()), 1);
+  for (const std::string line : {
+           "SCHED95P.DAT: warning: is 1073741824 bytes, needs 12360 (515 records of 24); not a whole number of "
+           "records: the program reads only the first 12360 bytes",
+           "CONFIG.DAT: warning: is 5368709120 bytes: only the first 10 hold settings",
+           "PICKS95P.DAT: error: is 1073741824 bytes, more than the 65535 records the program reads: it does not "
+           "start with it, and its records are not checked",
+           "1 error, 2 warnings"})
+    EXPECT_NE(out_.find(line + "\n"), std::string::npos) << out_;
+
+  const std::string week = (Dir("in") / "week1.csv").string(), picks = (Dir("big") / "PICKS95P.DAT").string();
+  EXPECT_EQ(Run("import " + week + " " + Dir("big").string()), 1);
+  EXPECT_EQ(err_, (Dir("big") / "SCHED95P.DAT").string() + ": is 1073741824 bytes, needs 12360 (spw-season check "
+                                                           "tells more)\n" +
+                      picks + ": is 1073741824 bytes, more than the 65535 records the program reads: it does not "
+                              "start with it\n");
+  EXPECT_EQ(Run("dump " + Dir("big").string() + " " + Dir("dumped").string()), 1);
+  EXPECT_NE(err_.find("SCHED95P.DAT: is 1073741824 bytes, more than the 12360 a sound SCHED95P.DAT holds: it is not "
+                      "read\n"),
+            std::string::npos)
+      << err_;
+  EXPECT_NE(err_.find("SPW.TXT: is 1073741824 bytes, more than the 1048576 a sound SPW.TXT holds: it is not read\n"),
+            std::string::npos)
+      << err_;
+  fs::resize_file(Dir("src") / "help.txt", gigabyte);
+  EXPECT_EQ(Build(Dir("src"), Dir("built")), 1);
+  EXPECT_EQ(err_, "help.txt: is 1073741824 bytes, more than the 1048576 a sound help.txt holds: it is not read\n");
+  EXPECT_TRUE(Empty(Dir("dumped")));
+  EXPECT_TRUE(Empty(Dir("built")));
 }
 
 // The example of the Import Data help imports into the shipped season as it stands.

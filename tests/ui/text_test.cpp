@@ -5,6 +5,7 @@
 #include <array>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace spw {
@@ -220,6 +221,54 @@ TEST(DateText, CutFromTheNumberText) {
   EXPECT_EQ(DateText(951231, true), "12/31/95");
   EXPECT_EQ(DateText(101), "1/01");  // " 101": only character 4 is there
   EXPECT_EQ(DateText(0), "/ 0");
+}
+
+}  // namespace
+}  // namespace spw
+
+namespace spw {
+namespace {
+
+// What a terminal would act on is shown as an escape; readable text, UTF-8 included, as it is.
+TEST(ShownText, EscapesWhatATerminalWouldActOn) {
+  struct Case {
+    std::string bytes, shown;
+  };
+  const std::vector<Case> cases = {
+      {"Atlanta", "Atlanta"},
+      {"\x1b]0;retitled\x07", "\\x1b]0;retitled\\x07"},
+      {std::string("At\0lanta", 8), "At\\0lanta"},
+      {"a\tb\r\nc", "a\\tb\\r\\nc"},
+      {"\x7f", "\\x7f"},
+      {"C:\\season", "C:\\\\season"},
+      {"Se\xC3\xB1ores \xE2\x95\x90 \xF0\x9F\x8F\x88", "Se\xC3\xB1ores \xE2\x95\x90 \xF0\x9F\x8F\x88"},
+      {"\xC2\x9B" "31m", "\\xc2\\x9b31m"},     // C1 CSI, which some terminals take for ESC [
+      {"\xC2\xA0", "\xC2\xA0"},               // the first character after the C1 controls
+      {"\xFF\xFE", "\\xff\\xfe"},             // not UTF-8
+      {"ab\xC3", "ab\\xc3"},                  // a sequence cut short at the end
+      {"\xC0\xAF", "\\xc0\\xaf"},             // overlong "/"
+      {"\xED\xA0\x80", "\\xed\\xa0\\x80"},    // a surrogate
+      {"\xF4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},  // beyond U+10FFFF
+  };
+  for (const Case& c : cases) EXPECT_EQ(ShownText(c.bytes), c.shown) << c.shown;
+}
+
+// A field is cut after 40 characters as they are shown, never inside an escape or a
+// character, and "..." says that it goes on.
+TEST(ShownText, CutsLongFieldsWhereTheySayTheyAreCut) {
+  const std::string forty(40, 'a');
+  EXPECT_EQ(ShownText(forty, kShownFieldLength), forty);
+  EXPECT_EQ(ShownText(forty + "b", kShownFieldLength), forty + "...");
+  EXPECT_EQ(ShownText(std::string(39, 'a') + "\x1b", kShownFieldLength), std::string(39, 'a') + "...");
+  EXPECT_EQ(ShownText(std::string(36, 'a') + "\x1b", kShownFieldLength), std::string(36, 'a') + "\\x1b");
+  std::string accents;
+  for (int k = 0; k < 45; ++k) accents += "\xC3\xA9";
+  EXPECT_EQ(ShownText(accents, kShownFieldLength), accents.substr(0, 80) + "...");
+  const std::string shown = ShownText(std::string(10 << 20, '\0'), kShownFieldLength);
+  std::string twenty;
+  for (int k = 0; k < 20; ++k) twenty += "\\0";
+  EXPECT_EQ(shown, twenty + "...");
+  EXPECT_EQ(ShownText("", kShownFieldLength), "");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "data/grading.hpp"
 #include "fields.hpp"
 #include "files.hpp"
+#include "outputs.hpp"
 #include "handicap/settings.hpp"
 #include "reports/lines.hpp"
 #include "ui/text.hpp"
@@ -219,15 +220,17 @@ std::string BacktestCsv(const SeasonDir& s, const std::vector<BacktestGame>& gam
   return out;
 }
 
-bool ReadTotals(const std::string& csv, const std::string& file, const SeasonDir& s,
+bool ReadTotals(ByteSource& csv, const std::string& file, const SeasonDir& s,
                 std::map<std::array<int, 3>, int32_t>& totals, Errors& errors) {
-  CsvTable table;
+  CsvTable table(csv, file, errors);
+  CsvRecord header;
   CsvColumns columns;
-  if (!ReadCsvTable(csv, file, kTotalsColumns, {}, table, columns, errors)) return false;
+  if (!ReadCsvTable(table, file, kTotalsColumns, {}, header, columns, errors)) return false;
   std::map<std::array<int, 3>, int> seen;
-  const size_t before = errors.list.size();
-  for (const CsvRecord& r : table.rows) {
-    if (!RowWidthMatches(r, table, file, errors)) continue;
+  const size_t before = errors.count;
+  CsvRecord r;
+  while (table.NextRow(r)) {
+    if (!RowWidthMatches(r, header, file, errors)) continue;
     CsvGame game;
     bool ok = ReadCsvGame(r, columns, file, s, kRegularWeeks, game, errors);
     int32_t tenths = 0;
@@ -239,7 +242,13 @@ bool ReadTotals(const std::string& csv, const std::string& file, const SeasonDir
     if (ok && NotListedBefore(seen, game, s, file, errors))
       totals[{game.place.week, game.place.visitor, game.place.home}] = tenths;
   }
-  return errors.list.size() == before;
+  return AnyRows(table, file, errors) && errors.count == before;
+}
+
+bool ReadTotals(const std::string& csv, const std::string& file, const SeasonDir& season,
+                std::map<std::array<int, 3>, int32_t>& totals, Errors& errors) {
+  TextBytes bytes(csv);
+  return ReadTotals(bytes, file, season, totals, errors);
 }
 
 int Backtest(const fs::path& dir, const BacktestOptions& o) {
@@ -256,8 +265,9 @@ int Backtest(const fs::path& dir, const BacktestOptions& o) {
   settings.fromWeek = o.fromWeek;
   settings.vigTenths = o.vigTenths >= 0 ? static_cast<int16_t>(o.vigTenths) : season.settings.vigRate;
   if (!o.totals.empty()) {
-    std::string csv, why;
-    const ReadResult read = ReadFile(o.totals, csv, why);
+    FileBytes csv;
+    std::string why;
+    const ReadResult read = csv.Open(o.totals, why);
     if (read != ReadResult::kRead) {
       errors.Add(o.totals.string(), 0, read == ReadResult::kMissing ? "file is missing" : why);
     } else {
@@ -273,11 +283,15 @@ int Backtest(const fs::path& dir, const BacktestOptions& o) {
     const fs::path where = o.csv.has_parent_path() ? o.csv.parent_path() : fs::path(".");
     const std::string file = o.csv.filename().string();
     const std::array<const char*, 1> names = {file.c_str()};
+    InputFiles read;
+    read.AddSeasonFiles(dir);
+    if (!o.totals.empty()) read.Add(o.totals, o.totals.string());
     SeasonWriteLock lock(where);
-    if (!lock.Free() || !TargetsFree(where, names, o.force) || !WriteFiles(where, FileSet{{file, BacktestCsv(season, games)}}))
+    if (!lock.Free() || !OutputsAllowed(where, names, read) || !TargetsFree(where, names, o.force) ||
+        !WriteFiles(where, FileSet{{file, BacktestCsv(season, games)}}))
       return 1;
   }
-  std::cout << "Backtest of " << dir.string() << ": " << BacktestTable(games, settings, !o.totals.empty());
+  std::cout << "Backtest of " << ShownText(dir.string()) << ": " << BacktestTable(games, settings, !o.totals.empty());
   return 0;
 }
 

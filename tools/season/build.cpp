@@ -4,8 +4,31 @@
 
 #include "commands.hpp"
 #include "files.hpp"
+#include "outputs.hpp"
+#include "ui/help.hpp"
 
 namespace spw::season {
+
+namespace {
+
+// No sound file is larger: the season files have their sizes, the help index holds at most
+// one entry for every topic number, and the help text and the sources (the shipped ones are
+// under 30 KB) stay far below a megabyte.
+size_t MostBytes(const std::string& name) {
+  if (name == kScheduleFile) return static_cast<size_t>(kScheduleFileSize);
+  if (name == kLastSeasonFile) return static_cast<size_t>(kLastSeasonFileSize);
+  if (name == kTeamsFile) return static_cast<size_t>(kTeamsFileSize);
+  if (name == "SPW.IDX") return static_cast<size_t>(kMaxHelpIndexBytes);
+  if (name == "SPW-OPN.DAT") return 4007;
+  return kMostSourceBytes;
+}
+
+// Outputs go only over regular files, and never over a file the command reads.
+bool OutputsFree(const InputFiles& read, const fs::path& out, std::span<const char* const> outputs, bool force) {
+  return OutputsAllowed(out, outputs, read) && TargetsFree(out, outputs, force);
+}
+
+}  // namespace
 
 int Build(const fs::path& src, const fs::path& out, bool force) {
   if (!RecoverBeforeReading(src)) return 1;
@@ -13,8 +36,10 @@ int Build(const fs::path& src, const fs::path& out, bool force) {
   if (!lock.Free()) return 1;
   Errors errors;
   std::set<std::string> reported;
-  FileSet sources = ReadFiles(src, kSourceFiles, errors, reported);
-  bool free = TargetsFree(out, kOutputFiles, force);
+  FileSet sources = ReadFiles(src, kSourceFiles, MostBytes, errors, reported);
+  InputFiles read;
+  for (const char* name : kSourceFiles) read.Add(src / name, (src / name).string());
+  bool free = OutputsFree(read, out, kOutputFiles, force);
   Season season;
   ParseSources(sources, season, errors, reported);
   Report(errors);
@@ -26,10 +51,12 @@ int Dump(const fs::path& dat, const fs::path& out, bool force, bool strict) {
   if (!RecoverBeforeReading(dat)) return 1;
   Errors errors;
   std::set<std::string> reported;
-  FileSet files = ReadFiles(dat, kOutputFiles, errors, reported);
+  FileSet files = ReadFiles(dat, kOutputFiles, MostBytes, errors, reported);
   SeasonWriteLock lock(out);
   if (!lock.Free()) return 1;
-  bool free = TargetsFree(out, kSourceFiles, force);
+  InputFiles read;
+  read.AddSeasonFiles(dat);
+  bool free = OutputsFree(read, out, kSourceFiles, force);
   Season season;
   std::vector<CopyChoice> choices;
   DecodeSeason(files, season, errors, reported, &choices);

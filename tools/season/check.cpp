@@ -9,34 +9,44 @@
 #include "commands.hpp"
 #include "data/replace.hpp"
 #include "files.hpp"
+#include "ui/help.hpp"
+#include "ui/text.hpp"
 
 namespace spw::season {
 
 namespace {
 
+constexpr int64_t kScreenBytes = 4007;  // SPW-OPN.DAT
+
+// Each finding is written out as it is made: a damaged file of many records gives many
+// lines, which are not all held at once.
 struct Findings {
-  std::vector<std::string> lines;
+  std::ostream& out;
   int errors = 0, warnings = 0;
   void Error(const std::string& file, const std::string& text) {
-    lines.push_back(file + ": error: " + text);
+    out << ShownText(file) << ": error: " << text << "\n";
     ++errors;
   }
   void Warning(const std::string& file, const std::string& text) {
-    lines.push_back(file + ": warning: " + text);
+    out << ShownText(file) << ": warning: " << text << "\n";
     ++warnings;
   }
 };
 
-// A file of the directory: its bytes, or why there are none.
+// A file of the directory: its length and as many of its bytes as the checks read, or why
+// there are none.
 struct File {
   bool present = false;
+  int64_t size = 0;
   std::string bytes;
 };
 
-File Load(const fs::path& dir, const char* name, bool required, Findings& f) {
+// Reads no more of the file than limit: what the program reads of it, or 0 when only its
+// length is checked.
+File Load(const fs::path& dir, const char* name, bool required, size_t limit, Findings& f) {
   File file;
   std::string why;
-  switch (ReadFile(dir / name, file.bytes, why)) {
+  switch (ReadFile(dir / name, file.bytes, why, limit, file.size)) {
     case ReadResult::kRead:
       file.present = true;
       break;
@@ -57,17 +67,24 @@ const uint8_t* At(const std::string& bytes, size_t offset) {
 // A file the program reads as a fixed size: true when its content can be checked.
 bool SizeChecked(const char* name, const File& file, size_t size, size_t record, Findings& f) {
   if (!file.present) return false;
-  const size_t n = file.bytes.size();
-  if (n == size) return true;
+  const auto n = static_cast<size_t>(file.size);
+  if (n == size && file.bytes.size() == size) return true;
   std::string text = "is " + std::to_string(n) + " bytes, needs " + std::to_string(size) + " (" +
                      std::to_string(size / record) + " records of " + std::to_string(record) + ")";
   if (n % record != 0) text += "; not a whole number of records";
-  if (n < size) {
+  if (n < size || file.bytes.size() < size) {
     f.Error(name, text + ": its content is not checked");
     return false;
   }
   f.Warning(name, text + ": the program reads only the first " + std::to_string(size) + " bytes");
   return true;
+}
+
+bool ListChecked(const char* name, const File& file, size_t most, Findings& f) {
+  if (!file.present || file.size <= static_cast<int64_t>(most)) return true;
+  f.Error(name, "is " + std::to_string(file.size) + " bytes, more than the 65535 records the program reads: it does "
+                "not start with it, and its records are not checked");
+  return false;
 }
 
 std::string TeamText(const SeasonDir& s, int team) {
@@ -217,7 +234,7 @@ void CheckTeams(const SeasonDir& s, Findings& f) {
 
 void CheckSettings(const File& file, Findings& f) {
   if (!file.present) return;
-  const size_t n = file.bytes.size();
+  const auto n = static_cast<size_t>(file.size);
   if (n % 2 != 0) f.Error(kConfigFile, "is " + std::to_string(n) + " bytes, not a whole number of 2-byte records");
   if (n / 2 < 5)
     f.Warning(kConfigFile, "holds " + std::to_string(n / 2) + " of the 5 settings: the others take their defaults");
@@ -234,7 +251,7 @@ void CheckSettings(const File& file, Findings& f) {
       {"previous games used", {4, 5, 6, 7, 8, 9, 10, 11}},
       {"Delete Import File switch", {-1, 0}},
   }};
-  for (size_t k = 0; k < settings.size() && 2 * k + 2 <= n; ++k) {
+  for (size_t k = 0; k < settings.size() && 2 * k + 2 <= file.bytes.size(); ++k) {
     const int16_t v = GetInt16(At(file.bytes, 2 * k));
     const auto& allowed = settings[k].allowed;
     if (std::find(allowed.begin(), allowed.end(), v) != allowed.end()) continue;
@@ -355,18 +372,21 @@ void CheckPicks(const SeasonDir& s, Findings& f) {
 }
 
 void CheckHelpAndScreen(const File& index, const File& text, const File& screen, Findings& f) {
-  if (index.present) {
+  if (index.present && index.size > kMaxHelpIndexBytes) {
+    f.Error("SPW.IDX", "is " + std::to_string(index.size) + " bytes, more than the " +
+                           std::to_string(kMaxHelpIndexBytes) + " the program reads: it does not start with it");
+  } else if (index.present) {
     if (index.bytes.size() % 6 != 0)
       f.Error("SPW.IDX", "is " + std::to_string(index.bytes.size()) + " bytes, not a whole number of 6-byte entries");
     for (size_t e = 0; e + 6 <= index.bytes.size(); e += 6) {
       const int32_t offset = GetInt32(At(index.bytes, e));
-      if (text.present && (offset < 0 || static_cast<size_t>(offset) >= text.bytes.size()))
+      if (text.present && (offset < 0 || offset >= text.size))
         f.Error("SPW.IDX", "entry " + std::to_string(e / 6 + 1) + " (topic " + std::to_string(GetInt16(At(index.bytes, e + 4))) +
                                ") points at byte " + std::to_string(offset) + ", outside SPW.TXT");
     }
   }
-  if (screen.present && screen.bytes.size() != 4007)
-    f.Error("SPW-OPN.DAT", "is " + std::to_string(screen.bytes.size()) + " bytes, needs 4007");
+  if (screen.present && screen.size != kScreenBytes)
+    f.Error("SPW-OPN.DAT", "is " + std::to_string(screen.size) + " bytes, needs " + std::to_string(kScreenBytes));
 }
 
 std::string Listed(const std::vector<std::string>& names) {
@@ -397,23 +417,23 @@ void CheckInterruptedReplacement(const fs::path& dir, Findings& f) {
 
 }  // namespace
 
-std::vector<std::string> CheckSeason(const fs::path& dir, int& errors) {
-  Findings f;
+int CheckSeason(const fs::path& dir, std::ostream& out) {
+  Findings f{out};
   struct stat info {};
   if (::stat(dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
     f.Error(dir.string(), ::stat(dir.c_str(), &info) != 0 ? "cannot be read: " + Reason(errno) : "is not a directory");
   } else {
     CheckInterruptedReplacement(dir, f);
     SeasonDir s;
-    File schedule = Load(dir, kScheduleFile, true, f);
-    File last = Load(dir, kLastSeasonFile, true, f);
-    File teams = Load(dir, kTeamsFile, true, f);
-    File index = Load(dir, "SPW.IDX", true, f);
-    File text = Load(dir, "SPW.TXT", true, f);
-    File screen = Load(dir, "SPW-OPN.DAT", true, f);
-    File config = Load(dir, kConfigFile, false, f);
-    File bets = Load(dir, kBetsFile, false, f);
-    File picks = Load(dir, kPicksFile, false, f);
+    File schedule = Load(dir, kScheduleFile, true, kScheduleFileSize, f);
+    File last = Load(dir, kLastSeasonFile, true, kLastSeasonFileSize, f);
+    File teams = Load(dir, kTeamsFile, true, kTeamsFileSize, f);
+    File index = Load(dir, "SPW.IDX", true, kMaxHelpIndexBytes, f);
+    File text = Load(dir, "SPW.TXT", true, 0, f);  // the help viewer reads it a line at a time
+    File screen = Load(dir, "SPW-OPN.DAT", true, 0, f);
+    File config = Load(dir, kConfigFile, false, 10, f);
+    File bets = Load(dir, kBetsFile, false, kMostBetBytes, f);
+    File picks = Load(dir, kPicksFile, false, kMostPickBytes, f);
     // The checks read the files through the layouts the program uses.
     const bool teamsOk = SizeChecked(kTeamsFile, teams, kTeamsFileSize, 13, f);
     const bool scheduleOk = SizeChecked(kScheduleFile, schedule, kScheduleFileSize, kGameRecordLength, f);
@@ -421,8 +441,11 @@ std::vector<std::string> CheckSeason(const fs::path& dir, int& errors) {
     s.teams = teamsOk ? teams.bytes.substr(0, kTeamsFileSize) : std::string(kTeamsFileSize, ' ');
     s.schedule = scheduleOk ? schedule.bytes.substr(0, kScheduleFileSize) : std::string();
     s.lastSeason = lastOk ? last.bytes.substr(0, kLastSeasonFileSize) : std::string();
-    s.bets = bets.bytes;
-    s.picks = picks.bytes;
+    // Bets and picks beyond the program's limit: it refuses to start, and they are not read.
+    const bool betsOk = ListChecked(kBetsFile, bets, kMostBetBytes, f);
+    const bool picksOk = ListChecked(kPicksFile, picks, kMostPickBytes, f);
+    s.bets = betsOk ? bets.bytes : std::string();
+    s.picks = picksOk ? picks.bytes : std::string();
     SeasonFromBytes(s);
     if (teamsOk) CheckTeams(s, f);
     if (scheduleOk) CheckSchedule(s, f);
@@ -439,18 +462,13 @@ std::vector<std::string> CheckSeason(const fs::path& dir, int& errors) {
     }
     CheckHelpAndScreen(index, text, screen, f);
   }
-  errors = f.errors;
-  std::vector<std::string> out = f.lines;
   auto plural = [](int n, const char* word) { return std::to_string(n) + " " + word + (n == 1 ? "" : "s"); };
-  out.push_back(f.errors + f.warnings == 0 ? "no problems found"
-                                           : plural(f.errors, "error") + ", " + plural(f.warnings, "warning"));
-  return out;
+  out << (f.errors + f.warnings == 0 ? "no problems found"
+                                     : plural(f.errors, "error") + ", " + plural(f.warnings, "warning"))
+      << "\n";
+  return f.errors;
 }
 
-int Check(const fs::path& dir) {
-  int errors = 0;
-  for (const std::string& line : CheckSeason(dir, errors)) std::cout << line << "\n";
-  return errors > 0 ? 1 : 0;
-}
+int Check(const fs::path& dir) { return CheckSeason(dir, std::cout) > 0 ? 1 : 0; }
 
 }  // namespace spw::season

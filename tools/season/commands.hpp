@@ -4,6 +4,7 @@
 
 #include <array>
 #include <filesystem>
+#include <iosfwd>
 #include <map>
 #include <span>
 #include <set>
@@ -22,13 +23,17 @@ int Build(const std::filesystem::path& src, const std::filesystem::path& out, bo
 int Dump(const std::filesystem::path& dat, const std::filesystem::path& out, bool force, bool strict);
 
 // ---- The rows of the CSV files that name games ----
-struct CsvTable;
+class ByteSource;
+class CsvTable;
 struct CsvColumns;
 struct CsvRecord;
-// The CSV's records and its header, which must name the required columns and may name the
-// optional ones; false after reporting (also for a file with no row after the header).
-bool ReadCsvTable(const std::string& csv, const std::string& file, std::span<const char* const> required,
-                  std::span<const char* const> optional, CsvTable& table, CsvColumns& columns, Errors& errors);
+// The CSV's header, which must name the required columns and may name the optional ones;
+// false after reporting (also for a file with no header).
+bool ReadCsvTable(CsvTable& table, const std::string& file, std::span<const char* const> required,
+                  std::span<const char* const> optional, CsvRecord& header, CsvColumns& columns, Errors& errors);
+// After the last row: false after reporting a file that could not be read to its end or
+// had no row after the header.
+bool AnyRows(const CsvTable& table, const std::string& file, Errors& errors);
 // A row's week (1..lastWeek) and teams, and where the schedule holds their game.
 struct CsvGame {
   int line = 0;
@@ -38,7 +43,7 @@ struct CsvGame {
 bool ReadCsvGame(const CsvRecord& row, const CsvColumns& columns, const std::string& file, const SeasonDir& season,
                  int lastWeek, CsvGame& game, Errors& errors);
 // A row with as many fields as the header; reported otherwise.
-bool RowWidthMatches(const CsvRecord& row, const CsvTable& table, const std::string& file, Errors& errors);
+bool RowWidthMatches(const CsvRecord& row, const CsvRecord& header, const std::string& file, Errors& errors);
 // Each game once: a game listed again is reported with the line of the first.
 bool NotListedBefore(std::map<std::array<int, 3>, int>& seen, const CsvGame& game, const SeasonDir& season,
                      const std::string& file, Errors& errors);
@@ -51,14 +56,18 @@ struct ImportSummary {
   int picks = 0;
 };
 
-// The statistics of a CSV file's games applied to the season in memory: every row is
-// checked first, and only when all pass are both copies of each game given its figures and
-// the bets and picks on it graded as data entry grades them. false (season unchanged) after
-// reporting each problem as "file:line: ...".
-bool ApplyStatistics(const std::string& csv, const std::string& file, SeasonDir& season, ImportSummary& summary,
+// The statistics of a CSV file's games applied to the season in memory: every row is read
+// and checked in turn, and only when all pass are both copies of each game given its figures
+// and the bets and picks on it graded as data entry grades them. false (season unchanged)
+// after reporting each problem as "file:line: ...".
+bool ApplyStatistics(ByteSource& csv, const std::string& file, SeasonDir& season, ImportSummary& summary,
                      Errors& errors);
 // The same for a file of lines: each game's spread written into both its copies (or into its
 // playoff record), as the analysis writes it.
+bool ApplyLines(ByteSource& csv, const std::string& file, SeasonDir& season, ImportSummary& summary, Errors& errors);
+// Both for a CSV already in memory.
+bool ApplyStatistics(const std::string& csv, const std::string& file, SeasonDir& season, ImportSummary& summary,
+                     Errors& errors);
 bool ApplyLines(const std::string& csv, const std::string& file, SeasonDir& season, ImportSummary& summary,
                 Errors& errors);
 // "14 games of week 5 imported, 6 bets and 9 picks graded" or "3 lines of week 5 written".
@@ -73,9 +82,10 @@ FileSet ExportFiles(const SeasonDir& season, Errors& warnings);
 // spw-season export SEASON_DIR OUT_DIR
 int Export(const std::filesystem::path& dir, const std::filesystem::path& out, bool force);
 
-// Every problem of a season directory, one line each ("FILE: error: ..." or "FILE: warning:
-// ..."), and a last line with the counts; errors receives the number of errors.
-std::vector<std::string> CheckSeason(const std::filesystem::path& dir, int& errors);
+// Every problem of a season directory written to out as it is found, one line each ("FILE:
+// error: ..." or "FILE: warning: ..."), and a last line with the counts; returns the number
+// of errors.
+int CheckSeason(const std::filesystem::path& dir, std::ostream& out);
 // spw-season check SEASON_DIR
 int Check(const std::filesystem::path& dir);
 
@@ -112,6 +122,8 @@ std::string BacktestTable(const std::vector<BacktestGame>& games, const Backtest
 // One CSV row per game.
 std::string BacktestCsv(const SeasonDir& season, const std::vector<BacktestGame>& games);
 // A totals CSV (week, visitor, home, total) into totals; false after reporting each bad line.
+bool ReadTotals(ByteSource& csv, const std::string& file, const SeasonDir& season,
+                std::map<std::array<int, 3>, int32_t>& totals, Errors& errors);
 bool ReadTotals(const std::string& csv, const std::string& file, const SeasonDir& season,
                 std::map<std::array<int, 3>, int32_t>& totals, Errors& errors);
 

@@ -18,72 +18,101 @@ std::string Normal(const std::string& name) {
 
 }  // namespace
 
-bool ParseCsv(const std::string& input, const std::string& file, std::vector<CsvRecord>& records,
-              Errors& errors) {
-  records.clear();
-  const std::string_view text =
-      std::string_view(input).starts_with("\xEF\xBB\xBF") ? std::string_view(input).substr(3) : std::string_view(input);
-  size_t at = 0;
-  int line = 1;
-  while (at < text.size()) {
-    CsvRecord record{line, {}};
-    std::string field;
-    bool ended = false;
-    while (!ended) {
-      if (at < text.size() && text[at] == '"') {
-        const int opened = line;
-        ++at;
-        bool closed = false;
-        while (at < text.size()) {
-          char ch = text[at++];
-          if (ch == '"') {
-            if (at < text.size() && text[at] == '"') {
-              field += '"';
-              ++at;
-              continue;
-            }
-            closed = true;
-            break;
+CsvReader::CsvReader(ByteSource& source, const std::string& file, Errors& errors)
+    : source_(source), file_(file), errors_(errors) {}
+
+int CsvReader::Peek() {
+  while (at_ >= block_.size()) {
+    if (ended_ || failed_) return kEnd;
+    std::string why;
+    if (!source_.Next(block_, why)) {
+      Fail(0, "cannot be read: " + why);
+      return kEnd;
+    }
+    at_ = 0;
+    if (block_.empty()) ended_ = true;
+  }
+  return static_cast<uint8_t>(block_[at_]);
+}
+
+int CsvReader::Get() {
+  const int ch = Peek();
+  if (ch != kEnd) {
+    ++at_;
+    ++taken_;
+  }
+  return ch;
+}
+
+bool CsvReader::Fail(int line, const std::string& message) {
+  if (!failed_) errors_.Add(file_, line, message);
+  failed_ = true;
+  return false;
+}
+
+bool CsvReader::Next(CsvRecord& record) {
+  if (!started_) {
+    started_ = true;
+    // A byte-order mark at the very start is skipped; a part of one is no text at all.
+    static constexpr std::string_view kMark = "\xEF\xBB\xBF";
+    size_t matched = 0;
+    while (matched < kMark.size() && Peek() == static_cast<uint8_t>(kMark[matched])) {
+      Get();
+      ++matched;
+    }
+    if (matched != 0 && matched != kMark.size()) return Fail(1, "the file starts with part of a byte-order mark");
+  }
+  record = CsvRecord{line_, {}};
+  taken_ = 0;
+  if (Peek() == kEnd) return false;
+  std::string field;
+  const auto tooLong = [&] {
+    return Fail(record.line, "a record longer than " + std::to_string(kLongestCsvRecord) +
+                                 " bytes, more than any sound one (a quote never closed?)");
+  };
+  while (true) {
+    if (Peek() == '"') {
+      const int opened = line_;
+      Get();
+      bool closed = false;
+      for (int ch = Get(); ch != kEnd; ch = Get()) {
+        if (taken_ > kLongestCsvRecord) return tooLong();
+        if (ch == '"') {
+          if (Peek() == '"') {
+            field += '"';
+            Get();
+            continue;
           }
-          if (ch == '\n') ++line;
-          field += ch;
-        }
-        if (!closed) {
-          errors.Add(file, opened, "a quoted field is never closed");
-          return false;
-        }
-        if (at < text.size() && text[at] != ',' && text[at] != '\n' && text[at] != '\r') {
-          errors.Add(file, line, "text after the closing quote of a field");
-          return false;
-        }
-      }
-      while (at < text.size() && text[at] != ',' && text[at] != '\n') {
-        // A CR counts only as part of a CRLF line end.
-        if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') {
-          ++at;
+          closed = true;
           break;
         }
-        if (text[at] == '"') {
-          errors.Add(file, line, "a quote inside a field that does not start with one");
-          return false;
-        }
-        field += text[at++];
+        if (ch == '\n') ++line_;
+        field += static_cast<char>(ch);
       }
-      record.fields.push_back(std::move(field));
-      field.clear();
-      if (at >= text.size()) {
-        ended = true;
-      } else if (text[at] == ',') {
-        ++at;
-      } else {  // the line end
-        ++at;
-        ++line;
-        ended = true;
-      }
+      if (failed_) return false;
+      if (!closed) return Fail(opened, "a quoted field is never closed");
+      const int next = Peek();
+      if (next != kEnd && next != ',' && next != '\n' && next != '\r')
+        return Fail(line_, "text after the closing quote of a field");
     }
-    records.push_back(std::move(record));
+    for (int ch = Peek(); ch != kEnd && ch != ',' && ch != '\n'; ch = Peek()) {
+      if (taken_ >= kLongestCsvRecord) return tooLong();
+      if (ch == '"') return Fail(line_, "a quote inside a field that does not start with one");
+      Get();
+      // A CR counts only as part of a CRLF line end.
+      if (ch == '\r' && Peek() == '\n') break;
+      field += static_cast<char>(ch);
+    }
+    if (failed_) return false;
+    record.fields.push_back(std::move(field));
+    field.clear();
+    const int end = Get();
+    if (end == kEnd) return !failed_;
+    if (end == '\n') {
+      ++line_;
+      return true;
+    }
   }
-  return true;
 }
 
 const std::string& CsvColumns::Field(const CsvRecord& record, const std::string& name) const {
@@ -103,10 +132,10 @@ bool ReadHeader(const CsvRecord& header, const std::string& file, std::span<cons
       return std::any_of(names.begin(), names.end(), [&](const char* n) { return name == n; });
     };
     if (!known(required) && !known(optional)) {
-      errors.Add(file, header.line, "unknown column '" + header.fields[k] + "'");
+      errors.Add(file, header.line, "unknown column " + Quoted(header.fields[k]));
       ok = false;
     } else if (columns.Has(name)) {
-      errors.Add(file, header.line, "column '" + name + "' is there twice");
+      errors.Add(file, header.line, "column " + Quoted(name) + " is there twice");
       ok = false;
     } else {
       columns.column[name] = k;
@@ -121,18 +150,16 @@ bool ReadHeader(const CsvRecord& header, const std::string& file, std::span<cons
   return ok;
 }
 
-CsvTable TableOf(const std::vector<CsvRecord>& records) {
-  CsvTable table;
-  for (const CsvRecord& r : records) {
-    if (r.Blank() || (!r.fields.empty() && r.fields[0].starts_with("#"))) continue;
-    if (!table.hasHeader) {
-      table.hasHeader = true;
-      table.header = r;
-    } else {
-      table.rows.push_back(r);
-    }
-  }
-  return table;
+bool CsvTable::NextKept(CsvRecord& record) {
+  while (reader_.Next(record))
+    if (!record.Blank() && !(!record.fields.empty() && record.fields[0].starts_with("#"))) return true;
+  return false;
+}
+
+bool CsvTable::NextRow(CsvRecord& row) {
+  if (!NextKept(row)) return false;
+  ++rows_;
+  return true;
 }
 
 std::string CsvField(const std::string& text) {

@@ -6,6 +6,7 @@
 #include "data/grading.hpp"
 #include "fields.hpp"
 #include "files.hpp"
+#include "outputs.hpp"
 #include "reports/lines.hpp"
 #include "ui/text.hpp"
 
@@ -156,7 +157,9 @@ int Export(const fs::path& dir, const fs::path& out, bool force) {
     if (files.contains(name) || !loaded) names.push_back(name);
   SeasonWriteLock lock(out);
   if (!lock.Free()) return 1;
-  const bool free = TargetsFree(out, names, force);
+  InputFiles read;
+  read.AddSeasonFiles(dir);
+  const bool free = OutputsAllowed(out, names, read) && TargetsFree(out, names, force);
   if (!loaded) {
     Report(errors);
     return 1;
@@ -166,7 +169,7 @@ int Export(const fs::path& dir, const fs::path& out, bool force) {
   if (!WriteFiles(out, files)) return 1;
   std::string written;
   for (const auto& [name, content] : files) written += (written.empty() ? "" : ", ") + name;
-  std::cout << written << " written to " << out.string() << "\n";
+  std::cout << written << " written to " << ShownText(out.string()) << "\n";
   return 0;
 }
 

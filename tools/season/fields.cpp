@@ -1,6 +1,8 @@
 #include "fields.hpp"
 
 #include "data/records.hpp"
+#include "season.hpp"
+#include "ui/text.hpp"
 #include "ui/platform/cp437.hpp"
 
 namespace spw::season {
@@ -38,7 +40,7 @@ bool ReadTeam(const std::string& text, const std::array<std::string, 31>& names,
       team = std::stoi(t);
       return true;
     }
-    message = what + " " + t + " is not a team number 1..30";
+    message = what + " " + ShownText(t, kShownFieldLength) + " is not a team number 1..30";
     return false;
   }
   std::string wanted;
@@ -56,11 +58,11 @@ bool ReadTeam(const std::string& text, const std::array<std::string, 31>& names,
       return true;
     }
     if (count > 1) {
-      message = what + " '" + t + "' names more than one team: give its number";
+      message = what + " " + Quoted(t) + " names more than one team: give its number";
       return false;
     }
   }
-  message = what + " '" + t + "' is not a team (a number 1..30 or a name of " + kTeamsFile + ")";
+  message = what + " " + Quoted(t) + " is not a team (a number 1..30 or a name of " + kTeamsFile + ")";
   return false;
 }
 
@@ -78,11 +80,11 @@ bool ReadHalfPoints(const std::string& text, int32_t lo, int32_t hi, const std::
   const bool shaped = (AllDigits(whole) || (whole.empty() && point != std::string::npos && !fraction.empty())) &&
                       (point == std::string::npos || fraction.empty() || AllDigits(fraction));
   if (!shaped) {
-    message = what + " '" + Trim(text) + "' is not a number of points";
+    message = what + " " + Quoted(Trim(text)) + " is not a number of points";
     return false;
   }
   if (fraction != "" && fraction != "0" && fraction != "5") {
-    message = what + " '" + Trim(text) + "' is not in whole or half points";
+    message = what + " " + Quoted(Trim(text)) + " is not in whole or half points";
     return false;
   }
   // Five digits are more than any line: the range test below says so without overflow.
@@ -90,7 +92,8 @@ bool ReadHalfPoints(const std::string& text, int32_t lo, int32_t hi, const std::
   int32_t value = (whole.empty() ? 0 : std::stoi(whole)) * 10 + (fraction == "5" ? 5 : 0);
   if (negative) value = -value;
   if (value < lo || value > hi) {
-    message = what + " " + Trim(text) + " out of range " + PointsText(lo) + ".." + PointsText(hi);
+    message = what + " " + ShownText(Trim(text), kShownFieldLength) + " out of range " + PointsText(lo) + ".." +
+              PointsText(hi);
     return false;
   }
   tenths = value;

@@ -1,11 +1,15 @@
-// Whole-file reads and the all-or-nothing writes of a set of files, shared by every command
-// of the season tool.
+// Reads that stop at what a sound file can hold, block-wise reads for the files read record
+// by record, and the all-or-nothing writes of a set of files, shared by every command of the
+// season tool.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "season.hpp"
 
@@ -17,16 +21,56 @@ std::string Reason(int error);  // strerror text
 
 enum class ReadResult { kRead, kMissing, kFailed };
 
-// A whole file; kFailed with why when it exists but cannot be read (a directory, a pipe,
-// no permission).
-ReadResult ReadFile(const fs::path& path, std::string& content, std::string& why);
+// At most limit bytes from the start of a file; size receives its whole length, found without
+// reading it, so that a file far larger than any sound one is told apart and never read whole.
+// kFailed with why when it exists but cannot be read (a directory, a pipe, no permission).
+ReadResult ReadFile(const fs::path& path, std::string& content, std::string& why, size_t limit, int64_t& size);
 
-// The named files of dir. One that exists but cannot be read is reported in errors and
-// listed in reported; a missing one is left for the caller to report.
-FileSet ReadFiles(const fs::path& dir, std::span<const char* const> names, Errors& errors,
+// Where bytes read a block at a time come from.
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // The next block, empty at the end; false with why when the bytes cannot be read.
+  virtual bool Next(std::string_view& block, std::string& why) = 0;
+};
+
+// Text already in memory, as one block; the text must outlive the source.
+class TextBytes : public ByteSource {
+ public:
+  explicit TextBytes(std::string_view text) : text_(text) {}
+  bool Next(std::string_view& block, std::string& why) override;
+
+ private:
+  std::string_view text_;
+  bool given_ = false;
+};
+
+// A regular file read 64 KB at a time.
+class FileBytes : public ByteSource {
+ public:
+  FileBytes() = default;
+  ~FileBytes() override;
+  FileBytes(const FileBytes&) = delete;
+  FileBytes& operator=(const FileBytes&) = delete;
+  // kMissing, or kFailed with why, as ReadFile says.
+  ReadResult Open(const fs::path& path, std::string& why);
+  bool Next(std::string_view& block, std::string& why) override;
+
+ private:
+  int fd_ = -1;
+  std::string buffer_;
+};
+
+// The most bytes a file of the name may hold; files larger than that are refused unread.
+using SizeLimit = std::function<size_t(const std::string& name)>;
+
+// The named files of dir. One that exists but cannot be read, or is larger than limit
+// allows, is reported in errors and listed in reported; a missing one is left for the caller
+// to report.
+FileSet ReadFiles(const fs::path& dir, std::span<const char* const> names, const SizeLimit& limit, Errors& errors,
                   std::set<std::string>& reported);
 
-// Every error on standard error, one line each.
+// Every error on standard error, one line each, and how many more were found than listed.
 void Report(const Errors& errors);
 
 // Without force, names on standard error each of the files that dir already holds; true when

@@ -263,7 +263,7 @@ void DecodeHelp(const Image& index, const Image& text, Season& s, Errors& errors
       std::string line = text.substr(pos, end - pos);
       pos = end + 2;
       if (line.starts_with("|")) {
-        if (line != "|") errors.Add("SPW.TXT", 0, where + ": its closing line is '" + line + "', not '|'");
+        if (line != "|") errors.Add("SPW.TXT", 0, where + ": its closing line is " + Quoted(line) + ", not '|'");
         break;
       }
       bool ascii = std::all_of(line.begin(), line.end(), [](char ch) { return ch >= 32 && ch <= 126; });

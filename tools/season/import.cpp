@@ -10,6 +10,8 @@
 #include "data/grading.hpp"
 #include "fields.hpp"
 #include "files.hpp"
+#include "outputs.hpp"
+#include "ui/text.hpp"
 
 namespace spw::season {
 
@@ -42,21 +44,20 @@ struct Row {
 
 }  // namespace
 
-bool ReadCsvTable(const std::string& csv, const std::string& file, std::span<const char* const> required,
-               std::span<const char* const> optional, CsvTable& table, CsvColumns& columns, Errors& errors) {
-  std::vector<CsvRecord> records;
-  if (!ParseCsv(csv, file, records, errors)) return false;
-  table = TableOf(records);
-  if (!table.hasHeader) {
-    errors.Add(file, 0, "is empty: it needs a header line and a line per game");
+bool ReadCsvTable(CsvTable& table, const std::string& file, std::span<const char* const> required,
+                  std::span<const char* const> optional, CsvRecord& header, CsvColumns& columns, Errors& errors) {
+  if (!table.ReadHeaderLine(header)) {
+    if (!table.Failed()) errors.Add(file, 0, "is empty: it needs a header line and a line per game");
     return false;
   }
-  if (!ReadHeader(table.header, file, required, optional, columns, errors)) return false;
-  if (table.rows.empty()) {
-    errors.Add(file, 0, "has a header and no games");
-    return false;
-  }
-  return true;
+  return ReadHeader(header, file, required, optional, columns, errors);
+}
+
+bool AnyRows(const CsvTable& table, const std::string& file, Errors& errors) {
+  if (table.Failed()) return false;
+  if (table.RowsRead() > 0) return true;
+  errors.Add(file, 0, "has a header and no games");
+  return false;
 }
 
 namespace {
@@ -144,10 +145,10 @@ bool NotListedBefore(std::map<std::array<int, 3>, int>& seen, const CsvGame& row
   return false;
 }
 
-bool RowWidthMatches(const CsvRecord& r, const CsvTable& t, const std::string& file, Errors& errors) {
-  if (r.fields.size() == t.header.fields.size()) return true;
+bool RowWidthMatches(const CsvRecord& r, const CsvRecord& header, const std::string& file, Errors& errors) {
+  if (r.fields.size() == header.fields.size()) return true;
   errors.Add(file, r.line, std::to_string(r.fields.size()) + " fields, the header has " +
-                               std::to_string(t.header.fields.size()));
+                               std::to_string(header.fields.size()));
   return false;
 }
 
@@ -173,33 +174,38 @@ std::string Plural(int n, const std::string& word) {
   return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
 }
 
-// Every row of the table checked, its game found and listed once, and its own figures read
-// by readFields(record, row); rows holds the sound ones, and any problem makes it false.
+// Every row of the CSV read and checked in turn, its game found and listed once, and its
+// own figures read by readFields(record, row); rows holds the sound ones (each game once, so
+// never more than a season's games), and any problem makes it false.
 template <class ReadFields>
-bool ReadRows(const CsvTable& table, const CsvColumns& columns, const std::string& file, const SeasonDir& s,
-              int lastWeek, std::vector<Row>& rows, Errors& errors, ReadFields readFields) {
+bool ReadRows(ByteSource& csv, const std::string& file, std::span<const char* const> required,
+              std::span<const char* const> optional, const SeasonDir& s, int lastWeek, std::vector<Row>& rows,
+              Errors& errors, ReadFields readFields) {
+  CsvTable table(csv, file, errors);
+  CsvRecord header;
+  CsvColumns columns;
+  if (!ReadCsvTable(table, file, required, optional, header, columns, errors)) return false;
   std::map<std::array<int, 3>, int> seen;
-  const size_t before = errors.list.size();
-  for (const CsvRecord& r : table.rows) {
-    if (!RowWidthMatches(r, table, file, errors)) continue;
+  const size_t before = errors.count;
+  CsvRecord r;
+  while (table.NextRow(r)) {
+    if (!RowWidthMatches(r, header, file, errors)) continue;
     Row row;
     bool ok = ReadCsvGame(r, columns, file, s, lastWeek, row.at, errors);
-    ok = readFields(r, row) && ok;
+    ok = readFields(r, columns, row) && ok;
     if (ok && NotListedBefore(seen, row.at, s, file, errors)) rows.push_back(row);
   }
-  return errors.list.size() == before;
+  return AnyRows(table, file, errors) && errors.count == before;
 }
 
 }  // namespace
 
-bool ApplyStatistics(const std::string& csv, const std::string& file, SeasonDir& s, ImportSummary& summary,
+bool ApplyStatistics(ByteSource& csv, const std::string& file, SeasonDir& s, ImportSummary& summary,
                      Errors& errors) {
   summary = ImportSummary{};
-  CsvTable table;
-  CsvColumns columns;
-  if (!ReadCsvTable(csv, file, kStatColumns, kIgnoredColumns, table, columns, errors)) return false;
   std::vector<Row> rows;
-  const bool sound = ReadRows(table, columns, file, s, kRegularWeeks, rows, errors, [&](const CsvRecord& r, Row& row) {
+  const bool sound = ReadRows(csv, file, kStatColumns, kIgnoredColumns, s, kRegularWeeks, rows, errors,
+                              [&](const CsvRecord& r, const CsvColumns& columns, Row& row) {
     bool ok = true;
     for (size_t k = 0; k < 8; ++k) {
       const char* name = kStatColumns[3 + k];
@@ -237,14 +243,11 @@ bool ApplyStatistics(const std::string& csv, const std::string& file, SeasonDir&
   return true;
 }
 
-bool ApplyLines(const std::string& csv, const std::string& file, SeasonDir& s, ImportSummary& summary,
-                Errors& errors) {
+bool ApplyLines(ByteSource& csv, const std::string& file, SeasonDir& s, ImportSummary& summary, Errors& errors) {
   summary = ImportSummary{};
-  CsvTable table;
-  CsvColumns columns;
-  if (!ReadCsvTable(csv, file, kLineColumns, kLineIgnoredColumns, table, columns, errors)) return false;
   std::vector<Row> rows;
-  const bool sound = ReadRows(table, columns, file, s, kLastWeek, rows, errors, [&](const CsvRecord& r, Row& row) {
+  const bool sound = ReadRows(csv, file, kLineColumns, kLineIgnoredColumns, s, kLastWeek, rows, errors,
+                              [&](const CsvRecord& r, const CsvColumns& columns, Row& row) {
     std::string spread = Upper(Trim(columns.Field(r, "spread"))), message;
     if (spread == "NL") {
       row.lineTenths = NO_LINE;
@@ -283,6 +286,18 @@ bool ApplyLines(const std::string& csv, const std::string& file, SeasonDir& s, I
   return true;
 }
 
+bool ApplyStatistics(const std::string& csv, const std::string& file, SeasonDir& season, ImportSummary& summary,
+                     Errors& errors) {
+  TextBytes bytes(csv);
+  return ApplyStatistics(bytes, file, season, summary, errors);
+}
+
+bool ApplyLines(const std::string& csv, const std::string& file, SeasonDir& season, ImportSummary& summary,
+                Errors& errors) {
+  TextBytes bytes(csv);
+  return ApplyLines(bytes, file, season, summary, errors);
+}
+
 std::string ImportMessage(const ImportSummary& m, bool lines) {
   std::string weeks;
   for (int w : m.weeks) {
@@ -300,8 +315,9 @@ int Import(const fs::path& csvPath, const fs::path& dir, bool lines) {
   SeasonWriteLock lock(dir);
   if (!lock.Free()) return 1;
   Errors errors;
-  std::string csv, why;
-  switch (ReadFile(csvPath, csv, why)) {
+  FileBytes csv;
+  std::string why;
+  switch (csv.Open(csvPath, why)) {
     case ReadResult::kMissing:
       errors.Add(csvPath.string(), 0, "file is missing");
       break;
@@ -330,6 +346,11 @@ int Import(const fs::path& csvPath, const fs::path& dir, bool lines) {
   if (season.schedule != before.schedule) changed[kScheduleFile] = season.schedule;
   if (season.betRecords != before.betRecords) changed[kBetsFile] = BetBytes(season.betRecords, season.bets);
   if (season.pickRecords != before.pickRecords) changed[kPicksFile] = PickBytes(season.pickRecords, season.picks);
+  // The season's own files are updated in place, so they are the inputs themselves; each
+  // must still be a regular file (a link would be replaced, not written through).
+  std::vector<const char*> names;
+  for (const auto& [name, content] : changed) names.push_back(name.c_str());
+  if (!OutputsAllowed(dir, names, InputFiles{})) return 1;
   if (!changed.empty() && !WriteFiles(dir, changed, Replace::kInPlace)) {
     std::cerr << "nothing was imported: the season's files are as they were\n";
     return 1;
@@ -338,11 +359,11 @@ int Import(const fs::path& csvPath, const fs::path& dir, bool lines) {
   // The switch of Settings, Delete Import File: the file goes only after a whole import.
   if (season.settings.deleteImport != 0) {
     if (::unlink(csvPath.c_str()) != 0) {
-      std::cerr << csvPath.string() << ": imported, but not deleted (Delete Import File is on): " << Reason(errno)
-                << "\n";
+      std::cerr << ShownText(csvPath.string()) << ": imported, but not deleted (Delete Import File is on): "
+                << Reason(errno) << "\n";
       return 1;
     }
-    std::cout << csvPath.string() << " deleted (Delete Import File is on)\n";
+    std::cout << ShownText(csvPath.string()) << " deleted (Delete Import File is on)\n";
   }
   return 0;
 }

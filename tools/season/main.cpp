@@ -37,7 +37,14 @@ export    a season's games, bets, picks and ledger as CSV files for a spreadshee
 check     every problem a season directory has, one line each; it changes nothing
 backtest  the analysis's plays over a season, graded against the final scores
 
-Options may stand anywhere after the command.
+Options may stand anywhere after the command. Messages show the bytes of a file or a path
+that a terminal would act on as escapes (\x1b, \0, \t, a backslash as \\), and a field of a
+file cut after 40 characters, then "...". build, dump, import and backtest list the first 100
+problems they find, then how many more there are; check lists every one.
+
+Outputs replace only regular files: a pipe, a device, a directory or a symbolic link where
+an output goes, or a file that the command reads (by whatever path or link it is named),
+is named on standard error and refused, --force or not, and nothing is written.
 )";
 
 const char* kBuildHelp = R"(Usage: spw-season build SRC_DIR OUT_DIR [--force]
@@ -49,13 +56,17 @@ status is 1 and nothing is written.
 
 It does not replace a file without being told: when OUT_DIR already holds any of the six
 files (a season directory's SCHED95P.DAT holds the games entered there), each one is named
-on standard error, the exit status is 1 and nothing is written. --force replaces them. The
-six are replaced together: each is written under a temporary name, a journal (.spw-journal)
-names them, and each is renamed over the file it replaces. A failure before the journal is
-down leaves the files that were there as they were; a command killed at any moment leaves
-the whole earlier set or the whole new one, which the next spw-season command in OUT_DIR, or
-Spreadwise started there, completes or takes back before it reads a file. While Spreadwise
-runs in OUT_DIR nothing is written and the exit status is 1.
+on standard error, the exit status is 1 and nothing is written. --force replaces them, but
+only regular files that are not sources being read. The six are replaced together: each is
+written under a temporary name, a journal (.spw-journal) names them, and each is renamed
+over the file it replaces. A failure before the journal is down leaves the files that were
+there as they were; a command killed at any moment leaves the whole earlier set or the
+whole new one, which the next spw-season command in OUT_DIR, or Spreadwise started there,
+completes or takes back before it reads a file. While Spreadwise runs in OUT_DIR nothing is
+written and the exit status is 1.
+
+A source larger than 1 MB (1048576 bytes), or with a line longer than 1024 bytes, is
+refused without being read: no sound source comes near either.
 
 Sources (UTF-8 text, a byte-order mark allowed, LF or CRLF; a header line with exactly these
 columns; lines starting with "#" are comments; fields separated by commas, no quoting, no
@@ -116,7 +127,10 @@ standard error with where it is; then the exit status is 1 and nothing is writte
 
 Existing sources in OUT_DIR are named and kept unless --force replaces them; the set is
 written whole or not at all, as build writes its files. While Spreadwise runs in OUT_DIR
-nothing is written.
+nothing is written. No file of DAT_DIR is replaced, whatever name reaches it. A file of
+DAT_DIR larger than a sound one (SCHED95P.DAT, SPW1994.DAT, TEAMS95P.DAT and SPW-OPN.DAT
+have their sizes, SPW.IDX at most 393216 bytes, SPW.TXT at most 1048576) is refused without
+being read.
 )";
 
 const char* kImportHelp = R"(Usage: spw-season import CSV_FILE [SEASON_DIR]
@@ -139,10 +153,12 @@ UTF-8 byte-order mark are accepted; blank lines and lines starting with "#" are 
 
 Every line is checked before anything is written: known teams, a game that the schedule
 has in that week with that visitor and home team, numbers in range and no game twice. Each
-problem is reported as "file:line: what is wrong" on standard error, the exit status is 1
-and no file changes. Otherwise SCHED95P.DAT, BETS95P.DAT and PICKS95P.DAT are replaced
-together (all of them or none, even when the import is killed: see build --help) and a line
-tells what was done, such as
+problem is reported as "file:line: what is wrong" on standard error (the first 100, then
+how many more there are), the exit status is 1 and no file changes. The file is read a
+line at a time, so it may be of any size; a line (or a quoted record) longer than 1024
+bytes, far more than any sound one, is refused with its line number. Otherwise
+SCHED95P.DAT, BETS95P.DAT and PICKS95P.DAT are replaced together (all of them or none,
+even when the import is killed: see build --help) and a line tells what was done, such as
   14 games of week 5 imported, 6 bets and 9 picks graded
 A game imported again replaces its statistics and grades its bets again.
 
@@ -188,7 +204,8 @@ numbers in plain decimal, spreads in points such as -3.5) into OUT_DIR:
               whole season. The vigorish is paid on lost bets; a push counts nowhere.
 Teams are given by their names. Files that OUT_DIR already holds are named and kept unless
 --force replaces them; the set is written whole or not at all, as build writes its files.
-While Spreadwise runs in OUT_DIR nothing is written.
+While Spreadwise runs in OUT_DIR nothing is written. No file of SEASON_DIR is replaced,
+whatever name reaches it.
 )";
 
 const char* kCheckHelp = R"(Usage: spw-season check SEASON_DIR
@@ -205,6 +222,11 @@ killed halfway left behind (.spw-journal, .spw-new.* files) is named with what t
 command does with it: an error while the new files are not all in place, a warning when
 they are, or when the earlier files stand and only the leftovers are to go. The exit status
 is 1 when there is an error and 0 otherwise. It never changes a file.
+
+No file is read further than the program reads it, so a file of any size is checked in
+small memory: a bets or picks file of more than 65535 records, or a help index of more
+than 393216 bytes, is an error (the program does not start with it) and its records are
+not read; of a larger schedule or settings file only what the program reads is checked.
 )";
 
 const char* kBacktestHelp = R"(Usage: spw-season backtest SEASON_DIR [--games N] [--last-year on|off] [--from-week W]
@@ -228,7 +250,8 @@ The table shows, by week and for the season, the games rated, the plays, won-los
 the win percentage (pushes left out) and the net result of one unit a play at the
 vigorish (PERCENT, whole per cent; default: the season's vigorish rate), charged on lost
 plays as the ledger charges it. --csv FILE writes one row per game: its projections, its
-plays and their results; an existing FILE is kept unless --force.
+plays and their results; an existing FILE is kept unless --force, which replaces only a
+regular file that is neither a file of SEASON_DIR nor TOTALS_CSV.
 )";
 
 // The build's help with the topics the program asks for, wrapped as the text around them.
@@ -290,7 +313,7 @@ int RunBacktest(const std::vector<std::string>& a, const std::set<std::string>& 
     } else if (it->second == "off") {
       o.lastYear = spw::season::LastYear::kOff;
     } else {
-      std::cerr << "spw-season: --last-year takes on or off, not '" << it->second << "'\n";
+      std::cerr << "spw-season: --last-year takes on or off, not " << spw::season::Quoted(it->second) << "\n";
       return 2;
     }
   }
@@ -376,7 +399,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   auto found = Commands().find(args[0]);
-  if (found == Commands().end()) return Usage(kOverview, "unknown command '" + args[0] + "'");
+  if (found == Commands().end()) return Usage(kOverview, "unknown command " + spw::season::Quoted(args[0]));
   const Command& command = found->second;
   std::vector<std::string> positional;
   std::set<std::string> flags;
@@ -397,12 +420,12 @@ int main(int argc, char** argv) {
         } else if (k + 1 < args.size()) {
           values[name] = args[++k];
         } else {
-          return Usage(command.help, "option '" + name + "' needs a value");
+          return Usage(command.help, "option " + spw::season::Quoted(name) + " needs a value");
         }
       } else if (command.flags.contains(a)) {
         flags.insert(a);
       } else {
-        return Usage(command.help, "unknown option '" + a + "'");
+        return Usage(command.help, "unknown option " + spw::season::Quoted(a));
       }
     } else {
       positional.push_back(a);

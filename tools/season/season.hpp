@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/records.hpp"
@@ -15,11 +16,21 @@ namespace spw::season {
 // File name -> whole content, for both the sources and the built files.
 using FileSet = std::map<std::string, std::string>;
 
+// Problems as "file:line: message", the file shown with its control characters escaped.
+// Only the first kListed are kept to be told and the rest counted, so that a file of a
+// million bad lines takes no more memory than one of a hundred.
 struct Errors {
+  static constexpr size_t kListed = 100;
   std::vector<std::string> list;
+  size_t count = 0;  // every problem Add was given, listed or not
   void Add(const std::string& file, int line, const std::string& message);  // line 0: no line
-  bool Any() const { return !list.empty(); }
+  bool Any() const { return count > 0 || !list.empty(); }
+  size_t Unlisted() const { return count > kListed ? count - kListed : 0; }
 };
+
+// A field of a file inside a message: in quotes, control characters escaped, cut after
+// kShownFieldLength characters ("'Atlanta'", "'\x1b]0;title\x07'").
+std::string Quoted(std::string_view field);
 
 struct HelpSection {
   std::vector<int16_t> topics;
@@ -46,6 +57,11 @@ inline const std::array<const char*, 6> kOutputFiles = {
 inline const std::array<const char*, 8> kSourceFiles = {
     "teams.csv",    "weeks.csv",      "schedule.csv", "playoffs.csv", "lastseason_weeks.csv",
     "lastseason.csv", "help.txt",     "opening.txt"};
+
+// No sound source comes near these (the shipped ones are under 30 KB, their lines under 250
+// bytes): a larger source is not read, a longer line is refused with its number.
+inline constexpr size_t kMostSourceBytes = size_t{1} << 20;
+inline constexpr size_t kLongestSourceLine = 1024;
 
 inline constexpr std::array<uint8_t, 7> kScreenHeader = {0xFD, 0x00, 0xB8, 0x00, 0x00, 0xA0, 0x0F};
 inline constexpr int kNewTeamA = 4;   // the league's two new teams: no last season

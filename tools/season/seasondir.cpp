@@ -13,13 +13,17 @@ const uint8_t* Bytes(const std::string& image, size_t offset) {
   return reinterpret_cast<const uint8_t*>(image.data()) + offset;
 }
 
+constexpr size_t kSettingsBytes = 10;  // the five records; the program reads no more
+constexpr const char* kListTooLarge = "more than the 65535 records the program reads: it does not start with it";
+
 size_t GameOffset(int32_t recordNumber) { return static_cast<size_t>(recordNumber - 1) * kGameRecordLength; }
 
-// A file that must be there with exactly its size.
+// A file that must be there with exactly its size; a larger one is not read past it.
 bool Required(const fs::path& dir, const char* name, size_t size, std::string& bytes, Errors& errors) {
   std::string why;
+  int64_t length = 0;
   const fs::path path = dir / name;
-  switch (ReadFile(path, bytes, why)) {
+  switch (ReadFile(path, bytes, why, size, length)) {
     case ReadResult::kMissing:
       errors.Add(path.string(), 0, "file is missing");
       return false;
@@ -29,30 +33,38 @@ bool Required(const fs::path& dir, const char* name, size_t size, std::string& b
     case ReadResult::kRead:
       break;
   }
-  if (bytes.size() != size) {
-    errors.Add(path.string(), 0, "is " + std::to_string(bytes.size()) + " bytes, needs " + std::to_string(size) +
+  if (length != static_cast<int64_t>(size) || bytes.size() != size) {
+    errors.Add(path.string(), 0, "is " + std::to_string(length) + " bytes, needs " + std::to_string(size) +
                                      " (spw-season check tells more)");
     return false;
   }
   return true;
 }
 
-// A file that may be missing.
-bool Optional(const fs::path& dir, const char* name, std::string& bytes, bool& present, Errors& errors) {
+// A file that may be missing, read up to limit bytes. With tooLarge, a longer file is refused
+// with that reason; without, only its first limit bytes count, as the program reads it.
+bool Optional(const fs::path& dir, const char* name, size_t limit, const char* tooLarge, std::string& bytes,
+              bool& present, Errors& errors) {
   std::string why;
+  int64_t length = 0;
   const fs::path path = dir / name;
   bytes.clear();
   present = false;
-  switch (ReadFile(path, bytes, why)) {
+  switch (ReadFile(path, bytes, why, limit, length)) {
     case ReadResult::kMissing:
       return true;
     case ReadResult::kFailed:
       errors.Add(path.string(), 0, why);
       return false;
     case ReadResult::kRead:
-      present = true;
-      return true;
+      break;
   }
+  if (tooLarge != nullptr && length > static_cast<int64_t>(limit)) {
+    errors.Add(path.string(), 0, "is " + std::to_string(length) + " bytes, " + tooLarge);
+    bytes.clear();
+    return false;
+  }
+  present = true;
   return true;
 }
 
@@ -94,14 +106,14 @@ bool LoadSeason(const fs::path& dir, const SeasonNeeds& needs, SeasonDir& s, Err
   if (needs.lastSeason)
     ok = Required(dir, kLastSeasonFile, static_cast<size_t>(kLastSeasonFileSize), s.lastSeason, errors) && ok;
   if (needs.betsAndPicks) {
-    ok = Optional(dir, kBetsFile, s.bets, s.hasBets, errors) && ok;
-    ok = Optional(dir, kPicksFile, s.picks, s.hasPicks, errors) && ok;
+    ok = Optional(dir, kBetsFile, kMostBetBytes, kListTooLarge, s.bets, s.hasBets, errors) && ok;
+    ok = Optional(dir, kPicksFile, kMostPickBytes, kListTooLarge, s.picks, s.hasPicks, errors) && ok;
   }
   if (needs.settings) {
     std::string bytes;
-    ok = Optional(dir, kConfigFile, bytes, s.hasSettings, errors) && ok;
+    ok = Optional(dir, kConfigFile, kSettingsBytes, nullptr, bytes, s.hasSettings, errors) && ok;
     // The program's own reading of the settings: a record the file lacks keeps its default.
-    if (s.hasSettings) s.settings = ReadSettings((dir / kConfigFile).string());
+    if (s.hasSettings) s.settings = SettingsFromBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
   }
   if (!ok) return false;
   SeasonFromBytes(s);

@@ -38,8 +38,13 @@ struct SeasonNeeds {
   bool settings = false;
 };
 
+// The most bytes of BETS95P.DAT and PICKS95P.DAT the program reads.
+inline constexpr size_t kMostBetBytes = static_cast<size_t>(kMaxListRecords * kBetRecordLength);
+inline constexpr size_t kMostPickBytes = static_cast<size_t>(kMaxListRecords * kPickRecordLength);
+
 // Reads the files of dir; every problem (a missing or unreadable file, a schedule or teams
-// file of the wrong size) goes to errors as "path: ...". BETS95P.DAT, PICKS95P.DAT and
+// file of the wrong size, bets or picks beyond the program's limit) goes to errors as
+// "path: ...". No file is read past what a sound one holds. BETS95P.DAT, PICKS95P.DAT and
 // CONFIG.DAT may be missing (no bets, no picks, the default settings).
 bool LoadSeason(const std::filesystem::path& dir, const SeasonNeeds& needs, SeasonDir& season, Errors& errors);
 

@@ -8,12 +8,16 @@
 #include "season.hpp"
 #include "ui/helpfile.hpp"
 #include "ui/platform/cp437.hpp"
+#include "ui/text.hpp"
 
 namespace spw::season {
 
 void Errors::Add(const std::string& file, int line, const std::string& message) {
-  list.push_back(file + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " + message);
+  if (count++ < kListed)
+    list.push_back(ShownText(file) + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " + message);
 }
+
+std::string Quoted(std::string_view field) { return "'" + ShownText(field, kShownFieldLength) + "'"; }
 
 namespace {
 
@@ -64,6 +68,18 @@ std::vector<Line> SplitLines(const std::string& content) {
     start = end + 1;
   }
   return lines;
+}
+
+// The number of the first line longer than kLongestSourceLine, or 0.
+int OverlongLine(const std::string& content) {
+  int number = 1;
+  for (size_t start = 0; start < content.size(); ++number) {
+    size_t end = content.find('\n', start);
+    if (end == std::string::npos) end = content.size();
+    if (end - start > kLongestSourceLine) return number;
+    start = end + 1;
+  }
+  return 0;
 }
 
 std::vector<std::string> SplitFields(const std::string& text) {
@@ -152,10 +168,10 @@ bool WholeIn(const std::string& text, int32_t lo, int32_t hi, const std::string&
              std::string& message) {
   switch (ParseWhole(text, value)) {
     case Whole::kNotNumber:
-      message = what + " '" + text + "' is not a whole number";
+      message = what + " " + Quoted(text) + " is not a whole number";
       return false;
     case Whole::kTooLarge:
-      message = OutOfRange(what, Trim(text), lo, hi);
+      message = OutOfRange(what, ShownText(Trim(text), kShownFieldLength), lo, hi);
       return false;
     case Whole::kNumber:
       break;
@@ -189,13 +205,15 @@ bool LineField(const RowContext& c, size_t index, int16_t& out) {
   int32_t value = 0;
   Whole kind = ParseWhole(c.row.fields[index], value);
   if (kind == Whole::kNotNumber) {
-    c.errors.Add(c.file, c.row.line, "line '" + c.row.fields[index] +
-                                         "' must be whole tenths (-35 = home favoured by 3.5) or NL");
+    c.errors.Add(c.file, c.row.line,
+                 "line " + Quoted(c.row.fields[index]) + " must be whole tenths (-35 = home favoured by 3.5) or NL");
     return false;
   }
   if (kind == Whole::kTooLarge || value < -32768 || value > 32767) {
     c.errors.Add(c.file, c.row.line,
-                 OutOfRange("line", kind == Whole::kTooLarge ? Trim(c.row.fields[index]) : std::to_string(value),
+                 OutOfRange("line",
+                            kind == Whole::kTooLarge ? ShownText(Trim(c.row.fields[index]), kShownFieldLength)
+                                                     : std::to_string(value),
                             -32768, 32767));
     return false;
   }
@@ -208,7 +226,7 @@ bool TextField(const RowContext& c, size_t index, size_t maxLength, std::string&
   const std::string& text = c.row.fields[index];
   const std::string& column = c.columns[index];
   if (!Utf8ToCp437(text, out)) {
-    c.errors.Add(c.file, c.row.line, column + " '" + text + "' has a character not in code page 437");
+    c.errors.Add(c.file, c.row.line, column + " " + Quoted(text) + " has a character not in code page 437");
     return false;
   }
   while (!out.empty() && out.back() == ' ') out.pop_back();
@@ -217,7 +235,7 @@ bool TextField(const RowContext& c, size_t index, size_t maxLength, std::string&
     return false;
   }
   if (out.size() > maxLength) {
-    c.errors.Add(c.file, c.row.line, column + " '" + text + "' is " + std::to_string(out.size()) +
+    c.errors.Add(c.file, c.row.line, column + " " + Quoted(text) + " is " + std::to_string(out.size()) +
                                          " characters, at most " + std::to_string(maxLength));
     return false;
   }
@@ -350,7 +368,8 @@ void ParseWeeks(const Input& in, const std::string& file, std::array<std::string
     std::string date = Trim(row.fields[1]);
     bool ok = ValidDate(date);
     if (!ok)
-      errors.Add(file, row.line, "date '" + row.fields[1] + "' is not YYMMDD (six digits, month 01-12, day 01-31)");
+      errors.Add(file, row.line,
+                 "date " + Quoted(row.fields[1]) + " is not YYMMDD (six digits, month 01-12, day 01-31)");
     if (!Take(numbering, week, row.line, errors)) continue;
     dates[static_cast<size_t>(week)] = date;
     valid[static_cast<size_t>(week)] = ok;
@@ -527,7 +546,7 @@ void ParseHelp(const Input& in, Season& s, Errors& errors) {
       int32_t topic = 0;
       std::string message;
       if (text.size() < 8 || text[6] != ' ') {
-        errors.Add(file, line.number, "'" + text + "' must be '@topic N' with a 16-bit topic number");
+        errors.Add(file, line.number, Quoted(text) + " must be '@topic N' with a 16-bit topic number");
         continue;
       }
       if (!WholeIn(text.substr(7), -32768, 32767, "topic", topic, message)) {
@@ -621,7 +640,7 @@ void ParseOpening(const Input& in, Season& s, Errors& errors) {
     int32_t value = 0;
     std::string message;
     if (text.size() < 10 || text[8] != ' ' || !IsLegendChar(text[7])) {
-      errors.Add(file, lines[k].number, "'" + text + "' must be '@color X NNN' (X a letter or digit, NNN 0-255)");
+      errors.Add(file, lines[k].number, Quoted(text) + " must be '@color X NNN' (X a letter or digit, NNN 0-255)");
       continue;
     }
     if (!WholeIn(text.substr(9), 0, 255, "attribute", value, message)) {
@@ -630,7 +649,7 @@ void ParseOpening(const Input& in, Season& s, Errors& errors) {
       continue;
     }
     if (legend.contains(text[7]))
-      errors.Add(file, lines[k].number, std::string("legend character '") + text[7] + "' given twice");
+      errors.Add(file, lines[k].number, "legend character " + Quoted(text.substr(7, 1)) + " given twice");
     legend[text[7]] = value;
   }
   size_t first = k;
@@ -648,8 +667,8 @@ void ParseOpening(const Input& in, Season& s, Errors& errors) {
     for (size_t col = 0; col < 80; ++col) {
       auto found = legend.find(text[col]);
       if (found == legend.end()) {
-        errors.Add(file, lines[k].number, "column " + std::to_string(col + 1) + ": legend character '" +
-                                              text[col] + "' has no '@color' line");
+        errors.Add(file, lines[k].number, "column " + std::to_string(col + 1) + ": legend character " +
+                                              Quoted(text.substr(col, 1)) + " has no '@color' line");
         break;
       }
       s.screen[((k - first) * 80 + col) * 2 + 1] = static_cast<uint8_t>(found->second);
@@ -668,7 +687,18 @@ bool ReadWhole(const std::string& text, int32_t lo, int32_t hi, const std::strin
 
 void ParseSources(const FileSet& sources, Season& season, Errors& errors, const std::set<std::string>& reported) {
   season = Season{};
-  Input in{sources, reported};
+  std::set<std::string> refused = reported;
+  FileSet kept;
+  for (const auto& [name, text] : sources) {
+    if (const int line = OverlongLine(text); line > 0) {
+      errors.Add(name, line, "the line is longer than " + std::to_string(kLongestSourceLine) +
+                                 " bytes, more than any sound line of a source");
+      refused.insert(name);
+    } else {
+      kept[name] = text;
+    }
+  }
+  Input in{std::move(kept), refused};
   // Some editors start UTF-8 text with a byte-order mark.
   for (auto& [name, text] : in.files)
     if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);

@@ -36,6 +36,15 @@ const char* kGameHeader =
     "week,visitor,home,line,visitor_points,visitor_rush,visitor_pass,visitor_turnovers,"
     "home_points,home_rush,home_pass,home_turnovers\n";
 
+// An edit of a source's text: the first from becomes to (which must be there).
+std::function<void(std::string&)> Replace(const std::string& from, const std::string& to) {
+  return [=](std::string& text) {
+    size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+  };
+}
+
 // Round robin by the circle method: round r of n teams (n even), as (visitor, home) pairs.
 std::vector<std::pair<int, int>> Round(const std::vector<int>& teams, int r) {
   int n = static_cast<int>(teams.size());
@@ -304,13 +313,6 @@ TEST_F(SeasonTool, BuildsTheLayouts) {
 }
 
 TEST_F(SeasonTool, RefusesBadSourcesAndWritesNothing) {
-  auto replace = [](const std::string& from, const std::string& to) {
-    return [=](std::string& text) {
-      size_t at = text.find(from);
-      ASSERT_NE(at, std::string::npos) << from;
-      text.replace(at, from.size(), to);
-    };
-  };
   auto firstRowOf = [](const std::string& text) { return text.substr(text.find('\n') + 1, text.find('\n', text.find('\n') + 1) - text.find('\n')); };
   struct Case {
     const char* what;
@@ -319,32 +321,32 @@ TEST_F(SeasonTool, RefusesBadSourcesAndWritesNothing) {
     const char* message;
   };
   const std::vector<Case> cases = {
-      {"15 games, two byes", "schedule.csv", [&](std::string& t) { replace(firstRowOf(t), "")(t); },
+      {"15 games, two byes", "schedule.csv", [&](std::string& t) { Replace(firstRowOf(t), "")(t); },
        "schedule.csv: team 1 (Team 1) has 15 games, needs 16"},
       {"listed twice, different line", "schedule.csv",
        [&](std::string& t) { std::string row = firstRowOf(t); t += row.substr(0, row.find("NL")) + "-30" + row.substr(row.find("NL") + 2); },
        "is listed again (first at line 2) with different values"},
-      {"twice in a week", "schedule.csv", replace("\n2,2,30,", "\n1,2,30,"), "plays twice in week 1"},
-      {"plays itself", "schedule.csv", replace("\n1,1,30,", "\n1,30,30,"), "team 30 (Se\xC3\xB1ores \xC3\x89p\xC3\xA9" "e) cannot play itself"},
-      {"14-character name", "teams.csv", replace("Cleveland", "Cleveland Brwn"),
+      {"twice in a week", "schedule.csv", Replace("\n2,2,30,", "\n1,2,30,"), "plays twice in week 1"},
+      {"plays itself", "schedule.csv", Replace("\n1,1,30,", "\n1,30,30,"), "team 30 (Se\xC3\xB1ores \xC3\x89p\xC3\xA9" "e) cannot play itself"},
+      {"14-character name", "teams.csv", Replace("Cleveland", "Cleveland Brwn"),
        "teams.csv:9: name 'Cleveland Brwn' is 14 characters, at most 13"},
-      {"name outside code page 437", "teams.csv", replace("Cleveland", "Cleve\xE2\x82\xAC"), "teams.csv:9: name"},
-      {"team 31", "schedule.csv", replace("\n1,1,30,", "\n1,31,30,"), "schedule.csv:2: visitor: team 31 out of range 1..30"},
-      {"missing help topic", "help.txt", replace("@topic 225\r\n", "@topic 226\r\n"),
+      {"name outside code page 437", "teams.csv", Replace("Cleveland", "Cleve\xE2\x82\xAC"), "teams.csv:9: name"},
+      {"team 31", "schedule.csv", Replace("\n1,1,30,", "\n1,31,30,"), "schedule.csv:2: visitor: team 31 out of range 1..30"},
+      {"missing help topic", "help.txt", Replace("@topic 225\r\n", "@topic 226\r\n"),
        "help.txt: no section for topic 225"},
-      {"help line too long", "help.txt", replace("  Help for topic 20.", std::string(70, 'x')),
+      {"help line too long", "help.txt", Replace("  Help for topic 20.", std::string(70, 'x')),
        "is 70 characters, at most 69"},
-      {"bad date", "weeks.csv", replace("950903", "951303"), "weeks.csv:2: date '951303' is not YYMMDD"},
+      {"bad date", "weeks.csv", Replace("950903", "951303"), "weeks.csv:2: date '951303' is not YYMMDD"},
       {"division unused", "teams.csv",
        [](std::string& t) {
          for (size_t at = t.find(",2,"); at != std::string::npos; at = t.find(",2,")) t.replace(at, 3, ",1,");
        }, "division 2 (American Central) has no team"},
-      {"new team last season", "lastseason.csv", replace("\n1,1,30,", "\n1,4,30,"), "lastseason.csv:2: team 4 (Team 4) is a new team"},
-      {"short picture line", "opening.txt", replace("░", ""), "opening.txt:1: picture line is 79 characters, needs 80"},
-      {"picture outside code page 437", "opening.txt", replace("░", "\xE2\x82\xAC"),
+      {"new team last season", "lastseason.csv", Replace("\n1,1,30,", "\n1,4,30,"), "lastseason.csv:2: team 4 (Team 4) is a new team"},
+      {"short picture line", "opening.txt", Replace("░", ""), "opening.txt:1: picture line is 79 characters, needs 80"},
+      {"picture outside code page 437", "opening.txt", Replace("░", "\xE2\x82\xAC"),
        "opening.txt:1: picture line has a character not in code page 437"},
-      {"undefined legend", "opening.txt", replace("\nbbbb", "\nbbbQ"), "legend character 'Q' has no '@color' line"},
-      {"playoff one team only", "playoffs.csv", replace(",3,9,-25", ",3,0,-25"), "playoffs.csv:2: visitor and home"},
+      {"undefined legend", "opening.txt", Replace("\nbbbb", "\nbbbQ"), "legend character 'Q' has no '@color' line"},
+      {"playoff one team only", "playoffs.csv", Replace(",3,9,-25", ",3,0,-25"), "playoffs.csv:2: visitor and home"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -361,13 +363,6 @@ TEST_F(SeasonTool, RefusesBadSourcesAndWritesNothing) {
 
 // What the help viewer could not show as written: each breaks one rule of a help section.
 TEST_F(SeasonTool, RefusesHelpTheViewerCannotShow) {
-  auto replace = [](const std::string& from, const std::string& to) {
-    return [=](std::string& text) {
-      size_t at = text.find(from);
-      ASSERT_NE(at, std::string::npos) << from;
-      text.replace(at, from.size(), to);
-    };
-  };
   const std::string text20 = "  Help for topic 20.\r\n";
   std::string long20;
   for (int k = 0; k < 83; ++k) long20 += "  line " + std::to_string(k) + "\r\n";
@@ -378,16 +373,16 @@ TEST_F(SeasonTool, RefusesHelpTheViewerCannotShow) {
   };
   const std::vector<Case> cases = {
       // The section of topic 20 starts at line 29, its text at line 32.
-      {"line starts with a bar", replace(text20, "|lp\r\n"), "help.txt:32: a line may not start with '|'"},
-      {"not ASCII", replace(text20, "caf\xC3\xA9\r\n"), "help.txt:32: column 4: only ASCII characters 32..126"},
-      {"topic twice", replace("@topic 227\r\n", "@topic 225\r\n"), "topic 225 already has a section (line"},
-      {"86 lines", replace(text20, text20 + long20), "help.txt:29: section has 86 lines, at most 85"},
-      {"text before the first section", replace("# Fixture help", "Fixture help"),
+      {"line starts with a bar", Replace(text20, "|lp\r\n"), "help.txt:32: a line may not start with '|'"},
+      {"not ASCII", Replace(text20, "caf\xC3\xA9\r\n"), "help.txt:32: column 4: only ASCII characters 32..126"},
+      {"topic twice", Replace("@topic 227\r\n", "@topic 225\r\n"), "topic 225 already has a section (line"},
+      {"86 lines", Replace(text20, text20 + long20), "help.txt:29: section has 86 lines, at most 85"},
+      {"text before the first section", Replace("# Fixture help", "Fixture help"),
        "help.txt:1: text outside a section"},
-      {"no title", replace("Title of 20\r\n", "\r\n"), "help.txt:29: a section is a title line, a blank line"},
-      {"text on the hidden line", replace("Title of 20\r\n\r\n", "Title of 20\r\nSee also\r\n"),
+      {"no title", Replace("Title of 20\r\n", "\r\n"), "help.txt:29: a section is a title line, a blank line"},
+      {"text on the hidden line", Replace("Title of 20\r\n\r\n", "Title of 20\r\nSee also\r\n"),
        "help.txt:29: a section is a title line, a blank line"},
-      {"nothing to show", replace("\r\n" + text20, "\r\n"), "help.txt:29: a section is a title line, a blank line"},
+      {"nothing to show", Replace("\r\n" + text20, "\r\n"), "help.txt:29: a section is a title line, a blank line"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -538,13 +533,6 @@ TEST_F(SeasonTool, DumpsASeasonInProgress) {
 
 // Each fault of the sources is one error saying where it is, not a cascade of follow-ons.
 TEST_F(SeasonTool, ReportsEachFaultOnceWithItsPlace) {
-  auto replace = [](const std::string& from, const std::string& to) {
-    return [=](std::string& text) {
-      size_t at = text.find(from);
-      ASSERT_NE(at, std::string::npos) << from;
-      text.replace(at, from.size(), to);
-    };
-  };
   struct Case {
     const char* what;
     const char* file;
@@ -552,37 +540,37 @@ TEST_F(SeasonTool, ReportsEachFaultOnceWithItsPlace) {
     const char* message;
   };
   const std::vector<Case> cases = {
-      {"team 31 in a game", "schedule.csv", replace("\n1,1,30,", "\n1,31,30,"),
+      {"team 31 in a game", "schedule.csv", Replace("\n1,1,30,", "\n1,31,30,"),
        "schedule.csv:2: visitor: team 31 out of range 1..30"},
-      {"week 18 in a game", "schedule.csv", replace("\n1,1,30,", "\n18,1,30,"),
+      {"week 18 in a game", "schedule.csv", Replace("\n1,1,30,", "\n18,1,30,"),
        "schedule.csv:2: week 18 out of range 1..17"},
-      {"game row short of a field", "schedule.csv", replace("\n1,1,30,NL,0,", "\n1,1,30,NL,"),
+      {"game row short of a field", "schedule.csv", Replace("\n1,1,30,NL,0,", "\n1,1,30,NL,"),
        "schedule.csv:2: 11 fields, needs 12"},
-      {"team plays itself", "lastseason.csv", replace("\n1,1,30,", "\n1,30,30,"),
+      {"team plays itself", "lastseason.csv", Replace("\n1,1,30,", "\n1,30,30,"),
        "lastseason.csv:2: team 30 (Se\xC3\xB1ores \xC3\x89p\xC3\xA9" "e) cannot play itself"},
-      {"negative points", "schedule.csv", replace("\n1,1,30,NL,0,", "\n1,1,30,NL,-3,"),
+      {"negative points", "schedule.csv", Replace("\n1,1,30,NL,0,", "\n1,1,30,NL,-3,"),
        "schedule.csv:2: visitor_points -3 out of range 0..32767"},
-      {"negative turnovers", "lastseason.csv", replace("\n1,1,30,NL,0,80,150,0,", "\n1,1,30,NL,0,80,150,-1,"),
+      {"negative turnovers", "lastseason.csv", Replace("\n1,1,30,NL,0,80,150,0,", "\n1,1,30,NL,0,80,150,-1,"),
        "lastseason.csv:2: visitor_turnovers -1 out of range 0..32767"},
-      {"yards too large", "schedule.csv", replace("\n1,1,30,NL,0,0,", "\n1,1,30,NL,0,123456789012,"),
+      {"yards too large", "schedule.csv", Replace("\n1,1,30,NL,0,0,", "\n1,1,30,NL,0,123456789012,"),
        "schedule.csv:2: visitor_rush 123456789012 out of range -32768..32767"},
-      {"line too large", "schedule.csv", replace(",-35,", ",-3500000000,"), ": line -3500000000 out of range -32768..32767"},
-      {"home field too large", "teams.csv", replace("7,Cleveland,2,7", "7,Cleveland,2,99999999999"),
+      {"line too large", "schedule.csv", Replace(",-35,", ",-3500000000,"), ": line -3500000000 out of range -32768..32767"},
+      {"home field too large", "teams.csv", Replace("7,Cleveland,2,7", "7,Cleveland,2,99999999999"),
        "teams.csv:9: home_field 99999999999 out of range 0..9"},
-      {"topic too large", "help.txt", replace("@topic 225\r\n", "@topic 225\r\n@topic 99999\r\n"),
+      {"topic too large", "help.txt", Replace("@topic 225\r\n", "@topic 225\r\n@topic 99999\r\n"),
        "help.txt:186: topic 99999 out of range -32768..32767"},
-      {"attribute too large", "opening.txt", replace("@color t 112\n", "@color t 1120\n"),
+      {"attribute too large", "opening.txt", Replace("@color t 112\n", "@color t 1120\n"),
        "opening.txt:28: attribute 1120 out of range 0..255"},
-      {"team row missing", "teams.csv", replace("7,Cleveland,2,7\n", ""), "teams.csv: team 7 is missing"},
-      {"team row short of a field", "teams.csv", replace("7,Cleveland,2,7\n", "7,Cleveland,2\n"),
+      {"team row missing", "teams.csv", Replace("7,Cleveland,2,7\n", ""), "teams.csv: team 7 is missing"},
+      {"team row short of a field", "teams.csv", Replace("7,Cleveland,2,7\n", "7,Cleveland,2\n"),
        "teams.csv:9: 3 fields, needs 4"},
-      {"week missing", "weeks.csv", replace("\n7,", "\n#7,"), "weeks.csv: week 7 is missing"},
-      {"last season week missing", "lastseason_weeks.csv", replace("\n7,", "\n#7,"),
+      {"week missing", "weeks.csv", Replace("\n7,", "\n#7,"), "weeks.csv: week 7 is missing"},
+      {"last season week missing", "lastseason_weeks.csv", Replace("\n7,", "\n#7,"),
        "lastseason_weeks.csv: week 7 is missing"},
-      {"playoff game missing", "playoffs.csv", replace("\n19,2,", "\n#19,2,"), "playoffs.csv: week 19 game 2 is missing"},
-      {"week dates fall", "weeks.csv", replace("\n8,951022", "\n8,951014"),
+      {"playoff game missing", "playoffs.csv", Replace("\n19,2,", "\n#19,2,"), "playoffs.csv: week 19 game 2 is missing"},
+      {"week dates fall", "weeks.csv", Replace("\n8,951022", "\n8,951014"),
        "weeks.csv:9: date of week 8 (951014) is not after the date of week 7 (951015)"},
-      {"week dates repeat", "lastseason_weeks.csv", replace("\n2,950911", "\n2,950904"),
+      {"week dates repeat", "lastseason_weeks.csv", Replace("\n2,950911", "\n2,950904"),
        "lastseason_weeks.csv:3: date of week 2 (950904) is not after the date of week 1 (950904)"},
   };
   for (const Case& c : cases) {

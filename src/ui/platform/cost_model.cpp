@@ -85,42 +85,21 @@ std::string SgrChange(const TermCaps& c, uint16_t fromPen, uint16_t toPen) {
 }
 
 // A string that comes out empty would move nothing: it counts as missing.
-int CostModel::Length(int8_t& slot, const std::string& cap, int p1, int p2) {
-  if (slot == 0) {
-    std::string bytes;
-    bool missing = cap.empty() || !ExpandCap(cap, p1, p2, bytes) || bytes.empty();
-    slot = missing ? -1 : static_cast<int8_t>(std::min<size_t>(bytes.size(), 100));
-  }
+int CostModel::Fill(int8_t& slot, const std::string& cap, int p1, int p2) {
+  std::string bytes;
+  bool missing = cap.empty() || !ExpandCap(cap, p1, p2, bytes) || bytes.empty();
+  slot = missing ? -1 : static_cast<int8_t>(std::min<size_t>(bytes.size(), 100));
   return slot < 0 ? kNever : slot;
 }
 
-int CostModel::Cup(int row, int col) {
-  return Length(cache_.cup[static_cast<size_t>(row * kScreenCols + col)], caps_.cup, row, col);
+int CostModel::FillSgr(int8_t& length, uint16_t fromPen, uint16_t toPen) {
+  length = static_cast<int8_t>(std::min<size_t>(SgrChange(caps_, fromPen, toPen).size(), 100) + 1);
+  return length - 1;
 }
-int CostModel::Hpa(int col) { return Length(cache_.hpa[static_cast<size_t>(col)], caps_.hpa, col); }
-int CostModel::Vpa(int row) { return Length(cache_.vpa[static_cast<size_t>(row)], caps_.vpa, row); }
-int CostModel::Cuf(int n) { return Length(cache_.cuf[static_cast<size_t>(n)], caps_.cuf, n); }
-int CostModel::Cub(int n) { return Length(cache_.cub[static_cast<size_t>(n)], caps_.cub, n); }
-int CostModel::Cuu(int n) { return Length(cache_.cuu[static_cast<size_t>(n)], caps_.cuu, n); }
-int CostModel::Cud(int n) { return Length(cache_.cud[static_cast<size_t>(n)], caps_.cud, n); }
-int CostModel::Ech(int n) { return Length(cache_.ech[static_cast<size_t>(n)], caps_.ech, n); }
 
 int CostModel::Erase(int col, int end) {
   if (end == kScreenCols && caps_.width == kScreenCols && !caps_.el.empty()) return Len(caps_.el);
   return Ech(end - col);
-}
-
-int CostModel::Sgr(uint16_t fromPen, uint16_t toPen) {
-  auto slotOf = [&](uint16_t pen) {
-    uint8_t& slot = cache_.penSlot[pen];
-    if (slot == 0 && cache_.pensSlotted < kSgrSlots) slot = ++cache_.pensSlotted;
-    return slot - 1;
-  };
-  int from = slotOf(fromPen), to = slotOf(toPen);
-  if (from < 0 || to < 0) return static_cast<int>(SgrChange(caps_, fromPen, toPen).size());
-  int8_t& length = cache_.sgr[static_cast<size_t>(from * kSgrSlots + to)];
-  if (length == 0) length = static_cast<int8_t>(std::min<size_t>(SgrChange(caps_, fromPen, toPen).size(), 100) + 1);
-  return length - 1;
 }
 
 HorzChoice CostModel::Across(int from, int to, int rewrite) {

@@ -66,19 +66,24 @@ class CostModel {
   const TermCaps& Caps() const { return caps_; }
 
   // The length of each parameterised string for its parameter (kNever: not there).
-  int Cup(int row, int col);
-  int Hpa(int col);
-  int Vpa(int row);
-  int Cuf(int n);
-  int Cub(int n);
-  int Cuu(int n);
-  int Cud(int n);
-  int Ech(int n);
+  int Cup(int row, int col) { return Length(cache_.cup[static_cast<size_t>(row * kScreenCols + col)], caps_.cup, row, col); }
+  int Hpa(int col) { return Length(cache_.hpa[static_cast<size_t>(col)], caps_.hpa, col); }
+  int Vpa(int row) { return Length(cache_.vpa[static_cast<size_t>(row)], caps_.vpa, row); }
+  int Cuf(int n) { return Length(cache_.cuf[static_cast<size_t>(n)], caps_.cuf, n); }
+  int Cub(int n) { return Length(cache_.cub[static_cast<size_t>(n)], caps_.cub, n); }
+  int Cuu(int n) { return Length(cache_.cuu[static_cast<size_t>(n)], caps_.cuu, n); }
+  int Cud(int n) { return Length(cache_.cud[static_cast<size_t>(n)], caps_.cud, n); }
+  int Ech(int n) { return Length(cache_.ech[static_cast<size_t>(n)], caps_.ech, n); }
   // Erasing the cells from col to one before end of a row: el to the end of a terminal 80
   // columns wide, else ech.
   int Erase(int col, int end);
   // The length of SgrChange.
-  int Sgr(uint16_t fromPen, uint16_t toPen);
+  int Sgr(uint16_t fromPen, uint16_t toPen) {
+    int from = Slot(fromPen), to = Slot(toPen);
+    if (from < 0 || to < 0) return static_cast<int>(SgrChange(caps_, fromPen, toPen).size());
+    int8_t& length = cache_.sgr[static_cast<size_t>(from * kSgrSlots + to)];
+    return length != 0 ? length - 1 : FillSgr(length, fromPen, toPen);
+  }
 
   // The cheapest way along a row from one column to another; rewrite is what sending the
   // cells between again would cost when going right (kNever: not possible).
@@ -88,7 +93,17 @@ class CostModel {
   Motion Move(Pos from, Pos to, int rewrite);
 
  private:
-  int Length(int8_t& slot, const std::string& cap, int p1, int p2 = 0);
+  // Looked up on every cost the writer weighs: the lengths already known cost no call.
+  int Length(int8_t& slot, const std::string& cap, int p1, int p2 = 0) {
+    return slot > 0 ? slot : slot < 0 ? kNever : Fill(slot, cap, p1, p2);
+  }
+  int Fill(int8_t& slot, const std::string& cap, int p1, int p2);
+  int Slot(uint16_t pen) {
+    uint8_t& slot = cache_.penSlot[pen];
+    if (slot == 0 && cache_.pensSlotted < kSgrSlots) slot = ++cache_.pensSlotted;
+    return slot - 1;
+  }
+  int FillSgr(int8_t& length, uint16_t fromPen, uint16_t toPen);
 
   const TermCaps& caps_;
   CostCache& cache_;

@@ -1,7 +1,8 @@
 // The program's own terminal output: from the screen the terminal shows to the grid the
 // program wants, in the fewest bytes the terminal's capabilities allow. Pure functions of
-// the grid, the capabilities and what the terminal shows: they return the bytes and never
-// write them, nor read terminfo, so they are tested without a terminal.
+// the grid, the capabilities and the screen state passed in: they return the bytes and
+// never write them, read terminfo or keep anything of their own, so they are tested
+// without a terminal.
 #pragma once
 
 #include <array>

@@ -62,6 +62,18 @@ size_t SkipCondition(std::string_view cap, size_t i, bool atElse) {
   return i;
 }
 
+void AppendDecimal(std::string& out, int v) {
+  unsigned magnitude = v < 0 ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
+  std::array<char, 12> digits{};
+  size_t n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude > 0);
+  if (v < 0) out += '-';
+  while (n > 0) out += digits[--n];
+}
+
 int Arithmetic(char op, int a, int b) {
   switch (op) {
     case '+': return a + b;
@@ -86,8 +98,10 @@ int Arithmetic(char op, int a, int b) {
 bool ExpandCap(std::string_view cap, int p1, int p2, std::string& out) {
   out.clear();
   std::array<int, 9> params{p1, p2};
-  std::array<int, 26> dynamicVars{}, staticVars{};
-  std::array<int, 20> stack{};
+  // Variables are rare (no motion uses them): cleared only when a string first names one.
+  std::array<int, 26> dynamicVars, staticVars;
+  bool varsCleared = false;
+  std::array<int, 20> stack;
   size_t depth = 0;
   bool ok = true;
   auto push = [&](int v) {
@@ -122,6 +136,11 @@ bool ExpandCap(std::string_view cap, int p1, int p2, std::string& out) {
       case 'P':
       case 'g': {
         if (i >= cap.size()) return false;
+        if (!varsCleared) {
+          dynamicVars.fill(0);
+          staticVars.fill(0);
+          varsCleared = true;
+        }
         char name = cap[i++];
         int* var = name >= 'a' && name <= 'z'   ? &dynamicVars[static_cast<size_t>(name - 'a')]
                    : name >= 'A' && name <= 'Z' ? &staticVars[static_cast<size_t>(name - 'A')]
@@ -167,20 +186,23 @@ bool ExpandCap(std::string_view cap, int p1, int p2, std::string& out) {
         if (pop() == 0) i = SkipCondition(cap, i, true);
         break;
       case 'e': i = SkipCondition(cap, i, false); break;
+      case 'd': AppendDecimal(out, pop()); break;  // by far the commonest: without printf
       default: {
         // printf's %d, %o, %x, %X with flags, width and precision ("%:-3d", "%02x").
-        std::string spec = "%";
+        std::array<char, 16> spec{'%'};
+        size_t length = 1;
         size_t at = i - 1;
         if (cap[at] == ':') ++at;
         while (at < cap.size() && std::string_view("-+# 0123456789.").find(cap[at]) != std::string_view::npos) {
-          spec += cap[at++];
+          if (length + 2 >= spec.size()) return false;
+          spec[length++] = cap[at++];
         }
-        if (at >= cap.size() || std::string_view("doxX").find(cap[at]) == std::string_view::npos || spec.size() > 12) {
+        if (at >= cap.size() || std::string_view("doxX").find(cap[at]) == std::string_view::npos) {
           return false;  // strings (%s, %l) and anything unknown
         }
-        spec += cap[at];
+        spec[length] = cap[at];
         std::array<char, 64> text{};
-        int n = std::snprintf(text.data(), text.size(), spec.c_str(), pop());
+        int n = std::snprintf(text.data(), text.size(), spec.data(), pop());
         if (n < 0 || static_cast<size_t>(n) >= text.size()) return false;
         out.append(text.data(), static_cast<size_t>(n));
         i = at + 1;

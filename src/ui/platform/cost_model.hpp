@@ -59,6 +59,7 @@ struct CostCache {
 // The bytes that change the pen in force; from kUnknownPen they set everything.
 std::string SgrChange(const TermCaps& caps, uint16_t fromPen, uint16_t toPen);
 
+// Answers from the cache, and works out and keeps what it does not hold yet.
 class CostModel {
  public:
   CostModel(const TermCaps& caps, CostCache& cache) : caps_(caps), cache_(cache) {}

@@ -44,6 +44,44 @@ TEST_F(ProgramTest, ExitLeavesTheDefaultColours) {
   EXPECT_TRUE(DefaultPenInForce(*s));
 }
 
+// The opening picture the program ends on stays on the terminal's own screen as the program
+// showed it: its characters and colours, the desktop between, and the cursor shown where
+// the program put it.
+TEST_F(ProgramTest, ExitLeavesTheOpeningPictureAsShown) {
+  auto s = Launch();
+  ASSERT_TRUE(s->WaitText(13, 16, kWelcome));
+  s->WaitSettled();
+  struct Shown {
+    std::string text;
+    std::vector<int> attrs;
+  };
+  auto row = [&](int r) {
+    Shown shown{s->Row(r), {}};
+    for (int col = 1; col <= 80; ++col) shown.attrs.push_back(s->Attr(r, col));
+    return shown;
+  };
+  // The title rows and the ruler under the desktop, as at start-up.
+  std::vector<int> rows = {1, 2, 3, 4, 5, 24};
+  std::vector<Shown> before;
+  for (int r : rows) before.push_back(row(r));
+  s->Send(" ");
+  ASSERT_TRUE(s->WaitText(1, 2, "F1=Help"));
+  s->WaitSettled();
+  const int desktop = s->Attr(12, 40);
+  s->Send(keys::F(10));
+  ASSERT_TRUE(s->WaitAnywhere("Exit Program? (Y/N)"));
+  s->Send("y");
+  ASSERT_EQ(s->WaitExit(), 0);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    Shown after = row(rows[i]);
+    EXPECT_EQ(after.text, before[i].text) << "row " << rows[i];
+    EXPECT_EQ(after.attrs, before[i].attrs) << "row " << rows[i] << "\n" << s->Dump(true);
+  }
+  EXPECT_EQ(s->Attr(12, 40), desktop);
+  EXPECT_TRUE(s->CursorVisible());
+  EXPECT_EQ(s->CursorPos(), (ScreenPos{23, 1}));
+}
+
 TEST_F(ProgramTest, SignalsLeaveTheDefaultColours) {
   for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
     auto s = AtMenu();

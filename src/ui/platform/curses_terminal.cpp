@@ -1,7 +1,7 @@
-// The terminal backend, with the output encoder (screen_writer) the only code that talks to
-// curses. Curses sets the terminal up and gives it back; the screen is written by the
-// encoder from the terminal's capabilities, and the keyboard is read and decoded by
-// KeyDecoder.
+// The terminal backend, with the capability reader (terminal_caps) the only code that talks
+// to curses. Curses sets the terminal up and gives it back; the screen is written by the
+// output writer from the terminal's capabilities, read once and shared with it here, and the
+// keyboard is read and decoded by KeyDecoder.
 #include "ui/platform/curses_terminal.hpp"
 
 #include <errno.h>
@@ -26,9 +26,9 @@
 #include "ui/platform/cp437.hpp"
 #include "ui/platform/keydecode.hpp"
 #include "ui/platform/screen_writer.hpp"
+#include "ui/platform/terminal_caps.hpp"
 
 #include <curses.h>
-#include <term.h>
 
 namespace spw {
 
@@ -128,50 +128,22 @@ void RemoveSignalHandlers() {
   for (size_t i = 0; i < kWakeSignals.size(); ++i) sigaction(kWakeSignals[i], &g_oldWake[i], nullptr);
 }
 
-bool HasCap(const char* cap) { return cap != nullptr && cap != reinterpret_cast<char*>(-1); }
-
-const char* Cap(const char* name) {
-  const char* cap = tigetstr(name);
-  return HasCap(cap) ? cap : nullptr;
-}
-
-// A terminfo string with its padding worked out, written at once rather than through curses'
-// buffer, which only empties on the next screen update.
-std::string g_expanded;
-int CollectByte(int ch) {
-  g_expanded += static_cast<char>(ch);
-  return ch;
-}
-void SendCap(const char* cap) {
-  if (cap == nullptr) return;
-  g_expanded.clear();
-  tputs(cap, 1, CollectByte);
-  WriteAll(STDOUT_FILENO, g_expanded);
-}
-
 // Keeps a copy for the signal handlers; a sequence too long for the copy is not kept.
 template <size_t N>
-void KeepSequence(const char* text, std::array<char, N>& out, size_t& length) {
+void KeepSequence(std::string_view text, std::array<char, N>& out, size_t& length) {
   length = 0;
-  if (text == nullptr) return;
-  size_t n = std::strlen(text);
-  if (n > out.size()) return;
-  std::memcpy(out.data(), text, n);
-  length = n;
+  if (text.size() > out.size()) return;
+  std::memcpy(out.data(), text.data(), text.size());
+  length = text.size();
 }
 
 void AppendReset(std::string_view text) {
   for (size_t i = 0; i < text.size() && g_saved.resetLength < g_saved.reset.size(); ++i) {
-    // Padding ("$<2>") is a delay for tputs, not text for the terminal.
-    if (text[i] == '$' && i + 1 < text.size() && text[i + 1] == '<' && text.find('>', i) != std::string_view::npos) {
-      i = text.find('>', i);
-      continue;
-    }
     g_saved.reset[g_saved.resetLength++] = text[i];
   }
 }
 
-void BuildResetSequence() {
+void BuildResetSequence(const TermCaps& caps) {
   // Built while the end signals wait: their handler writes this buffer.
   sigset_t block, old;
   sigemptyset(&block);
@@ -180,15 +152,17 @@ void BuildResetSequence() {
   g_saved.resetLength = 0;
   AppendReset(kMouseOff);
   // An update cut short by a signal may have left a scroll region set.
-  const char* csr = tigetstr("csr");
-  if (HasCap(csr) && LINES > 0) AppendReset(tiparm(csr, 0, LINES - 1));
-  const char* sgr0 = tigetstr("sgr0");
-  AppendReset(HasCap(sgr0) ? std::string_view(sgr0) : std::string_view("\x1b[0m"));
-  const char* cnorm = tigetstr("cnorm");
-  if (HasCap(cnorm)) AppendReset(cnorm);
-  const char* rmcup = tigetstr("rmcup");
-  if (HasCap(rmcup)) AppendReset(rmcup);
+  if (LINES > 0) AppendReset(FormatCap(caps.csr, 0, LINES - 1));
+  AppendReset(!caps.sgr0.empty() ? std::string_view(caps.sgr0) : std::string_view("\x1b[0m"));
+  AppendReset(caps.cnorm);
+  AppendReset(caps.rmcup);
   sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+// The tty does not turn "\n" into "\r\n".
+bool NewlineKeepsColumn() {
+  termios tty{};
+  return tcgetattr(STDOUT_FILENO, &tty) == 0 && ((tty.c_oflag & OPOST) == 0 || (tty.c_oflag & ONLCR) == 0);
 }
 
 int64_t MonotonicMs() {
@@ -204,11 +178,6 @@ int EscDelayFromEnvironment() {
   long ms = std::strtol(text, &end, 10);
   if (*end != '\0' || ms < 0 || ms > 10000) return kDefaultEscDelayMs;
   return static_cast<int>(ms);
-}
-
-// Text-mode colour numbers have red and blue the other way round from ANSI's.
-short AnsiColor(int textModeColor) {
-  return static_cast<short>((textModeColor & 0x0A) | ((textModeColor & 1) << 2) | ((textModeColor & 4) >> 2));
 }
 
 class CursesTerminal final : public Terminal {
@@ -250,7 +219,7 @@ class CursesTerminal final : public Terminal {
 
   SCREEN* screen_ = nullptr;
   KeyDecoder decoder_;
-  TermCaps caps_;
+  TermCaps caps_;                      // read once, before curses starts
   TermScreen output_;                  // what is on the terminal now
   Grid last_{};                        // what the program last presented
   CursorState lastCursor_{};
@@ -262,10 +231,6 @@ class CursesTerminal final : public Terminal {
   int cursorShown_ = -1;
   CursorShape shapeShown_ = CursorShape::Normal;
   bool keypadShown_ = false;
-  const char* setShape_ = nullptr;    // Ss: DECSCUSR with the style as parameter
-  const char* resetShape_ = nullptr;  // Se
-  const char* keypadOn_ = nullptr;    // smkx: the keypad sends its own sequences
-  const char* keypadOff_ = nullptr;   // rmkx
   int badReads_ = 0;
 };
 
@@ -275,29 +240,14 @@ void RestoreAtExit() {
   if (g_instance != nullptr) g_instance->Restore();
 }
 
-// What is wrong with the terminal type, "" when curses can drive it.
-std::string TerminalTypeProblem() {
-  const char* type = std::getenv("TERM");
-  if (type == nullptr || *type == '\0') return "the terminal type is unknown: TERM is not set";
-  int error = 0;
-  if (setupterm(type, STDOUT_FILENO, &error) != OK) {
-    if (error == -1) return "no terminal descriptions (terminfo) were found for '" + std::string(type) + "'";
-    return "unknown terminal type '" + std::string(type) + "'";
-  }
-  // A terminal without cursor addressing would show the screen as one running line.
-  const bool addressable = HasCap(tigetstr("cup"));
-  del_curterm(cur_term);
-  if (!addressable) return "this terminal cannot address the cursor (TERM=" + std::string(type) + ")";
-  return "";
-}
-
 bool CursesTerminal::Open(std::string& whyNot) {
-  whyNot = TerminalTypeProblem();
-  if (!whyNot.empty()) return false;
+  // The locale comes first: which glyphs the terminal can show depends on it.
   std::setlocale(LC_ALL, "");
   std::setlocale(LC_NUMERIC, "C");  // number texts keep their "." whatever the user's locale
   const char* codeset = nl_langinfo(CODESET);
   utf8_ = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+  whyNot = ReadTerminalType(caps_, utf8_);
+  if (!whyNot.empty()) return false;
 
   g_saved.haveOriginal = tcgetattr(STDIN_FILENO, &g_saved.original) == 0;
   int fds[2];
@@ -321,16 +271,12 @@ bool CursesTerminal::Open(std::string& whyNot) {
   set_term(screen_);
   SetUpModes();
   SetUpOutput();
-  BuildResetSequence();
-  setShape_ = Cap("Ss");
-  resetShape_ = Cap("Se");
-  keypadOn_ = Cap("smkx");
-  keypadOff_ = Cap("rmkx");
-  KeepSequence(keypadOff_, g_saved.keypadReset, g_saved.keypadResetLength);
-  if (resetShape_ != nullptr) {
-    KeepSequence(resetShape_, g_saved.shapeReset, g_saved.shapeResetLength);
-  } else if (setShape_ != nullptr) {
-    KeepSequence(tiparm(setShape_, 0), g_saved.shapeReset, g_saved.shapeResetLength);
+  BuildResetSequence(caps_);
+  KeepSequence(caps_.rmkx, g_saved.keypadReset, g_saved.keypadResetLength);
+  if (!caps_.resetShape.empty()) {
+    KeepSequence(caps_.resetShape, g_saved.shapeReset, g_saved.shapeResetLength);
+  } else if (!caps_.setShape.empty()) {
+    KeepSequence(FormatCap(caps_.setShape, 0), g_saved.shapeReset, g_saved.shapeResetLength);
   }
   g_saved.active = 1;
   g_instance = this;
@@ -361,10 +307,11 @@ void CursesTerminal::SetUpModes() {
   cursorShown_ = 0;
 }
 
+// What only the terminal curses has set up can tell: its size and its tty's modes.
 void CursesTerminal::SetUpOutput() {
-  termios tty{};
-  bool keepsColumn = tcgetattr(STDOUT_FILENO, &tty) == 0 && ((tty.c_oflag & OPOST) == 0 || (tty.c_oflag & ONLCR) == 0);
-  ReadTermCaps(caps_, LINES, COLS, utf8_, keepsColumn);
+  caps_.height = LINES;
+  caps_.width = COLS;
+  caps_.newlineKeepsColumn = NewlineKeepsColumn();
   color_ = caps_.depth != ColorDepth::None;
 }
 
@@ -413,19 +360,20 @@ void CursesTerminal::Draw() {
   WriteAll(STDOUT_FILENO, EncodeUpdate(caps_, output_, last_, lastCursor_));
   const CursorState& c = lastCursor_;
   bool visible = c.visible && c.row >= 1 && c.row <= kScreenRows && c.col >= 1 && c.col <= kScreenCols;
-  if (visible && setShape_ != nullptr) ShowShape(c.shape);
+  if (visible && !caps_.setShape.empty()) ShowShape(c.shape);
 }
 
 void CursesTerminal::ShowShape(CursorShape shape) {
   if (shape == shapeShown_) return;
-  if (setShape_ == nullptr) {
+  if (caps_.setShape.empty()) {
     shapeShown_ = shape;
     return;
   }
   if (shape == CursorShape::Normal) {
-    SendCap(resetShape_ != nullptr ? resetShape_ : tiparm(setShape_, 0));
+    WriteAll(STDOUT_FILENO, !caps_.resetShape.empty() ? caps_.resetShape : FormatCap(caps_.setShape, 0));
   } else {
-    SendCap(tiparm(setShape_, shape == CursorShape::Block ? 2 : 4));  // steady block, steady underline
+    // Steady block, steady underline.
+    WriteAll(STDOUT_FILENO, FormatCap(caps_.setShape, shape == CursorShape::Block ? 2 : 4));
   }
   shapeShown_ = shape;
   g_saved.shapeSet = shape != CursorShape::Normal ? 1 : 0;
@@ -434,8 +382,7 @@ void CursesTerminal::ShowShape(CursorShape shape) {
 // The keypad's own sequences tell its digits from the cursor keys, whatever the terminal's
 // Num Lock; the decoder turns them into digits while ours is on.
 void CursesTerminal::KeypadTransmit(bool on) {
-  const char* sequence = on ? keypadOn_ : keypadOff_;
-  if (on != keypadShown_) SendCap(sequence);
+  if (on != keypadShown_) WriteAll(STDOUT_FILENO, on ? caps_.smkx : caps_.rmkx);
   keypadShown_ = on;
   g_saved.keypadSet = on ? 1 : 0;
 }
@@ -477,7 +424,7 @@ void CursesTerminal::CheckSize() {
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0 &&
       (ws.ws_row != LINES || ws.ws_col != COLS)) {
     resize_term(ws.ws_row, ws.ws_col);
-    BuildResetSequence();
+    BuildResetSequence(caps_);
   }
   tooSmall_ = LINES < kScreenRows || COLS < kScreenCols;
   full_ = true;
@@ -634,33 +581,15 @@ void CursesTerminal::Beep(int /*frequency*/) { beep(); }
 
 // The terminal's own screen comes back when curses ends; the program's last screen (the
 // opening picture, or a start-up error) is written onto it so that it stays on the display.
+// A terminal too small for it keeps its own screen.
 void CursesTerminal::LeaveShown(const Grid& grid, const CursorState& cursor) {
   if (!g_saved.active) return;
   Restore();
-  std::string out = "\x1b[H\x1b[2J";
-  int lastAttr = -1;
-  for (int row = 1; row <= kScreenRows; ++row) {
-    for (int col = 1; col <= kScreenCols; ++col) {
-      const Cell cell = grid[static_cast<size_t>(CellIndex(row, col))];
-      if (color_ && cell.attr != lastAttr) {
-        int fg = cell.attr & 15;
-        int bg = (cell.attr >> 4) & 7;
-        out += "\x1b[0;" + std::to_string((fg & 8 ? 90 : 30) + AnsiColor(fg & 7)) + ";" +
-               std::to_string(40 + AnsiColor(bg)) + "m";
-        lastAttr = cell.attr;
-      }
-      if (utf8_) {
-        out += Cp437ToUtf8(std::string(1, static_cast<char>(cell.ch)));
-      } else {
-        out += Cp437ToAscii(cell.ch);
-      }
-    }
-    out += color_ ? "\x1b[0m" : "";
-    lastAttr = -1;
-    if (row < kScreenRows) out += "\r\n";
-  }
-  out += "\x1b[" + std::to_string(cursor.row) + ";" + std::to_string(cursor.col) + "H";
-  WriteAll(STDOUT_FILENO, out);
+  if (LINES < kScreenRows || COLS < kScreenCols) return;
+  caps_.height = LINES;
+  caps_.width = COLS;
+  caps_.newlineKeepsColumn = NewlineKeepsColumn();  // the tty is in the shell's modes again
+  WriteAll(STDOUT_FILENO, EncodeLeave(caps_, output_, grid, cursor));
 }
 
 // ---- shell ----
@@ -671,7 +600,8 @@ void CursesTerminal::RunShell(const std::string& banner) {
   if (!utf8_) {
     for (char c : banner) text += Cp437ToAscii(static_cast<uint8_t>(c));
   }
-  if (color_) text = "\x1b[32m" + text + "\x1b[0m";
+  constexpr int kGreen = 2;  // in text-mode and ANSI order alike
+  if (color_) text = FormatCap(caps_.setFg, kGreen) + text + caps_.sgr0;
   text += "\n";
   WriteAll(STDOUT_FILENO, text);
 

@@ -1,6 +1,8 @@
 // The program's own terminal output: from the screen the terminal shows to the grid the
-// program wants, in the fewest bytes the terminal's capabilities allow. A pure encoder: it
-// returns the bytes and never writes them, so it is tested without a terminal.
+// program wants, in the fewest bytes the terminal's capabilities allow. Pure functions of
+// the grid, the capabilities and the screen state passed in: they return the bytes and
+// never write them, read terminfo or keep anything of their own, so they are tested
+// without a terminal.
 #pragma once
 
 #include <array>
@@ -8,79 +10,11 @@
 #include <cstdint>
 #include <string>
 
+#include "ui/platform/cost_model.hpp"
 #include "ui/platform/terminal.hpp"
+#include "ui/platform/terminal_caps.hpp"
 
 namespace spw {
-
-inline constexpr uint8_t kPenBold = 1, kPenDim = 2, kPenUnderline = 4, kPenBlink = 8, kPenReverse = 16;
-
-// How a colour byte looks on the terminal: terminal colour numbers (for the capability that
-// sets them; -1 the terminal's own default) and video attributes.
-struct Pen {
-  int16_t fg = -1;
-  int16_t bg = -1;
-  uint8_t flags = 0;
-  bool operator==(const Pen&) const = default;
-};
-
-// The bytes a code page 437 character is sent as; acs: from the line-drawing set.
-struct Glyph {
-  std::array<char, 4> bytes{};
-  uint8_t length = 0;
-  bool acs = false;
-};
-
-enum class ColorDepth : uint8_t { None, Eight, Sixteen };
-
-inline constexpr int kSgrSlots = 48;
-
-// What the terminal can do. Strings are terminfo's, padding removed; an empty string is a
-// capability the terminal lacks. ReadTermCaps fills it from terminfo; tests may write one.
-struct TermCaps {
-  int height = 25;  // the terminal's size now
-  int width = 80;
-  bool autoMargin = true;          // am: writing the last column wraps
-  bool eatNewlineGlitch = true;    // xenl: ... only at the next character
-  bool moveInStandout = true;      // msgr: the cursor may move with attributes on
-  bool backColorErase = false;     // bce: erasing paints the current background
-  bool newlineKeepsColumn = false; // the tty does not turn "\n" into "\r\n"
-  ColorDepth depth = ColorDepth::None;
-  bool ansiColorNumbers = true;    // setFg takes ANSI numbers (setaf), else text-mode ones (setf)
-
-  std::string cup, home, hpa, vpa, cuf, cub, cuu, cud, cuf1, cub1, cuu1, cud1, cr;
-  std::string clear, el, ech, rep;
-  std::string csr, ind, ri, indn, rin;
-  std::string sgr0, setFg, setBg, op, bold, dim, smul, blink, rev;
-  std::string smacs, rmacs, acsc, civis, cnorm, cvvis;
-  bool blockIsVeryVisible = false;  // no cursor shapes: a block cursor is shown with cvvis
-
-  // Filled by PrepareTermCaps from the fields above.
-  std::array<Pen, 256> pens{};            // per colour byte
-  std::array<Glyph, 256> glyphs{};        // per code page 437 character
-  std::array<uint8_t, 256> sameGlyph{};   // the first code sent as the same bytes
-  std::array<uint16_t, 256> samePen{};    // the first colour byte with the same pen
-  uint16_t defaultLook = 256;             // the first colour byte that looks like the default
-  bool ansiSgr = false;                   // colours and attributes combine in one CSI ... m
-  bool repAscii = false;  // rep is "c CSI n-1 b": used for ASCII characters only, the ones every
-                          // terminal with it repeats (tmux ignores it after a UTF-8 character)
-  bool lineSet = false;                   // some glyphs come from the line-drawing set
-  std::array<std::string, 16> fgParams, bgParams;  // the CSI parameters of each colour
-  std::string boldParam, dimParam, smulParam, blinkParam, revParam;
-  // Lengths of the parameterised strings, worked out when first needed.
-  mutable std::array<int8_t, kScreenRows * kScreenCols> cupLength{};
-  mutable std::array<int8_t, kScreenCols + 1> hpaLength{}, cufLength{}, cubLength{}, echLength{};
-  mutable std::array<int8_t, kScreenRows + 1> vpaLength{}, cuuLength{}, cudLength{};
-  mutable std::array<uint8_t, 258> penSlot{};                 // pen -> slot + 1
-  mutable uint8_t pensSlotted = 0;
-  mutable std::array<int8_t, kSgrSlots * kSgrSlots> sgrLength{};            // from slot, to slot (plus one)
-};
-
-// Pens for the colour depth and glyphs for the character set (utf8, else ASCII and the
-// line-drawing set), then the encoder's tables. Call it after filling the strings.
-void PrepareTermCaps(TermCaps& caps, bool utf8);
-
-inline constexpr uint16_t kDefaultPen = 256;  // erased with the terminal's default colours
-inline constexpr uint16_t kUnknownPen = 257;  // nothing is known about the cell
 
 // A cell as the terminal shows it: the first 437 code that is sent the same way, and the
 // first colour byte whose pen is the same (or kDefaultPen / kUnknownPen).
@@ -93,8 +27,9 @@ struct ShownCell {
   }
 };
 
-// What the terminal shows and the modes it is in, as far as the encoder knows. Kept between
-// updates so that a colour in force and a cursor where it is cost nothing.
+// What the terminal shows and the modes it is in, as far as the writer knows. Kept between
+// updates so that a colour in force and a cursor where it is cost nothing. A screen belongs
+// to one set of capabilities: what it keeps was worked out from them.
 struct TermScreen {
   std::array<ShownCell, kScreenRows * kScreenCols> cells{};
   bool known = false;        // false: the next update clears the screen and draws it all
@@ -107,6 +42,8 @@ struct TermScreen {
   Grid lastGrid{};
   std::array<ShownCell, kScreenRows * kScreenCols> lastWanted{};
   bool lastKnown = false;
+  // The lengths of the terminal's strings, worked out as they were first needed.
+  CostCache costs;
 };
 
 // The bytes that take the terminal from screen to the wanted grid and cursor; screen is
@@ -118,11 +55,13 @@ std::string EncodeUpdate(const TermCaps& caps, TermScreen& screen, const Grid& w
 // screen is forgotten.
 std::string EncodeHandOver(const TermCaps& caps, TermScreen& screen);
 
+// The bytes that draw the grid afresh on a terminal whose contents are unknown and leave it
+// to whatever writes next (the shell, once the program ends): the grid on show, the default
+// colours and attributes, the ordinary character set, the cursor shown at cursor (kept
+// inside the 80x25 area). The screen is forgotten.
+std::string EncodeLeave(const TermCaps& caps, TermScreen& screen, const Grid& grid, const CursorState& cursor);
+
 // Something else wrote to the terminal: the next update starts afresh.
 void ForgetScreen(TermScreen& screen);
-
-// Reads into caps the capabilities of the terminal curses has set up (setupterm or
-// newterm), with its size. The colour depth follows the terminal's colours and pairs.
-void ReadTermCaps(TermCaps& caps, int height, int width, bool utf8, bool newlineKeepsColumn);
 
 }  // namespace spw

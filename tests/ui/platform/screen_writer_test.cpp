@@ -249,6 +249,45 @@ TEST(ScreenWriter, ScrollRegionOnlyWhereItSavesBytes) {
   EXPECT_EQ(out.find("\x1b[1;25r"), std::string::npos) << ::testing::PrintToString(out);
 }
 
+// A window and its shadow closing: four rows of blanks to erase in one colour, the cursor
+// at the start of the shadow's bottom row. Down a row costs one byte ("\n") and up one
+// three ("\x1b[A"), so the best order erases the bottom row where the cursor is, goes up
+// to the top once and comes down: 36 bytes. Taking the nearest row next each time climbs
+// row by row: "\x1b[37;42m\x1b[23X\x1b[A\b\b\x1b[25X\x1b[A\x1b[25X\x1b[A\x1b[23X", 39 bytes.
+TEST(ScreenWriter, FewRunsAreSentInTheCheapestOrderOfAll) {
+  TermCaps caps = Xterm();
+  Grid desktop = Filled(0x27);
+  Grid question = desktop;
+  for (int row = 15; row <= 17; ++row) Put(question, row, 29, std::string(23, ' '), 0x70);
+  for (int row = 16; row <= 17; ++row) Put(question, row, 52, "  ", 0x08);
+  Put(question, 18, 31, std::string(23, ' '), 0x08);
+  TermScreen screen;
+  EncodeUpdate(caps, screen, desktop, kHidden);
+  EncodeUpdate(caps, screen, question, kHidden);
+  screen.row = 17;  // row 18, column 31, the shadow's colour in force
+  screen.col = 30;
+  screen.pen = caps.samePen[0x08];
+  EXPECT_EQ(EncodeUpdate(caps, screen, desktop, kHidden),
+            "\x1b[37;42m\x1b[23X\x1b[3A\b\b\x1b[23X\n\x1b[25X\n\x1b[25X");
+}
+
+// The last screen left for the shell: drawn afresh whatever was shown before, the cursor
+// shown where the program had it (hidden or not), the default colours last.
+TEST(ScreenWriter, LeaveDrawsTheGridAfreshAndEndsInTheDefaults) {
+  TermCaps caps = Xterm();
+  TermScreen screen;
+  EncodeUpdate(caps, screen, Menu(4), kHidden);
+  Grid g = Filled(0x07);
+  Put(g, 2, 3, "Bye", 0x1F);
+  // Light grey on black clears the screen; down a row by "\n" keeps the column here.
+  EXPECT_EQ(EncodeLeave(caps, screen, g, CursorState{5, 6, false}),
+            "\x1b(B\x1b[m\x1b[37;40m\x1b[H\x1b[2J\n\x1b[3G\x1b[97;44mBye\n\n\n\x1b[?12l\x1b[?25h\x1b(B\x1b[m");
+  EXPECT_FALSE(screen.known);
+  // A cursor off the area is shown at its nearest cell.
+  std::string out = EncodeLeave(caps, screen, g, CursorState{30, 90, false});
+  EXPECT_NE(out.find("\x1b[25;80H\x1b[?12l\x1b[?25h"), std::string::npos) << ::testing::PrintToString(out);
+}
+
 TEST(ScreenWriter, HandOverLeavesTheDefaultsAndTheNextScreenStartsAfresh) {
   TermCaps caps = Xterm();
   TermScreen screen;
@@ -314,6 +353,15 @@ TEST(ScreenWriter, TerminalOddities) {
   out = EncodeUpdate(wraps, w, g, kHidden);
   EXPECT_NE(out.find('y'), std::string::npos);
   EXPECT_EQ(out.find('z'), std::string::npos);
+
+  // A capability whose parameters cannot be filled in with numbers is never used: along
+  // the row by cuf instead of hpa.
+  TermCaps odd = Xterm();
+  odd.hpa = "\x1b[%p1%sG";
+  PrepareTermCaps(odd, true);
+  TermScreen o;
+  EncodeUpdate(odd, o, g, CursorState{5, 22, true});
+  EXPECT_EQ(EncodeUpdate(odd, o, g, CursorState{5, 60, true}), "\x1b[38C");
 
   // Without cursor addressing nothing is drawn at all.
   TermCaps dumb = Xterm();

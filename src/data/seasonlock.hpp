@@ -16,7 +16,7 @@ enum class SeasonLock { Taken, HeldElsewhere, Unsupported };
 
 // Locks directory (the current one by default) for the rest of the run. HeldElsewhere when
 // another program holds it; Unsupported when the directory cannot be opened or the file
-// system has no locks, in which case the run goes on unguarded, as it did before.
+// system has no locks, in which case the run goes on without one.
 SeasonLock LockSeasonDirectory(const std::string& directory = ".");
 // Lets the lock go (the end of the run does this by itself).
 void UnlockSeasonDirectory();

@@ -42,7 +42,7 @@ void ReadLastSeasonTail(int16_t handle, int team, int count, TeamSeasons& season
 
 }  // namespace
 
-// Step 4: one record for team T. T's block is the home block when T is the home team.
+// The team's own figures are the home block when it was the home team.
 void AddGame(TeamTotals& t, const GameRecord& g, int team) {
   const bool home = g.homeTeam == team;
   t.games += 1;
@@ -56,7 +56,7 @@ void AddGame(TeamTotals& t, const GameRecord& g, int team) {
   t.takeaways += home ? g.visitorTurnovers : g.homeTurnovers;
 }
 
-// Step 2: slots 16th to 1st; a slot before the current week is taken; stop once N are in.
+// The latest slot first; a slot is taken when its week is before the current one.
 bool TakeThisSeason(TeamTotals& totals, int team, const std::array<GameRecord, 16>& slots, int week,
                     int previousGames) {
   for (int s = kSlotCount - 1; s >= 0; --s) {
@@ -67,108 +67,116 @@ bool TakeThisSeason(TeamTotals& totals, int team, const std::array<GameRecord, 1
   return false;
 }
 
-// Step 3: exactly N - games records, never for the new teams, never past the first slot.
+// Exactly the games still missing, none for the two new teams, never more than the 16 slots.
 int LastSeasonTopUp(int team, const TeamTotals& totals, bool full, const ProjectionSettings& settings) {
   if (!settings.lastYearStats || full || IsExpansionTeam(team)) return 0;
   return std::clamp(settings.previousGames - totals.games, 0, kSlotCount);
 }
 
-// Step 5, item by item.
-MatchupProjection ProjectTotals(const TeamTotals& H, const TeamTotals& V, int previousGames,
+MatchupProjection ProjectTotals(const TeamTotals& home, const TeamTotals& visitor, int previousGames,
                                 int16_t homeFieldPoints) {
   MatchupProjection p;
   p.homeFieldPoints = homeFieldPoints;
-  p.homeGames = To16(H.games);      // 5.11
-  p.visitorGames = To16(V.games);
-  // 5.1 net turnovers: sums, not averages.
-  p.homeNetTurnovers = To16(static_cast<int64_t>(H.takeaways) - H.giveaways);
-  p.visitorNetTurnovers = To16(static_cast<int64_t>(V.takeaways) - V.giveaways);
-  if (H.games <= 0 || V.games <= 0 || previousGames <= 0) {
+  p.homeGames = To16(home.games);
+  p.visitorGames = To16(visitor.games);
+  // Net turnovers are sums over the games taken, not averages.
+  p.homeNetTurnovers = To16(static_cast<int64_t>(home.takeaways) - home.giveaways);
+  p.visitorNetTurnovers = To16(static_cast<int64_t>(visitor.takeaways) - visitor.giveaways);
+  if (home.games <= 0 || visitor.games <= 0 || previousGames <= 0) {
     p.insufficientData = true;
     return p;
   }
-  const int32_t n = H.games + V.games;
-  const int32_t hfp = homeFieldPoints;
-  // 5.2 per-game turnover averages, each rounded.
-  const int32_t hT = Round(Div(H.takeaways, H.games));
-  const int32_t hG = Round(Div(H.giveaways, H.games));
-  const int32_t vT = Round(Div(V.takeaways, V.games));
-  const int32_t vG = Round(Div(V.giveaways, V.games));
-  // 5.3 edge: four points a turnover per game of margin; positive favours the home team.
-  const int64_t E = (static_cast<int64_t>(hT - hG) - (vT - vG)) * 4;
-  // 5.4 weight, from the setting N (integer division).
-  const int64_t W = static_cast<int64_t>(DivTrunc(hT + hG + vT + vG, 9) + 1) * previousGames;
-  // 5.5 yards.
-  const int64_t hYardsFor = static_cast<int64_t>(H.rushFor) + H.passFor;
-  const int64_t hYardsAgainst = static_cast<int64_t>(H.rushAgainst) + H.passAgainst;
-  const int64_t vYardsFor = static_cast<int64_t>(V.rushFor) + V.passFor;
-  const int64_t vYardsAgainst = static_cast<int64_t>(V.rushAgainst) + V.passAgainst;
-  // 5.6 visitor, points per yard: half a point added before rounding; no yards: a product.
-  const int32_t Yv = Round(Div(hYardsAgainst + vYardsFor, n));
-  const int64_t visitorYards = vYardsFor != 0
-                                   ? Round(Div(static_cast<int64_t>(Yv) * V.pointsFor, vYardsFor) + 0.5f)
-                                   : static_cast<int64_t>(V.pointsFor) * Yv;
-  // 5.7 home, points per yard, plus home-field points and the edge.
-  const int32_t Yh = Round(Div(vYardsAgainst + hYardsFor, n));
-  const int64_t homeBase = hYardsFor != 0 ? Round(Div(static_cast<int64_t>(Yh) * H.pointsFor, hYardsFor) + 0.5f)
-                                          : static_cast<int64_t>(H.pointsFor) * Yh;
-  // 5.8 visitor, ratio method.
+  const int32_t gamesTaken = home.games + visitor.games;
+  const int32_t homeField = homeFieldPoints;
+  // Turnovers per game, each rounded on its own.
+  const int32_t homeTakeaways = Round(Div(home.takeaways, home.games));
+  const int32_t homeGiveaways = Round(Div(home.giveaways, home.games));
+  const int32_t visitorTakeaways = Round(Div(visitor.takeaways, visitor.games));
+  const int32_t visitorGiveaways = Round(Div(visitor.giveaways, visitor.games));
+  // Four points for each turnover per game of margin; positive favours the home team.
+  const int64_t edge = (static_cast<int64_t>(homeTakeaways - homeGiveaways) - (visitorTakeaways - visitorGiveaways)) * 4;
+  // How much the edge counts in the total: one more for every nine turnovers a game, both
+  // teams' takeaways and giveaways together (integer division), times the previous-games setting.
+  const int64_t edgeWeight =
+      static_cast<int64_t>(DivTrunc(homeTakeaways + homeGiveaways + visitorTakeaways + visitorGiveaways, 9) + 1) *
+      previousGames;
+  const int64_t homeYardsFor = static_cast<int64_t>(home.rushFor) + home.passFor;
+  const int64_t homeYardsAgainst = static_cast<int64_t>(home.rushAgainst) + home.passAgainst;
+  const int64_t visitorYardsFor = static_cast<int64_t>(visitor.rushFor) + visitor.passFor;
+  const int64_t visitorYardsAgainst = static_cast<int64_t>(visitor.rushAgainst) + visitor.passAgainst;
+  // Points per yard, visitor: the yards it can expect a game (its own gains and the home
+  // team's yards allowed, over all the games taken) at its own points per yard, half a point
+  // added before rounding; with no yards gained, the plain product.
+  const int32_t visitorExpectedYards = Round(Div(homeYardsAgainst + visitorYardsFor, gamesTaken));
+  const int64_t visitorYards =
+      visitorYardsFor != 0
+          ? Round(Div(static_cast<int64_t>(visitorExpectedYards) * visitor.pointsFor, visitorYardsFor) + 0.5f)
+          : static_cast<int64_t>(visitor.pointsFor) * visitorExpectedYards;
+  // Points per yard, home: the same, then the home-field points and the edge on top.
+  const int32_t homeExpectedYards = Round(Div(visitorYardsAgainst + homeYardsFor, gamesTaken));
+  const int64_t homeBase =
+      homeYardsFor != 0 ? Round(Div(static_cast<int64_t>(homeExpectedYards) * home.pointsFor, homeYardsFor) + 0.5f)
+                        : static_cast<int64_t>(home.pointsFor) * homeExpectedYards;
+  // Ratio method, visitor: the points a game, scored and allowed, scaled by how its rushing, passing and scoring
+  // compare with what the home team gives up.
   {
-    const float r1 = Ratio(V.rushFor, H.rushAgainst);
-    const float r2 = Ratio(V.passFor, H.passAgainst);
-    const float r3 = Ratio(V.pointsFor, H.pointsAgainst);
-    const float F = (r1 + r2 + r3) / 3.0f;
-    p.visitorRatioScore = To16(Round(Div(static_cast<int64_t>(H.pointsAgainst) + V.pointsFor, n) * F));
+    const float rushRatio = Ratio(visitor.rushFor, home.rushAgainst);
+    const float passRatio = Ratio(visitor.passFor, home.passAgainst);
+    const float pointsRatio = Ratio(visitor.pointsFor, home.pointsAgainst);
+    const float strength = (rushRatio + passRatio + pointsRatio) / 3.0f;
+    const float pointsPerGame = Div(static_cast<int64_t>(home.pointsAgainst) + visitor.pointsFor, gamesTaken);
+    p.visitorRatioScore = To16(Round(pointsPerGame * strength));
   }
-  // 5.9 home, ratio method: home-field points before rounding, the edge after.
+  // Ratio method, home: the home-field points added before rounding, the edge after.
   {
-    const float r1 = Ratio(H.rushFor, V.rushAgainst);
-    const float r2 = Ratio(H.passFor, V.passAgainst);
-    const float r3 = Ratio(H.pointsFor, V.pointsAgainst);
-    const float F = (r1 + r2 + r3) / 3.0f;
-    p.homeRatioScore =
-        To16(static_cast<int64_t>(Round(Div(static_cast<int64_t>(V.pointsAgainst) + H.pointsFor, n) * F + static_cast<float>(hfp))) + E);
+    const float rushRatio = Ratio(home.rushFor, visitor.rushAgainst);
+    const float passRatio = Ratio(home.passFor, visitor.passAgainst);
+    const float pointsRatio = Ratio(home.pointsFor, visitor.pointsAgainst);
+    const float strength = (rushRatio + passRatio + pointsRatio) / 3.0f;
+    const float pointsPerGame = Div(static_cast<int64_t>(visitor.pointsAgainst) + home.pointsFor, gamesTaken);
+    p.homeRatioScore = To16(static_cast<int64_t>(Round(pointsPerGame * strength + static_cast<float>(homeField))) + edge);
   }
   p.visitorYardsScore = To16(visitorYards);
-  p.homeYardsScore = To16(homeBase + hfp + E);
-  // 5.10 total: the average combined score, raised by home field and the size of the edge.
-  p.projectedTotal = To16(Round(
-      Div(std::abs(E) * W + hfp + H.pointsFor + H.pointsAgainst + static_cast<int64_t>(V.pointsFor) + V.pointsAgainst, n)));
+  p.homeYardsScore = To16(homeBase + homeField + edge);
+  // The average combined score, raised by home field and the size of the edge.
+  p.projectedTotal = To16(Round(Div(std::abs(edge) * edgeWeight + homeField + home.pointsFor + home.pointsAgainst +
+                                        static_cast<int64_t>(visitor.pointsFor) + visitor.pointsAgainst,
+                                    gamesTaken)));
   return p;
 }
 
 MatchupProjection ProjectMatchup(int homeTeam, int visitorTeam, const ProjectionSettings& settings,
                                  const TeamSeasons& home, const TeamSeasons& visitor, int16_t homeFieldPoints) {
-  // Step 1: the final is played on neutral ground.
-  const int16_t hfp = settings.week < kNeutralSiteWeek ? homeFieldPoints : int16_t{0};
-  const int N = settings.previousGames;
-  TeamTotals H, V;
-  if (N <= 0) return ProjectTotals(H, V, N, hfp);
-  // Step 2, home team first.
-  const bool homeFull = TakeThisSeason(H, homeTeam, home.thisSeason, settings.week, N);
-  const bool visitorFull = TakeThisSeason(V, visitorTeam, visitor.thisSeason, settings.week, N);
-  // Step 3, home team first; from the 16th slot backwards.
-  const int homeTopUp = LastSeasonTopUp(homeTeam, H, homeFull, settings);
-  for (int k = 0; k < homeTopUp; ++k) AddGame(H, home.lastSeason[static_cast<size_t>(kSlotCount - 1 - k)], homeTeam);
-  const int visitorTopUp = LastSeasonTopUp(visitorTeam, V, visitorFull, settings);
+  // The final is played on neutral ground.
+  const int16_t homeField = settings.week < kNeutralSiteWeek ? homeFieldPoints : int16_t{0};
+  const int previousGames = settings.previousGames;
+  TeamTotals homeTotals, visitorTotals;
+  if (previousGames <= 0) return ProjectTotals(homeTotals, visitorTotals, previousGames, homeField);
+  const bool homeFull = TakeThisSeason(homeTotals, homeTeam, home.thisSeason, settings.week, previousGames);
+  const bool visitorFull = TakeThisSeason(visitorTotals, visitorTeam, visitor.thisSeason, settings.week, previousGames);
+  // A team short of games tops up from last season's 16th slot backwards.
+  const int homeTopUp = LastSeasonTopUp(homeTeam, homeTotals, homeFull, settings);
+  for (int k = 0; k < homeTopUp; ++k)
+    AddGame(homeTotals, home.lastSeason[static_cast<size_t>(kSlotCount - 1 - k)], homeTeam);
+  const int visitorTopUp = LastSeasonTopUp(visitorTeam, visitorTotals, visitorFull, settings);
   for (int k = 0; k < visitorTopUp; ++k)
-    AddGame(V, visitor.lastSeason[static_cast<size_t>(kSlotCount - 1 - k)], visitorTeam);
-  return ProjectTotals(H, V, N, hfp);
+    AddGame(visitorTotals, visitor.lastSeason[static_cast<size_t>(kSlotCount - 1 - k)], visitorTeam);
+  return ProjectTotals(homeTotals, visitorTotals, previousGames, homeField);
 }
 
 MatchupProjection ProjectMatchupFromFiles(int homeTeam, int visitorTeam, const ProjectionSettings& settings) {
   TeamSeasons home, visitor;
   home.thisSeason = ReadTeamSlots(kScheduleFile, homeTeam, false);
   visitor.thisSeason = ReadTeamSlots(kScheduleFile, visitorTeam, false);
-  const int16_t hfp = settings.week < kNeutralSiteWeek ? ReadHomeField(kScheduleFile, homeTeam) : int16_t{0};
+  const int16_t homeField = settings.week < kNeutralSiteWeek ? ReadHomeField(kScheduleFile, homeTeam) : int16_t{0};
   // Which last-season slots the calculation will take, so that only those are read.
   if (settings.lastYearStats && settings.previousGames > 0) {
-    TeamTotals H, V;
-    const bool homeFull = TakeThisSeason(H, homeTeam, home.thisSeason, settings.week, settings.previousGames);
+    TeamTotals homeTotals, visitorTotals;
+    const bool homeFull = TakeThisSeason(homeTotals, homeTeam, home.thisSeason, settings.week, settings.previousGames);
     const bool visitorFull =
-        TakeThisSeason(V, visitorTeam, visitor.thisSeason, settings.week, settings.previousGames);
-    const int homeTopUp = LastSeasonTopUp(homeTeam, H, homeFull, settings);
-    const int visitorTopUp = LastSeasonTopUp(visitorTeam, V, visitorFull, settings);
+        TakeThisSeason(visitorTotals, visitorTeam, visitor.thisSeason, settings.week, settings.previousGames);
+    const int homeTopUp = LastSeasonTopUp(homeTeam, homeTotals, homeFull, settings);
+    const int visitorTopUp = LastSeasonTopUp(visitorTeam, visitorTotals, visitorFull, settings);
     if (homeTopUp > 0 || visitorTopUp > 0) {
       int16_t handle = -1;
       FileOpen(kLastSeasonFile, handle);
@@ -177,7 +185,7 @@ MatchupProjection ProjectMatchupFromFiles(int homeTeam, int visitorTeam, const P
       if (handle >= 0) FileClose(handle);
     }
   }
-  return ProjectMatchup(homeTeam, visitorTeam, settings, home, visitor, hfp);
+  return ProjectMatchup(homeTeam, visitorTeam, settings, home, visitor, homeField);
 }
 
 }  // namespace spw

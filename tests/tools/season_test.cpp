@@ -1054,7 +1054,7 @@ TEST_F(SeasonInUse, OutputsReplaceOnlyRegularFilesThatTheCommandDoesNotRead) {
   }
   for (const auto& entry : fs::directory_iterator(Dir("out")))
     EXPECT_FALSE(entry.path().filename().string().starts_with("."));
-  // A regular file is replaced as before.
+  // A regular file, unlike those, is replaced.
   ASSERT_EQ(Run(backtest + (Dir("in") / "mine.csv").string()), 0) << err_;
   EXPECT_NE(Read(Dir("in") / "mine.csv"), "mine");
 }

@@ -281,7 +281,7 @@ void EnterGameData(const ColorSet& colors) {
   GameRecord game = original;
   const bool visitor = team == game.visitorTeam;
   if (visitor) SwapBlocks(game);
-  std::string failure;
+  std::string failure, halfChanged;
   if (RunForm(game, colors)) {
     PrintAtRowCol("Updating DataBase..", kPromptRow, kPromptCol, colors.textAttr);
     if (visitor) SwapBlocks(game);
@@ -291,15 +291,17 @@ void EnterGameData(const ColorSet& colors) {
     if (!WriteGame(kScheduleFile, recordNumber, game, &undo)) {
       failure = "Could not save the game: " + WriteFailureReason(kScheduleFile);
     } else if (const std::string grading = GradeGame(game, undo); !grading.empty()) {
-      (void)UndoWrites(undo);
       failure = "Could not save the game: " + grading;
     }
+    // A write that failed may have left a piece of itself in the log for the undo too.
+    if (!failure.empty() && !UndoWrites(undo)) halfChanged = HalfChangedMessage(undo);
   }
 
   ScreenClock(kClockRow, kClockCol, clockAttr, 0);
   PrintAtRowCol(std::string(kClockWidth, ' '), kClockRow, kClockCol, clockAttr);
   PopupWindow(kFormTop, kFormLeft, kFormBottom, kFormRight, colors, 0);
   if (!failure.empty()) ShowMessageWindow(failure, colors);
+  if (!halfChanged.empty()) ShowMessageWindow(halfChanged, colors);
 }
 
 }  // namespace spw

@@ -205,14 +205,24 @@ bool PutBack(int fd, const WrittenRecord& w) {
 
 bool UndoWrites(UndoLog& log) {
   const int error = errno;
-  bool ok = true;
+  UndoLog refused;
   for (auto w = log.rbegin(); w != log.rend(); ++w) {
     Fd out(OpenRegularFile(w->file.c_str(), O_RDWR));
-    ok = out.fd >= 0 && PutBack(out.fd, *w) && ok;
+    if (out.fd < 0 || !PutBack(out.fd, *w)) refused.push_back(std::move(*w));
   }
-  log.clear();
+  std::reverse(refused.begin(), refused.end());
+  log = std::move(refused);
   errno = error;
-  return ok;
+  return log.empty();
+}
+
+std::string HalfChangedMessage(const UndoLog& left) {
+  std::vector<std::string> files;
+  for (const WrittenRecord& w : left)
+    if (std::find(files.begin(), files.end(), w.file) == files.end()) files.push_back(w.file);
+  std::string names;
+  for (const std::string& file : files) names += (names.empty() ? "" : ", ") + file;
+  return names + " may be half changed";
 }
 
 bool WriteRecord(const std::string& file, int32_t n, const Bytes& bytes, UndoLog* log) {
@@ -240,8 +250,9 @@ bool WriteRecord(const std::string& file, int32_t n, const Bytes& bytes, UndoLog
   // A bet or a result written is on the disk before the program goes on.
   if (!PutAll(out.fd, bytes.data(), bytes.size(), start) || Disk().fsync(out.fd) != 0) {
     const int error = errno;
-    (void)PutBack(out.fd, earlier);
-    if (!existed) unlink(file.c_str());  // a file made for the record goes with it
+    const bool putBack = PutBack(out.fd, earlier);
+    const bool gone = !existed && unlink(file.c_str()) == 0;  // a file made for the record goes with it
+    if (!putBack && !gone && log != nullptr) log->push_back(std::move(earlier));
     errno = error;
     return false;
   }
@@ -449,7 +460,8 @@ std::vector<PickRecord> ReadAllPicks(const std::string& file) {
   return ReadAllRecords<PickRecord>(file, kPickRecordLength, PickFromBytes);
 }
 
-bool WriteGameLine(const std::string& file, int week, int visitorTeam, int homeTeam, int16_t lineTenths) {
+bool WriteGameLine(const std::string& file, int week, int visitorTeam, int homeTeam, int16_t lineTenths,
+                   bool* halfChanged) {
   std::array<int32_t, 2> numbers{};
   std::array<GameRecord, 2> before{};
   const std::array<int, 2> teams = {visitorTeam, homeTeam};
@@ -459,14 +471,15 @@ bool WriteGameLine(const std::string& file, int week, int visitorTeam, int homeT
     if (slot < 0 || !ReadGame(file, numbers[k], before[k])) return false;
     if (before[k].visitorTeam != visitorTeam || before[k].homeTeam != homeTeam) return false;
   }
-  GameRecord first = before[0];
-  first.lineTenths = lineTenths;
-  if (!WriteGame(file, numbers[0], first)) return false;
-  GameRecord second = before[1];
-  second.lineTenths = lineTenths;
-  if (WriteGame(file, numbers[1], second)) return true;
-  (void)WriteGame(file, numbers[0], before[0]);  // best effort: the copies stay alike
-  return false;
+  UndoLog undo;
+  for (size_t k = 0; k < 2; ++k) {
+    GameRecord copy = before[k];
+    copy.lineTenths = lineTenths;
+    if (WriteGame(file, numbers[k], copy, &undo)) continue;
+    if (!UndoWrites(undo) && halfChanged != nullptr) *halfChanged = true;
+    return false;
+  }
+  return true;
 }
 
 std::string WriteFailureReason() {

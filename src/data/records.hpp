@@ -140,9 +140,12 @@ struct WrittenRecord {
   int64_t fileSize = 0;
 };
 using UndoLog = std::vector<WrittenRecord>;
-// Puts every record of the log back, newest first, and empties the log; errno is kept.
-// False when the disk refused that too.
-bool UndoWrites(UndoLog& log);
+// Puts every record of the log back, newest first; errno is kept. A record put back leaves
+// the log and one the disk refused stays in it, so false leaves in the log what may still be
+// half changed.
+[[nodiscard]] bool UndoWrites(UndoLog& log);
+// "SCHED95P.DAT, BETS95P.DAT may be half changed": each file of what an undo left, once.
+std::string HalfChangedMessage(const UndoLog& left);
 
 // Generic fixed-length record access on named files.
 // Reads record n (1-based) of length L into bytes (resized to L). A missing file, n < 1 or a
@@ -153,7 +156,8 @@ bool ReadRecord(const std::string& file, int32_t n, int32_t length, Bytes& bytes
 // appends, overwriting any trailing partial record; n < 1 or n > count + 1 is refused (false),
 // so a file never grows a gap. A write that does not reach the disk whole is taken back (the
 // earlier bytes put back, an append cut off) and gives false with errno telling why. With a
-// log, a write that succeeded is added to it.
+// log, a write that succeeded is added to it, and so is one that failed and could not be
+// taken back, for the undo of the whole change to try again.
 [[nodiscard]] bool WriteRecord(const std::string& file, int32_t n, const Bytes& bytes, UndoLog* log = nullptr);
 // Whole records in the file (length / L, remainder ignored); 0 for a missing file.
 int64_t RecordCount(const std::string& file, int32_t length);
@@ -209,9 +213,11 @@ std::vector<BetRecord> ReadAllBets(const std::string& file);
 std::vector<PickRecord> ReadAllPicks(const std::string& file);
 // Writes a regular-season game's line into both of its copies, the visitor's and the home
 // team's slot of that week. When the second write fails the first is put back, so the two
-// copies never disagree; false when either team has no game of that week with the other.
+// copies agree; false when either team has no game of that week with the other. When the
+// disk refuses the putting back too, false and halfChanged (when given) is set to true: the
+// copies may disagree.
 [[nodiscard]] bool WriteGameLine(const std::string& file, int week, int visitorTeam, int homeTeam,
-                                 int16_t lineTenths);
+                                 int16_t lineTenths, bool* halfChanged = nullptr);
 
 // Why the last record write failed: the system's text for errno (set errno to 0 before the
 // write), or a plain reason when the system gave none.

@@ -127,7 +127,8 @@ void ShowYearToDate(int destination, const ColorSet& colors) {
   (void)OpenOrCreate(kBetsFile);
   const auto lines = YearToDateLines(ReadAllBets(kBetsFile), State().currentWeek, destination == kToPrinter);
   if (destination == kToPrinter) {
-    PrintReport(lines, 9, 1, colors);
+    // Printed or given up, the print's own windows have said which; nothing follows on it.
+    (void)PrintReport(lines, 9, 1, colors);
     return;
   }
   PopupWindow(10, 12, 18, 69, colors, -1);
@@ -157,7 +158,8 @@ void ShowWeeklyReport(int destination, int kind, const ColorSet& colors) {
   } else {
     WeeklyReport report = BuildReport(kind, printing);
     if (printing) {
-      PrintReport(report.lines, report.last + 1, 1, colors);
+      // Printed or given up, the print's own windows have said which; nothing follows on it.
+      (void)PrintReport(report.lines, report.last + 1, 1, colors);
     } else {
       ViewReport(report, kind, colors);
     }

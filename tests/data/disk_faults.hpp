@@ -1,5 +1,6 @@
 // A disk that fails on purpose, put in under the season files' writes for as long as a
-// FaultyDisk lives: the at-th call of the fault's kind fails once, the way a real disk does.
+// FaultyDisk lives: the at-th call of the fault's kind fails once, the way a real disk does,
+// or, lasting, that call and every later one of its kind, as a disk that stays full or broken.
 #pragma once
 
 #include <fcntl.h>
@@ -60,10 +61,11 @@ class FaultyDisk {
     int writes = 0, syncs = 0, opens = 0, renames = 0, unlinks = 0;
   };
 
-  FaultyDisk(Fault fault, int at) {
+  FaultyDisk(Fault fault, int at, bool lasting = false) {
     Self() = this;
     fault_ = fault;
     at_ = at;
+    lasting_ = lasting;
     static const DiskCalls kCalls = {Open, Write, Sync, SystemDiskCalls().ftruncate, Rename, Unlink};
     SetDiskCalls(&kCalls);
   }
@@ -99,7 +101,7 @@ class FaultyDisk {
     return self;
   }
   bool Due(Fault kind, int count) {
-    if (fault_ != kind || fired || count != at_) return false;
+    if (fault_ != kind || (lasting_ ? count < at_ : fired || count != at_)) return false;
     fired = true;
     return true;
   }
@@ -168,6 +170,7 @@ class FaultyDisk {
 
   Fault fault_ = Fault::None;
   int at_ = 0;
+  bool lasting_ = false;
   bool cutShort_ = false;
 };
 

@@ -92,6 +92,7 @@ struct Outcome {
   bool messageShown = false;
   bool filesAsBefore = false;
   std::string shown;   // rows 10-14 when the message was looked for
+  std::string later;   // the same rows at each wait after that
   std::string torn;    // a file with a piece of a record
   std::string error;   // the command did not end
 };
@@ -117,7 +118,7 @@ class DiskFaultsTest : public ::testing::Test {
     ApplyScheme(Colors(), 3);
   }
 
-  Outcome RunOne(const Scenario& s, Fault fault, int at) {
+  Outcome RunOne(const Scenario& s, Fault fault, int at, bool lasting = false) {
     FreshSeason();
     s.setUp();
     Outcome out;
@@ -126,7 +127,7 @@ class DiskFaultsTest : public ::testing::Test {
     ConsoleSession session(std::move(t));
     term->exhaustAfterMs = 1000;
     Files stepStart = DirectoryFiles();
-    FaultyDisk disk(fault, at);
+    FaultyDisk disk(fault, at, lasting);
     disk.beforeWrite = [&](int n) {
       for (int start : s.stepStarts)
         if (start == n) stepStart = DirectoryFiles();
@@ -144,6 +145,8 @@ class DiskFaultsTest : public ::testing::Test {
         term->PushKey(" ");
         return;
       }
+      if (checked)
+        for (int row = 10; row <= 14; ++row) out.later += ScreenText(row, 1, 80) + "\n";
       if (!disk.fired && group < s.keys.size()) {
         for (const std::string& k : s.keys[group++]) term->PushKey(k);
         return;
@@ -176,6 +179,7 @@ class DiskFaultsTest : public ::testing::Test {
         EXPECT_EQ(o.error, "");
         EXPECT_TRUE(o.messageShown) << o.shown;
         EXPECT_TRUE(o.filesAsBefore) << "a file changed by the step that failed";
+        EXPECT_EQ(o.later.find("half changed"), std::string::npos) << "the undo went through: " << o.later;
         EXPECT_EQ(o.torn, "");
         ++injected;
       }
@@ -232,24 +236,30 @@ std::vector<std::string> TeamKey(int number) {
   return keys;
 }
 
+// New Orleans' (19) week-1 game saved, grading two bets and a pick: four record writes, the
+// game into SCHED95P.DAT, the bets into BETS95P.DAT and the pick into PICKS95P.DAT, in turn.
+Scenario DataEntryScenario() {
+  return {"Data Entry with its grades",
+          [] {
+            WeekOneBets();
+            State().selectedTeam = 19;
+          },
+          {Join({kEnter, kEnter}, Chars("120\r210\r100\r180\r24\r17\r1\r2\ry"))},
+          {1},
+          "Could not save the game: ",
+          true,
+          [](const ColorSet& colors) {
+            Locate(3, 34);
+            ChooseTeam(TeamNames(), colors);
+            if (State().selectedTeam != 0) EnterGameData(colors);
+          }};
+}
+
 TEST_F(DiskFaultsTest, EveryWritingCommandShowsTheFailureAndKeepsTheFiles) {
   testing::InChildProcess([this] {
   int injected = 0;
   const std::vector<Scenario> scenarios = {
-      {"Data Entry with its grades",
-       [] {
-         WeekOneBets();
-         State().selectedTeam = 19;
-       },
-       {Join({kEnter, kEnter}, Chars("120\r210\r100\r180\r24\r17\r1\r2\ry"))},
-       {1},
-       "Could not save the game: ",
-       true,
-       [](const ColorSet& colors) {
-         Locate(3, 34);
-         ChooseTeam(TeamNames(), colors);
-         if (State().selectedTeam != 0) EnterGameData(colors);
-       }},
+      DataEntryScenario(),
       {"Picks: the line, the pick and two bets",
        [] {
          State().currentWeek = 5;
@@ -293,6 +303,103 @@ TEST_F(DiskFaultsTest, EveryWritingCommandShowsTheFailureAndKeepsTheFiles) {
   };
   for (const Scenario& s : scenarios) injected += RunTable(s);
   std::printf("[ figures  ] disk faults: %d injected into %zu commands\n", injected, scenarios.size());
+  TearDown();  // the child removes its own scratch directory
+  });
+}
+
+// A disk that stays full or broken after Data Entry's save fails refuses the undo too. The
+// failure is shown as ever, then a second window names each file that the save had reached
+// (the one that failed included when some of it may have got there): each record write that
+// reached the disk, or was cut short, or whose flush failed may still be there. An open
+// refused is a write that never began. Nothing reached, nothing is said to be half changed.
+TEST_F(DiskFaultsTest, AnUndoTheDiskRefusesNamesTheFilesThatMayBeHalfChanged) {
+  testing::InChildProcess([this] {
+  const Scenario s = DataEntryScenario();
+  const Outcome clean = RunOne(s, Fault::None, 0);
+  ASSERT_EQ(clean.counts.writes, 4);
+  ASSERT_EQ(clean.counts.opens, 4);
+  ASSERT_EQ(clean.counts.syncs, 4);
+  // What the window says once writes 1..n may be on the disk.
+  const std::array<std::string, 5> reached = {
+      "", "SCHED95P.DAT may be half changed", "SCHED95P.DAT, BETS95P.DAT may be half changed",
+      "SCHED95P.DAT, BETS95P.DAT may be half changed", "SCHED95P.DAT, BETS95P.DAT, PICKS95P.DAT may be half changed"};
+  for (Fault fault : {Fault::NoSpace, Fault::NoQuota, Fault::IoError, Fault::ShortWrite, Fault::SyncFails,
+                      Fault::OpenRefused}) {
+    for (int at = 1; at <= 4; ++at) {
+      SCOPED_TRACE(std::string(testing::FaultName(fault)) + " from write " + std::to_string(at) + " on");
+      const Outcome o = RunOne(s, fault, at, true);
+      EXPECT_EQ(o.error, "");
+      EXPECT_TRUE(o.messageShown) << o.shown;
+      const std::string& told = reached[static_cast<size_t>(fault == Fault::OpenRefused ? at - 1 : at)];
+      if (told.empty()) {
+        EXPECT_TRUE(o.filesAsBefore);
+        EXPECT_EQ(o.later.find("half changed"), std::string::npos) << o.later;
+      } else {
+        EXPECT_NE(o.later.find(told), std::string::npos) << o.later;
+      }
+      EXPECT_EQ(o.torn, "");
+    }
+  }
+  TearDown();  // the child removes its own scratch directory
+  });
+}
+
+// A game's line goes into the visitor's and the home team's copy. A fault at either write
+// leaves both with the line they had; a disk that stays broken refuses putting the first copy
+// back as well, and that is told: the copies may disagree.
+TEST_F(DiskFaultsTest, AGameLineThatCannotBeTakenBackIsSaidToBeHalfChanged) {
+  testing::InChildProcess([this] {
+  // Atlanta (2) at New Orleans (19) in week 1: the first copy is Atlanta's.
+  const auto copies = [] {
+    return std::array<int32_t, 2>{GameRecordNumber(2, FindSlotDown(kScheduleFile, 2, 1)),
+                                  GameRecordNumber(19, FindSlotDown(kScheduleFile, 19, 1))};
+  };
+  struct Case {
+    Fault fault;
+    int at;
+    bool lasting;
+    bool halfChanged;
+  };
+  const std::vector<Case> cases = {
+      {Fault::NoSpace, 1, false, false},     {Fault::NoSpace, 2, false, false},
+      {Fault::ShortWrite, 2, false, false},  {Fault::SyncFails, 2, false, false},
+      {Fault::OpenRefused, 2, false, false}, {Fault::OpenRefused, 1, true, false},
+      {Fault::NoSpace, 1, true, true},       {Fault::NoSpace, 2, true, true},
+      {Fault::ShortWrite, 2, true, true},    {Fault::SyncFails, 2, true, true},
+      {Fault::OpenRefused, 2, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(testing::FaultName(c.fault)) + " at " + std::to_string(c.at) +
+                 (c.lasting ? " and after" : " once"));
+    FreshSeason();
+    GameRecord visitorBefore, homeBefore;
+    ASSERT_TRUE(ReadGame(kScheduleFile, copies()[0], visitorBefore));
+    ASSERT_TRUE(ReadGame(kScheduleFile, copies()[1], homeBefore));
+    ASSERT_EQ(visitorBefore, homeBefore);
+    ASSERT_NE(visitorBefore.lineTenths, -35);
+    const Files before = DirectoryFiles();
+    bool halfChanged = false;
+    {
+      FaultyDisk disk(c.fault, c.at, c.lasting);
+      EXPECT_FALSE(WriteGameLine(kScheduleFile, 1, 2, 19, -35, &halfChanged));
+      EXPECT_TRUE(disk.fired);
+    }
+    EXPECT_EQ(halfChanged, c.halfChanged);
+    if (!c.halfChanged) {
+      EXPECT_TRUE(DirectoryFiles() == before) << "the copies were not both put back";
+    }
+    EXPECT_EQ(TornFile(DirectoryFiles()), "");
+  }
+  // And with a disk that works, both copies take the line.
+  FreshSeason();
+  bool halfChanged = false;
+  ASSERT_TRUE(WriteGameLine(kScheduleFile, 1, 2, 19, -35, &halfChanged));
+  EXPECT_FALSE(halfChanged);
+  for (int32_t n : copies()) {
+    GameRecord g;
+    ASSERT_TRUE(ReadGame(kScheduleFile, n, g));
+    EXPECT_EQ(g.lineTenths, -35);
+  }
   TearDown();  // the child removes its own scratch directory
   });
 }

@@ -89,7 +89,7 @@ enum class Replace {
 // and each is renamed over the one it replaces. Failures are told on standard error: false
 // when the files are as they were. Once the journal is down a failure leaves the set to be
 // finished by the next command or start of the program there: said, and true.
-bool WriteFiles(const fs::path& dir, const FileSet& files, Replace replace = Replace::kFreely);
+[[nodiscard]] bool WriteFiles(const fs::path& dir, const FileSet& files, Replace replace = Replace::kFreely);
 
 // Before a command reads dir: a replacement that a command stopped halfway left there is
 // finished or undone, under the directory's lock, so that what is read is one whole set.

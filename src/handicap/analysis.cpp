@@ -55,9 +55,11 @@ void Refuse(int col, int width, const ColorSet& colors) {
 }
 
 // The spread into both copies of a regular-season game, or into the playoff record.
-bool StoreSpread(const WeekGame& game, int week, int16_t tenths) {
+// halfChanged: the copies may disagree, as the disk refused putting the first one back.
+bool StoreSpread(const WeekGame& game, int week, int16_t tenths, bool& halfChanged) {
   errno = 0;
-  if (week <= kRegularWeeks) return WriteGameLine(kScheduleFile, week, game.visitorTeam, game.homeTeam, tenths);
+  if (week <= kRegularWeeks)
+    return WriteGameLine(kScheduleFile, week, game.visitorTeam, game.homeTeam, tenths, &halfChanged);
   const int32_t number = PlayoffGameRecordNumber(week, game.playoffGame);
   GameRecord record;
   if (number <= 0 || !ReadGame(kScheduleFile, number, record)) return false;
@@ -193,8 +195,10 @@ bool EnterLines(const GameNames& names, int32_t btw, bool autoVig, int16_t vigRa
 
 // False, once the failure is shown, when the schedule file did not take the spread.
 bool SaveSpread(const WeekGame& game, int week, float spread, const ColorSet& colors) {
-  if (StoreSpread(game, week, Tenths(spread))) return true;
+  bool halfChanged = false;
+  if (StoreSpread(game, week, Tenths(spread), halfChanged)) return true;
   ShowMessageWindow(std::string("Cannot write ") + kScheduleFile + ": " + WriteFailureReason(kScheduleFile), colors);
+  if (halfChanged) ShowMessageWindow(std::string(kScheduleFile) + " may be half changed", colors);
   return false;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "data/disk_faults.hpp"
 #include "data/records.hpp"
 #include "data/state.hpp"
 #include "handicap/commands.hpp"
@@ -582,6 +583,29 @@ TEST_F(PicksScreen, RecordsThatCannotBeWrittenAreReportedAndNotCounted) {
          Keys({kEsc});
        }});
   EXPECT_EQ(FileBytes(kScheduleFile), before);
+}
+
+// A disk that fails from the second copy of the line on also refuses putting the first copy
+// back: the two copies may disagree, and the second window says so.
+TEST_F(PicksScreen, ASpreadWhoseFirstCopyCannotBePutBackIsSaidToBeHalfChanged) {
+  HandWorkedGame();
+  const Bytes before = FileBytes(kScheduleFile);
+  Analyse("-3.5", "");
+  {
+    testing::FaultyDisk disk(testing::Fault::NoSpace, 2, true);
+    Run({[&] {
+           EXPECT_NE(ScreenText(12, 1, 80).find("Cannot write SCHED95P.DAT: No space left on device"), std::string::npos)
+               << ScreenText(12, 1, 80);
+           Keys({" "});
+         },
+         [&] {
+           EXPECT_NE(ScreenText(12, 1, 80).find("SCHED95P.DAT may be half changed"), std::string::npos)
+               << ScreenText(12, 1, 80);
+           Keys({" "});
+         },
+         [&] { Keys({kEsc}); }});
+  }
+  EXPECT_NE(FileBytes(kScheduleFile), before);  // the first copy kept the new line
 }
 
 }  // namespace

@@ -298,13 +298,6 @@ bool WriteBet(const std::string& file, int32_t n, const BetRecord& bet, UndoLog*
   return WriteRecord(file, n, Bytes(image.begin(), image.end()), log);
 }
 
-bool ReadPick(const std::string& file, int32_t n, PickRecord& pick) {
-  Bytes bytes;
-  bool whole = ReadRecord(file, n, kPickRecordLength, bytes);
-  pick = PickFromBytes(bytes.data());
-  return whole;
-}
-
 bool WritePick(const std::string& file, int32_t n, const PickRecord& pick, UndoLog* log) {
   auto image = PickToBytes(pick);
   return WriteRecord(file, n, Bytes(image.begin(), image.end()), log);

@@ -173,7 +173,6 @@ std::array<GameRecord, 16> ReadTeamSlots(const std::string& file, int team, bool
 
 bool ReadBet(const std::string& file, int32_t n, BetRecord& bet);
 [[nodiscard]] bool WriteBet(const std::string& file, int32_t n, const BetRecord& bet, UndoLog* log = nullptr);
-bool ReadPick(const std::string& file, int32_t n, PickRecord& pick);
 [[nodiscard]] bool WritePick(const std::string& file, int32_t n, const PickRecord& pick, UndoLog* log = nullptr);
 
 // HomeFieldTable of SCHED95P.DAT: 0 for a team out of range or a missing entry.

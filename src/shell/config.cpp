@@ -60,18 +60,6 @@ int OpenPlainFile(int flags, std::string& problem) {
 
 }  // namespace
 
-void ReadStoredSettings(const std::string& file, ProgramState& state) {
-  Bytes bytes;
-  ReadRecord(file, 1, 10, bytes);
-  // Records the file does not hold keep the state's current values.
-  const int64_t held = std::min<int64_t>(RecordCount(file, 2), 5) * 2;
-  TakeSettings(SettingsFromBytes(bytes.data(), static_cast<size_t>(held), SettingsOf(state)), state);
-}
-
-bool WriteStoredSettings(const std::string& file, const ProgramState& state) {
-  return WriteSettings(file, SettingsOf(state));
-}
-
 ConfigAccess OpenConfigFile() {
   CloseConfigFile();
   ConfigAccess access;

@@ -10,10 +10,6 @@
 
 namespace spw {
 
-// The five stored settings of a CONFIG.DAT into the state; records the file lacks keep the
-// state's values.
-void ReadStoredSettings(const std::string& file, ProgramState& state);
-bool WriteStoredSettings(const std::string& file, const ProgramState& state);
 
 // What start-up could do with CONFIG.DAT.
 struct ConfigAccess {

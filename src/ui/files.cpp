@@ -25,23 +25,15 @@ std::array<int, 20> openFiles = [] {
   return slots;
 }();
 
-int lastFileError = 0;  // kept for diagnosis; the program never reads it
-
 bool NameUsable(const std::string& name) {
-  if (name.empty() || name.size() > kMaxNameLength || name.find('\0') != std::string::npos) {
-    lastFileError = ENOENT;
-    return false;
-  }
+  if (name.empty() || name.size() > kMaxNameLength || name.find('\0') != std::string::npos) return false;
   return true;
 }
 
 // The descriptor behind a handle, or -1 for a handle that is not an open file.
 int Descriptor(int16_t handle) {
   int slot = handle - kFirstFileHandle;
-  if (slot < 0 || slot >= static_cast<int>(openFiles.size()) || openFiles[slot] < 0) {
-    lastFileError = EBADF;
-    return -1;
-  }
+  if (slot < 0 || slot >= static_cast<int>(openFiles.size()) || openFiles[slot] < 0) return -1;
   return openFiles[slot];
 }
 
@@ -58,17 +50,13 @@ bool CreateAndRemove(const std::string& name) {
     unlink(name.c_str());
     return true;
   }
-  lastFileError = errno;
   if (errno != EEXIST) return false;
   // The name is taken by a file of the user's: test with a unique name beside it instead.
   std::string pattern = "LIKE-WOW.XXXXXX";
   std::vector<char> buf(pattern.begin(), pattern.end());
   buf.push_back('\0');
   fd = mkstemp(buf.data());
-  if (fd < 0) {
-    lastFileError = errno;
-    return false;
-  }
+  if (fd < 0) return false;
   close(fd);
   unlink(buf.data());
   return true;
@@ -93,22 +81,15 @@ void FileOpen(const std::string& name, int16_t& handle) {
   if (!NameUsable(name)) return;
   size_t slot = 0;
   while (slot < openFiles.size() && openFiles[slot] >= 0) ++slot;
-  if (slot == openFiles.size()) {
-    lastFileError = EMFILE;
-    return;
-  }
+  if (slot == openFiles.size()) return;
   // O_NONBLOCK so that a FIFO of that name cannot hang the open; it is refused below anyway.
   int fd = open(name.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM || errno == ETXTBSY)) {
     fd = open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);  // read-only help files
   }
-  if (fd < 0) {
-    lastFileError = errno;
-    return;
-  }
+  if (fd < 0) return;
   struct stat st {};
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    lastFileError = EISDIR;
     close(fd);
     return;
   }
@@ -121,21 +102,15 @@ int32_t FileSize(int16_t handle) {
   int fd = Descriptor(handle);
   if (fd < 0) return -1;
   struct stat st {};
-  if (fstat(fd, &st) != 0) {
-    lastFileError = errno;
-    return -1;
-  }
-  if (st.st_size > INT32_MAX) {
-    lastFileError = EFBIG;
-    return -1;
-  }
+  if (fstat(fd, &st) != 0) return -1;
+  if (st.st_size > INT32_MAX) return -1;
   return static_cast<int32_t>(st.st_size);
 }
 
 void FileSeek(int16_t handle, int32_t offset) {
   int fd = Descriptor(handle);
   if (fd < 0) return;
-  if (offset < 0 || lseek(fd, offset, SEEK_SET) < 0) lastFileError = offset < 0 ? EINVAL : errno;
+  if (offset >= 0) lseek(fd, offset, SEEK_SET);
 }
 
 int32_t FileReadBlock(int16_t handle, void* destination, int32_t count) {
@@ -146,7 +121,6 @@ int32_t FileReadBlock(int16_t handle, void* destination, int32_t count) {
   while (done < count) {
     ssize_t got = read(fd, out + done, static_cast<size_t>(count - done));
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) lastFileError = errno;
     if (got <= 0) break;  // end of file: what there was
     done += static_cast<int32_t>(got);
   }
@@ -157,10 +131,7 @@ std::string FileReadLine(int16_t handle, const std::string& buffer) {
   int fd = Descriptor(handle);
   if (fd < 0 || buffer.empty()) return "";
   off_t start = lseek(fd, 0, SEEK_CUR);
-  if (start < 0) {
-    lastFileError = errno;
-    return "";
-  }
+  if (start < 0) return "";
   std::string bytes(buffer.size(), '\0');
   int32_t got = FileReadBlock(handle, bytes.data(), static_cast<int32_t>(bytes.size()));
   bytes.resize(static_cast<size_t>(got));
@@ -171,7 +142,7 @@ std::string FileReadLine(int16_t handle, const std::string& buffer) {
     bytes.resize(cr);
   }
   if (!bytes.empty() && bytes.back() == '\x1a') bytes.pop_back();  // end-of-file mark
-  if (lseek(fd, start + consumed, SEEK_SET) < 0) lastFileError = errno;
+  lseek(fd, start + consumed, SEEK_SET);
   return bytes;
 }
 

@@ -215,7 +215,6 @@ ConsoleSession::~ConsoleSession() {
   g_console = nullptr;
 }
 
-Terminal& ActiveTerminal() { return *Con().term; }
 
 // ---- cursor ----
 
@@ -254,7 +253,6 @@ void PrintAtCursor(const std::string& text, int attr) {
   WriteRun(text, c.cursor.row, c.cursor.col, attr);
 }
 
-void PrintAtCursorKeepPointer(const std::string& text, int attr) { PrintAtCursor(text, attr); }
 
 void PrintAtRowCol(const std::string& text, int row, int col, int attr) { WriteRun(text, row, col, attr); }
 

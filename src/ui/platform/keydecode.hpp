@@ -44,7 +44,6 @@ class KeyDecoder {
   void Flush();
   // Milliseconds until held bytes expire (0: already due), or -1 when nothing is held.
   int MsUntilExpiry(int64_t nowMs) const;
-  bool HasPending() const { return !pending_.empty(); }
 
   // Moves the decoded events to the end of out.
   void TakeEvents(std::deque<InputEvent>& out);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/platform/terminal.hpp"
+#include "platform/terminal.hpp"
 
 namespace spw {
 

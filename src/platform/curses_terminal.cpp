@@ -24,6 +24,7 @@
 #include <string_view>
 
 #include "base/cp437.hpp"
+#include "base/transfer.hpp"
 #include "platform/keydecode.hpp"
 #include "platform/screen_writer.hpp"
 
@@ -66,15 +67,7 @@ std::array<struct sigaction, kEndSignals.size()> g_oldEnd{};
 std::array<struct sigaction, kWakeSignals.size()> g_oldWake{};
 
 void WriteAll(int fd, const char* data, size_t length) {
-  while (length > 0) {
-    ssize_t n = write(fd, data, length);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return;
-    }
-    data += n;
-    length -= static_cast<size_t>(n);
-  }
+  TransferAll(length, [&](size_t done) { return write(fd, data + done, length - done); });
 }
 
 void WriteAll(int fd, std::string_view text) { WriteAll(fd, text.data(), text.size()); }

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/transfer.hpp"
 #include "store/diskio.hpp"
 #include "store/records.hpp"
 #include "store/state.hpp"
@@ -72,13 +73,9 @@ ConfigAccess OpenConfigFile() {
   }
   if (fd < 0) return access;
   std::array<uint8_t, 10> bytes{};
-  size_t got = 0;
-  while (got < bytes.size()) {
-    ssize_t r = pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) break;
-    got += static_cast<size_t>(r);
-  }
+  const size_t got = TransferAll(bytes.size(), [&](size_t done) {
+                       return pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+                     }).done;
   // A short file leaves the settings it lacks as they are.
   TakeSettings(SettingsFromBytes(bytes.data(), got, SettingsOf(State())), State());
   access.readable = true;
@@ -91,13 +88,12 @@ namespace {
 
 // Writes all of bytes at offset and flushes them; false with errno set otherwise.
 bool PutAndFlush(int fd, const uint8_t* bytes, size_t count, off_t offset) {
-  size_t put = 0;
-  while (put < count) {
-    const ssize_t w = Disk().pwrite(fd, bytes + put, count - put, offset + static_cast<off_t>(put));
-    if (w < 0 && errno == EINTR) continue;
-    if (w == 0) errno = ENOSPC;
-    if (w <= 0) return false;
-    put += static_cast<size_t>(w);
+  const Transfer put = TransferAll(count, [&](size_t done) {
+    return Disk().pwrite(fd, bytes + done, count - done, offset + static_cast<off_t>(done));
+  });
+  if (put.done < count) {
+    if (!put.failed) errno = ENOSPC;
+    return false;
   }
   return Disk().fsync(fd) == 0;
 }

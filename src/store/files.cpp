@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "base/transfer.hpp"
+
 namespace spw {
 
 namespace {
@@ -117,14 +119,10 @@ int32_t FileReadBlock(int16_t handle, void* destination, int32_t count) {
   int fd = Descriptor(handle);
   if (fd < 0 || destination == nullptr || count <= 0) return 0;
   auto* out = static_cast<char*>(destination);
-  int32_t done = 0;
-  while (done < count) {
-    ssize_t got = read(fd, out + done, static_cast<size_t>(count - done));
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;  // end of file: what there was
-    done += static_cast<int32_t>(got);
-  }
-  return done;
+  const size_t wanted = static_cast<size_t>(count);
+  // The end of the file or a failed read: what there was.
+  const Transfer got = TransferAll(wanted, [&](size_t done) { return read(fd, out + done, wanted - done); });
+  return static_cast<int32_t>(got.done);
 }
 
 std::string FileReadLine(int16_t handle, const std::string& buffer) {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <cmath>
 
+#include "base/transfer.hpp"
 #include "store/diskio.hpp"
 
 namespace spw {
@@ -154,14 +155,12 @@ int64_t ReadAt(const std::string& file, int64_t offset, int32_t count, Bytes& by
   if (count <= 0 || offset < 0) return 0;
   Fd in(OpenRegularFile(file.c_str(), O_RDONLY));
   if (in.fd < 0) return 0;
-  int64_t got = 0;
-  while (got < count) {
-    ssize_t r = pread(in.fd, bytes.data() + got, static_cast<size_t>(count - got), static_cast<off_t>(offset + got));
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) break;
-    got += r;
-  }
-  return got;
+  const size_t wanted = static_cast<size_t>(count);
+  const Transfer got = TransferAll(wanted, [&](size_t done) {
+    const int64_t at = offset + static_cast<int64_t>(done);
+    return pread(in.fd, bytes.data() + done, wanted - done, static_cast<off_t>(at));
+  });
+  return static_cast<int64_t>(got.done);
 }
 
 }  // namespace
@@ -182,15 +181,12 @@ namespace {
 
 // Writes all of bytes at offset; false with errno set when any part did not get there.
 bool PutAll(int fd, const uint8_t* bytes, size_t count, off_t offset) {
-  size_t put = 0;
-  while (put < count) {
-    const ssize_t w = Disk().pwrite(fd, bytes + put, count - put, offset + static_cast<off_t>(put));
-    if (w < 0 && errno == EINTR) continue;
-    if (w == 0) errno = ENOSPC;  // a disk that takes nothing more is full
-    if (w <= 0) return false;
-    put += static_cast<size_t>(w);
-  }
-  return true;
+  const Transfer put = TransferAll(count, [&](size_t done) {
+    return Disk().pwrite(fd, bytes + done, count - done, offset + static_cast<off_t>(done));
+  });
+  if (put.done == count) return true;
+  if (!put.failed) errno = ENOSPC;  // a disk that takes nothing more is full
+  return false;
 }
 
 // The earlier bytes back in place and the file cut to its earlier length, flushed.
@@ -231,12 +227,11 @@ bool WriteRecord(const std::string& file, int32_t n, const Bytes& bytes, UndoLog
   WrittenRecord earlier{file, start, {}, static_cast<int64_t>(st.st_size)};
   const int64_t held = std::clamp<int64_t>(earlier.fileSize - start, 0, length);
   earlier.before.resize(static_cast<size_t>(held));
-  for (int64_t got = 0; got < held;) {
-    const ssize_t r = pread(out.fd, earlier.before.data() + got, static_cast<size_t>(held - got), start + got);
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) return false;
-    got += r;
-  }
+  const size_t wanted = static_cast<size_t>(held);
+  const Transfer kept = TransferAll(wanted, [&](size_t done) {
+    return pread(out.fd, earlier.before.data() + done, wanted - done, start + static_cast<off_t>(done));
+  });
+  if (kept.done < wanted) return false;
   // A bet or a result written is on the disk before the program goes on.
   if (!PutAll(out.fd, bytes.data(), bytes.size(), start) || Disk().fsync(out.fd) != 0) {
     const int error = errno;

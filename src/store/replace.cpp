@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/transfer.hpp"
 #include "store/diskio.hpp"
 
 namespace spw {
@@ -126,15 +127,12 @@ bool Exists(const std::string& path) {
 }
 
 bool PutAll(int fd, const std::string& bytes) {
-  size_t put = 0;
-  while (put < bytes.size()) {
-    const ssize_t w = Disk().pwrite(fd, bytes.data() + put, bytes.size() - put, static_cast<off_t>(put));
-    if (w < 0 && errno == EINTR) continue;
-    if (w == 0) errno = ENOSPC;  // a disk that takes nothing more is full
-    if (w <= 0) return false;
-    put += static_cast<size_t>(w);
-  }
-  return true;
+  const Transfer put = TransferAll(bytes.size(), [&](size_t done) {
+    return Disk().pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+  });
+  if (put.done == bytes.size()) return true;
+  if (!put.failed) errno = ENOSPC;  // a disk that takes nothing more is full
+  return false;
 }
 
 // A new file of content at path, flushed to the disk; false with errno set.

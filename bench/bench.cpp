@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "data/records.hpp"
+#include "store/records.hpp"
 #include "e2e/pty_screen.hpp"
 #include "handicap/projection.hpp"
 #include "season_tools.hpp"

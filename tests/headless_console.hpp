@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "ui/platform/headless.hpp"
+#include "platform/headless.hpp"
 #include "ui/services.hpp"
 
 namespace spw {

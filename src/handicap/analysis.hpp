@@ -1,6 +1,5 @@
-// Game analysis: the window where one game of the week gets its spread and totals line, is
-// rated with the two projections, has its pick stored and takes bets. The ratings, the pick
-// record rules and the texts are pure functions; AnalyseGame is the screen.
+// Game analysis: the ratings of a game with the two projections, the pick record rules and
+// the texts of the analysis window, as pure functions (the window is AnalyseGame).
 #pragma once
 
 #include <array>
@@ -8,9 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "data/records.hpp"
+#include "store/records.hpp"
 #include "handicap/projection.hpp"
-#include "ui/colorset.hpp"
 
 namespace spw {
 
@@ -84,14 +82,5 @@ inline const std::string kExpansionMessage = "Expansion Team Has Insufficient Da
 inline const std::string kNoDataMessage = "Insufficient Data For A Projection!";
 inline constexpr float kLargestSpread = 100.0f;  // refused from here: 1000 tenths reads as no line
 inline constexpr float kLargestTotals = 999.5f;  // above it the tenths leave 16 bits
-
-struct AnalysisOutcome {
-  bool endCommand = false;  // Esc in one of the three entries
-  bool stored = false;      // the spread reached the schedule file
-  float spread = 0.0f;
-};
-
-// The analysis window for a paired game of the current week.
-AnalysisOutcome AnalyseGame(const WeekGame& game, const ColorSet& colors);
 
 }  // namespace spw

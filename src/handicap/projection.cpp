@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <limits>
 
-#include "ui/files.hpp"
-#include "ui/text.hpp"
+#include "store/files.hpp"
+#include "base/text.hpp"
 
 namespace spw {
 

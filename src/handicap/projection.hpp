@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "data/records.hpp"
+#include "store/records.hpp"
 
 namespace spw {
 

@@ -26,8 +26,6 @@ std::array<std::string, 8> VigRateItems();
 int16_t VigRateStart(int16_t vigRate);
 // The rate in tenths that item 1..7 stands for: 100, 90 ... 50, then 0.
 int16_t VigRateOfItem(int16_t item);
-// The mode list opens where it was last chosen; this forgets it, as a new run does.
-void ForgetVigorishMode();
 
 // The "Last Year's Stats" switch of a week: start-up turns it on before week 6 and off from
 // then on; in weeks 1 to 3 it is always on and cannot be turned off.

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "data/grading.hpp"
-#include "reports/commands.hpp"
-#include "ui/platform/terminal.hpp"
-#include "ui/text.hpp"
+#include "handicap/grading.hpp"
+#include "base/keycodes.hpp"
+#include "base/text.hpp"
 
 namespace spw {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "data/records.hpp"
+#include "store/records.hpp"
 
 namespace spw {
 
@@ -74,6 +74,8 @@ std::array<std::string, 10> YearToDateLines(std::span<const BetRecord> bets, int
 std::string PercentText(int32_t wins, int32_t losses);
 
 // One team's season game by game.
+inline constexpr int kThisSeason = 1;
+inline constexpr int kLastSeason = 2;
 struct ScheduleView {
   std::string title;                // "1995 Schedule For Arizona"
   std::string record;               // " 3- 1- 0  (75%)"

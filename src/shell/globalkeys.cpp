@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 
-#include "shell/config.hpp"
+#include "store/config.hpp"
 #include "shell/state.hpp"
 #include "ui/help.hpp"
-#include "ui/printer.hpp"
+#include "store/printer.hpp"
 #include "ui/services.hpp"
 #include "ui/windows.hpp"
 

@@ -7,8 +7,8 @@
 
 #include "shell/mainloop.hpp"
 #include "shell/startup.hpp"
-#include "ui/platform/curses_terminal.hpp"
-#include "ui/printer.hpp"
+#include "platform/curses_terminal.hpp"
+#include "store/printer.hpp"
 #include "ui/services.hpp"
 
 namespace {

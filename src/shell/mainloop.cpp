@@ -3,11 +3,11 @@
 #include <array>
 #include <string>
 
-#include "data/commands.hpp"
-#include "extras/commands.hpp"
-#include "handicap/commands.hpp"
+#include "commands/data/commands.hpp"
+#include "commands/extras/commands.hpp"
+#include "commands/handicap/commands.hpp"
 #include "handicap/settings.hpp"
-#include "reports/commands.hpp"
+#include "commands/reports/commands.hpp"
 #include "shell/commands.hpp"
 #include "shell/globalkeys.hpp"
 #include "shell/startup.hpp"

@@ -9,7 +9,7 @@
 #include "ui/VERTMENU.hpp"
 #include "ui/keys.hpp"
 #include "ui/services.hpp"
-#include "ui/text.hpp"
+#include "base/text.hpp"
 #include "ui/windows.hpp"
 
 namespace spw {

@@ -12,18 +12,18 @@
 #include <cstring>
 #include <ctime>
 
-#include "data/records.hpp"
-#include "data/replace.hpp"
-#include "data/seasonlock.hpp"
-#include "extras/colors.hpp"
+#include "store/records.hpp"
+#include "store/replace.hpp"
+#include "store/seasonlock.hpp"
+#include "commands/extras/colors.hpp"
 #include "handicap/settings.hpp"
-#include "shell/config.hpp"
+#include "store/config.hpp"
 #include "shell/globalkeys.hpp"
 #include "shell/state.hpp"
-#include "ui/files.hpp"
+#include "store/files.hpp"
 #include "ui/help.hpp"
 #include "ui/services.hpp"
-#include "ui/text.hpp"
+#include "base/text.hpp"
 #include "ui/windows.hpp"
 
 namespace spw {

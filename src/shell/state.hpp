@@ -1,12 +1,12 @@
 // The shell's own tables: the menu texts, the disabled flags and the help topics of the menu
-// bar, and the colours in force. The settings and season tables are in data/state.hpp.
+// bar, and the colours in force. The settings and season tables are in store/state.hpp.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
 
-#include "data/state.hpp"
+#include "store/state.hpp"
 #include "ui/colorset.hpp"
 
 namespace spw {

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "data/commands.hpp"
-#include "data/records.hpp"
-#include "data/state.hpp"
+#include "commands/data/commands.hpp"
+#include "store/records.hpp"
+#include "store/state.hpp"
 #include "shell/commands.hpp"
 #include "shell/state.hpp"
 #include "ui/VERTMENU.hpp"
 #include "ui/keys.hpp"
 #include "ui/services.hpp"
-#include "ui/text.hpp"
+#include "base/text.hpp"
 #include "ui/windows.hpp"
 
 namespace spw {

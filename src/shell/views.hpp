@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "data/records.hpp"
+#include "store/records.hpp"
 
 namespace spw {
 

@@ -6,7 +6,7 @@
 
 #include "ui/keys.hpp"
 #include "ui/services.hpp"
-#include "ui/text.hpp"
+#include "base/text.hpp"
 
 namespace spw {
 

@@ -3,9 +3,8 @@
 #include <array>
 #include <string>
 
-#include "data/records.hpp"
-#include "ui/files.hpp"
-#include "ui/helpfile.hpp"
+#include "store/files.hpp"
+#include "store/records.hpp"
 #include "ui/services.hpp"
 #include "ui/windows.hpp"
 
@@ -21,12 +20,6 @@ struct Section {
   std::array<std::string, kMaxLines + 2> text;  // 1..86
   int last = kMaxLines + 1;                     // the "|" line, or 86
 };
-
-int32_t ReadInt(const uint8_t* p, int bytes) {
-  uint32_t v = 0;
-  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
-  return bytes == 2 ? static_cast<int16_t>(v) : static_cast<int32_t>(v);
-}
 
 // Index of the first entry for topic, or 0.
 size_t FindTopic(int16_t topic) {
@@ -83,29 +76,6 @@ void DrawPage(const Section& s, int top, const ColorSet& colors) {
 }
 
 }  // namespace
-
-std::vector<HelpIndexEntry>& HelpIndex() {
-  static std::vector<HelpIndexEntry> index(1);
-  return index;
-}
-
-void LoadHelpIndex() {
-  auto& index = HelpIndex();
-  index.assign(1, HelpIndexEntry{});
-  int16_t handle = -1;
-  FileOpen(kHelpIndexFile, handle);
-  if (handle == -1) return;
-  int32_t size = FileSize(handle);
-  int32_t n = size > 0 && size <= kMaxHelpIndexBytes ? size / 6 : 0;
-  std::vector<uint8_t> bytes(static_cast<size_t>(n) * 6);
-  FileSeek(handle, 0);
-  int32_t got = n > 0 ? FileReadBlock(handle, bytes.data(), n * 6) : 0;
-  FileClose(handle);
-  for (int32_t i = 0; i + 6 <= got; i += 6) {
-    const uint8_t* p = bytes.data() + i;
-    index.push_back(HelpIndexEntry{ReadInt(p, 4), static_cast<int16_t>(ReadInt(p + 4, 2))});
-  }
-}
 
 void ShowHelp(HelpTopic topic, const ColorSet& colors) {
   int row = CursorRow();

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/transfer.hpp"
+
 namespace spw {
 
 namespace {
@@ -215,7 +217,6 @@ ConsoleSession::~ConsoleSession() {
   g_console = nullptr;
 }
 
-Terminal& ActiveTerminal() { return *Con().term; }
 
 // ---- cursor ----
 
@@ -254,7 +255,6 @@ void PrintAtCursor(const std::string& text, int attr) {
   WriteRun(text, c.cursor.row, c.cursor.col, attr);
 }
 
-void PrintAtCursorKeepPointer(const std::string& text, int attr) { PrintAtCursor(text, attr); }
 
 void PrintAtRowCol(const std::string& text, int row, int col, int attr) { WriteRun(text, row, col, attr); }
 
@@ -387,14 +387,8 @@ void LoadScreenImage(const std::string& fileName) {
     return;
   }
   std::array<uint8_t, 7 + kScreenRows * kScreenCols * 2> bytes{};
-  size_t got = 0;
-  for (;;) {
-    ssize_t r = read(fd, bytes.data() + got, bytes.size() - got);
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) break;
-    got += static_cast<size_t>(r);
-    if (got == bytes.size()) break;
-  }
+  const size_t got =
+      TransferAll(bytes.size(), [&](size_t done) { return read(fd, bytes.data() + done, bytes.size() - done); }).done;
   close(fd);
   Console& c = Con();
   for (size_t cell = 0; cell < c.grid.size() && 7 + cell * 2 + 1 < got; ++cell) {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/platform/terminal.hpp"
+#include "platform/terminal.hpp"
 
 namespace spw {
 
@@ -27,7 +27,6 @@ class ConsoleSession {
   ConsoleSession& operator=(const ConsoleSession&) = delete;
 };
 
-Terminal& ActiveTerminal();
 
 // A saved rectangle: its cells row by row, top row first, each row left to right.
 using CellBuffer = std::vector<Cell>;
@@ -43,7 +42,6 @@ CursorShape CurrentCursorShape();
 
 // ---- Screen ----
 void PrintAtCursor(const std::string& text, int attr);
-void PrintAtCursorKeepPointer(const std::string& text, int attr);  // does not hide the pointer
 void PrintAtRowCol(const std::string& text, int row, int col, int attr);
 // count = texts.size(); from each text the characters start .. start + width - 1, padded.
 void PrintList(std::span<const std::string> texts, int start, int width, int attr, int page = -1);

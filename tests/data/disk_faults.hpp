@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "data/diskio.hpp"
+#include "store/diskio.hpp"
 
 namespace spw::testing {
 

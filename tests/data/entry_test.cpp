@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "data/commands.hpp"
+#include "commands/data/commands.hpp"
 #include "data/season_fixture.hpp"
 
 namespace spw {

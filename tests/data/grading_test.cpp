@@ -1,4 +1,4 @@
-#include "data/grading.hpp"
+#include "handicap/grading.hpp"
 
 #include <gtest/gtest.h>
 

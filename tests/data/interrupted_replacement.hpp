@@ -1,5 +1,5 @@
 // A replacement of season files stopped at a chosen moment, laid out by hand in a directory as
-// the journal's format has it (data/replace.hpp), for the tests of what comes after: check's
+// the journal's format has it (store/replace.hpp), for the tests of what comes after: check's
 // report, the next command and the program's start-up.
 #pragma once
 

@@ -1,4 +1,4 @@
-#include "data/records.hpp"
+#include "store/records.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The journal's edge cases beyond what the kill and disk-fault tests reach: a journal that
 // does not read whole to its last byte is torn, and its replacement undone, whatever else it
 // says; and none, however whole, moves a file that is not one of the replacement's own.
-#include "data/replace.hpp"
+#include "store/replace.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

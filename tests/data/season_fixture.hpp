@@ -17,11 +17,11 @@
 #include <string>
 #include <system_error>
 
-#include "data/records.hpp"
-#include "data/state.hpp"
+#include "store/records.hpp"
+#include "store/state.hpp"
 #include "ui/colorset.hpp"
 #include "ui/keys.hpp"
-#include "ui/platform/headless.hpp"
+#include "platform/headless.hpp"
 #include "ui/services.hpp"
 
 namespace spw::testing {

@@ -1,4 +1,4 @@
-#include "data/seasonlock.hpp"
+#include "store/seasonlock.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "data/records.hpp"
+#include "store/records.hpp"
 
 namespace spw {
 namespace {

@@ -1,4 +1,4 @@
-#include "extras/calculator.hpp"
+#include "commands/extras/calculator.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "extras/commands.hpp"
+#include "commands/extras/commands.hpp"
 #include "ui/help.hpp"
 #include "ui/keys.hpp"
 #include "headless_console.hpp"
-#include "ui/platform/headless.hpp"
+#include "platform/headless.hpp"
 #include "ui/services.hpp"
 
 namespace spw {

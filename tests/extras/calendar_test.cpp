@@ -1,4 +1,4 @@
-#include "extras/calendar.hpp"
+#include "commands/extras/calendar.hpp"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "extras/commands.hpp"
+#include "commands/extras/commands.hpp"
 #include "headless_console.hpp"
-#include "ui/platform/headless.hpp"
+#include "platform/headless.hpp"
 #include "ui/services.hpp"
 
 namespace spw {

@@ -1,4 +1,4 @@
-#include "extras/colors.hpp"
+#include "commands/extras/colors.hpp"
 
 #include <gtest/gtest.h>
 

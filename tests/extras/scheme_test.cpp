@@ -1,14 +1,14 @@
-#include "extras/scheme.hpp"
+#include "commands/extras/scheme.hpp"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "data/state.hpp"
-#include "extras/colors.hpp"
-#include "extras/commands.hpp"
+#include "store/state.hpp"
+#include "commands/extras/colors.hpp"
+#include "commands/extras/commands.hpp"
 #include "headless_console.hpp"
-#include "ui/platform/headless.hpp"
+#include "platform/headless.hpp"
 #include "ui/services.hpp"
 
 namespace spw {

@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "data/disk_faults.hpp"
-#include "data/records.hpp"
-#include "data/state.hpp"
-#include "handicap/commands.hpp"
-#include "handicap/picks.hpp"
+#include "store/records.hpp"
+#include "store/state.hpp"
+#include "commands/handicap/commands.hpp"
+#include "commands/handicap/picks.hpp"
 #include "ui/help.hpp"
 #include "ui/keys.hpp"
 #include "headless_console.hpp"
-#include "ui/platform/headless.hpp"
+#include "platform/headless.hpp"
 #include "ui/services.hpp"
 
 namespace spw {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "handicap/analysis.hpp"
-#include "handicap/bets.hpp"
-#include "handicap/picks.hpp"
+#include "commands/handicap/bets.hpp"
+#include "commands/handicap/picks.hpp"
 
 namespace spw {
 namespace {

@@ -9,12 +9,12 @@
 #include <fstream>
 #include <vector>
 
-#include "data/records.hpp"
-#include "data/state.hpp"
-#include "extras/colors.hpp"
-#include "handicap/commands.hpp"
+#include "store/records.hpp"
+#include "store/state.hpp"
+#include "commands/extras/colors.hpp"
+#include "commands/handicap/commands.hpp"
 #include "headless_console.hpp"
-#include "ui/platform/headless.hpp"
+#include "platform/headless.hpp"
 #include "ui/services.hpp"
 
 namespace spw {

@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "e2e/pty_screen.hpp"
-#include "shell/config.hpp"
+#include "store/config.hpp"
 #include "shell/mainloop.hpp"
 #include "shell/startup.hpp"
-#include "ui/platform/cp437.hpp"
-#include "ui/platform/headless.hpp"
-#include "ui/platform/screen_writer.hpp"
+#include "base/cp437.hpp"
+#include "platform/headless.hpp"
+#include "platform/screen_writer.hpp"
 #include "ui/services.hpp"
 
 #include <curses.h>

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "reports/commands.hpp"
-#include "ui/platform/terminal.hpp"
+#include "commands/reports/commands.hpp"
+#include "platform/terminal.hpp"
 
 namespace spw {
 namespace {

@@ -1,4 +1,4 @@
-#include "reports/print.hpp"
+#include "commands/reports/print.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "data/state.hpp"
-#include "extras/colors.hpp"
+#include "store/state.hpp"
+#include "commands/extras/colors.hpp"
 #include "headless_console.hpp"
-#include "ui/platform/headless.hpp"
-#include "ui/printer.hpp"
+#include "platform/headless.hpp"
+#include "store/printer.hpp"
 #include "ui/services.hpp"
 
 namespace spw {

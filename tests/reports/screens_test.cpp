@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "data/records.hpp"
-#include "data/state.hpp"
-#include "extras/colors.hpp"
-#include "reports/commands.hpp"
+#include "store/records.hpp"
+#include "store/state.hpp"
+#include "commands/extras/colors.hpp"
+#include "commands/reports/commands.hpp"
 #include "reports/lines.hpp"
 #include "headless_console.hpp"
-#include "ui/platform/headless.hpp"
-#include "ui/printer.hpp"
+#include "platform/headless.hpp"
+#include "store/printer.hpp"
 #include "ui/services.hpp"
 
 namespace spw {

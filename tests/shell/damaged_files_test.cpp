@@ -17,15 +17,15 @@
 #include <vector>
 
 #include "data/interrupted_replacement.hpp"
-#include "data/records.hpp"
+#include "store/records.hpp"
 #include "data/season_fixture.hpp"
 #include "shell/child_process.hpp"
-#include "shell/config.hpp"
+#include "store/config.hpp"
 #include "ui/actions.hpp"
 #include "shell/mainloop.hpp"
 #include "shell/startup.hpp"
 #include "shell/state.hpp"
-#include "ui/platform/headless.hpp"
+#include "platform/headless.hpp"
 #include "ui/services.hpp"
 
 namespace spw {

@@ -17,20 +17,20 @@
 #include <string>
 #include <vector>
 
-#include "data/commands.hpp"
+#include "commands/data/commands.hpp"
 #include "data/disk_faults.hpp"
-#include "data/records.hpp"
+#include "store/records.hpp"
 #include "data/season_fixture.hpp"
-#include "extras/colors.hpp"
-#include "handicap/commands.hpp"
-#include "reports/commands.hpp"
+#include "commands/extras/colors.hpp"
+#include "commands/handicap/commands.hpp"
+#include "commands/reports/commands.hpp"
 #include "season/commands.hpp"
 #include "season/files.hpp"
 #include "shell/child_process.hpp"
-#include "shell/config.hpp"
+#include "store/config.hpp"
 #include "shell/globalkeys.hpp"
 #include "shell/state.hpp"
-#include "ui/platform/headless.hpp"
+#include "platform/headless.hpp"
 #include "ui/services.hpp"
 
 namespace spw {

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "extras/colors.hpp"
+#include "commands/extras/colors.hpp"
 #include "shell/startup.hpp"
 #include "shell/state.hpp"
 #include "ui/PULLDOWN.hpp"
 #include "ui/keys.hpp"
 #include "headless_console.hpp"
-#include "ui/platform/headless.hpp"
+#include "platform/headless.hpp"
 #include "ui/services.hpp"
 
 namespace spw {

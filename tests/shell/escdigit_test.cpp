@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "data/records.hpp"
+#include "store/records.hpp"
 #include "data/season_fixture.hpp"
-#include "shell/config.hpp"
+#include "store/config.hpp"
 #include "shell/mainloop.hpp"
 #include "shell/startup.hpp"
 #include "shell/state.hpp"
 #include "ui/PULLDOWN.hpp"
-#include "ui/platform/headless.hpp"
+#include "platform/headless.hpp"
 #include "ui/services.hpp"
 
 namespace spw {

@@ -13,14 +13,14 @@
 #include <random>
 #include <vector>
 
-#include "data/grading.hpp"
+#include "handicap/grading.hpp"
 #include "data/interrupted_replacement.hpp"
-#include "data/records.hpp"
-#include "shell/config.hpp"
+#include "store/records.hpp"
+#include "store/config.hpp"
 #include "shell/mainloop.hpp"
 #include "shell/startup.hpp"
 #include "shell/state.hpp"
-#include "ui/platform/headless.hpp"
+#include "platform/headless.hpp"
 #include "ui/services.hpp"
 
 namespace spw::random_run {

@@ -4,11 +4,11 @@
 
 #include <vector>
 
-#include "extras/colors.hpp"
+#include "commands/extras/colors.hpp"
 #include "shell/commands.hpp"
 #include "shell/state.hpp"
 #include "headless_console.hpp"
-#include "ui/platform/headless.hpp"
+#include "platform/headless.hpp"
 #include "ui/services.hpp"
 
 namespace spw {

@@ -15,11 +15,11 @@
 
 #include "data/interrupted_replacement.hpp"
 #include "data/lock_holder.hpp"
-#include "data/records.hpp"
-#include "shell/config.hpp"
+#include "store/records.hpp"
+#include "store/config.hpp"
 #include "shell/globalkeys.hpp"
 #include "shell/state.hpp"
-#include "ui/platform/headless.hpp"
+#include "platform/headless.hpp"
 #include "ui/services.hpp"
 
 namespace spw {

@@ -8,7 +8,7 @@
 #include "data/season_fixture.hpp"
 #include "shell/commands.hpp"
 #include "shell/state.hpp"
-#include "ui/text.hpp"
+#include "base/text.hpp"
 
 namespace spw {
 namespace {

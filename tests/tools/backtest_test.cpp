@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "data/grading.hpp"
+#include "handicap/grading.hpp"
 #include "data/season_fixture.hpp"
-#include "handicap/picks.hpp"
+#include "commands/handicap/picks.hpp"
 #include "handicap/settings.hpp"
 #include "season/commands.hpp"
 #include "season/fields.hpp"

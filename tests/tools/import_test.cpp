@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "data/commands.hpp"
+#include "commands/data/commands.hpp"
 #include "data/lock_holder.hpp"
 #include "data/season_fixture.hpp"
 #include "season/commands.hpp"

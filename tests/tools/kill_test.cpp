@@ -23,7 +23,7 @@
 #include <thread>
 #include <vector>
 
-#include "data/records.hpp"
+#include "store/records.hpp"
 
 namespace {
 

@@ -21,8 +21,8 @@
 
 #include "data/interrupted_replacement.hpp"
 #include "data/lock_holder.hpp"
-#include "data/records.hpp"
-#include "ui/helpfile.hpp"
+#include "store/records.hpp"
+#include "store/helpfile.hpp"
 
 namespace {
 

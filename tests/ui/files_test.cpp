@@ -1,4 +1,4 @@
-#include "ui/files.hpp"
+#include "store/files.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "extras/colors.hpp"
-#include "ui/helpfile.hpp"
-#include "ui/platform/headless.hpp"
+#include "commands/extras/colors.hpp"
+#include "store/helpfile.hpp"
+#include "platform/headless.hpp"
 #include "ui/services.hpp"
 
 namespace spw {

@@ -8,7 +8,7 @@
 #include "ui/help.hpp"
 #include "ui/keys.hpp"
 #include "headless_console.hpp"
-#include "ui/platform/headless.hpp"
+#include "platform/headless.hpp"
 #include "ui/services.hpp"
 
 namespace spw {

@@ -1,4 +1,4 @@
-#include "ui/printer.hpp"
+#include "store/printer.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "headless_console.hpp"
-#include "ui/platform/headless.hpp"
+#include "platform/headless.hpp"
 #include "ui/services.hpp"
 
 namespace spw {

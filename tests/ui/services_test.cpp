@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "ui/platform/headless.hpp"
+#include "platform/headless.hpp"
 
 namespace spw {
 namespace {

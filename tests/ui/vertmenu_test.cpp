@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "extras/colors.hpp"
+#include "commands/extras/colors.hpp"
 #include "headless_console.hpp"
-#include "ui/platform/headless.hpp"
+#include "platform/headless.hpp"
 #include "ui/services.hpp"
 
 namespace spw {

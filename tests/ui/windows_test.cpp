@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "extras/colors.hpp"
-#include "ui/platform/headless.hpp"
+#include "commands/extras/colors.hpp"
+#include "platform/headless.hpp"
 #include "ui/services.hpp"
 
 namespace spw {

@@ -3,13 +3,13 @@
 
 #include "commands.hpp"
 #include "csv.hpp"
-#include "data/grading.hpp"
+#include "handicap/grading.hpp"
 #include "fields.hpp"
 #include "files.hpp"
 #include "outputs.hpp"
 #include "handicap/settings.hpp"
 #include "reports/lines.hpp"
-#include "ui/text.hpp"
+#include "base/text.hpp"
 
 namespace spw::season {
 

@@ -5,7 +5,7 @@
 #include "commands.hpp"
 #include "files.hpp"
 #include "outputs.hpp"
-#include "ui/help.hpp"
+#include "store/helpfile.hpp"
 
 namespace spw::season {
 

@@ -7,10 +7,10 @@
 #include <map>
 
 #include "commands.hpp"
-#include "data/replace.hpp"
+#include "store/replace.hpp"
 #include "files.hpp"
-#include "ui/help.hpp"
-#include "ui/text.hpp"
+#include "store/helpfile.hpp"
+#include "base/text.hpp"
 
 namespace spw::season {
 

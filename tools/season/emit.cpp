@@ -2,7 +2,7 @@
 #include <set>
 
 #include "season.hpp"
-#include "ui/platform/cp437.hpp"
+#include "base/cp437.hpp"
 
 namespace spw::season {
 

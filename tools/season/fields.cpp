@@ -1,9 +1,9 @@
 #include "fields.hpp"
 
-#include "data/records.hpp"
+#include "store/records.hpp"
 #include "season.hpp"
-#include "ui/text.hpp"
-#include "ui/platform/cp437.hpp"
+#include "base/text.hpp"
+#include "base/cp437.hpp"
 
 namespace spw::season {
 

@@ -12,9 +12,9 @@
 #include <iostream>
 #include <vector>
 
-#include "data/replace.hpp"
-#include "data/seasonlock.hpp"
-#include "ui/text.hpp"
+#include "store/replace.hpp"
+#include "store/seasonlock.hpp"
+#include "base/text.hpp"
 
 namespace spw::season {
 

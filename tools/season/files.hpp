@@ -85,7 +85,7 @@ enum class Replace {
 };
 
 // The set replaces the files of dir all together or not at all, however the command ends
-// (data/replace.hpp): each new file is written under a temporary name, a journal names them,
+// (store/replace.hpp): each new file is written under a temporary name, a journal names them,
 // and each is renamed over the one it replaces. Failures are told on standard error: false
 // when the files are as they were. Once the journal is down a failure leaves the set to be
 // finished by the next command or start of the program there: said, and true.

@@ -5,7 +5,7 @@
 
 #include "season.hpp"
 #include "seasondir.hpp"
-#include "ui/platform/cp437.hpp"
+#include "base/cp437.hpp"
 
 namespace spw::season {
 

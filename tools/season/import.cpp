@@ -7,11 +7,11 @@
 
 #include "commands.hpp"
 #include "csv.hpp"
-#include "data/grading.hpp"
+#include "handicap/grading.hpp"
 #include "fields.hpp"
 #include "files.hpp"
 #include "outputs.hpp"
-#include "ui/text.hpp"
+#include "base/text.hpp"
 
 namespace spw::season {
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "commands.hpp"
-#include "data/diskio.hpp"
-#include "ui/helpfile.hpp"
+#include "store/diskio.hpp"
+#include "store/helpfile.hpp"
 
 namespace {
 

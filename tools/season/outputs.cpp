@@ -5,8 +5,8 @@
 #include <array>
 #include <iostream>
 
-#include "data/records.hpp"
-#include "ui/text.hpp"
+#include "store/records.hpp"
+#include "base/text.hpp"
 
 namespace spw::season {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/records.hpp"
+#include "store/records.hpp"
 
 namespace spw::season {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "files.hpp"
-#include "ui/platform/cp437.hpp"
+#include "base/cp437.hpp"
 
 namespace spw::season {
 

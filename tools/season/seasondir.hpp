@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "data/records.hpp"
+#include "store/records.hpp"
 #include "season.hpp"
 
 namespace spw::season {

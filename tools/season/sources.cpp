@@ -6,9 +6,9 @@
 #include <set>
 
 #include "season.hpp"
-#include "ui/helpfile.hpp"
-#include "ui/platform/cp437.hpp"
-#include "ui/text.hpp"
+#include "store/helpfile.hpp"
+#include "base/cp437.hpp"
+#include "base/text.hpp"
 
 namespace spw::season {
 

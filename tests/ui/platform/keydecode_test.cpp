@@ -1,4 +1,4 @@
-#include "ui/platform/keydecode.hpp"
+#include "platform/keydecode.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The output encoder on its own: the bytes it chooses for a terminal described by hand (the
 // strings of xterm-256color unless a case changes them). What the bytes do on a terminal is
 // checked by the replay into the terminal model (tests/output).
-#include "ui/platform/screen_writer.hpp"
+#include "platform/screen_writer.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The capability record: its strings filled in with parameters (by hand-worked cases, and
 // against terminfo's own tiparm for every entry installed here), the padding strip, the
 // colour swap, and reading a terminal type.
-#include "ui/platform/terminal_caps.hpp"
+#include "platform/terminal_caps.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,0 +1,307 @@
+// Data > Data Entry...: the team list, the week list, the entry form of one game's
+// statistics, its save and the grading of the bets and picks on the game.
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "commands/data/commands.hpp"
+#include "handicap/grading.hpp"
+#include "store/records.hpp"
+#include "store/state.hpp"
+#include "ui/VERTMENU.hpp"
+#include "ui/keys.hpp"
+#include "ui/numfield.hpp"
+#include "ui/services.hpp"
+#include "base/text.hpp"
+#include "ui/windows.hpp"
+
+namespace spw {
+
+namespace {
+
+constexpr int kPickerTop = 3, kPickerLeft = 34, kPickerBottom = 22, kPickerRight = 53;
+constexpr int kFormTop = 7, kFormLeft = 8, kFormBottom = 19, kFormRight = 69;
+constexpr int kClockRow = 24, kClockCol = 70, kClockWidth = 11;
+constexpr int kFirstRow = 10, kLastRow = 17;
+constexpr int kFieldCol = 41, kFieldEndCol = 43, kFieldWidth = 3;
+constexpr int kPromptRow = 18, kPromptCol = 31;
+constexpr char kCheckMark = static_cast<char>(251);
+constexpr char kMarkerRight = static_cast<char>(16);  // ►
+constexpr char kMarkerLeft = static_cast<char>(17);   // ◄
+
+constexpr HelpTopic kTeamListTopic = 33, kWeekListTopic = 37, kFirstPassTopic = 160, kConfirmTopic = 200;
+
+// The eight rows of the form, on the record turned to the team's view (home = own).
+struct EntryRow {
+  const char* label;
+  int16_t GameRecord::*field;
+};
+constexpr std::array<EntryRow, 8> kRows = {{
+    {"Yards Rushing Offense [", &GameRecord::homeRushYards},
+    {"Yards Passing Offense [", &GameRecord::homePassYards},
+    {"Yards Rushing Defense [", &GameRecord::visitorRushYards},
+    {"Yards Passing Defense [", &GameRecord::visitorPassYards},
+    {"Points Scored For     [", &GameRecord::homePoints},
+    {"Points Scored Against [", &GameRecord::visitorPoints},
+    {"Turnovers - Giveaways [", &GameRecord::homeTurnovers},
+    {"Turnovers - Takeaways [", &GameRecord::visitorTurnovers},
+}};
+
+int16_t& RowField(GameRecord& game, int row) {
+  return game.*kRows[static_cast<size_t>(row - kFirstRow)].field;
+}
+
+// The bright form of the bar's background, on black.
+int ClockAttr(const ColorSet& colors) { return (colors.barAttr / 16) % 8 + 8; }
+// Foreground and background both the background of textAttr: what is drawn vanishes.
+int VanishAttr(const ColorSet& colors) {
+  const int bg = (colors.textAttr / 16) % 8;
+  return bg * 16 + bg;
+}
+
+// A team's name as stored, or blanks for a number outside the table.
+std::string NameOf(int team) {
+  if (team < 1 || team > kTeamCount) return std::string(kTeamNameLength, ' ');
+  return TeamNames()[static_cast<size_t>(team)];
+}
+
+// The visitor's and the home team's four figures exchanged.
+void SwapBlocks(GameRecord& g) {
+  std::swap(g.visitorPoints, g.homePoints);
+  std::swap(g.visitorRushYards, g.homeRushYards);
+  std::swap(g.visitorPassYards, g.homePassYards);
+  std::swap(g.visitorTurnovers, g.homeTurnovers);
+}
+
+// The next key, after F1 and F10 have been served.
+std::string NextKey(const ColorSet& colors) {
+  for (;;) {
+    std::string key = ReadKey();
+    GlobalKeys(key, colors);
+    if (!key.empty()) return key;
+  }
+}
+
+struct WeekList {
+  std::array<std::string, kRegularWeeks + 1> texts;    // 1..17
+  std::array<int16_t, kRegularWeeks + 1> opponents{};  // 0: the bye
+  int16_t startWeek = 0;
+};
+
+WeekList BuildWeekList(const std::array<GameRecord, 16>& slots, int team) {
+  WeekList list;
+  for (int w = 1; w <= kRegularWeeks; ++w) {
+    std::string text = std::to_string(w);
+    text.resize(4, ' ');
+    list.texts[static_cast<size_t>(w)] = text + "-";
+  }
+  std::array<bool, kRegularWeeks + 1> seen{};
+  for (const GameRecord& slot : slots) {
+    // A week outside the season in a damaged slot has no line in the list.
+    if (slot.week < 1 || slot.week > kRegularWeeks || seen[static_cast<size_t>(slot.week)]) continue;
+    const auto w = static_cast<size_t>(slot.week);
+    seen[w] = true;
+    list.texts[w][4] = IsPlayed(slot) ? kCheckMark : '\0';
+    list.opponents[w] = Opponent(slot, team);
+    if (list.startWeek == 0 && !IsPlayed(slot)) list.startWeek = slot.week;
+  }
+  return list;
+}
+
+// The week list at row 3, column 56 until a week with a game is chosen (true) or Esc.
+bool ChooseWeek(WeekList& list, int16_t& week, const ColorSet& colors) {
+  Locate(3, 56);
+  ShowCursor(false);
+  State().helpTopic = kWeekListTopic;
+  week = list.startWeek;
+  std::string key;
+  int16_t action = act::kOpen;
+  for (;;) {
+    int16_t bottom = 21;
+    VertMenu(list.texts, week, 5, bottom, key, action, colors);
+    if (action != act::kFinished) continue;
+    if (key == kEscText) break;
+    if (week >= 1 && week <= kRegularWeeks && list.opponents[static_cast<size_t>(week)] != 0) break;
+    action = act::kStillOpen;  // the bye: the list simply goes on
+    ShowCursor(false);
+  }
+  ClosePickList(list.texts, week, 5, colors);
+  RestoreBox(kPickerTop, kPickerLeft, kPickerBottom, kPickerRight, PickerSaveBuffer());
+  return key != kEscText;
+}
+
+// A row's value written to end in the field's last column, as when the field is left empty.
+void ShowKeptValue(int row, int16_t value, const ColorSet& colors) {
+  const std::string text = NumberText(value);
+  PrintAtRowCol(text, row, kFieldEndCol + 1 - static_cast<int>(text.size()), colors.windowAttr);
+}
+
+// The numeric field of a row; false when Esc left it. An empty field keeps the value.
+bool EditRow(GameRecord& game, int row, const ColorSet& colors) {
+  Locate(row, kFieldCol);
+  ShowCursor(false);
+  float value = 0.0f;
+  int16_t mode = numfield::kSigned;
+  NumField(value, kFieldWidth, colors, mode);
+  if (mode == numfield::kEscaped) return false;
+  if (mode == numfield::kEmpty) {
+    ShowKeptValue(row, RowField(game, row), colors);
+  } else {
+    RowField(game, row) = static_cast<int16_t>(RoundHalfEven(value));
+  }
+  return true;
+}
+
+void DrawMarker(int row, int attr) {
+  PrintAtRowCol(std::string(1, kMarkerRight), row, 40, attr);
+  PrintAtRowCol(std::string(1, kMarkerLeft), row, 44, attr);
+}
+
+// One correction: the marker moves over the rows until Enter edits one or Esc ends it.
+void CorrectOneRow(GameRecord& game, const ColorSet& colors) {
+  int row = kFirstRow;
+  DrawMarker(row, colors.textAttr);
+  for (;;) {
+    const std::string key = NextKey(colors);
+    if (key == Ext(scan::Up) || key == Ext(scan::Down)) {
+      DrawMarker(row, VanishAttr(colors));
+      if (key == Ext(scan::Up)) {
+        row = row == kFirstRow ? kLastRow : row - 1;
+      } else {
+        row = row == kLastRow ? kFirstRow : row + 1;
+      }
+      DrawMarker(row, colors.textAttr);
+    } else if (key == kEscText) {
+      break;
+    } else if (key == "\r") {
+      PrintAtRowCol(std::string(1, kMarkerRight) + "   " + kMarkerLeft, row, 40, colors.textAttr);
+      if (!EditRow(game, row, colors)) ShowKeptValue(row, RowField(game, row), colors);
+      break;
+    }
+  }
+  DrawMarker(row, VanishAttr(colors));
+  // A key typed ahead of the question is not taken as its answer.
+  std::string ahead = ReadKey();
+  GlobalKeys(ahead, colors);
+}
+
+// First pass, confirmation and corrections; false when Esc abandoned the entry.
+bool RunForm(GameRecord& game, const ColorSet& colors) {
+  State().helpTopic = kFirstPassTopic;
+  for (int row = kFirstRow; row <= kLastRow; ++row) {
+    const std::string prompt =
+        std::string(kRows[static_cast<size_t>(row - kFirstRow)].label) + std::to_string(RowField(game, row)) + "] ? ";
+    PrintAtRowCol(prompt, row, 10, colors.textAttr);
+    if (!EditRow(game, row, colors)) return false;
+  }
+  State().helpTopic = kConfirmTopic;
+  for (;;) {
+    PrintAtRowCol("Data Correct? (Y/N)", kPromptRow, kPromptCol, colors.textAttr);
+    // Every key but the answers, Esc included, does nothing here.
+    EscDigitKeys escDigits;
+    std::string key;
+    for (;;) {
+      key = ReadKey();
+      escDigits.Translate(key);
+      GlobalKeys(key, colors);
+      if (key == "Y" || key == "y" || key == "N" || key == "n") break;
+      if (key == kEscText) escDigits.EscIgnored();
+    }
+    if (key == "Y" || key == "y") return true;
+    PrintAtRowCol("Make Corrections...", kPromptRow, kPromptCol, colors.textAttr);
+    CorrectOneRow(game, colors);
+  }
+}
+
+// Grades the bets and picks on the saved game, each write kept in undo; "" or the message
+// of the first failed write.
+std::string GradeGame(const GameRecord& saved, UndoLog& undo) {
+  // A pipe or a directory in a list file's place holds no bets to grade: the game is not
+  // saved without its grades.
+  for (const char* file : {kBetsFile, kPicksFile}) {
+    if (const std::string kind = NonRegularKind(file); !kind.empty())
+      return std::string(file) + ": " + kind + ", not a regular file";
+  }
+  const std::vector<BetRecord> bets = ReadAllBets(kBetsFile);
+  const std::vector<BetRecord> gradedBets = GradeBets(saved, bets);
+  for (size_t i = 0; i < bets.size(); ++i) {
+    if (gradedBets[i] == bets[i]) continue;
+    errno = 0;
+    if (!WriteBet(kBetsFile, static_cast<int32_t>(i + 1), gradedBets[i], &undo))
+      return std::string(kBetsFile) + ": " + WriteFailureReason(kBetsFile);
+  }
+  const std::vector<PickRecord> picks = ReadAllPicks(kPicksFile);
+  const std::vector<PickRecord> gradedPicks = GradePicks(saved, picks);
+  for (size_t i = 0; i < picks.size(); ++i) {
+    if (gradedPicks[i] == picks[i]) continue;
+    errno = 0;
+    if (!WritePick(kPicksFile, static_cast<int32_t>(i + 1), gradedPicks[i], &undo))
+      return std::string(kPicksFile) + ": " + WriteFailureReason(kPicksFile);
+  }
+  return "";
+}
+
+}  // namespace
+
+void ChooseTeam(std::span<std::string> teams, const ColorSet& colors) {
+  ProgramState& state = State();
+  SaveBox(kPickerTop, kPickerLeft, kPickerBottom, kPickerRight, PickerSaveBuffer());
+  state.helpTopic = kTeamListTopic;
+  if (!RunPickList(teams, state.selectedTeam, kTeamNameLength, 21, colors)) {
+    ClosePickList(teams, state.selectedTeam, kTeamNameLength, colors);
+    state.selectedTeam = 0;
+  }
+}
+
+void EnterGameData(const ColorSet& colors) {
+  const int team = State().selectedTeam;
+  if (team < 1 || team > kTeamCount) {
+    RestoreBox(kPickerTop, kPickerLeft, kPickerBottom, kPickerRight, PickerSaveBuffer());
+    return;
+  }
+  const std::array<GameRecord, 16> slots = ReadTeamSlots(kScheduleFile, team, false);
+  WeekList weeks = BuildWeekList(slots, team);
+  int16_t week = 0;
+  if (!ChooseWeek(weeks, week, colors)) return;
+  const int slot = FindSlotUp(slots, week);
+  const int32_t recordNumber = GameRecordNumber(team, slot);
+  const GameRecord original = slots[static_cast<size_t>(slot)];
+
+  PopupWindow(kFormTop, kFormLeft, kFormBottom, kFormRight, colors, 1);
+  PrintAtRowCol("Week # " + std::to_string(week) + "  Data For:  " + NameOf(team) + "  vs.  " +
+                    NameOf(weeks.opponents[static_cast<size_t>(week)]),
+                8, 10, colors.textAttr);
+  const int clockAttr = ClockAttr(colors);
+  ScreenClock(kClockRow, kClockCol, clockAttr, 1);
+
+  GameRecord game = original;
+  const bool visitor = team == game.visitorTeam;
+  if (visitor) SwapBlocks(game);
+  std::string failure, halfChanged;
+  if (RunForm(game, colors)) {
+    PrintAtRowCol("Updating DataBase..", kPromptRow, kPromptCol, colors.textAttr);
+    if (visitor) SwapBlocks(game);
+    errno = 0;
+    // The game and its grades are one change: a write of it that fails takes back the rest.
+    UndoLog undo;
+    if (!WriteGame(kScheduleFile, recordNumber, game, &undo)) {
+      failure = "Could not save the game: " + WriteFailureReason(kScheduleFile);
+    } else if (const std::string grading = GradeGame(game, undo); !grading.empty()) {
+      failure = "Could not save the game: " + grading;
+    }
+    // A write that failed may have left a piece of itself in the log for the undo too.
+    if (!failure.empty() && !UndoWrites(undo)) halfChanged = HalfChangedMessage(undo);
+  }
+
+  ScreenClock(kClockRow, kClockCol, clockAttr, 0);
+  PrintAtRowCol(std::string(kClockWidth, ' '), kClockRow, kClockCol, clockAttr);
+  PopupWindow(kFormTop, kFormLeft, kFormBottom, kFormRight, colors, 0);
+  if (!failure.empty()) ShowMessageWindow(failure, colors);
+  if (!halfChanged.empty()) ShowMessageWindow(halfChanged, colors);
+}
+
+}  // namespace spw

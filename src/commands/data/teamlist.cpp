@@ -1,0 +1,10 @@
+#include "commands/data/commands.hpp"
+
+namespace spw {
+
+CellBuffer& PickerSaveBuffer() {
+  static CellBuffer buffer;
+  return buffer;
+}
+
+}  // namespace spw

@@ -1,0 +1,36 @@
+// Settings > "Screen Colors...": the user picks one of the seven schemes; Enter applies it.
+#include "commands/extras/scheme.hpp"
+
+#include "store/state.hpp"
+#include "commands/extras/colors.hpp"
+#include "commands/extras/commands.hpp"
+#include "ui/VERTMENU.hpp"
+#include "ui/services.hpp"
+
+namespace spw {
+
+std::array<std::string, 8> SchemeListItems() {
+  std::array<std::string, 8> items;
+  for (size_t i = 0; i < kSchemeNames.size(); ++i) items[i + 1] = std::string(kSchemeNames[i]);
+  return items;
+}
+
+int16_t SchemeListStart(int16_t colorScheme) {
+  return colorScheme >= 1 && colorScheme <= 7 ? colorScheme : int16_t{1};
+}
+
+void ChooseScheme(ColorSet& colors) {
+  std::array<std::string, 8> items = SchemeListItems();
+  // The highlight is kept apart from the stored number, so that Esc (or the exit question
+  // while the list is open) leaves the scheme in force.
+  int16_t scheme = SchemeListStart(State().colorScheme);
+  Locate(13, 45);
+  ShowCursor(false);
+  if (RunPickList(items, scheme, 18, 24, colors)) {
+    State().colorScheme = scheme;
+    ApplyScheme(colors, scheme);
+  }
+  ClosePickList(items, scheme, 18, colors);
+}
+
+}  // namespace spw

@@ -1,0 +1,285 @@
+// The analysis window: the spread, the totals line and the vigorish entered, the game rated,
+// its pick stored and its bets taken.
+#include "commands/handicap/analysis.hpp"
+
+#include <cerrno>
+#include <cmath>
+
+#include "base/text.hpp"
+#include "commands/handicap/askkey.hpp"
+#include "commands/handicap/bets.hpp"
+#include "store/state.hpp"
+#include "ui/numfield.hpp"
+#include "ui/services.hpp"
+#include "ui/windows.hpp"
+
+namespace spw {
+
+namespace {
+
+constexpr HelpTopic kEntryTopic = 170;
+constexpr HelpTopic kPlayTopic = 190;
+
+std::string Blanks(int count) { return std::string(static_cast<size_t>(count > 0 ? count : 0), ' '); }
+int16_t Tenths(float value) { return static_cast<int16_t>(RoundHalfEven(value * 10.0f)); }
+
+std::string SpreadRow() { return "  Spread:" + Blanks(33) + "Vig:" + Blanks(19); }
+std::string TotalsRow(int32_t btw) { return "U/O Line:  " + Blanks(31) + "BTW:  $" + NumberText(btw); }
+
+// A numeric entry at row 23 after its prompt; false on Esc. value is 0 on an empty entry.
+bool Entry(const std::string& prompt, int col, int width, int16_t mode, float& value, const ColorSet& colors) {
+  PrintAtRowCol(prompt, 23, 8, colors.textAttr);
+  Locate(23, col);
+  value = 0.0f;
+  NumField(value, width, colors, mode);
+  return mode != numfield::kEscaped;
+}
+
+// Refused entries sound the alarm and ask again with the field cleared.
+void Refuse(int col, int width, const ColorSet& colors) {
+  SoundEffect(6);
+  PrintAtRowCol(Blanks(width), 23, col, colors.windowAttr);
+}
+
+// The spread into both copies of a regular-season game, or into the playoff record.
+// halfChanged: the copies may disagree, as the disk refused putting the first one back.
+bool StoreSpread(const WeekGame& game, int week, int16_t tenths, bool& halfChanged) {
+  errno = 0;
+  if (week <= kRegularWeeks)
+    return WriteGameLine(kScheduleFile, week, game.visitorTeam, game.homeTeam, tenths, &halfChanged);
+  const int32_t number = PlayoffGameRecordNumber(week, game.playoffGame);
+  GameRecord record;
+  if (number <= 0 || !ReadGame(kScheduleFile, number, record)) return false;
+  record.lineTenths = tenths;
+  return WriteGame(kScheduleFile, number, record);
+}
+
+// ---- The window's steps, in the order AnalyseGame takes them ----
+
+// A team's name as stored (padded to 13) for the analysis lines, and trimmed for the
+// prompts and plays, the home team's in capitals.
+struct GameNames {
+  std::string homeStored, visitorStored;
+  std::string home, visitor;
+};
+
+GameNames NamesOf(const WeekGame& game) {
+  GameNames names;
+  names.homeStored = StoredName(TeamNames(), game.homeTeam);
+  names.visitorStored = StoredName(TeamNames(), game.visitorTeam);
+  names.home = Capitals(TrimRight(names.homeStored));
+  names.visitor = TrimRight(names.visitorStored);
+  return names;
+}
+
+void CloseWindow(const ColorSet& colors) { PopupWindow(4, 6, 24, 74, colors, 0); }
+
+void ShowFrame(const WeekGame& game, const ColorSet& colors) {
+  PopupWindow(4, 6, 24, 74, colors, -1);
+  PrintAtRowCol(game.listText, 5, 24, colors.textAttr);
+  const std::string rule = "\xC7" + std::string(67, '\xC4') + "\xB6";
+  PrintAtRowCol(rule, 6, 6, colors.windowAttr);
+  PrintAtRowCol(rule, 22, 6, colors.windowAttr);
+}
+
+// The bets file as the window opens: the week's total, shown beside the totals line, and
+// the whole records it holds.
+struct BetsSoFar {
+  int32_t weekTotal = 0;
+  int32_t held = 0;
+};
+
+BetsSoFar ReadBetsSoFar(int week) {
+  BetsSoFar bets;
+  bets.weekTotal = WeekBetTotal(ReadAllBets(kBetsFile), week);
+  bets.held = static_cast<int32_t>(RecordCount(kBetsFile, kBetRecordLength));  // at most 65535
+  return bets;
+}
+
+// The game's date (a playoff game's caption instead), the week, and the empty rows the
+// entries fill in.
+void ShowHeader(const WeekGame& game, int week, int32_t btw, const ColorSet& colors) {
+  std::string date;
+  if (week <= kRegularWeeks) {
+    date = DateText(week >= 1 ? WeekDates()[static_cast<size_t>(week)] : 0, true) + Blanks(20);
+  } else {
+    const std::string caption = ReadPlayoffCaption(kScheduleFile, week, game.playoffGame);
+    date = caption + Blanks(28 - static_cast<int>(caption.size()));
+  }
+  PrintAtRowCol(" Gm Date:  " + date + "Week #: " + NumberText(week), 7, 8, colors.textAttr);
+  PrintAtRowCol(SpreadRow(), 8, 8, colors.textAttr);
+  PrintAtRowCol(TotalsRow(btw), 9, 8, colors.textAttr);
+  PrintAtRowCol("  Bet(s):  " + Blanks(34), 10, 8, colors.textAttr);
+}
+
+struct EnteredLines {
+  float spread = 0.0f;
+  float line = 0.0f;
+  bool lineEntered = false;  // an empty totals entry is no line, not a line of 0
+  int16_t vigTenths = 0;
+};
+
+// The field sits just after the home team's name in the prompt. False on Esc.
+bool EnterSpread(const std::string& homeName, float& spread, const ColorSet& colors) {
+  const int col = static_cast<int>(homeName.size()) + 31;
+  for (;;) {
+    if (!Entry("Enter The Spread For " + homeName + ":  ", col, 5, numfield::kHalves, spread, colors)) return false;
+    if (std::fabs(spread) < kLargestSpread) return true;
+    Refuse(col, 5, colors);
+  }
+}
+
+// Read by hand rather than through Entry: an empty field has to be told from a 0. False on Esc.
+bool EnterTotalsLine(EnteredLines& entered, const ColorSet& colors) {
+  for (;;) {
+    float value = 0.0f;
+    int16_t mode = numfield::kHalves;
+    PrintAtRowCol("Enter The Under/Over (Totals) Line:       ", 23, 8, colors.textAttr);
+    Locate(23, 44);
+    NumField(value, 4, colors, mode);
+    if (mode == numfield::kEscaped) return false;
+    entered.line = value;
+    entered.lineEntered = mode != numfield::kEmpty;
+    if (entered.line <= kLargestTotals) return true;
+    Refuse(44, 4, colors);
+  }
+}
+
+// With Auto Vig the setting's rate is taken without asking; otherwise a whole percent is
+// entered. False on Esc.
+bool EnterVig(bool autoVig, int16_t vigRate, int16_t& vigTenths, const ColorSet& colors) {
+  std::string label;
+  if (autoVig) {
+    vigTenths = vigRate;
+    label = "%  (Auto Vig)";
+  } else {
+    label = "%  (Manual Vig)";
+    float entry = 0.0f;
+    if (!Entry("Enter Vigorish:" + Blanks(29), 26, 2, numfield::kDigits, entry, colors)) return false;
+    vigTenths = static_cast<int16_t>(RoundHalfEven(entry * 10.0f));
+  }
+  PrintAtRowCol(NumberText(DivTrunc(vigTenths, 10)) + label, 8, 55, colors.textAttr);
+  return true;
+}
+
+// The spread, the totals line and the vigorish, all asked again from the spread until the
+// user calls them correct. False on Esc in any of them; entered keeps what was typed so far.
+bool EnterLines(const GameNames& names, int32_t btw, bool autoVig, int16_t vigRate, EnteredLines& entered,
+                const ColorSet& colors) {
+  for (;;) {
+    PrintAtRowCol(SpreadRow(), 8, 8, colors.textAttr);
+    PrintAtRowCol(TotalsRow(btw), 9, 8, colors.textAttr);
+    if (!EnterSpread(names.home, entered.spread, colors)) return false;
+    const SideTexts shownSpread = MakeSideTexts(names.home, names.visitor, entered.spread, 0.0f, false);
+    PrintAtRowCol(shownSpread.homeSide, 8, 19, colors.textAttr);
+    if (!EnterTotalsLine(entered, colors)) return false;
+    const SideTexts shownLine = MakeSideTexts(names.home, names.visitor, entered.spread, entered.line, entered.lineEntered);
+    PrintAtRowCol(shownLine.totals, 9, 18, colors.textAttr);
+    if (!EnterVig(autoVig, vigRate, entered.vigTenths, colors)) return false;
+    if (AskKey("Information Correct?  (Y/N)" + Blanks(26), " YN", colors) == "Y") return true;
+  }
+}
+
+// False, once the failure is shown, when the schedule file did not take the spread.
+bool SaveSpread(const WeekGame& game, int week, float spread, const ColorSet& colors) {
+  bool halfChanged = false;
+  if (StoreSpread(game, week, Tenths(spread), halfChanged)) return true;
+  ShowMessageWindow(std::string("Cannot write ") + kScheduleFile + ": " + WriteFailureReason(kScheduleFile), colors);
+  if (halfChanged) ShowMessageWindow(std::string(kScheduleFile) + " may be half changed", colors);
+  return false;
+}
+
+// The eight analysis rows, and the rating when the game could be rated at all.
+struct RatedGame {
+  std::array<std::string, 8> lines;
+  bool rated = false;
+  GameRating rating;
+};
+
+RatedGame RateFromFiles(const WeekGame& game, const ProjectionSettings& settings, const GameNames& names,
+                        const EnteredLines& entered, const SideTexts& texts) {
+  RatedGame rated;
+  if (ExpansionTeamsLackData(game.homeTeam, game.visitorTeam, settings.week,
+                             ReadTeamSlots(kScheduleFile, kExpansionTeamA, false),
+                             ReadTeamSlots(kScheduleFile, kExpansionTeamB, false))) {
+    rated.lines = MessageLines(kExpansionMessage);
+    return rated;
+  }
+  const MatchupProjection projection = ProjectMatchupFromFiles(game.homeTeam, game.visitorTeam, settings);
+  if (projection.insufficientData) {
+    rated.lines = MessageLines(kNoDataMessage);
+    return rated;
+  }
+  rated.rated = true;
+  rated.rating = RateGame(projection, entered.spread, entered.line);
+  rated.lines = AnalysisLines(names.homeStored, names.visitorStored, projection, rated.rating, texts);
+  return rated;
+}
+
+void ShowRating(const std::array<std::string, 8>& lines, const ColorSet& colors) {
+  for (size_t i = 0; i < lines.size(); ++i)
+    PrintAtRowCol(lines[i], static_cast<int>(i) + 13, 11, colors.textAttr);
+}
+
+// A failed write is shown and the bets are still taken: the spread is already stored.
+void SavePick(const WeekGame& game, int week, const GameRating& rating, int16_t lastYearStats, int16_t previousGames,
+              const ColorSet& colors) {
+  const PickPlan plan =
+      PlanPick(ReadAllPicks(kPicksFile), week, game.homeTeam, game.visitorTeam, rating, lastYearStats, previousGames);
+  errno = 0;
+  if (plan.write && !WritePick(kPicksFile, plan.recordNumber, plan.record))
+    ShowMessageWindow(std::string("Cannot write ") + kPicksFile + ": " + WriteFailureReason(kPicksFile), colors);
+}
+
+void TakeBets(const WeekGame& game, int week, const EnteredLines& entered, const GameNames& names,
+              const SideTexts& texts, const BetsSoFar& bets, const ColorSet& colors) {
+  BetGame bet;
+  bet.week = static_cast<int16_t>(week);
+  bet.homeTeam = game.homeTeam;
+  bet.visitorTeam = game.visitorTeam;
+  bet.spread = entered.spread;
+  bet.line = entered.line;
+  bet.lineEntered = entered.lineEntered;
+  bet.homeName = names.home;
+  bet.visitorStoredName = names.visitorStored;
+  bet.homeSideText = texts.homeSide;
+  bet.visitorSideText = texts.visitorSide;
+  bet.totalsText = texts.totals;
+  bet.vigTenths = entered.vigTenths;
+  bet.betsHeld = bets.held;
+  int32_t btw = bets.weekTotal;
+  EnterBets(bet, btw, colors);
+}
+
+}  // namespace
+
+AnalysisOutcome AnalyseGame(const WeekGame& game, const ColorSet& colors) {
+  ProgramState& state = State();
+  const int week = state.currentWeek;
+  const GameNames names = NamesOf(game);
+  ShowFrame(game, colors);
+  const BetsSoFar bets = ReadBetsSoFar(week);
+  ShowHeader(game, week, bets.weekTotal, colors);
+
+  state.helpTopic = kEntryTopic;
+  EnteredLines entered;
+  if (!EnterLines(names, bets.weekTotal, state.autoVig != 0, state.vigRate, entered, colors)) {
+    CloseWindow(colors);
+    return AnalysisOutcome{true, false, entered.spread};
+  }
+  state.helpTopic = kPlayTopic;
+  if (!SaveSpread(game, week, entered.spread, colors)) {
+    CloseWindow(colors);
+    return AnalysisOutcome{false, false, entered.spread};
+  }
+  const SideTexts texts = MakeSideTexts(names.home, names.visitor, entered.spread, entered.line, entered.lineEntered);
+  const ProjectionSettings settings{week, state.previousGames, state.lastYearStats != 0};
+  const RatedGame rated = RateFromFiles(game, settings, names, entered, texts);
+  ShowRating(rated.lines, colors);
+  if (rated.rated) SavePick(game, week, rated.rating, state.lastYearStats, state.previousGames, colors);
+  TakeBets(game, week, entered, names, texts, bets, colors);
+  CloseWindow(colors);
+  return AnalysisOutcome{false, true, entered.spread};
+}
+
+}  // namespace spw

@@ -1,0 +1,197 @@
+#include "store/config.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "base/transfer.hpp"
+#include "store/diskio.hpp"
+#include "store/records.hpp"
+#include "store/state.hpp"
+
+namespace spw {
+
+namespace {
+
+// Held for the whole run, as the settings file stays open from start-up to the end; the
+// settings are read and written through it and through nothing else.
+int g_configFd = -1;
+bool g_configWritable = false;
+EndHandler g_endHandler = nullptr;
+
+int OpenSystem(const char* path, int flags, mode_t mode) { return Disk().open(path, flags, mode); }
+
+ConfigOpenFunction g_open = OpenSystem;
+
+StoredSettings SettingsOf(const ProgramState& state) {
+  return StoredSettings{state.colorScheme, state.vigRate, state.autoVig, state.previousGames, state.deleteImport};
+}
+
+void TakeSettings(const StoredSettings& s, ProgramState& state) {
+  state.colorScheme = s.colorScheme;
+  state.vigRate = s.vigRate;
+  state.autoVig = s.autoVig;
+  state.previousGames = s.previousGames;
+  state.deleteImport = s.deleteImport;
+}
+
+// Opens without hanging on a FIFO and without taking a terminal; a descriptor only for a
+// plain file.
+int OpenPlainFile(int flags, std::string& problem) {
+  int fd = g_open(kConfigFile, flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+  if (fd < 0) {
+    problem = std::strerror(errno);
+    return -1;
+  }
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    problem = S_ISDIR(st.st_mode) ? "it is a directory" : "it is not a plain file";
+    close(fd);
+    return -1;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+}  // namespace
+
+ConfigAccess OpenConfigFile() {
+  CloseConfigFile();
+  ConfigAccess access;
+  int fd = OpenPlainFile(O_RDWR | O_CREAT, access.problem);
+  access.writable = fd >= 0;
+  // A file that cannot be written may still be read: its settings are used all the same.
+  if (fd < 0) {
+    std::string ignored;
+    fd = OpenPlainFile(O_RDONLY, ignored);
+  }
+  if (fd < 0) return access;
+  std::array<uint8_t, 10> bytes{};
+  const size_t got = TransferAll(bytes.size(), [&](size_t done) {
+                       return pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+                     }).done;
+  // A short file leaves the settings it lacks as they are.
+  TakeSettings(SettingsFromBytes(bytes.data(), got, SettingsOf(State())), State());
+  access.readable = true;
+  g_configFd = fd;
+  g_configWritable = access.writable;
+  return access;
+}
+
+namespace {
+
+// Writes all of bytes at offset and flushes them; false with errno set otherwise.
+bool PutAndFlush(int fd, const uint8_t* bytes, size_t count, off_t offset) {
+  const Transfer put = TransferAll(count, [&](size_t done) {
+    return Disk().pwrite(fd, bytes + done, count - done, offset + static_cast<off_t>(done));
+  });
+  if (put.done < count) {
+    if (!put.failed) errno = ENOSPC;
+    return false;
+  }
+  return Disk().fsync(fd) == 0;
+}
+
+std::string ReasonOf(int error) { return error != 0 ? std::strerror(error) : "nothing was written"; }
+
+// The new settings are written beside the file and renamed over it, so that a run that is
+// killed, or a disk that fails, halfway leaves the earlier settings whole. The new file gets
+// a name that nothing holds yet, made with O_EXCL: a file or a link already standing at a
+// name is never opened, so nothing outside the season is written or taken over. -1 when
+// no new file can be made.
+int CreateNewFile(mode_t mode, std::string& name) {
+  const std::string stem = std::string(kConfigFile) + "." + std::to_string(getpid()) + "-";
+  for (int n = 1; n <= 100; ++n) {
+    name = stem + std::to_string(n) + ".new";
+    const int fd = g_open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+// Whether the name CONFIG.DAT still stands for the file opened at start-up, and is no link
+// to it elsewhere (which a rename would replace by a file of its own).
+bool NameIsTheOpenFile() {
+  struct stat open {}, named {};
+  return fstat(g_configFd, &open) == 0 && lstat(kConfigFile, &named) == 0 && open.st_dev == named.st_dev &&
+         open.st_ino == named.st_ino;
+}
+
+// Through the handle kept open, the earlier bytes put back if the write fails.
+ConfigWrite WriteInPlace(const std::array<uint8_t, 10>& bytes, std::string& reason) {
+  std::array<uint8_t, 10> before{};
+  const ssize_t held = pread(g_configFd, before.data(), before.size(), 0);
+  errno = 0;
+  if (PutAndFlush(g_configFd, bytes.data(), bytes.size(), 0)) return ConfigWrite::Written;
+  const int error = errno;
+  if (held > 0) (void)PutAndFlush(g_configFd, before.data(), static_cast<size_t>(held), 0);
+  reason = ReasonOf(error);
+  return ConfigWrite::Failed;
+}
+
+}  // namespace
+
+ConfigWrite WriteConfigFile(std::string& reason) {
+  if (g_configFd < 0 || !g_configWritable) {
+    reason = "it could not be opened for writing";
+    return ConfigWrite::NotWritable;
+  }
+  const std::array<uint8_t, 10> bytes = SettingsToBytes(SettingsOf(State()));
+  // A file moved away meanwhile is still the one written; so is one in a directory where no
+  // new file can be made.
+  if (!NameIsTheOpenFile()) return WriteInPlace(bytes, reason);
+  struct stat st {};
+  const mode_t mode = fstat(g_configFd, &st) == 0 ? (st.st_mode & 0777) : 0644;
+  std::string temporary;
+  const int fd = CreateNewFile(mode, temporary);
+  if (fd < 0) return WriteInPlace(bytes, reason);
+  errno = 0;
+  bool written = PutAndFlush(fd, bytes.data(), bytes.size(), 0);
+  int error = errno;
+  close(fd);
+  if (written && Disk().rename(temporary.c_str(), kConfigFile) != 0) {
+    written = false;
+    error = errno;
+  }
+  if (!written) {
+    unlink(temporary.c_str());
+    // A disk too full for a new file still takes the ten bytes over the ones they replace.
+    if (error == ENOSPC || error == EDQUOT) return WriteInPlace(bytes, reason);
+    reason = ReasonOf(error);
+    return ConfigWrite::Failed;
+  }
+  // The rename itself on the disk; then the handle follows the name to the new file.
+  if (const int dir = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+    (void)fsync(dir);
+    close(dir);
+  }
+  std::string ignored;
+  if (const int renamed = OpenPlainFile(O_RDWR, ignored); renamed >= 0) {
+    close(g_configFd);
+    g_configFd = renamed;
+  }
+  return ConfigWrite::Written;
+}
+
+void CloseConfigFile() {
+  if (g_configFd >= 0) close(g_configFd);
+  g_configFd = -1;
+  g_configWritable = false;
+}
+
+void SetConfigOpenFunction(ConfigOpenFunction open) { g_open = open != nullptr ? open : OpenSystem; }
+
+void SetEndHandler(EndHandler handler) { g_endHandler = handler; }
+
+void EndProgram(int status) {
+  if (g_endHandler != nullptr) g_endHandler(status);
+  std::exit(status);
+}
+
+}  // namespace spw

@@ -1,0 +1,36 @@
+// The help files: the index SPW.IDX, read at start-up, and what the files must hold for the
+// viewer to show them whole: the topics the program asks for, each with a section, and the
+// size of a section and of its lines. The viewer reads by these, the season builder refuses a
+// help text that breaks them, and the tests open every topic.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace spw {
+
+using HelpTopic = int16_t;  // a help-context number
+
+struct HelpIndexEntry {
+  int32_t offset = 0;  // byte offset of the section's first line in SPW.TXT
+  int16_t topic = 0;
+};
+
+// Element 0 unused; entries 1..n as read from SPW.IDX.
+std::vector<HelpIndexEntry>& HelpIndex();
+// Topics are 16-bit and only the first entry of each counts: a longer SPW.IDX is damaged.
+inline constexpr int64_t kMaxHelpIndexBytes = 65536 * 6;
+// Reads SPW.IDX; a missing file, or one longer than kMaxHelpIndexBytes, leaves the index empty.
+void LoadHelpIndex();
+
+// From the menus, the lists, the forms and the printer prompt.
+inline constexpr std::array<HelpTopic, 35> kRequiredHelpTopics = {
+    10,  20,  30,  33,  37,  40,  50,  60,  80,  90,  100, 105, 106, 107, 108, 109, 110, 120,
+    130, 150, 160, 170, 190, 200, 210, 220, 223, 225, 227, 230, 240, 245, 250, 255, 260};
+
+inline constexpr int kHelpSectionLines = 85;  // lines read of a section, the two hidden ones included
+inline constexpr size_t kHelpLineWidth = 69;  // the window's columns 6..74
+
+}  // namespace spw

@@ -1,0 +1,32 @@
+// The program-wide settings and the season tables that every command reads: one instance
+// each, filled at start-up and kept for the whole run.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "store/helpfile.hpp"
+
+namespace spw {
+
+struct ProgramState {
+  int16_t colorScheme = 3;
+  int16_t vigRate = 100;
+  int16_t autoVig = 0;
+  int16_t previousGames = 11;
+  int16_t deleteImport = 0;
+  int16_t currentWeek = 1;
+  int16_t lastYearStats = -1;
+  HelpTopic helpTopic = 10;
+  int16_t selectedTeam = 0;
+  int16_t isColor = -1;
+};
+
+ProgramState& State();
+std::array<std::string, 31>& TeamNames();  // 1..30, 13 characters each as stored
+std::array<int32_t, 22>& WeekDates();      // 0 = today, 1..21 YYMMDD
+
+inline const std::string kEscText(1, '\x1b');
+
+}  // namespace spw

@@ -28,7 +28,7 @@ struct MenuView {
 void PullDown(const MenuView& menu, int16_t& column, int16_t& row, std::string& key, int16_t& action,
               const ColorSet& colors);
 
-// The same over [row][column] tables such as the program's MenuTable and MenuDisabled.
+// The same over [row][column] grids of texts and disabled flags (-1 or 0).
 template <std::size_t Rows, std::size_t Cols>
 void PullDown(const std::array<std::array<std::string, Cols>, Rows>& menu,
               const std::array<std::array<int16_t, Cols>, Rows>& disabled, int16_t& column, int16_t& row,

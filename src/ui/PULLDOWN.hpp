@@ -17,8 +17,8 @@ namespace spw {
 // The engine's view of a menu, [item row 0..lastRow][menu column 0..lastCol]. Row 0 holds the
 // bar titles; rows 1.. the items, ended by the first empty text; "-" is a separator.
 struct MenuView {
-  int lastRow = 0;  // R
-  int lastCol = 0;  // C
+  int lastRow = 0;  // the most items under any title
+  int lastCol = 0;
   std::function<const std::string&(int row, int col)> text;
   std::function<bool(int row, int col)> disabled;
 };

@@ -6,7 +6,9 @@
 
 namespace spw {
 
-void MissingData(const ColorSet& colors);
+// Lists the teams whose game of the week before has no data yet and enters the chosen one;
+// true when there is none, after saying so.
+bool MissingData(const ColorSet& colors);
 void ViewDatabase(const ColorSet& colors);
 void PreviousGamesUsed(const ColorSet& colors);
 void ToggleLastYearStats(const ColorSet& colors);

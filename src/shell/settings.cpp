@@ -81,13 +81,13 @@ void ToggleLastYearStats(const ColorSet&) {
   ProgramState& state = State();
   if (!LastYearStatsCanFlip(state.currentWeek)) return;
   state.lastYearStats = FlippedSwitch(state.lastYearStats);
-  SetSwitchMark(5, state.lastYearStats);
+  SetSwitchMark(Menu(), MenuSwitch::LastYearStats, state.lastYearStats != 0);
 }
 
 void ToggleDeleteImport(const ColorSet&) {
   ProgramState& state = State();
   state.deleteImport = FlippedSwitch(state.deleteImport);
-  SetSwitchMark(6, state.deleteImport);
+  SetSwitchMark(Menu(), MenuSwitch::DeleteImport, state.deleteImport != 0);
 }
 
 void CurrentSettings(const ColorSet& colors) {

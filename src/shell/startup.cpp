@@ -35,42 +35,6 @@ std::string Upper(std::string s) {
   return s;
 }
 
-// The menu texts; the marks of the two switches are appended by FillMenuTable.
-const MenuGrid<std::string> kMenuItems = {{
-    {"", "Data", "Analysis", "Reports", "Settings", "Misc", ""},
-    {"", "Data Entry...", "Picks...", "View...", "Date Of Games...", "Calculator", ""},
-    {"", "Missing Data...", "", "Print...", "Vigorish...", "Calendar", ""},
-    {"", "Team Schedules...", "", "", "Home Field Advantage...", "DOS Access", ""},
-    {"", "Turnovers...", "", "", "Previous Games Used...", "", ""},
-    {"", "View Database...", "", "", "Last Year's Stats   ", "", ""},
-    {"", "-", "", "", "Delete Import File  ", "", ""},
-    {"", "Import Data...", "", "", "Screen Colors...", "", ""},
-    {"", "", "", "", "Current Settings", "", ""},
-}};
-
-const MenuGrid<HelpTopic> kHelpTopics = {{
-    {10, 10, 10, 10, 10, 10, 260},
-    {10, 20, 220, 230, 80, 110, 0},
-    {0, 30, 0, 240, 90, 120, 0},
-    {0, 40, 0, 0, 100, 130, 0},
-    {0, 50, 0, 0, 105, 0, 0},
-    {0, 60, 0, 0, 107, 0, 0},
-    {0, 0, 0, 0, 106, 0, 0},
-    {0, 150, 0, 0, 108, 0, 0},
-    {0, 0, 0, 0, 109, 0, 0},
-}};
-
-void FillMenuTable() {
-  MenuGrid<std::string>& menu = MenuTable();
-  for (int r = 0; r < kMenuRows; ++r) {
-    for (int c = 1; c <= 5; ++c) menu[r][c] = kMenuItems[r][c];
-  }
-  menu[0][0] = "F1=Help";
-  menu[0][6] = "F10=Quit";
-  SetSwitchMark(5, State().lastYearStats);
-  SetSwitchMark(6, State().deleteImport);
-}
-
 const char* const kRequiredFiles[] = {"SCHED95P.DAT", "SPW1994.DAT", "SPW.IDX", "SPW-OPN.DAT", "TEAMS95P.DAT"};
 
 std::string CurrentDirectory() {
@@ -186,13 +150,6 @@ int16_t CurrentWeekFor(const std::array<int32_t, 22>& dates) {
   return 21;
 }
 
-void SetSwitchMark(int row, int16_t on) {
-  std::string& item = MenuTable()[static_cast<size_t>(row)][4];
-  std::string base = kMenuItems[static_cast<size_t>(row)][4];
-  if (item.size() >= 20) base = item.substr(0, 20);
-  item = base + (on != 0 ? '\xFB' : '\0');
-}
-
 void StartUp(const std::vector<std::string>& args) {
   InstallGlobalKeys();
   ProgramState& state = State();
@@ -274,11 +231,12 @@ void StartUp(const std::vector<std::string>& args) {
   MouseMoveTo(1, 1);
   MouseShow();
 
-  MenuDisabled() = MenuGrid<int16_t>{};
-  if (!isColor) MenuDisabled()[7][4] = -1;
   LoadHelpIndex();
-  HelpTopics() = kHelpTopics;
-  FillMenuTable();
+  MenuTable& menu = Menu();
+  menu = ProgramMenu();
+  SetScreenColorsEnabled(menu, isColor);
+  SetSwitchMark(menu, MenuSwitch::LastYearStats, state.lastYearStats != 0);
+  SetSwitchMark(menu, MenuSwitch::DeleteImport, state.deleteImport != 0);
 
   WaitKey(colors);
   PopupWindow(12, 13, 15, 68, colors, 0);

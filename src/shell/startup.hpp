@@ -19,8 +19,5 @@ int32_t TodayNumber();
 bool ParseToday(const std::string& text, int32_t& value);
 // The first week 1..20 whose date is today or later, else 21 (dates[0] is today).
 int16_t CurrentWeekFor(const std::array<int32_t, 22>& dates);
-// Rewrites the check mark of a Settings switch item (row 5 or 6): the item's first 20
-// characters followed by 251 when on, 0 (a blank cell) when off.
-void SetSwitchMark(int row, int16_t on);
 
 }  // namespace spw

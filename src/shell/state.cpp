@@ -7,18 +7,8 @@ ColorSet& Colors() {
   return colors;
 }
 
-MenuGrid<std::string>& MenuTable() {
-  static MenuGrid<std::string> table;
-  return table;
-}
-
-MenuGrid<int16_t>& MenuDisabled() {
-  static MenuGrid<int16_t> table{};
-  return table;
-}
-
-MenuGrid<HelpTopic>& HelpTopics() {
-  static MenuGrid<HelpTopic> table{};
+MenuTable& Menu() {
+  static MenuTable table = ProgramMenu();
   return table;
 }
 

@@ -73,7 +73,7 @@ std::string DatabaseLine(const DatabaseColumns& c) {
   return c.date + c.opponent + c.spread + c.score + c.offense + c.defense;
 }
 
-void MissingData(const ColorSet& colors) {
+bool MissingData(const ColorSet& colors) {
   ProgramState& state = State();
   const int week = state.currentWeek - 1;
   std::vector<std::string> names(kTeamCount + 1);
@@ -98,14 +98,14 @@ void MissingData(const ColorSet& colors) {
     } else {
       RestoreBox(kPickerTop, kPickerLeft, kPickerBottom, kPickerRight, PickerSaveBuffer());
     }
-    return;
+    return false;
   }
-  MenuDisabled()[2][1] = -1;
   Locate(17, 25);
   PopupWindow(16, 23, 18, 56, colors, 1);
   PrintAtCursor("All Data Entered For Week #" + NumberText(week), colors.textAttr);
   WaitKey(colors);
   PopupWindow(16, 23, 18, 56, colors, 0);
+  return true;
 }
 
 void ViewDatabase(const ColorSet& colors) {

@@ -21,13 +21,13 @@ const std::string kNoText;
 
 struct PullDownState {
   bool isOpen = false;  // the two save buffers exist
-  int lastCol = 0;      // C
-  int bufferRows = 0;   // R + 3
+  int lastCol = 0;      // the table's last column
+  int boxRows = 0;      // the most rows the drop-down and its shadow can take
   CellBuffer box;       // under the drop-down and its shadow
   CellBuffer bar;       // screen row 1 as it was before the bar
   // Drop-down geometry; width 0 means no drop-down on screen.
   int left = 1;
-  int limit = 0;  // B: the right frame stands at B + 1
+  int innerRight = 0;  // the last column inside the frame
   int width = 0;
   int count = 0;
   bool anySelectable = false;
@@ -100,7 +100,7 @@ void DrawMenuBar(const Call& c) {
   Locate(cursorRow, cursorCol);
 }
 
-int BoxRight() { return std::min(pd.limit + 3, kScreenCols); }
+int BoxRight() { return std::min(pd.innerRight + 3, kScreenCols); }
 
 void RestoreDropDown() { RestoreBox(2, pd.left, pd.count + 4, BoxRight(), pd.box); }
 
@@ -116,15 +116,15 @@ void DrawDropDown(const Call& c) {
       continue;
     }
     PrintAtRowCol("\xB3 ", r + 2, pd.left, attr);
-    PrintAtRowCol(" \xB3", r + 2, pd.limit, attr);
+    PrintAtRowCol(" \xB3", r + 2, pd.innerRight, attr);
     std::string padded = text.substr(0, static_cast<size_t>(w));
     padded.resize(static_cast<size_t>(w), ' ');
     PrintAtRowCol(padded, r + 2, pd.left + 2, Disabled(c, r, c.column) ? c.colors.disabledAttr : c.colors.textAttr);
   }
   PrintAtRowCol(Line('\xC0', '\xC4', w + 2, '\xD9'), pd.count + 3, pd.left, attr);
   MouseShow();
-  if (pd.limit + 2 < kScreenCols) PaintBox(3, pd.limit + 2, pd.count + 4, pd.limit + 3, kShadowAttr);
-  PaintBox(pd.count + 4, pd.left + 2, pd.count + 4, pd.limit + 1, kShadowAttr);
+  if (pd.innerRight + 2 < kScreenCols) PaintBox(3, pd.innerRight + 2, pd.count + 4, pd.innerRight + 3, kShadowAttr);
+  PaintBox(pd.count + 4, pd.left + 2, pd.count + 4, pd.innerRight + 1, kShadowAttr);
 }
 
 // Highlights the current title and shows its drop-down. The screen under the box is saved
@@ -170,14 +170,14 @@ void OpenDropDown(const Call& c) {
   pd.count = n;
   pd.left = left;
   if (pd.left + pd.width + 3 >= kScreenCols) pd.left = kScreenCols - 3 - pd.width;
-  pd.limit = pd.left + pd.width + 2;
+  pd.innerRight = pd.left + pd.width + 2;
   if (pd.width == 0) return;
   if (fresh) SaveBox(2, pd.left, pd.count + 4, BoxRight(), pd.box);
   DrawDropDown(c);
 }
 
 void PaintItemLine(int r, int attr) {
-  if (r >= 1 && r <= pd.count) PaintBox(r + 2, pd.left + 1, r + 2, pd.limit, attr);
+  if (r >= 1 && r <= pd.count) PaintBox(r + 2, pd.left + 1, r + 2, pd.innerRight, attr);
 }
 
 void MoveHighlight(const Call& c) {
@@ -190,9 +190,9 @@ void MoveHighlight(const Call& c) {
 
 void OpenBar(const Call& c) {
   pd.lastCol = c.menu.lastCol;
-  pd.bufferRows = c.menu.lastRow + 3;
+  pd.boxRows = c.menu.lastRow + 3;
   pd.box = CellBuffer();
-  pd.box.reserve(static_cast<size_t>(pd.bufferRows * kScreenCols + 1));
+  pd.box.reserve(static_cast<size_t>(pd.boxRows * kScreenCols + 1));
   pd.bar = CellBuffer();
   pd.bar.reserve(kScreenCols + 1);
   SaveBox(1, 1, 1, kScreenCols, pd.bar);
@@ -310,7 +310,7 @@ void AltKey(const Call& c) {
 
 bool OnItemLine(int pointerRow, int pointerCol) {
   const int r = pointerRow - 2;
-  return pd.width != 0 && r >= 1 && r <= pd.count && pointerCol > pd.left && pointerCol < pd.limit;
+  return pd.width != 0 && r >= 1 && r <= pd.count && pointerCol > pd.left && pointerCol < pd.innerRight;
 }
 
 // The title under the pointer's column (with the blank on either side), or -1.

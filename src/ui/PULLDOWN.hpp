@@ -17,8 +17,8 @@ namespace spw {
 // The engine's view of a menu, [item row 0..lastRow][menu column 0..lastCol]. Row 0 holds the
 // bar titles; rows 1.. the items, ended by the first empty text; "-" is a separator.
 struct MenuView {
-  int lastRow = 0;  // R
-  int lastCol = 0;  // C
+  int lastRow = 0;  // the most items under any title
+  int lastCol = 0;
   std::function<const std::string&(int row, int col)> text;
   std::function<bool(int row, int col)> disabled;
 };
@@ -28,7 +28,7 @@ struct MenuView {
 void PullDown(const MenuView& menu, int16_t& column, int16_t& row, std::string& key, int16_t& action,
               const ColorSet& colors);
 
-// The same over [row][column] tables such as the program's MenuTable and MenuDisabled.
+// The same over [row][column] grids of texts and disabled flags (-1 or 0).
 template <std::size_t Rows, std::size_t Cols>
 void PullDown(const std::array<std::array<std::string, Cols>, Rows>& menu,
               const std::array<std::array<int16_t, Cols>, Rows>& disabled, int16_t& column, int16_t& row,

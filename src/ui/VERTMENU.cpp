@@ -22,16 +22,16 @@ constexpr int kDoubleClickTicks = 10;
 // The one list the module looks after. Geometry is fixed when the list opens.
 struct ListState {
   bool open = false;
-  int r0 = 0, c0 = 0;  // top-left corner of the frame
-  int f = 0, l = 0;    // first and last item line
-  int v = 0;           // visible lines
-  int k = 0;           // right frame / scroll bar column
-  int w = 0;           // text width
-  int n = 0;           // item count
+  int top = 0, left = 0;              // top-left corner of the frame
+  int firstLine = 0, lastLine = 0;    // screen rows of the first and last item line
+  int visibleLines = 0;
+  int barColumn = 0;                  // the right frame, or the scroll bar
+  int textWidth = 0;
+  int itemCount = 0;
   bool scrolling = false;
-  int t = 0;           // items above the first visible line
-  int lastLine = 0;    // line highlighted last, 0 none
-  int lastThumb = 0;   // thumb row drawn last, 0 none
+  int itemsAbove = 0;                 // items scrolled off above the first visible line
+  int highlightedLine = 0;            // row highlighted last, 0 none
+  int thumbRow = 0;                   // thumb row drawn last, 0 none
   int scrollAttr = 0;
   int screenRows = kScreenRows;
   int rowHeight = 8;   // mouse units per text row
@@ -39,7 +39,7 @@ struct ListState {
   int saveTop = 0, saveLeft = 0, saveBottom = 0, saveRight = 0;
 
   // Mouse.
-  int lastRow = 0, lastCol = 0;  // pointer cell of the last cycle with a button down, 0 none
+  int heldRow = 0, heldCol = 0;  // pointer cell of the last cycle with a button down, 0 none
   bool inBox = false;            // the last press was inside the box
   bool pressed = false;
   bool trackClick = false;
@@ -53,7 +53,7 @@ struct ListState {
   int16_t handedX = 0, handedY = 0;
 };
 
-ListState g;
+ListState list;
 
 const std::string& ItemText(std::span<std::string> items, int i) {
   static const std::string kEmpty;
@@ -71,161 +71,170 @@ std::string Fit(const std::string& text, int width) {
   return s;
 }
 
-void FreePointer() { MouseRange(1, 1, g.screenRows, kScreenCols); }
+void FreePointer() { MouseRange(1, 1, list.screenRows, kScreenCols); }
 
 void RestoreArea() {
-  if (!g.open) return;
-  RestoreBox(g.saveTop, g.saveLeft, g.saveBottom, g.saveRight, g.saved);
-  g.saved = CellBuffer{};
-  g.open = false;
+  if (!list.open) return;
+  RestoreBox(list.saveTop, list.saveLeft, list.saveBottom, list.saveRight, list.saved);
+  list.saved = CellBuffer{};
+  list.open = false;
 }
 
 // The thumb needs a track of at least two rows; shorter lists show no thumb.
-bool HasThumb() { return g.scrolling && g.v >= 4; }
+bool HasThumb() { return list.scrolling && list.visibleLines >= 4; }
 
 // Rewrites the characters of the visible lines, keeping every attribute (and the highlight).
 void RedrawLines(std::span<std::string> items, int16_t& selected) {
-  if (selected <= g.t) g.t = selected - 1;
-  if (selected > g.t + g.v) g.t = selected - g.v;
-  g.t = std::clamp(g.t, 0, std::max(0, g.n - g.v));
+  if (selected <= list.itemsAbove) list.itemsAbove = selected - 1;
+  if (selected > list.itemsAbove + list.visibleLines) list.itemsAbove = selected - list.visibleLines;
+  list.itemsAbove = std::clamp(list.itemsAbove, 0, std::max(0, list.itemCount - list.visibleLines));
   std::vector<std::string> lines;
-  lines.reserve(static_cast<size_t>(g.v));
-  for (int i = g.t + 1; i <= g.t + g.v; ++i) lines.push_back(ItemText(items, i));
+  lines.reserve(static_cast<size_t>(list.visibleLines));
+  for (int i = list.itemsAbove + 1; i <= list.itemsAbove + list.visibleLines; ++i) lines.push_back(ItemText(items, i));
   const int row = CursorRow(), col = CursorCol();
-  Locate(g.f, g.c0 + 2);
-  PrintList(lines, 1, g.w, kCharsOnly);
+  Locate(list.firstLine, list.left + 2);
+  PrintList(lines, 1, list.textWidth, kCharsOnly);
   Locate(row, col);
 }
 
 void MoveBar(std::span<std::string> items, int16_t& selected, const ColorSet& colors) {
   // A caller may have moved the selection without asking for a refresh. An empty list keeps
   // its one blank line selected.
-  selected = static_cast<int16_t>(std::clamp<int>(selected, 1, std::max(g.n, 1)));
-  if (selected <= g.t || selected > g.t + g.v) RedrawLines(items, selected);
-  const int line = g.f + selected - g.t - 1;
-  if (g.lastLine != 0) PaintBox(g.lastLine, g.c0 + 1, g.lastLine, g.c0 + g.w + 2, colors.textAttr);
-  PaintBox(line, g.c0 + 1, line, g.c0 + g.w + 2, colors.highlightAttr);
-  g.lastLine = line;
+  selected = static_cast<int16_t>(std::clamp<int>(selected, 1, std::max(list.itemCount, 1)));
+  if (selected <= list.itemsAbove || selected > list.itemsAbove + list.visibleLines) RedrawLines(items, selected);
+  const int line = list.firstLine + selected - list.itemsAbove - 1;
+  if (list.highlightedLine != 0)
+    PaintBox(list.highlightedLine, list.left + 1, list.highlightedLine, list.left + list.textWidth + 2,
+             colors.textAttr);
+  PaintBox(line, list.left + 1, line, list.left + list.textWidth + 2, colors.highlightAttr);
+  list.highlightedLine = line;
   if (HasThumb()) {
-    const int thumb = g.f + 1 +
-        static_cast<int>(static_cast<int32_t>(selected) * (g.v - 3) / static_cast<int32_t>(g.n - 1));
-    if (thumb != g.lastThumb) {
-      if (g.lastThumb != 0) PrintAtRowCol(std::string(1, kTrackChar), g.lastThumb, g.k, g.scrollAttr);
-      PrintAtRowCol(std::string(1, kThumbChar), thumb, g.k, colors.windowAttr);
-      g.lastThumb = thumb;
+    const int thumb = list.firstLine + 1 +
+                      static_cast<int>(static_cast<int32_t>(selected) * (list.visibleLines - 3) /
+                                       static_cast<int32_t>(list.itemCount - 1));
+    if (thumb != list.thumbRow) {
+      if (list.thumbRow != 0) PrintAtRowCol(std::string(1, kTrackChar), list.thumbRow, list.barColumn, list.scrollAttr);
+      PrintAtRowCol(std::string(1, kThumbChar), thumb, list.barColumn, colors.windowAttr);
+      list.thumbRow = thumb;
     }
   }
-  Locate(line, g.c0 + 2);
+  Locate(line, list.left + 2);
 }
 
 void OpenList(std::span<std::string> items, int16_t& selected, int16_t width, int16_t& bottom,
               const ColorSet& colors) {
   int16_t mode = 0, page = 0, pageLength = 0, rows = 0, cols = 0;
   VideoInfo(mode, page, pageLength, rows, cols);
-  g.screenRows = rows > 0 ? rows : kScreenRows;
+  list.screenRows = rows > 0 ? rows : kScreenRows;
   FreePointer();
-  g.rowHeight = (g.screenRows > 43 && HostVersion() >= 1000) ? 7 : 8;
-  if (bottom == 0) bottom = static_cast<int16_t>(g.screenRows - 1);
-  bottom = Smaller(bottom, static_cast<int16_t>(g.screenRows - 1));
-  g.scrollAttr = ScrollBarAttr(colors);
+  list.rowHeight = (list.screenRows > 43 && HostVersion() >= 1000) ? 7 : 8;
+  if (bottom == 0) bottom = static_cast<int16_t>(list.screenRows - 1);
+  bottom = Smaller(bottom, static_cast<int16_t>(list.screenRows - 1));
+  list.scrollAttr = ScrollBarAttr(colors);
 
   const int u = static_cast<int>(items.size()) - 1;
-  g.n = u > 0 ? LastNonEmpty(items, u) : 0;
-  g.w = std::max<int>(width, 1);
-  g.r0 = CursorRow();
-  g.c0 = CursorCol();
-  g.f = g.r0 + 1;
-  g.l = g.f + g.n - 1;
-  g.scrolling = g.l >= bottom;
-  if (g.scrolling) g.l = bottom - 1;
-  g.l = std::max(g.l, g.f);  // always at least one line, even for a misplaced or empty list
-  g.v = g.l - g.f + 1;
-  g.k = g.c0 + g.w + 3;
+  list.itemCount = u > 0 ? LastNonEmpty(items, u) : 0;
+  list.textWidth = std::max<int>(width, 1);
+  list.top = CursorRow();
+  list.left = CursorCol();
+  list.firstLine = list.top + 1;
+  list.lastLine = list.firstLine + list.itemCount - 1;
+  list.scrolling = list.lastLine >= bottom;
+  if (list.scrolling) list.lastLine = bottom - 1;
+  // Always at least one line, even for a misplaced or empty list.
+  list.lastLine = std::max(list.lastLine, list.firstLine);
+  list.visibleLines = list.lastLine - list.firstLine + 1;
+  list.barColumn = list.left + list.textWidth + 3;
 
   // Box and shadow, kept within the screen.
-  g.saveTop = g.r0;
-  g.saveLeft = g.c0;
-  g.saveBottom = std::min(g.l + 2, g.screenRows);
-  g.saveRight = std::min(g.k + 2, kScreenCols);
-  SaveBox(g.saveTop, g.saveLeft, g.saveBottom, g.saveRight, g.saved);
-  g.open = true;
+  list.saveTop = list.top;
+  list.saveLeft = list.left;
+  list.saveBottom = std::min(list.lastLine + 2, list.screenRows);
+  list.saveRight = std::min(list.barColumn + 2, kScreenCols);
+  SaveBox(list.saveTop, list.saveLeft, list.saveBottom, list.saveRight, list.saved);
+  list.open = true;
 
-  g.t = 0;
-  if (selected <= 0 || selected > g.n) selected = 1;
-  if (selected > g.v) g.t = selected - g.v;
+  list.itemsAbove = 0;
+  if (selected <= 0 || selected > list.itemCount) selected = 1;
+  if (selected > list.visibleLines) list.itemsAbove = selected - list.visibleLines;
 
-  const std::string line(static_cast<size_t>(g.w), kSeparatorChar);
-  for (int i = 1; i <= g.n; ++i)
+  const std::string line(static_cast<size_t>(list.textWidth), kSeparatorChar);
+  for (int i = 1; i <= list.itemCount; ++i)
     if (items[i] == "-") items[i] = line;
 
   MouseHide();
-  const std::string rule(static_cast<size_t>(g.w + 2), static_cast<char>(205));
-  PrintAtRowCol(static_cast<char>(201) + rule + static_cast<char>(187), g.r0, g.c0, colors.windowAttr);
-  for (int r = g.f; r <= g.l; ++r) {
-    const int i = g.t + r - g.f + 1;
-    PrintAtRowCol(std::string{static_cast<char>(186), ' '}, r, g.c0, colors.windowAttr);
-    PrintAtRowCol(Fit(ItemText(items, i), g.w) + ' ', r, g.c0 + 2, colors.textAttr);
-    if (!g.scrolling)
-      PrintAtRowCol(std::string(1, static_cast<char>(186)), r, g.k, colors.windowAttr);
-    else if (r == g.l)  // a one-line list shows only the down arrow
-      PrintAtRowCol(std::string(1, kDownArrow), r, g.k, g.scrollAttr);
-    else if (r == g.f)
-      PrintAtRowCol(std::string(1, kUpArrow), r, g.k, g.scrollAttr);
+  const std::string rule(static_cast<size_t>(list.textWidth + 2), static_cast<char>(205));
+  PrintAtRowCol(static_cast<char>(201) + rule + static_cast<char>(187), list.top, list.left, colors.windowAttr);
+  for (int r = list.firstLine; r <= list.lastLine; ++r) {
+    const int i = list.itemsAbove + r - list.firstLine + 1;
+    PrintAtRowCol(std::string{static_cast<char>(186), ' '}, r, list.left, colors.windowAttr);
+    PrintAtRowCol(Fit(ItemText(items, i), list.textWidth) + ' ', r, list.left + 2, colors.textAttr);
+    if (!list.scrolling)
+      PrintAtRowCol(std::string(1, static_cast<char>(186)), r, list.barColumn, colors.windowAttr);
+    else if (r == list.lastLine)  // a one-line list shows only the down arrow
+      PrintAtRowCol(std::string(1, kDownArrow), r, list.barColumn, list.scrollAttr);
+    else if (r == list.firstLine)
+      PrintAtRowCol(std::string(1, kUpArrow), r, list.barColumn, list.scrollAttr);
     else
-      PrintAtRowCol(std::string(1, kTrackChar), r, g.k, g.scrollAttr);
+      PrintAtRowCol(std::string(1, kTrackChar), r, list.barColumn, list.scrollAttr);
   }
-  PrintAtRowCol(static_cast<char>(200) + rule + static_cast<char>(188), g.l + 1, g.c0, colors.windowAttr);
-  PaintBox(g.f, g.k + 1, g.l + 1, std::min(g.k + 2, kScreenCols), kShadowAttr);
-  if (g.l + 2 <= g.screenRows) PaintBox(g.l + 2, g.c0 + 2, g.l + 2, std::min(g.k + 2, kScreenCols), kShadowAttr);
+  PrintAtRowCol(static_cast<char>(200) + rule + static_cast<char>(188), list.lastLine + 1, list.left,
+                colors.windowAttr);
+  PaintBox(list.firstLine, list.barColumn + 1, list.lastLine + 1, std::min(list.barColumn + 2, kScreenCols),
+           kShadowAttr);
+  if (list.lastLine + 2 <= list.screenRows)
+    PaintBox(list.lastLine + 2, list.left + 2, list.lastLine + 2, std::min(list.barColumn + 2, kScreenCols),
+             kShadowAttr);
   MouseShow();
 
-  g.lastLine = 0;
-  g.lastThumb = 0;
-  g.lastRow = g.lastCol = 0;
-  g.inBox = g.pressed = g.trackClick = g.thumbDrag = false;
-  g.clickRecorded = false;
-  g.repeatClock = std::numeric_limits<int32_t>::min() / 2;  // the first repeat is due at once
+  list.highlightedLine = 0;
+  list.thumbRow = 0;
+  list.heldRow = list.heldCol = 0;
+  list.inBox = list.pressed = list.trackClick = list.thumbDrag = false;
+  list.clickRecorded = false;
+  list.repeatClock = std::numeric_limits<int32_t>::min() / 2;  // the first repeat is due at once
   MoveBar(items, selected, colors);
 }
 
 bool InsideBox(int row, int col) {
-  const int right = g.scrolling ? g.k : g.k - 1;
-  return row >= g.r0 && row <= g.l + 1 && col >= g.c0 + 1 && col <= right;
+  const int right = list.scrolling ? list.barColumn : list.barColumn - 1;
+  return row >= list.top && row <= list.lastLine + 1 && col >= list.left + 1 && col <= right;
 }
 
 // Auto-repeat: the first repeat about 6 ticks after the press, then one every 2 ticks.
 bool RepeatDue(int32_t now, bool fresh) {
-  if (fresh) g.repeatClock = now - 2;  // a press always acts at once
-  if (now <= g.repeatClock + 1) return false;
-  g.repeatClock = fresh ? now + 4 : now;
+  if (fresh) list.repeatClock = now - 2;  // a press always acts at once
+  if (now <= list.repeatClock + 1) return false;
+  list.repeatClock = fresh ? now + 4 : now;
   return true;
 }
 
 void ThumbDrag(std::span<std::string> items, int16_t& selected, int row, const ColorSet& colors) {
-  const int p = std::clamp(row, g.f + 1, g.l - 1);
-  selected = static_cast<int16_t>(static_cast<int32_t>(p - g.f - 1) * (g.n - 1) / (g.v - 3) + 1);
-  g.t = std::min(selected - 1, g.n - g.v);
+  const int p = std::clamp(row, list.firstLine + 1, list.lastLine - 1);
+  selected = static_cast<int16_t>(
+      static_cast<int32_t>(p - list.firstLine - 1) * (list.itemCount - 1) / (list.visibleLines - 3) + 1);
+  list.itemsAbove = std::min(selected - 1, list.itemCount - list.visibleLines);
   RedrawLines(items, selected);
   MoveBar(items, selected, colors);
 }
 
 void ReleaseInBox(std::span<std::string> items, int16_t& selected, std::string& key, int row, int col,
                   int32_t now) {
-  if (row >= g.f && row <= g.l && col >= g.c0 + 1 && col <= g.k - 1) {
-    const int item = row - g.f + g.t + 1;
-    const int32_t since = now - g.clickClock;
-    if (g.clickRecorded && since >= 0 && since < kDoubleClickTicks && g.clickItem == item &&
+  if (row >= list.firstLine && row <= list.lastLine && col >= list.left + 1 && col <= list.barColumn - 1) {
+    const int item = row - list.firstLine + list.itemsAbove + 1;
+    const int32_t since = now - list.clickClock;
+    if (list.clickRecorded && since >= 0 && since < kDoubleClickTicks && list.clickItem == item &&
         !IsSeparator(items, item)) {
       key = "\r";
       selected = static_cast<int16_t>(item);
-      g.clickRecorded = false;
+      list.clickRecorded = false;
     } else {
-      g.clickRecorded = true;
-      g.clickClock = now;
-      g.clickItem = item;
+      list.clickRecorded = true;
+      list.clickClock = now;
+      list.clickItem = item;
     }
   }
-  g.pressed = false;
+  list.pressed = false;
   FreePointer();
 }
 
@@ -233,46 +242,47 @@ void InBoxMouse(std::span<std::string> items, int16_t& selected, std::string& ke
                 int16_t buttons, bool fresh, const ColorSet& colors) {
   const int32_t now = TickCount();
   if (fresh) {
-    g.pressed = true;
-    if (g.scrolling && col == g.k && row > g.f && row < g.l) {
-      g.trackClick = true;
-      if (HasThumb() && row == g.lastThumb) {
-        g.thumbDrag = true;
-        g.dragRow = row;
-        MouseRange(g.f + 1, g.k, g.l - 1, g.k);
+    list.pressed = true;
+    if (list.scrolling && col == list.barColumn && row > list.firstLine && row < list.lastLine) {
+      list.trackClick = true;
+      if (HasThumb() && row == list.thumbRow) {
+        list.thumbDrag = true;
+        list.dragRow = row;
+        MouseRange(list.firstLine + 1, list.barColumn, list.lastLine - 1, list.barColumn);
       }
     }
   }
-  if (g.trackClick) {
+  if (list.trackClick) {
     if ((buttons & 1) == 0) {
-      if (g.lastThumb != 0 && row > g.lastThumb) key = Ext(scan::PgDn);
-      else if (g.lastThumb != 0 && row < g.lastThumb) key = Ext(scan::PgUp);
-      g.trackClick = g.thumbDrag = g.pressed = false;
+      if (list.thumbRow != 0 && row > list.thumbRow) key = Ext(scan::PgDn);
+      else if (list.thumbRow != 0 && row < list.thumbRow) key = Ext(scan::PgUp);
+      list.trackClick = list.thumbDrag = list.pressed = false;
       FreePointer();
-    } else if (g.thumbDrag && row != g.dragRow) {
-      g.dragRow = row;
+    } else if (list.thumbDrag && row != list.dragRow) {
+      list.dragRow = row;
       ThumbDrag(items, selected, row, colors);
     }
-  } else if (buttons != 0 && g.scrolling && col == g.k) {
+  } else if (buttons != 0 && list.scrolling && col == list.barColumn) {
     if (RepeatDue(now, fresh)) {
-      if (row == g.l) {
-        if (selected < g.t + g.v - 1) selected = static_cast<int16_t>(g.t + g.v - 1);
+      if (row == list.lastLine) {
+        if (selected < list.itemsAbove + list.visibleLines - 1)
+          selected = static_cast<int16_t>(list.itemsAbove + list.visibleLines - 1);
         key = Ext(scan::Down);
-      } else if (row == g.f) {
-        if (selected > g.t + 1) selected = static_cast<int16_t>(g.t + 2);
+      } else if (row == list.firstLine) {
+        if (selected > list.itemsAbove + 1) selected = static_cast<int16_t>(list.itemsAbove + 2);
         key = Ext(scan::Up);
       }
     }
-  } else if (buttons == 1 && g.scrolling && (row < g.f || row > g.l)) {
-    if (RepeatDue(now, fresh)) key = Ext(row < g.f ? scan::Up : scan::Down);
+  } else if (buttons == 1 && list.scrolling && (row < list.firstLine || row > list.lastLine)) {
+    if (RepeatDue(now, fresh)) key = Ext(row < list.firstLine ? scan::Up : scan::Down);
   } else if (buttons != 0) {
-    const bool moved = row != g.lastRow || col != g.lastCol;
-    if ((moved || fresh) && row >= g.f && row <= g.l) {
-      const int item = row - g.f + g.t + 1;
+    const bool moved = row != list.heldRow || col != list.heldCol;
+    if ((moved || fresh) && row >= list.firstLine && row <= list.lastLine) {
+      const int item = row - list.firstLine + list.itemsAbove + 1;
       if (!IsSeparator(items, item)) selected = static_cast<int16_t>(item);
       MoveBar(items, selected, colors);
     }
-  } else if (g.pressed) {
+  } else if (list.pressed) {
     ReleaseInBox(items, selected, key, row, col, now);
   }
 }
@@ -284,41 +294,41 @@ void MouseCycle(std::span<std::string> items, int16_t& selected, std::string& ke
   int16_t buttons = 0, count = 0, x = 0, y = 0;
   MousePresses(1, buttons, count, x, y);
   if (count == 0) MouseState(x, y, buttons);
-  const int row = y / g.rowHeight + 1;
+  const int row = y / list.rowHeight + 1;
   const int col = x / 8 + 1;
   const bool fresh = count > 0;
   // A cycle without the press means its next reader has taken it.
-  if (!fresh) g.handedBack = false;
+  if (!fresh) list.handedBack = false;
   if (fresh) {
-    g.inBox = InsideBox(row, col);
-    if (g.inBox) {
-      g.handedBack = false;
-      MouseRange(g.r0, g.c0 + 1, g.l + 1, g.scrolling ? g.k : g.k - 1);
+    list.inBox = InsideBox(row, col);
+    if (list.inBox) {
+      list.handedBack = false;
+      MouseRange(list.top, list.left + 1, list.lastLine + 1, list.scrolling ? list.barColumn : list.barColumn - 1);
     }
   }
 
   if (buttons & 2) {
     key = "\x1b";
-  } else if (fresh && !g.inBox) {
-    if (g.handedBack && x == g.handedX && y == g.handedY) {
-      g.handedBack = false;  // met again unread: ours to drop
+  } else if (fresh && !list.inBox) {
+    if (list.handedBack && x == list.handedX && y == list.handedY) {
+      list.handedBack = false;  // met again unread: ours to drop
     } else {
       // The copy holds the pointer counter from before this hide, so the restore rebalances it.
       MouseHide();
       MouseRestoreState(copy);
-      g.handedBack = true;
-      g.handedX = x;
-      g.handedY = y;
+      list.handedBack = true;
+      list.handedX = x;
+      list.handedY = y;
     }
-  } else if (g.inBox) {
+  } else if (list.inBox) {
     InBoxMouse(items, selected, key, row, col, buttons, fresh, colors);
   }
 
   if (buttons != 0) {
-    g.lastRow = row;
-    g.lastCol = col;
+    list.heldRow = row;
+    list.heldCol = col;
   } else {
-    g.lastRow = g.lastCol = 0;
+    list.heldRow = list.heldCol = 0;
   }
 }
 
@@ -330,15 +340,15 @@ void LetterSearch(std::span<std::string> items, int16_t& selected, char ch) {
     return c == up || c == low;
   };
   int found = 0;
-  for (int i = selected >= g.n ? 1 : selected + 1; i <= g.n && found == 0; ++i)
+  for (int i = selected >= list.itemCount ? 1 : selected + 1; i <= list.itemCount && found == 0; ++i)
     if (matches(i)) found = i;
   if (found == 0 && selected > 1)
-    for (int i = 1; i <= g.n && found == 0; ++i)
+    for (int i = 1; i <= list.itemCount && found == 0; ++i)
       if (matches(i)) found = i;
   if (found == 0) return;
   selected = static_cast<int16_t>(found);
-  if (found > g.t + g.v) g.t = found - g.v;
-  else if (found <= g.t) g.t = found - 1;
+  if (found > list.itemsAbove + list.visibleLines) list.itemsAbove = found - list.visibleLines;
+  else if (found <= list.itemsAbove) list.itemsAbove = found - 1;
   RedrawLines(items, selected);
 }
 
@@ -347,35 +357,36 @@ void MoveUp(std::span<std::string> items, int16_t& selected) {
     int s = selected - 1;
     while (s > 1 && IsSeparator(items, s)) --s;
     selected = static_cast<int16_t>(s);
-  } else if (!g.scrolling) {
-    selected = static_cast<int16_t>(g.n);
+  } else if (!list.scrolling) {
+    selected = static_cast<int16_t>(list.itemCount);
   }
   RedrawLines(items, selected);
 }
 
 void MoveDown(std::span<std::string> items, int16_t& selected) {
-  if (selected < g.n) {
+  if (selected < list.itemCount) {
     int s = selected + 1;
-    while (s < g.n && IsSeparator(items, s)) ++s;
+    while (s < list.itemCount && IsSeparator(items, s)) ++s;
     selected = static_cast<int16_t>(s);
-  } else if (!g.scrolling) {
+  } else if (!list.scrolling) {
     selected = 1;
   }
   RedrawLines(items, selected);
 }
 
 void PageUp(std::span<std::string> items, int16_t& selected) {
-  if (g.t == 0) return;
-  const int onLine = selected - g.t;
-  g.t = std::max(g.t - g.v, 0);
-  selected = static_cast<int16_t>(g.t + onLine);
+  if (list.itemsAbove == 0) return;
+  const int onLine = selected - list.itemsAbove;
+  list.itemsAbove = std::max(list.itemsAbove - list.visibleLines, 0);
+  selected = static_cast<int16_t>(list.itemsAbove + onLine);
   RedrawLines(items, selected);
 }
 
 void PageDown(std::span<std::string> items, int16_t& selected) {
-  const int onLine = selected - g.t;
-  g.t = (g.t + 2 * g.v < g.n) ? g.t + g.v : g.n - g.v;
-  selected = static_cast<int16_t>(g.t + onLine);
+  const int onLine = selected - list.itemsAbove;
+  list.itemsAbove = (list.itemsAbove + 2 * list.visibleLines < list.itemCount) ? list.itemsAbove + list.visibleLines
+                                                                               : list.itemCount - list.visibleLines;
+  selected = static_cast<int16_t>(list.itemsAbove + onLine);
   RedrawLines(items, selected);
 }
 
@@ -404,12 +415,12 @@ bool HandleKey(std::span<std::string> items, int16_t& selected, const std::strin
       case scan::PgDn: PageDown(items, selected); break;
       case scan::Home:
         selected = 1;
-        g.t = 0;
+        list.itemsAbove = 0;
         RedrawLines(items, selected);
         break;
       case scan::End:
-        selected = static_cast<int16_t>(g.n);
-        g.t = g.n - g.v;
+        selected = static_cast<int16_t>(list.itemCount);
+        list.itemsAbove = list.itemCount - list.visibleLines;
         RedrawLines(items, selected);
         break;
       default: break;
@@ -429,11 +440,11 @@ void VertMenu(std::span<std::string> items, int16_t& selected, int16_t width, in
     return;
   }
   // Polling or refreshing a list that is not on the screen opens it.
-  if (!g.open && (action == act::kRedraw || action == act::kStillOpen)) action = act::kOpen;
+  if (!list.open && (action == act::kRedraw || action == act::kStillOpen)) action = act::kOpen;
   if (action == act::kModal || action == act::kOpen) {
     OpenList(items, selected, width, bottom, colors);
   } else if (action == act::kRedraw) {
-    selected = static_cast<int16_t>(std::clamp<int>(selected, 1, std::max(g.n, 1)));
+    selected = static_cast<int16_t>(std::clamp<int>(selected, 1, std::max(list.itemCount, 1)));
     RedrawLines(items, selected);
     MoveBar(items, selected, colors);
   }

@@ -262,18 +262,25 @@ TEST_F(DamagedFilesTest, EveryCommandOpensAndEndsOnEveryDamagedFile) {
     }
     for (const auto& entry : fs::directory_iterator("."))
       EXPECT_FALSE(entry.path().filename().string().starts_with(".spw-")) << entry.path() << " left after start-up";
-    for (const MenuEntry& entry : MenuDispatch()) {
-      if (entry.column == 6) continue;  // F10=Quit ends the program
-      const int rows = entry.row == -1 ? 1 : entry.row;
-      SCOPED_TRACE("menu column " + std::to_string(entry.column) + ", row " + std::to_string(rows));
+    // Every command of the menu table once: each item's, and a title's without items.
+    std::vector<std::pair<int16_t, int16_t>> chosen;
+    for (size_t c = 0; c < Menu().columns.size(); ++c) {
+      const MenuColumn& column = Menu().columns[c];
+      if (column.items.empty() && column.title.run != nullptr) chosen.emplace_back(static_cast<int16_t>(c), int16_t{0});
+      for (size_t r = 0; r < column.items.size(); ++r)
+        if (column.items[r].run != nullptr) chosen.emplace_back(static_cast<int16_t>(c), static_cast<int16_t>(r + 1));
+    }
+    for (const auto& [columnNumber, rowNumber] : chosen) {
+      if (columnNumber == 6) continue;  // F10=Quit ends the program
+      SCOPED_TRACE("menu column " + std::to_string(columnNumber) + ", row " + std::to_string(rowNumber));
       waits = 0;
       for (const std::string& key : CommandKeys()) term->PushKey(key);
       MenuPosition menu;
-      menu.column = entry.column;
-      menu.row = static_cast<int16_t>(rows);
+      menu.column = columnNumber;
+      menu.row = rowNumber;
       menu.action = act::kFinished;
       try {
-        RunMenuCommand(menu);
+        RunMenuCommand(menu, Menu());
       } catch (const std::exception& e) {
         ADD_FAILURE() << e.what() << "\n" << ScreenText(12, 1, 80);
       } catch (const ProgramEnded&) {

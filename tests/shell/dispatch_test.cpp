@@ -19,7 +19,8 @@ namespace {
 
 // What the stand-ins were called with, in order.
 std::vector<std::string> g_calls;
-int16_t g_weekAfter = 0;  // the week the stand-in week command leaves
+int16_t g_weekAfter = 0;        // the week the stand-in week command leaves
+bool g_nothingMissing = false;  // what the stand-in missing-data view reports
 void Record(const std::string& what) { g_calls.push_back(what); }
 
 MenuCommands Recorders() {
@@ -30,7 +31,10 @@ MenuCommands Recorders() {
     State().selectedTeam = 7;
   };
   c.enterGameData = [](const ColorSet&) { Record("EnterGameData " + std::to_string(State().selectedTeam)); };
-  c.missingData = [](const ColorSet&) { Record("MissingData"); };
+  c.missingData = [](const ColorSet&) {
+    Record("MissingData");
+    return g_nothingMissing;
+  };
   c.showTeamSchedule = [](int season, const ColorSet&) { Record("ShowTeamSchedule " + std::to_string(season)); };
   c.showTurnoverStandings = [](const ColorSet&) { Record("ShowTurnoverStandings"); };
   c.viewDatabase = [](const ColorSet&) { Record("ViewDatabase"); };
@@ -69,16 +73,16 @@ class DispatchTest : public ::testing::Test, protected HeadlessConsole {
     TeamNames().fill("Team         ");
     Colors() = StartupColors(true);
     ApplyScheme(Colors(), 3);
-    MenuDisabled() = MenuGrid<int16_t>{};
-    MenuTable()[5][4] = std::string("Last Year's Stats   ") + '\0';
+    g_nothingMissing = false;
   }
+  MenuTable table = ProgramMenu();
   std::vector<std::string> Run(int16_t column, int16_t row) {
     g_calls.clear();
     MenuPosition menu;
     menu.column = column;
     menu.row = row;
     menu.action = act::kRedraw;
-    RunMenuCommand(menu, Recorders());
+    RunMenuCommand(menu, table, Recorders());
     return g_calls;
   }
 };
@@ -150,7 +154,7 @@ TEST_F(DispatchTest, NumLockIsOnOnlyWhileTheCalculatorRuns) {
   menu.column = 5;
   menu.row = 1;
   g_calls.clear();
-  RunMenuCommand(menu, c);
+  RunMenuCommand(menu, table, c);
   EXPECT_EQ(g_calls, std::vector<std::string>{"on"});
   EXPECT_FALSE(term->numLock);
 }
@@ -184,13 +188,14 @@ TEST_F(DispatchTest, DateOfGamesFollowUps) {
                  Case{9, 3, 0, 0, true}, Case{2, 2, -1, -1, true}}) {
     State().currentWeek = c.before;
     State().lastYearStats = 0;
-    MenuTable()[5][4] = std::string("Last Year's Stats   ") + '\0';
-    MenuDisabled()[2][1] = c.missingDisabledBefore;
+    table = ProgramMenu();
+    SetMissingDataEnabled(table, c.missingDisabledBefore == 0);
     g_weekAfter = c.after;
     Run(4, 1);
-    EXPECT_EQ(MenuDisabled()[2][1], c.missingDisabled) << c.before << "->" << c.after;
+    EXPECT_EQ(table.At(1, 2)->enabled, c.missingDisabled == 0) << c.before << "->" << c.after;
     EXPECT_EQ(State().lastYearStats, c.lastYearForced ? -1 : 0) << c.after;
-    EXPECT_EQ(MenuTable()[5][4].back(), c.lastYearForced ? '\xFB' : '\0') << c.after;
+    EXPECT_EQ(table.At(4, 5)->text, std::string("Last Year's Stats   ") + (c.lastYearForced ? '\xFB' : '\0'))
+        << c.after;
   }
 }
 
@@ -199,10 +204,10 @@ TEST_F(DispatchTest, ScreenColorsRepaintsInTheNewSchemeAndReopensTheBar) {
   menu.column = 4;
   menu.row = 7;
   menu.action = act::kOpen;
-  PullDown(MenuTable(), MenuDisabled(), menu.column, menu.row, menu.key, menu.action, Colors());
+  PullDown(table, menu, Colors());
   ASSERT_EQ(menu.action, act::kStillOpen);
   menu.action = act::kRedraw;
-  RunMenuCommand(menu, Recorders());
+  RunMenuCommand(menu, table, Recorders());
   EXPECT_EQ(menu.action, act::kOpen);
   EXPECT_EQ(menu.column, 4);  // the loop's own position, not a made-up one
   EXPECT_EQ(menu.row, 7);
@@ -210,8 +215,65 @@ TEST_F(DispatchTest, ScreenColorsRepaintsInTheNewSchemeAndReopensTheBar) {
   EXPECT_EQ(ScreenCell(25, 1).attr, 72);   // dark grey on red
   EXPECT_EQ(ScreenText(25, 1, 11), " Spreadwise");
 
-  MenuDisabled()[7][4] = -1;  // monochrome: nothing happens
+  SetScreenColorsEnabled(table, false);  // monochrome: nothing happens
   EXPECT_EQ(Run(4, 7), std::vector<std::string>{});
+}
+
+TEST_F(DispatchTest, MissingDataRestsOnceNothingIsMissing) {
+  Run(1, 2);
+  EXPECT_TRUE(table.At(1, 2)->enabled) << "teams were listed";
+  g_nothingMissing = true;
+  EXPECT_EQ(Run(1, 2), std::vector<std::string>{"MissingData"});
+  EXPECT_FALSE(table.At(1, 2)->enabled);
+  EXPECT_EQ(Run(1, 2), std::vector<std::string>{}) << "a disabled item is not run";
+  g_weekAfter = 9;  // a new week brings it back
+  Run(4, 1);
+  EXPECT_TRUE(table.At(1, 2)->enabled);
+}
+
+// A table of the test's own: the bar draws its texts and dims its disabled item, the loop's
+// help topic and the dispatch come from the item the highlight stands on.
+TEST_F(DispatchTest, ASwappedTableIsDrawnHelpedAndRunFromItsItems) {
+  static std::vector<std::string> ran;
+  ran.clear();
+  table.columns = {
+      {{"Go", 31, [](MenuContext&) { ran.push_back("Go"); }}, {}},
+      {{"Tools", 32},
+       {{"Hammer", 41, [](MenuContext&) { ran.push_back("Hammer"); }},
+        {"Saw", 42, [](MenuContext&) { ran.push_back("Saw"); }, false},
+        {"-"},
+        {"Drill", 43, [](MenuContext& ctx) { ran.push_back("Drill " + std::to_string(ctx.menu.row)); }}}},
+  };
+  MenuPosition menu;
+  menu.column = 1;
+  menu.row = 1;
+  menu.action = act::kOpen;
+  PullDown(table, menu, Colors());
+  EXPECT_EQ(ScreenText(1, 1, 14), " Go  Tools    ");
+  EXPECT_EQ(ScreenText(3, 5, 8), "\xB3 Hammer");
+  EXPECT_EQ(ScreenText(6, 7, 5), "Drill");
+  EXPECT_EQ(ScreenCell(4, 7).attr, Colors().disabledAttr) << "Saw";
+  EXPECT_EQ(table.HelpAt(menu.column, menu.row), 41);
+
+  term->PushKey(Ext(scan::Down));  // past the disabled item and the separator
+  PullDown(table, menu, Colors());
+  EXPECT_EQ(menu.row, 4);
+  EXPECT_EQ(table.HelpAt(menu.column, menu.row), 43);
+  term->PushKey("\r");
+  PullDown(table, menu, Colors());
+  ASSERT_EQ(menu.action, act::kFinished);
+  RunMenuCommand(menu, table, Recorders());
+  menu.action = act::kClose;
+  PullDown(table, menu, Colors());
+
+  menu.row = 2;
+  RunMenuCommand(menu, table, Recorders());  // disabled: nothing
+  menu.column = 0;
+  menu.row = 0;
+  RunMenuCommand(menu, table, Recorders());
+  EXPECT_EQ(table.HelpAt(0, 0), 31);
+  EXPECT_EQ(ran, (std::vector<std::string>{"Drill 4", "Go"}));
+  EXPECT_TRUE(g_calls.empty()) << "none of the program's commands";
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ class EscDigitTest : public ::testing::Test {
     // The menu bar's state outlives the program that ended under it.
     MenuPosition menu;
     menu.action = act::kClose;
-    PullDown(MenuTable(), MenuDisabled(), menu.column, menu.row, menu.key, menu.action, Colors());
+    PullDown(Menu(), menu, Colors());
     session_.reset();
     CloseConfigFile();
     SetEndHandler(nullptr);

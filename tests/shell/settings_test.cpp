@@ -54,8 +54,8 @@ class ShellSettingsTest : public ::testing::Test, protected HeadlessConsole {
   ShellSettingsTest() : HeadlessConsole() {
     ApplyScheme(colors, 3);
     State() = ProgramState{};
-    MenuTable()[5][4] = std::string("Last Year's Stats   ") + '\xFB';
-    MenuTable()[6][4] = std::string("Delete Import File  ") + '\0';
+    Menu() = ProgramMenu();
+    SetSwitchMark(Menu(), MenuSwitch::LastYearStats, true);
     background = PaintBusyScreen();
   }
   ColorSet colors;
@@ -70,7 +70,7 @@ TEST_F(ShellSettingsTest, LastYearsStatsFlipsFromWeekFourOn) {
     for (int16_t expected : {int16_t(c.flips ? 0 : -1), int16_t(-1), int16_t(c.flips ? 0 : -1)}) {
       ToggleLastYearStats(colors);
       EXPECT_EQ(State().lastYearStats, expected) << c.week;
-      EXPECT_EQ(MenuTable()[5][4], std::string("Last Year's Stats   ") + (expected != 0 ? '\xFB' : '\0')) << c.week;
+      EXPECT_EQ(Menu().At(4, 5)->text, std::string("Last Year's Stats   ") + (expected != 0 ? '\xFB' : '\0')) << c.week;
     }
   }
 }
@@ -82,7 +82,7 @@ TEST_F(ShellSettingsTest, DeleteImportFlipsInEveryWeek) {
     for (int16_t expected : {int16_t{0}, int16_t{-1}, int16_t{0}}) {
       ToggleDeleteImport(colors);
       EXPECT_EQ(State().deleteImport, expected) << week;
-      EXPECT_EQ(MenuTable()[6][4], std::string("Delete Import File  ") + (expected != 0 ? '\xFB' : '\0')) << week;
+      EXPECT_EQ(Menu().At(4, 6)->text, std::string("Delete Import File  ") + (expected != 0 ? '\xFB' : '\0')) << week;
     }
   }
 }

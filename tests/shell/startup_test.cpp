@@ -126,10 +126,10 @@ TEST_F(StartUpTest, WelcomeWindowThenKeyThenTitleBoxBlanked) {
   EXPECT_EQ(ScreenCell(25, 40).attr, 48);
   EXPECT_EQ(State().currentWeek, 5);  // 951001 is the Sunday of week 5
   EXPECT_EQ(State().lastYearStats, -1);
-  EXPECT_EQ(MenuTable()[5][4], std::string("Last Year's Stats   \xFB"));
-  EXPECT_EQ(MenuTable()[6][4], std::string("Delete Import File  ") + '\0');
-  EXPECT_EQ(MenuTable()[0][6], "F10=Quit");
-  EXPECT_EQ(MenuDisabled()[7][4], 0);
+  EXPECT_EQ(Menu().At(4, 5)->text, std::string("Last Year's Stats   \xFB"));
+  EXPECT_EQ(Menu().At(4, 6)->text, std::string("Delete Import File  ") + '\0');
+  EXPECT_EQ(Menu().At(6, 0)->text, "F10=Quit");
+  EXPECT_TRUE(Menu().At(4, 7)->enabled);
   EXPECT_EQ(TeamNames()[1].size(), 13u);
   EXPECT_EQ(fs::file_size("CONFIG.DAT"), 0u);
   const ProgramState& s = State();
@@ -307,7 +307,7 @@ TEST_F(StartUpTest, MonochromeSwitchAndSchemeOneSwitchTogether) {
   EXPECT_EQ(State().isColor, 0);
   EXPECT_EQ(State().colorScheme, 1);
   EXPECT_EQ(Colors().barAttr, 112);
-  EXPECT_EQ(MenuDisabled()[7][4], -1);
+  EXPECT_FALSE(Menu().At(4, 7)->enabled);
 }
 
 TEST_F(StartUpTest, WeekSixLeavesLastYearsStatsOff) {
@@ -317,7 +317,7 @@ TEST_F(StartUpTest, WeekSixLeavesLastYearsStatsOff) {
   RunStartUp();
   EXPECT_EQ(State().currentWeek, 6);
   EXPECT_EQ(State().lastYearStats, 0);
-  EXPECT_EQ(MenuTable()[5][4].back(), '\0');
+  EXPECT_EQ(Menu().At(4, 5)->text.back(), '\0');
 }
 
 TEST_F(StartUpTest, MissingFileEndsWithItsNameInTheErrorBox) {

@@ -78,15 +78,9 @@ TEST(DatabaseLine, FitColumnMarksACut) {
   EXPECT_EQ(FitColumn("12345678901", 10), "%345678901");
 }
 
-class ViewsTest : public testing::SeasonTest {
- protected:
-  void SetUp() override {
-    SeasonTest::SetUp();
-    MenuDisabled() = MenuGrid<int16_t>{};
-  }
-};
+using ViewsTest = testing::SeasonTest;
 
-TEST_F(ViewsTest, WeekOneHasNothingMissingAndDisablesTheItem) {
+TEST_F(ViewsTest, WeekOneHasNothingMissing) {
   State().currentWeek = 1;
   Then([&] {
     EXPECT_EQ(ScreenText(17, 25, 29), "All Data Entered For Week # 0");
@@ -94,8 +88,7 @@ TEST_F(ViewsTest, WeekOneHasNothingMissingAndDisablesTheItem) {
     Keys({" "});
   });
   const Grid screen = ScreenGrid();
-  MissingData(colors);
-  EXPECT_EQ(MenuDisabled()[2][1], -1);
+  EXPECT_TRUE(MissingData(colors));
   EXPECT_EQ(ScreenGrid(), screen);
 }
 
@@ -123,9 +116,8 @@ TEST_F(ViewsTest, MissingListEntersTheChosenTeamsGame) {
     EXPECT_EQ(ScreenText(8, 10, 30), "Week # 1  Data For:  Carolina ");
     Keys({kEsc});
   });
-  MissingData(colors);
+  EXPECT_FALSE(MissingData(colors));
   EXPECT_EQ(State().selectedTeam, 1);
-  EXPECT_EQ(MenuDisabled()[2][1], 0);
 
   // The full list: every team of week 4 but Buffalo, none of the four with the bye.
   State().selectedTeam = 25;

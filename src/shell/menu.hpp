@@ -1,0 +1,104 @@
+// The menu bar's table: each item carries its text, its help topic, its command and whether it
+// may be chosen, so that the bar, the help key and the dispatch all read one place.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "ui/PULLDOWN.hpp"
+#include "ui/colorset.hpp"
+#include "ui/help.hpp"
+
+namespace spw {
+
+// The routines the menu reaches. A test replaces them with recording stand-ins.
+struct MenuCommands {
+  void (*showHelp)(HelpTopic topic, const ColorSet& colors);
+  void (*chooseTeam)(std::span<std::string> teams, const ColorSet& colors);
+  void (*enterGameData)(const ColorSet& colors);
+  bool (*missingData)(const ColorSet& colors);  // true: nothing is missing this week
+  void (*showTeamSchedule)(int season, const ColorSet& colors);
+  void (*showTurnoverStandings)(const ColorSet& colors);
+  void (*viewDatabase)(const ColorSet& colors);
+  void (*picksCommand)(const ColorSet& colors);
+  void (*showWeeklyReport)(int destination, int kind, const ColorSet& colors);
+  void (*weekCommand)(const ColorSet& colors);
+  void (*vigorishCommand)(const ColorSet& colors);
+  void (*homeFieldCommand)(const ColorSet& colors);
+  void (*previousGamesUsed)(const ColorSet& colors);
+  void (*toggleLastYearStats)(const ColorSet& colors);
+  void (*toggleDeleteImport)(const ColorSet& colors);
+  void (*chooseScheme)(ColorSet& colors);
+  void (*currentSettings)(const ColorSet& colors);
+  void (*calculator)(int16_t& action, const ColorSet& colors);
+  void (*calendar)(const ColorSet& colors);
+  void (*dosAccess)();
+  void (*exitProgram)(const ColorSet& colors);
+};
+
+// Where the menu stands: what PullDown reads and updates.
+struct MenuPosition {
+  int16_t column = 0;
+  int16_t row = 1;
+  int16_t action = 1;
+  std::string key;
+};
+
+struct MenuTable;
+
+// What a menu command works with.
+struct MenuContext {
+  const MenuCommands& commands;
+  MenuPosition& menu;
+  ColorSet& colors;
+  MenuTable& table;
+};
+
+using MenuRun = void (*)(MenuContext& ctx);
+
+struct MenuItem {
+  std::string text;        // "-": a separator
+  HelpTopic help = 0;
+  MenuRun run = nullptr;   // nullptr: choosing it does nothing
+  bool enabled = true;     // a disabled item is drawn dimmed and cannot be chosen
+};
+
+// One title of the bar and the drop-down under it. The title's command runs for a title
+// without items, and for any row past the items.
+struct MenuColumn {
+  MenuItem title;
+  std::vector<MenuItem> items;  // rows 1..
+};
+
+struct MenuTable {
+  std::vector<MenuColumn> columns;
+
+  // Row 0 is the title; nullptr outside the table.
+  const MenuItem* At(int column, int row) const;
+  // The command chosen at (column, row): the item's, or the title's past the items.
+  const MenuItem* Chosen(int column, int row) const;
+  // The help topic while the highlight stands at (column, row).
+  HelpTopic HelpAt(int column, int row) const;
+  // The first item running this command, nullptr when the table has none.
+  MenuItem* Find(MenuRun run);
+  // The menu bar's view of the table, valid while the table is neither moved nor resized.
+  MenuView View() const;
+};
+
+// The program's menus as start-up builds them (both switch marks off, everything enabled).
+MenuTable ProgramMenu();
+
+// The items the program changes while it runs, found by their commands.
+enum class MenuSwitch { LastYearStats, DeleteImport };
+// Rewrites a Settings switch's check mark: the item's first 20 characters followed by 251
+// when on, 0 (a blank cell) when off.
+void SetSwitchMark(MenuTable& table, MenuSwitch which, bool on);
+void SetMissingDataEnabled(MenuTable& table, bool enabled);
+void SetScreenColorsEnabled(MenuTable& table, bool enabled);
+
+// Draws the bar over the table and handles one event (see PullDown).
+void PullDown(const MenuTable& table, MenuPosition& menu, const ColorSet& colors);
+
+}  // namespace spw

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "data/disk_faults.hpp"
+#include "data/scratch_season.hpp"
 
 namespace spw {
 namespace {
@@ -19,13 +20,6 @@ namespace fs = std::filesystem;
 
 class RecordsFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("spw-records-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
   void WriteBytes(const std::string& name, const Bytes& bytes) const {
     std::ofstream out(Path(name), std::ios::binary | std::ios::trunc);
@@ -35,7 +29,8 @@ class RecordsFiles : public ::testing::Test {
     std::ifstream in(Path(name), std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), {});
   }
-  fs::path dir_;
+  testing::ScratchSeason scratch_{testing::kNoSeason};
+  const fs::path dir_ = scratch_.Path();
 };
 
 TEST(RecordImages, FieldsInOrderLittleEndian) {

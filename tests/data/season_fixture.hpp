@@ -1,4 +1,4 @@
-// A headless session in a scratch copy of the shipped season, with the team names and week
+// A headless session in a scratch copy of the tests' made-up season, with the team names and week
 // dates loaded as start-up loads them. Steps queued with Then() run one after the other
 // whenever the command under test waits with no keys left.
 #pragma once
@@ -17,6 +17,7 @@
 #include <string>
 #include <system_error>
 
+#include "data/scratch_season.hpp"
 #include "store/records.hpp"
 #include "store/state.hpp"
 #include "ui/colorset.hpp"
@@ -27,31 +28,6 @@
 namespace spw::testing {
 
 namespace fs = std::filesystem;
-
-// A scratch copy of the shipped season as the current directory while it lives; the
-// directory that was current before is current again afterwards.
-class ScratchSeason {
- public:
-  ScratchSeason() {
-    char name[] = "/tmp/spwseasonXXXXXX";
-    if (mkdtemp(name) == nullptr) throw std::runtime_error("no scratch directory for the season");
-    dir_ = name;
-    for (const auto& f : fs::directory_iterator(SPW_SEASON_DIR)) fs::copy(f.path(), dir_ / f.path().filename());
-    old_ = fs::current_path();
-    fs::current_path(dir_);
-  }
-  ~ScratchSeason() {
-    std::error_code ec;
-    fs::current_path(old_, ec);
-    fs::remove_all(dir_, ec);
-  }
-  ScratchSeason(const ScratchSeason&) = delete;
-  ScratchSeason& operator=(const ScratchSeason&) = delete;
-  const fs::path& Path() const { return dir_; }
-
- private:
-  fs::path dir_, old_;
-};
 
 inline bool SeasonBuilt() { return fs::exists(fs::path(SPW_SEASON_DIR) / kScheduleFile); }
 
@@ -80,8 +56,6 @@ class SeasonTest : public ::testing::Test {
   void TearDown() override {
     SetGlobalKeyHook(nullptr);
     session_.reset();
-    if (!scratch_) return;
-    for (const char* f : {kScheduleFile, kBetsFile, kPicksFile}) SetWritable(f, true);
     scratch_.reset();
   }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "data/scratch_season.hpp"
 #include "fuzz/targets.hpp"
 #include "shell/child_process.hpp"
 
@@ -25,18 +26,8 @@ class FuzzReplayTest : public ::testing::Test {
     static bool loaded = false;
     if (!loaded) LoadShippedSeason();
     loaded = true;
-    before_ = fs::current_path();
-    dir_ = fs::temp_directory_path() / ("spw-replay-" + std::to_string(getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    fs::current_path(dir_);
   }
-  void TearDown() override {
-    fs::current_path(before_);
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  fs::path before_, dir_;
+  testing::ScratchSeason scratch_{testing::kNoSeason};
 };
 
 TEST_F(FuzzReplayTest, EveryInputThatOnceCrashedATargetRunsThrough) {
@@ -57,7 +48,6 @@ TEST_F(FuzzReplayTest, EveryInputThatOnceCrashedATargetRunsThrough) {
     }
   }
   EXPECT_GT(replayed, 0);
-  TearDown();  // the child removes its own scratch directory
   });
 }
 
@@ -79,7 +69,6 @@ TEST_F(FuzzReplayTest, EveryTargetReturnsFromAnEmptyInputAndFromOneByte) {
           returned += 2;
         }
         std::fprintf(stderr, "returned from %zu inputs\n", returned);
-        TearDown();
       },
       done);
 }

@@ -6,11 +6,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "data/disk_faults.hpp"
+#include "data/scratch_season.hpp"
 #include "store/records.hpp"
 #include "store/state.hpp"
 #include "commands/handicap/commands.hpp"
@@ -39,23 +41,12 @@ class PicksScreen : public ::testing::Test, protected HeadlessConsole {
   PicksScreen() : HeadlessConsole() {}
   void SetUp() override {
     if (!fs::exists(fs::path(SPW_SEASON_DIR) / kScheduleFile)) GTEST_SKIP() << "season files not built";
-    old_ = fs::current_path();
-    dir_ = fs::temp_directory_path() / ("spw-picks-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    for (const auto& f : fs::directory_iterator(SPW_SEASON_DIR)) fs::copy(f.path(), dir_ / f.path().filename());
-    fs::current_path(dir_);
+    scratch_.emplace(SPW_SEASON_DIR);
     ReadTeamNames(kTeamsFile, TeamNames());
     ReadWeekDates(kScheduleFile, WeekDates());
     State() = ProgramState{};
     State().currentWeek = 5;
     State().lastYearStats = -1;
-  }
-  void TearDown() override {
-    if (dir_.empty()) return;
-    fs::current_path(old_);
-    fs::remove_all(dir_);
   }
 
   void Keys(const std::vector<std::string>& keys) {
@@ -127,7 +118,7 @@ class PicksScreen : public ::testing::Test, protected HeadlessConsole {
   }
 
   ColorSet colors;
-  fs::path dir_, old_;
+  std::optional<testing::ScratchSeason> scratch_;
 };
 
 TEST_F(PicksScreen, AnalysisShowsEntriesProjectionsPlayAndStoresPickAndBets) {

@@ -12,6 +12,8 @@
 
 #include <unistd.h>
 
+#include "data/scratch_season.hpp"
+
 namespace spw {
 namespace {
 
@@ -326,17 +328,6 @@ TEST(ProjectMatchup, WholeSeasonInvariants) {
 
 class ProjectionFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    old_ = fs::current_path();
-    dir_ = fs::temp_directory_path() / ("spw-projection-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-  }
   static void Put(std::vector<uint8_t>& file, int32_t record, const GameRecord& g) {
     auto bytes = GameToBytes(g);
     std::copy(bytes.begin(), bytes.end(), file.begin() + (record - 1) * 24);
@@ -345,7 +336,7 @@ class ProjectionFiles : public ::testing::Test {
     std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                  static_cast<std::streamsize>(bytes.size()));
   }
-  fs::path dir_, old_;
+  testing::ScratchSeason scratch_{testing::kNoSeason};
 };
 
 TEST_F(ProjectionFiles, ReadsTheSlotsTheHomeFieldAndOnlyTheLastSeasonTail) {

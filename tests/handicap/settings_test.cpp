@@ -13,6 +13,7 @@
 #include "store/state.hpp"
 #include "commands/extras/colors.hpp"
 #include "commands/handicap/commands.hpp"
+#include "data/scratch_season.hpp"
 #include "headless_console.hpp"
 #include "platform/headless.hpp"
 #include "ui/services.hpp"
@@ -193,21 +194,11 @@ TEST_F(SettingsScreenTest, VigorishShowsTheModeInForceAndRemembersTheChoice) {
 class HomeFieldTest : public SettingsScreenTest {
  protected:
   void SetUp() override {
-    char name[] = "/tmp/spwhfaXXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    dir_ = name;
-    old_ = fs::current_path();
-    fs::current_path(dir_);
     for (int t = 1; t <= 30; ++t) {
       std::string n = "Team " + std::to_string(t);
       n.resize(13, ' ');
       TeamNames()[static_cast<size_t>(t)] = n;
     }
-  }
-  void TearDown() override {
-    if (immutable_) (void)std::system(("chattr -i '" + (dir_ / kScheduleFile).string() + "'").c_str());
-    fs::current_path(old_);
-    fs::remove_all(dir_);
   }
   void WriteTable(int team, int16_t value) {
     std::string bytes;
@@ -225,13 +216,13 @@ class HomeFieldTest : public SettingsScreenTest {
   // True when the schedule file can no longer be opened for writing.
   bool MakeUnwritable() {
     fs::permissions(kScheduleFile, fs::perms::owner_read);
-    if (geteuid() == 0) immutable_ = std::system(("chattr +i '" + (dir_ / kScheduleFile).string() + "' 2>/dev/null").c_str()) == 0;
+    if (geteuid() == 0) (void)std::system(("chattr +i '" + (dir_ / kScheduleFile).string() + "' 2>/dev/null").c_str());
     int fd = open(kScheduleFile, O_RDWR);
     if (fd >= 0) close(fd);
     return fd < 0;
   }
-  fs::path dir_, old_;
-  bool immutable_ = false;
+  testing::ScratchSeason scratch_{testing::kNoSeason};
+  const fs::path dir_ = scratch_.Path();
 };
 
 TEST_F(HomeFieldTest, ValueWrittenOnlyWhenChosenAndChanged) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "data/scratch_season.hpp"
 #include "e2e/pty_screen.hpp"
 #include "store/config.hpp"
 #include "shell/mainloop.hpp"
@@ -74,12 +75,7 @@ constexpr int kScanM = 50;
 std::vector<Frame> RecordProgramSession() {
   std::vector<Frame> frames;
   if (!fs::exists(fs::path(SPW_SEASON_DIR) / "SCHED95P.DAT")) return frames;
-  char name[] = "/tmp/spwreplayXXXXXX";
-  if (mkdtemp(name) == nullptr) return frames;
-  fs::path dir = name;
-  for (const auto& f : fs::directory_iterator(SPW_SEASON_DIR)) fs::copy(f.path(), dir / f.path().filename());
-  fs::path old = fs::current_path();
-  fs::current_path(dir);
+  testing::ScratchSeason scratch(SPW_SEASON_DIR);
   setenv("SPREADWISE_TODAY", "951001", 1);
   unsetenv("NO_COLOR");
   SetEndHandler(ThrowOnEnd);
@@ -137,8 +133,6 @@ std::vector<Frame> RecordProgramSession() {
   CloseConfigFile();
   SetEndHandler(nullptr);
   unsetenv("SPREADWISE_TODAY");
-  fs::current_path(old);
-  fs::remove_all(dir);
   return frames;
 }
 

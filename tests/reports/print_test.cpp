@@ -17,6 +17,7 @@
 
 #include "store/state.hpp"
 #include "commands/extras/colors.hpp"
+#include "data/scratch_season.hpp"
 #include "headless_console.hpp"
 #include "platform/headless.hpp"
 #include "store/printer.hpp"
@@ -148,11 +149,6 @@ TEST_F(PrintReportTest, EscOrTheRightButtonAbandonsAndTheNextReportStillEjects) 
 class SpoolerPrintTest : public PrintReportTest {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/spw-spooler-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
     if (const char* v = std::getenv("SPREADWISE_PRINTER")) saved_ = v;
     StopTestPrinter();
     // Something under the boxes, so that one that does not give the screen back shows.
@@ -166,8 +162,6 @@ class SpoolerPrintTest : public PrintReportTest {
     } else {
       unsetenv("SPREADWISE_PRINTER");
     }
-    std::filesystem::current_path(old_);
-    std::filesystem::remove_all(dir_);
   }
   static void UseSpooler(const std::string& command) { setenv("SPREADWISE_PRINTER", ("|" + command).c_str(), 1); }
   // The test process has no child left, running or waiting to be reaped.
@@ -195,7 +189,8 @@ class SpoolerPrintTest : public PrintReportTest {
       for (int c = 1; c <= 80; ++c) ASSERT_EQ(ScreenCell(r, c), background_[static_cast<size_t>(CellIndex(r, c))]) << r << "," << c;
     }
   }
-  std::filesystem::path dir_, old_;
+  testing::ScratchSeason scratch_{testing::kNoSeason};
+  const std::filesystem::path dir_ = scratch_.Path();
   std::optional<std::string> saved_;
   Grid background_{};
 };

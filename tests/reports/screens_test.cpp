@@ -14,6 +14,7 @@
 #include "store/state.hpp"
 #include "commands/extras/colors.hpp"
 #include "commands/reports/commands.hpp"
+#include "data/scratch_season.hpp"
 #include "reports/lines.hpp"
 #include "headless_console.hpp"
 #include "platform/headless.hpp"
@@ -31,11 +32,6 @@ class ReportScreenTest : public ::testing::Test, protected HeadlessConsole {
  protected:
   ReportScreenTest() : HeadlessConsole(true, true) {}
   void SetUp() override {
-    char pattern[] = "/tmp/spw-reports-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    old_ = fs::current_path();
-    fs::current_path(dir_);
     int16_t present = 0;
     MouseReset(present);
     MouseShow();
@@ -59,8 +55,6 @@ class ReportScreenTest : public ::testing::Test, protected HeadlessConsole {
   }
   void TearDown() override {
     StopTestPrinter();
-    fs::current_path(old_);
-    fs::remove_all(dir_);
   }
   // Each wait of the command runs the next step (which pushes keys); a wait beyond the
   // steps fails the test.
@@ -103,7 +97,8 @@ class ReportScreenTest : public ::testing::Test, protected HeadlessConsole {
   }
   ColorSet colors_;
   Grid background_{};
-  fs::path dir_, old_;
+  testing::ScratchSeason scratch_{testing::kNoSeason};
+  const fs::path dir_ = scratch_.Path();
 };
 
 TEST_F(ReportScreenTest, BetsViewScrollsWithItsBar) {

@@ -12,12 +12,16 @@
 #include <functional>
 #include <string>
 
+#include "data/scratch_season.hpp"
+
 namespace spw::testing {
 
 inline void InChildProcess(const std::function<void()>& body, const std::string& stderrPattern = "") {
   // A fresh run of the test program, not a copy of this one: the child starts from the state
   // of a program just started, whatever ran before, so a seed replays the same way alone.
   GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // The child's exit runs no destructors: its scratch directories go with this one.
+  ScratchRoot scratch;
   EXPECT_EXIT(
       {
         body();

@@ -293,7 +293,6 @@ TEST_F(DamagedFilesTest, EveryCommandOpensAndEndsOnEveryDamagedFile) {
     CloseConfigFile();
   }
   std::printf("[ figures  ] damaged files: %zu kinds of damage, %d command runs\n", Damages().size(), runs);
-  TearDown();  // the child removes its own scratch directory
   });
 }
 
@@ -310,7 +309,6 @@ TEST_F(DamagedFilesTest, SettingsOutOfRangeAreTakenAsTheyAre) {
   EXPECT_EQ(State().colorScheme, 9);
   EXPECT_EQ(State().previousGames, 200);
   EXPECT_EQ(ScreenCell(25, 40).attr, 48);  // the colour set's bar, no scheme applied
-  TearDown();  // the child removes its own scratch directory
   });
 }
 

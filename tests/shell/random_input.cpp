@@ -15,6 +15,7 @@
 
 #include "handicap/grading.hpp"
 #include "data/interrupted_replacement.hpp"
+#include "data/scratch_season.hpp"
 #include "store/records.hpp"
 #include "store/config.hpp"
 #include "shell/mainloop.hpp"
@@ -385,14 +386,14 @@ void AfterCommand(const MenuPosition& menu) {
 
 // Removes the scratch directory and puts back what the run changed, however it ends.
 struct Scratch {
-  fs::path dir, old, victim;
+  explicit Scratch(const std::string& from) : season(from) {}
+  testing::ScratchSeason season;
+  fs::path victim;
   ~Scratch() {
     SetCommandHooks(nullptr, nullptr);
     SetEndHandler(nullptr);
     CloseConfigFile();
     std::error_code ec;
-    if (!old.empty()) fs::current_path(old, ec);
-    if (!dir.empty()) fs::remove_all(dir, ec);
     if (!victim.empty()) fs::remove(victim, ec);
     g_run = nullptr;
   }
@@ -403,13 +404,7 @@ struct Scratch {
 Result Run(const Options& options) {
   Result result;
   const auto started = std::chrono::steady_clock::now();
-  Scratch scratch;
-  scratch.old = fs::current_path();
-  scratch.dir = fs::temp_directory_path() / ("spw-random-" + std::to_string(getpid()) + "-" + std::to_string(options.seed));
-  fs::remove_all(scratch.dir);
-  fs::create_directories(scratch.dir);
-  for (const auto& f : fs::directory_iterator(options.seasonDir)) fs::copy(f.path(), scratch.dir / f.path().filename());
-  fs::current_path(scratch.dir);
+  Scratch scratch(options.seasonDir);
   FillSeason();
   setenv("SPREADWISE_TODAY", "951008", 1);
 
@@ -417,7 +412,7 @@ Result Run(const Options& options) {
   run.random.seed(options.seed);
   run.limit = options.events;
   if (options.traps) {
-    scratch.victim = scratch.dir.string() + ".outside";
+    scratch.victim = scratch.season.Path().string() + ".outside";
     try {
       LayTraps(run.traps, scratch.victim);
     } catch (const CheckFailed& f) {

@@ -12,9 +12,11 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 
 #include "data/interrupted_replacement.hpp"
 #include "data/lock_holder.hpp"
+#include "data/scratch_season.hpp"
 #include "store/records.hpp"
 #include "store/config.hpp"
 #include "shell/globalkeys.hpp"
@@ -66,25 +68,19 @@ class StartUpTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!fs::exists(fs::path(SPW_SEASON_DIR) / "SCHED95P.DAT")) GTEST_SKIP() << "season files not built";
-    char name[] = "/tmp/spwstartXXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    dir_ = name;
-    for (const auto& f : fs::directory_iterator(SPW_SEASON_DIR)) fs::copy(f.path(), dir_ / f.path().filename());
-    old_ = fs::current_path();
-    fs::current_path(dir_);
+    scratch_.emplace(SPW_SEASON_DIR);
+    dir_ = scratch_->Path();
     SetEndHandler(ThrowOnEnd);
     setenv("SPREADWISE_TODAY", "951001", 1);
     unsetenv("NO_COLOR");
   }
   void TearDown() override {
-    if (dir_.empty()) return;
+    if (!scratch_) return;
     CloseConfigFile();
     SetConfigOpenFunction(nullptr);
     SetEndHandler(nullptr);
     unsetenv("SPREADWISE_TODAY");
-    fs::current_path(old_);
-    fs::permissions(dir_, fs::perms::owner_all);
-    fs::remove_all(dir_);
+    scratch_.reset();
   }
   HeadlessTerminal* Start(bool color = true) {
     auto t = std::make_unique<HeadlessTerminal>(color, true);
@@ -105,8 +101,8 @@ class StartUpTest : public ::testing::Test {
     std::ofstream out("CONFIG.DAT", std::ios::binary);
     for (int16_t v : values) out.put(static_cast<char>(v & 0xFF)).put(static_cast<char>((v >> 8) & 0xFF));
   }
+  std::optional<testing::ScratchSeason> scratch_;
   fs::path dir_;
-  fs::path old_;
   std::unique_ptr<ConsoleSession> session_;
 };
 

@@ -21,6 +21,7 @@
 
 #include "data/interrupted_replacement.hpp"
 #include "data/lock_holder.hpp"
+#include "data/scratch_season.hpp"
 #include "store/records.hpp"
 #include "store/helpfile.hpp"
 
@@ -165,13 +166,6 @@ Files Fixture() {
 
 class SeasonTool : public ::testing::Test {
  protected:
-  void SetUp() override {
-    root_ = fs::temp_directory_path() / ("spw-season-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
-    fs::create_directories(root_);
-  }
-  void TearDown() override { fs::remove_all(root_); }
 
   fs::path Dir(const std::string& name) const { return root_ / name; }
 
@@ -232,7 +226,8 @@ class SeasonTool : public ::testing::Test {
     for (const char* name : kOutputs) EXPECT_TRUE(first[name] == second[name]) << name << " differs";
   }
 
-  fs::path root_;
+  spw::testing::ScratchSeason scratch_{spw::testing::kNoSeason};
+  const fs::path root_ = scratch_.Path();
   std::string out_, err_;
 };
 

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "data/scratch_season.hpp"
+
 namespace spw {
 namespace {
 
@@ -19,17 +21,6 @@ namespace fs = std::filesystem;
 // Each test runs in its own scratch directory, which is also the current directory.
 class FilesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/spw-files-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    old_ = fs::current_path();
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-  }
   static void Write(const std::string& name, const std::string& bytes) {
     std::ofstream(name, std::ios::binary) << bytes;
   }
@@ -48,8 +39,8 @@ class FilesTest : public ::testing::Test {
     }
     return out;
   }
-  fs::path dir_;
-  fs::path old_;
+  testing::ScratchSeason scratch_{testing::kNoSeason};
+  const fs::path dir_ = scratch_.Path();
 };
 
 TEST_F(FilesTest, ReadLineRules) {

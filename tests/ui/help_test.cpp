@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "commands/extras/colors.hpp"
+#include "data/scratch_season.hpp"
 #include "store/helpfile.hpp"
 #include "platform/headless.hpp"
 #include "ui/services.hpp"
@@ -20,11 +21,6 @@ namespace fs = std::filesystem;
 class HelpTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char name[] = "/tmp/spwhelpXXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    dir_ = name;
-    old_ = fs::current_path();
-    fs::current_path(dir_);
     std::string text;
     std::string index;
     for (int last : {15, 16, 17, 30, 90}) {
@@ -45,8 +41,6 @@ class HelpTest : public ::testing::Test {
   }
   void TearDown() override {
     session_.reset();
-    fs::current_path(old_);
-    fs::remove_all(dir_);
   }
   // Shows topic, pressing keys; at each key's turn records the window's 12 rows.
   std::vector<std::vector<std::string>> Pages(int16_t topic, const std::vector<std::string>& keys) {
@@ -66,7 +60,7 @@ class HelpTest : public ::testing::Test {
     s.resize(69, ' ');
     return s;
   }
-  fs::path dir_, old_;
+  testing::ScratchSeason scratch_{testing::kNoSeason};
   HeadlessTerminal* term_ = nullptr;
   std::unique_ptr<ConsoleSession> session_;
   ColorSet colors_ = StartupColors(true);
@@ -176,10 +170,8 @@ TEST_F(HelpTest, MissingTextFileAndUnknownTopicShowAMessage) {
 
 // The shipped help: every topic the program asks for opens a section of its own.
 TEST(ShippedHelp, EveryTopicHasItsSection) {
-  fs::path season = SPW_SHIPPED_DIR;
-  if (!fs::exists(season / "SPW.IDX")) GTEST_SKIP() << "season files not built";
-  fs::path old = fs::current_path();
-  fs::current_path(season);
+  if (!fs::exists(fs::path(SPW_SHIPPED_DIR) / "SPW.IDX")) GTEST_SKIP() << "season files not built";
+  testing::ScratchSeason season(SPW_SHIPPED_DIR);
   auto t = std::make_unique<HeadlessTerminal>();
   HeadlessTerminal* term = t.get();
   ConsoleSession session(std::move(t));
@@ -195,7 +187,6 @@ TEST(ShippedHelp, EveryTopicHasItsSection) {
     EXPECT_NE(first.find_first_not_of(' '), std::string::npos) << topic;
     EXPECT_EQ(first.find("No Help Is Available"), std::string::npos) << topic;
   }
-  fs::current_path(old);
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "data/scratch_season.hpp"
+
 namespace spw {
 namespace {
 
@@ -25,11 +27,6 @@ using namespace std::string_literals;
 class PrinterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/spw-printer-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    old_ = fs::current_path();
-    fs::current_path(dir_);
     if (const char* v = std::getenv("SPREADWISE_PRINTER")) saved_ = v;
     unsetenv("SPREADWISE_PRINTER");
     oldTimeout_ = PrinterTimeout();
@@ -42,8 +39,6 @@ class PrinterTest : public ::testing::Test {
     } else {
       unsetenv("SPREADWISE_PRINTER");
     }
-    fs::current_path(old_);
-    fs::remove_all(dir_);
   }
   static void Use(const std::string& dest) { setenv("SPREADWISE_PRINTER", dest.c_str(), 1); }
   static int16_t Send(const std::string& text) {
@@ -62,8 +57,8 @@ class PrinterTest : public ::testing::Test {
     s << in.rdbuf();
     return s.str();
   }
-  fs::path dir_;
-  fs::path old_;
+  testing::ScratchSeason scratch_{testing::kNoSeason};
+  const fs::path dir_ = scratch_.Path();
   std::optional<std::string> saved_;
   int16_t oldTimeout_ = 0;
 };

@@ -479,14 +479,17 @@ std::vector<PickRecord> ReadAllPicks(const std::string& file, ReadFailure* failu
 }
 
 bool WriteGameLine(const std::string& file, int week, int visitorTeam, int homeTeam, int16_t lineTenths,
-                   bool* halfChanged) {
+                   bool* halfChanged, ReadFailure* unread) {
   std::array<int32_t, 2> numbers{};
   std::array<GameRecord, 2> before{};
   const std::array<int, 2> teams = {visitorTeam, homeTeam};
   for (size_t k = 0; k < 2; ++k) {
-    const int slot = FindSlotDown(file, teams[k], week);
+    ReadFailure failure;
+    const int slot = FindSlotDown(file, teams[k], week, &failure);
     numbers[k] = GameRecordNumber(teams[k], slot);
-    if (slot < 0 || !ReadGame(file, numbers[k], before[k])) return false;
+    const bool read = slot >= 0 && ReadGame(file, numbers[k], before[k], &failure);
+    if (failure && unread != nullptr) *unread = failure;
+    if (!read || failure) return false;
     if (before[k].visitorTeam != visitorTeam || before[k].homeTeam != homeTeam) return false;
   }
   UndoLog undo;

@@ -230,9 +230,10 @@ std::vector<PickRecord> ReadAllPicks(const std::string& file, ReadFailure* failu
 // team's slot of that week. When the second write fails the first is put back, so the two
 // copies agree; false when either team has no game of that week with the other. When the
 // disk refuses the putting back too, false and halfChanged (when given) is set to true: the
-// copies may disagree.
+// copies may disagree. A copy that cannot be read is not written: false, and unread (when
+// given) tells why.
 [[nodiscard]] bool WriteGameLine(const std::string& file, int week, int visitorTeam, int homeTeam,
-                                 int16_t lineTenths, bool* halfChanged = nullptr);
+                                 int16_t lineTenths, bool* halfChanged = nullptr, ReadFailure* unread = nullptr);
 
 // Why the last record write failed: the system's text for errno (set errno to 0 before the
 // write), or a plain reason when the system gave none.

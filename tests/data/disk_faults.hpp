@@ -106,6 +106,9 @@ class FaultyDisk {
   // Runs when a file is opened for the n-th write (1-based), before anything of it can
   // fail: where a test takes its picture of the files.
   std::function<void(int n)> beforeWrite;
+  // Runs as a read is failed: where a test takes its picture of the files, to see that
+  // nothing is written after it.
+  std::function<void()> onReadFault;
   // The file whose read failed, as it was opened.
   std::string failedRead;
 
@@ -174,11 +177,13 @@ class FaultyDisk {
     }
     if (d.Due(Fault::ReadFails, n)) {
       d.failedRead = reader->second;
+      if (d.onReadFault) d.onReadFault();
       errno = EIO;
       return -1;
     }
     if (count > 1 && d.Due(Fault::ShortRead, n)) {
       d.failedRead = reader->second;
+      if (d.onReadFault) d.onReadFault();
       d.readCutShort_ = true;
       return SystemDiskCalls().pread(fd, bytes, count / 2, offset);
     }

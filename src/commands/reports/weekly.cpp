@@ -68,6 +68,11 @@ bool AskAndDelete(int32_t recordNumber, const ColorSet& colors) {
       bet.kind = 0;  // a deleted bet keeps its place in the file
       deleted = WriteBet(kBetsFile, recordNumber, bet);
     }
+    if (unread) {
+      RestoreBox(11, 30, 14, 52, saved);
+      ShowMessageWindow(unread.Message(), colors);
+      return false;
+    }
     if (deleted) {
       PrintAtRowCol("Bet Deleted...   ", 12, 32, colors.alertAttr);
       WaitTicks(18);

@@ -29,6 +29,7 @@
 #include "shell/child_process.hpp"
 #include "shell/commands.hpp"
 #include "shell/startup.hpp"
+#include "store/seasonlock.hpp"
 #include "reports/lines.hpp"
 #include "store/config.hpp"
 #include "shell/globalkeys.hpp"
@@ -644,6 +645,63 @@ TEST_F(DiskFaultsTest, SettingsThatCannotBeWrittenAtTheEndKeepTheFileAsItWas) {
   }
   fs::remove_all(outside);
   std::printf("[ figures  ] CONFIG.DAT at the end: %d faults injected\n", injected);
+  TearDown();  // the child removes its own scratch directory
+  });
+}
+
+}  // namespace
+}  // namespace spw
+
+namespace spw {
+namespace {
+
+// Start-up reads the team names and the week dates before anything else: a failed read of
+// either ends the run with a window naming the file, and nothing is written. (The opening
+// picture, read after them, is only drawn.)
+TEST_F(DiskFaultsTest, StartUpTellsAReadThatFailsAndWritesNothingFromIt) {
+  testing::InChildProcess([this] {
+  setenv("SPREADWISE_TODAY", "951001", 1);
+  const auto run = [&](Fault fault, int at, FaultyDisk::Counts* counts) {
+    FreshSeason();
+    {
+      std::ofstream out(kConfigFile, std::ios::binary);
+      out.write("\x03\0\x64\0\0\0\x0b\0\0\0", 10);
+    }
+    auto t = std::make_unique<HeadlessTerminal>(true, true);
+    HeadlessTerminal* term = t.get();
+    ConsoleSession session(std::move(t));
+    term->exhaustAfterMs = 1000;
+    term->onExhausted = [&] { term->PushKey(" "); };
+    const Files before = DirectoryFiles();
+    FaultyDisk disk(fault, at);
+    int status = -1;
+    try {
+      StartUp({});
+      State().previousGames = 6;  // a change that would be saved at the end
+      ExitProgram(Colors());
+    } catch (const ProgramEnded& e) {
+      status = e.status;
+    }
+    if (counts != nullptr) *counts = disk.counts;
+    CloseConfigFile();
+    UnlockSeasonDirectory();
+    if (fault == Fault::None || disk.failedRead == kOpeningScreenFile) return;
+    const std::string told = "Cannot read " + disk.failedRead + ": " + FaultReason(fault);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(ScreenText(17, 14, 8 + static_cast<int>(told.size())), "ERROR:  " + told);
+    EXPECT_NE(ExitMessage().find(told), std::string::npos) << ExitMessage();
+    EXPECT_TRUE(DirectoryFiles() == before) << "a file was written from what could not be read";
+  };
+  FaultyDisk::Counts clean;
+  run(Fault::None, 0, &clean);
+  ASSERT_GE(clean.reads, 2);
+  for (Fault fault : {Fault::ReadFails, Fault::ShortRead}) {
+    for (int at = 1; at <= clean.reads; ++at) {
+      SCOPED_TRACE(std::string(testing::FaultName(fault)) + " at read " + std::to_string(at));
+      run(fault, at, nullptr);
+    }
+  }
+  unsetenv("SPREADWISE_TODAY");
   TearDown();  // the child removes its own scratch directory
   });
 }

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <limits>
 
-#include "store/files.hpp"
 #include "base/text.hpp"
 
 namespace spw {
@@ -27,17 +26,13 @@ int16_t To16(int64_t v) {
 bool IsExpansionTeam(int team) { return team == kExpansionTeamA || team == kExpansionTeamB; }
 
 // Reads last season's slots 16 - count .. 15 of a team into seasons.lastSeason in one read.
-void ReadLastSeasonTail(int16_t handle, int team, int count, TeamSeasons& seasons) {
-  if (count <= 0 || handle < 0) return;
+void ReadLastSeasonTail(int team, int count, TeamSeasons& seasons, ReadFailure* failure) {
+  if (count <= 0) return;
   const int first = kSlotCount - count;
   const int32_t record = LastSeasonRecordNumber(team, first);
   if (record <= 0) return;
-  Bytes bytes(static_cast<size_t>(count * kGameRecordLength), 0);
-  FileSeek(handle, (record - 1) * kGameRecordLength);
-  FileReadBlock(handle, bytes.data(), static_cast<int32_t>(bytes.size()));  // a short file leaves zeros
-  for (int k = 0; k < count; ++k)
-    seasons.lastSeason[static_cast<size_t>(first + k)] =
-        GameFromBytes(bytes.data() + static_cast<size_t>(k * kGameRecordLength));
+  const std::vector<GameRecord> games = ReadGames(kLastSeasonFile, record, count, failure);  // a short file leaves zeros
+  std::copy(games.begin(), games.end(), seasons.lastSeason.begin() + first);
 }
 
 }  // namespace
@@ -164,11 +159,13 @@ MatchupProjection ProjectMatchup(int homeTeam, int visitorTeam, const Projection
   return ProjectTotals(homeTotals, visitorTotals, previousGames, homeField);
 }
 
-MatchupProjection ProjectMatchupFromFiles(int homeTeam, int visitorTeam, const ProjectionSettings& settings) {
+MatchupProjection ProjectMatchupFromFiles(int homeTeam, int visitorTeam, const ProjectionSettings& settings,
+                                          ReadFailure* failure) {
   TeamSeasons home, visitor;
-  home.thisSeason = ReadTeamSlots(kScheduleFile, homeTeam, false);
-  visitor.thisSeason = ReadTeamSlots(kScheduleFile, visitorTeam, false);
-  const int16_t homeField = settings.week < kNeutralSiteWeek ? ReadHomeField(kScheduleFile, homeTeam) : int16_t{0};
+  home.thisSeason = ReadTeamSlots(kScheduleFile, homeTeam, false, failure);
+  visitor.thisSeason = ReadTeamSlots(kScheduleFile, visitorTeam, false, failure);
+  const int16_t homeField =
+      settings.week < kNeutralSiteWeek ? ReadHomeField(kScheduleFile, homeTeam, failure) : int16_t{0};
   // Which last-season slots the calculation will take, so that only those are read.
   if (settings.lastYearStats && settings.previousGames > 0) {
     TeamTotals homeTotals, visitorTotals;
@@ -177,13 +174,8 @@ MatchupProjection ProjectMatchupFromFiles(int homeTeam, int visitorTeam, const P
         TakeThisSeason(visitorTotals, visitorTeam, visitor.thisSeason, settings.week, settings.previousGames);
     const int homeTopUp = LastSeasonTopUp(homeTeam, homeTotals, homeFull, settings);
     const int visitorTopUp = LastSeasonTopUp(visitorTeam, visitorTotals, visitorFull, settings);
-    if (homeTopUp > 0 || visitorTopUp > 0) {
-      int16_t handle = -1;
-      FileOpen(kLastSeasonFile, handle);
-      ReadLastSeasonTail(handle, homeTeam, homeTopUp, home);
-      ReadLastSeasonTail(handle, visitorTeam, visitorTopUp, visitor);
-      if (handle >= 0) FileClose(handle);
-    }
+    ReadLastSeasonTail(homeTeam, homeTopUp, home, failure);
+    ReadLastSeasonTail(visitorTeam, visitorTopUp, visitor, failure);
   }
   return ProjectMatchup(homeTeam, visitorTeam, settings, home, visitor, homeField);
 }

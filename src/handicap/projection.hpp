@@ -1,6 +1,6 @@
 // Team statistics over the previous games and the projected scores of a coming game.
 // ProjectMatchup is a pure function of the two teams' slots; ProjectMatchupFromFiles reads
-// the slots it needs from the season files and leaves no file open.
+// the slots it needs from the season files through the store, then hands them to it.
 #pragma once
 
 #include <array>
@@ -71,7 +71,10 @@ MatchupProjection ProjectMatchup(int homeTeam, int visitorTeam, const Projection
                                  int16_t homeFieldPoints);
 
 // Reads the two teams' slots of SCHED95P.DAT, the home team's home-field points (not in
-// week 21) and, only when a team tops up, just the last-season slots it takes.
-MatchupProjection ProjectMatchupFromFiles(int homeTeam, int visitorTeam, const ProjectionSettings& settings);
+// week 21) and, only when a team tops up, just the last-season slots it takes, all through
+// the store's record reads. A read that fails is kept in failure, and the projection made of
+// what could be read must then not be used.
+MatchupProjection ProjectMatchupFromFiles(int homeTeam, int visitorTeam, const ProjectionSettings& settings,
+                                          ReadFailure* failure = nullptr);
 
 }  // namespace spw

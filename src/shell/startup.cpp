@@ -18,6 +18,7 @@
 #include "commands/extras/colors.hpp"
 #include "handicap/settings.hpp"
 #include "store/config.hpp"
+#include "store/diskio.hpp"
 #include "shell/globalkeys.hpp"
 #include "shell/state.hpp"
 #include "store/files.hpp"
@@ -45,10 +46,10 @@ std::string CurrentDirectory() {
 // Why a required file cannot be used ("" when it can be read): a file that cannot be read
 // would start the program with blank names or zero dates.
 std::string UnreadableReason(const char* name) {
-  int fd = open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  int fd = Disk().open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0);
   if (fd < 0) return errno == ENOENT ? "is not there" : std::string("cannot be read: ") + std::strerror(errno);
   struct stat st {};
-  bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  bool regular = Disk().fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   close(fd);
   if (regular) return "";
   return S_ISDIR(st.st_mode) ? "is a directory, not a file" : "is not a plain file";
@@ -56,7 +57,7 @@ std::string UnreadableReason(const char* name) {
 
 int64_t FileBytes(const char* name) {
   struct stat st {};
-  return stat(name, &st) == 0 && S_ISREG(st.st_mode) ? static_cast<int64_t>(st.st_size) : 0;
+  return Disk().stat(name, &st) == 0 && S_ISREG(st.st_mode) ? static_cast<int64_t>(st.st_size) : 0;
 }
 
 // Files read whole, and the most each may hold.
@@ -210,8 +211,11 @@ void StartUp(const std::vector<std::string>& args) {
   if (!error.empty()) StartupError(error, details);
 
   PrintScreenKey(0);
-  ReadTeamNames("TEAMS95P.DAT", TeamNames());
-  ReadWeekDates("SCHED95P.DAT", WeekDates());
+  // A season read wrong would show blank names and a wrong week, and let them be saved.
+  ReadFailure unread;
+  ReadTeamNames(kTeamsFile, TeamNames(), &unread);
+  ReadWeekDates(kScheduleFile, WeekDates(), &unread);
+  if (unread) StartupError(unread.Message(), "spreadwise: " + unread.file + " in " + here + " could not be read: " + unread.reason);
   const ConfigAccess config = OpenConfigFile();
   if (HasSwitch(args, "M")) state.colorScheme = 1;
   ApplyScheme(colors, state.colorScheme);

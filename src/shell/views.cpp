@@ -79,8 +79,14 @@ bool MissingData(const ColorSet& colors) {
   std::vector<std::string> names(kTeamCount + 1);
   std::array<int16_t, kTeamCount + 1> numbers{};
   int count = 0;
+  ReadFailure unread;
   for (int t = 1; t <= kTeamCount; ++t) {
-    const std::array<GameRecord, 16> slots = ReadTeamSlots(kScheduleFile, t, false);
+    const std::array<GameRecord, 16> slots = ReadTeamSlots(kScheduleFile, t, false, &unread);
+    if (unread) {
+      // A week said to be all entered, and its menu item put out, on records not read.
+      ShowMessageWindow(unread.Message(), colors);
+      return;
+    }
     const int s = FindSlotUp(slots, week);
     if (s < 0 || IsPlayed(slots[static_cast<size_t>(s)])) continue;
     ++count;
@@ -123,7 +129,13 @@ void ViewDatabase(const ColorSet& colors) {
     PrintAtCursor("\xB5 Database For " + Name(TeamNames(), team) + " \xC6", colors.windowAttr);
     PrintAtRowCol("Date    Opponent     Spread    PF-PA     Offense       Defense", 6, 9, colors.textAttr);
     PrintAtRowCol("----    --------     ------    -----     -------       -------", 7, 9, colors.textAttr);
-    const std::array<GameRecord, 16> slots = ReadTeamSlots(kScheduleFile, team, false);
+    ReadFailure unread;
+    const std::array<GameRecord, 16> slots = ReadTeamSlots(kScheduleFile, team, false, &unread);
+    if (unread) {
+      PopupWindow(5, 6, 24, 74, colors, 0);
+      ShowMessageWindow(unread.Message(), colors);
+      continue;
+    }
     for (int s = 0; s < kSlotCount; ++s) {
       const DatabaseColumns columns = DatabaseLineColumns(slots[static_cast<size_t>(s)], team, TeamNames(), WeekDates());
       PrintAtRowCol(DatabaseLine(columns), s + 8, 8, colors.textAttr);

@@ -50,7 +50,7 @@ int OpenPlainFile(int flags, std::string& problem) {
     return -1;
   }
   struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (Disk().fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     problem = S_ISDIR(st.st_mode) ? "it is a directory" : "it is not a plain file";
     close(fd);
     return -1;
@@ -73,11 +73,22 @@ ConfigAccess OpenConfigFile() {
   }
   if (fd < 0) return access;
   std::array<uint8_t, 10> bytes{};
-  const size_t got = TransferAll(bytes.size(), [&](size_t done) {
-                       return pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-                     }).done;
+  const Transfer got = TransferAll(bytes.size(), [&](size_t done) {
+    return Disk().pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+  });
+  // Settings that could not be read are not written back at the end either: the defaults
+  // would replace what the file holds.
+  struct stat st {};
+  const bool sized = Disk().fstat(fd, &st) == 0;
+  const auto held = static_cast<size_t>(std::clamp<off_t>(sized ? st.st_size : 0, 0, 10));
+  if (got.failed || !sized || got.done < held) {
+    access.problem = got.failed || !sized ? std::strerror(errno) : "a read came back short";
+    access.readable = access.writable = false;
+    close(fd);
+    return access;
+  }
   // A short file leaves the settings it lacks as they are.
-  TakeSettings(SettingsFromBytes(bytes.data(), got, SettingsOf(State())), State());
+  TakeSettings(SettingsFromBytes(bytes.data(), got.done, SettingsOf(State())), State());
   access.readable = true;
   g_configFd = fd;
   g_configWritable = access.writable;
@@ -119,14 +130,14 @@ int CreateNewFile(mode_t mode, std::string& name) {
 // to it elsewhere (which a rename would replace by a file of its own).
 bool NameIsTheOpenFile() {
   struct stat open {}, named {};
-  return fstat(g_configFd, &open) == 0 && lstat(kConfigFile, &named) == 0 && open.st_dev == named.st_dev &&
+  return Disk().fstat(g_configFd, &open) == 0 && lstat(kConfigFile, &named) == 0 && open.st_dev == named.st_dev &&
          open.st_ino == named.st_ino;
 }
 
 // Through the handle kept open, the earlier bytes put back if the write fails.
 ConfigWrite WriteInPlace(const std::array<uint8_t, 10>& bytes, std::string& reason) {
   std::array<uint8_t, 10> before{};
-  const ssize_t held = pread(g_configFd, before.data(), before.size(), 0);
+  const ssize_t held = Disk().pread(g_configFd, before.data(), before.size(), 0);
   errno = 0;
   if (PutAndFlush(g_configFd, bytes.data(), bytes.size(), 0)) return ConfigWrite::Written;
   const int error = errno;
@@ -147,7 +158,7 @@ ConfigWrite WriteConfigFile(std::string& reason) {
   // new file can be made.
   if (!NameIsTheOpenFile()) return WriteInPlace(bytes, reason);
   struct stat st {};
-  const mode_t mode = fstat(g_configFd, &st) == 0 ? (st.st_mode & 0777) : 0644;
+  const mode_t mode = Disk().fstat(g_configFd, &st) == 0 ? (st.st_mode & 0777) : 0644;
   std::string temporary;
   const int fd = CreateNewFile(mode, temporary);
   if (fd < 0) return WriteInPlace(bytes, reason);
@@ -160,7 +171,7 @@ ConfigWrite WriteConfigFile(std::string& reason) {
     error = errno;
   }
   if (!written) {
-    unlink(temporary.c_str());
+    Disk().unlink(temporary.c_str());
     // A disk too full for a new file still takes the ten bytes over the ones they replace.
     if (error == ENOSPC || error == EDQUOT) return WriteInPlace(bytes, reason);
     reason = ReasonOf(error);

@@ -1,8 +1,9 @@
-// The system calls through which the season files are written. Tests put in a layer that
-// fails them as a disk does: full, an input/output error, a write cut short, an open refused,
-// a rename or a removal refused.
+// The system calls through which the season files are opened, read and written. Tests put in
+// a layer that fails them as a disk does: full, an input/output error, a write or a read cut
+// short, an open refused, a rename or a removal refused.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace spw {
@@ -14,6 +15,10 @@ struct DiskCalls {
   int (*ftruncate)(int fd, off_t length);
   int (*rename)(const char* from, const char* to);
   int (*unlink)(const char* path);
+  ssize_t (*pread)(int fd, void* bytes, size_t count, off_t offset);
+  int (*fstat)(int fd, struct stat* st);
+  int (*stat)(const char* path, struct stat* st);
+  int (*flock)(int fd, int operation);
 };
 
 const DiskCalls& Disk();
@@ -23,7 +28,8 @@ const DiskCalls& SystemDiskCalls();
 
 // Opens a season file through the disk calls without waiting on a named pipe or taking over
 // a terminal, and keeps it only when it is a regular file: anything else is closed again and
-// gives -1 with errno EISDIR for a directory, ENXIO for a pipe, socket or device.
-int OpenRegularFile(const char* path, int flags, mode_t mode = 0644);
+// gives -1 with errno EISDIR for a directory, ENXIO for a pipe, socket or device. info, when
+// given, receives what fstat said of the file kept.
+int OpenRegularFile(const char* path, int flags, mode_t mode = 0644, struct stat* info = nullptr);
 
 }  // namespace spw

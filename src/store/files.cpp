@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/transfer.hpp"
+#include "store/diskio.hpp"
 
 namespace spw {
 
@@ -41,7 +42,7 @@ int Descriptor(int16_t handle) {
 
 bool IsRegular(const std::string& name) {
   struct stat st {};
-  return stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return Disk().stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 // Creates a scratch file without ever taking over an existing one; true when it was made.
@@ -85,13 +86,13 @@ void FileOpen(const std::string& name, int16_t& handle) {
   while (slot < openFiles.size() && openFiles[slot] >= 0) ++slot;
   if (slot == openFiles.size()) return;
   // O_NONBLOCK so that a FIFO of that name cannot hang the open; it is refused below anyway.
-  int fd = open(name.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  int fd = Disk().open(name.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0);
   if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM || errno == ETXTBSY)) {
-    fd = open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);  // read-only help files
+    fd = Disk().open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0);  // read-only help files
   }
   if (fd < 0) return;
   struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (Disk().fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);
     return;
   }
@@ -104,7 +105,7 @@ int32_t FileSize(int16_t handle) {
   int fd = Descriptor(handle);
   if (fd < 0) return -1;
   struct stat st {};
-  if (fstat(fd, &st) != 0) return -1;
+  if (Disk().fstat(fd, &st) != 0) return -1;
   if (st.st_size > INT32_MAX) return -1;
   return static_cast<int32_t>(st.st_size);
 }
@@ -120,8 +121,12 @@ int32_t FileReadBlock(int16_t handle, void* destination, int32_t count) {
   if (fd < 0 || destination == nullptr || count <= 0) return 0;
   auto* out = static_cast<char*>(destination);
   const size_t wanted = static_cast<size_t>(count);
+  const off_t start = lseek(fd, 0, SEEK_CUR);
+  if (start < 0) return 0;
   // The end of the file or a failed read: what there was.
-  const Transfer got = TransferAll(wanted, [&](size_t done) { return read(fd, out + done, wanted - done); });
+  const Transfer got = TransferAll(
+      wanted, [&](size_t done) { return Disk().pread(fd, out + done, wanted - done, start + static_cast<off_t>(done)); });
+  lseek(fd, start + static_cast<off_t>(got.done), SEEK_SET);
   return static_cast<int32_t>(got.done);
 }
 

@@ -20,7 +20,7 @@ constexpr int32_t kMaxRecordLength = 4096;
 
 int64_t FileLength(const std::string& file) {
   struct stat st {};
-  if (stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  if (Disk().stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
   return static_cast<int64_t>(st.st_size);
 }
 
@@ -39,9 +39,9 @@ std::array<int16_t, N> UnpackFields(const uint8_t* bytes) {
   return fields;
 }
 
-int16_t ReadInt16Record(const std::string& file, int32_t n, bool& whole) {
+int16_t ReadInt16Record(const std::string& file, int32_t n, bool& whole, ReadFailure* failure) {
   Bytes bytes;
-  whole = ReadRecord(file, n, 2, bytes);
+  whole = ReadRecord(file, n, 2, bytes, failure);
   return GetInt16(bytes.data());
 }
 
@@ -148,24 +148,42 @@ struct Fd {
   Fd& operator=(const Fd&) = delete;
 };
 
+void Fail(ReadFailure* failure, const std::string& file, const std::string& reason) {
+  if (failure != nullptr && !*failure) *failure = ReadFailure{file, reason};
+}
+
 // Reads up to count bytes from offset into bytes (resized to count, zero beyond what the
-// file holds); returns how many came from the file.
-int64_t ReadAt(const std::string& file, int64_t offset, int32_t count, Bytes& bytes) {
+// file holds); returns how many came from the file. A read that fails, or that gives less
+// than the file's size says is there, is told in failure and gives nothing.
+int64_t ReadAt(const std::string& file, int64_t offset, int32_t count, Bytes& bytes, ReadFailure* failure) {
   bytes.assign(static_cast<size_t>(count > 0 ? count : 0), 0);
   if (count <= 0 || offset < 0) return 0;
-  Fd in(OpenRegularFile(file.c_str(), O_RDONLY));
-  if (in.fd < 0) return 0;
+  struct stat st {};
+  Fd in(OpenRegularFile(file.c_str(), O_RDONLY, 0644, &st));
+  if (in.fd < 0) {
+    // No file, or something other than a file at its name, holds no records.
+    if (errno != ENOENT && errno != ENOTDIR && errno != EISDIR && errno != ENXIO) Fail(failure, file, std::strerror(errno));
+    return 0;
+  }
   const size_t wanted = static_cast<size_t>(count);
   const Transfer got = TransferAll(wanted, [&](size_t done) {
     const int64_t at = offset + static_cast<int64_t>(done);
-    return pread(in.fd, bytes.data() + done, wanted - done, static_cast<off_t>(at));
+    return Disk().pread(in.fd, bytes.data() + done, wanted - done, static_cast<off_t>(at));
   });
+  const int64_t held = std::clamp<int64_t>(static_cast<int64_t>(st.st_size) - offset, 0, count);
+  if (got.failed || static_cast<int64_t>(got.done) < held) {
+    Fail(failure, file, got.failed ? std::strerror(errno) : "a read came back short");
+    std::fill(bytes.begin(), bytes.end(), 0);
+    return 0;
+  }
   return static_cast<int64_t>(got.done);
 }
 
 }  // namespace
 
-bool ReadRecord(const std::string& file, int32_t n, int32_t length, Bytes& bytes) {
+std::string ReadFailure::Message() const { return "Cannot read " + file + ": " + reason; }
+
+bool ReadRecord(const std::string& file, int32_t n, int32_t length, Bytes& bytes, ReadFailure* failure) {
   if (length < 1 || length > kMaxRecordLength) {
     bytes.clear();
     return false;
@@ -174,7 +192,7 @@ bool ReadRecord(const std::string& file, int32_t n, int32_t length, Bytes& bytes
     bytes.assign(static_cast<size_t>(length), 0);
     return false;
   }
-  return ReadAt(file, static_cast<int64_t>(n - 1) * length, length, bytes) == length;
+  return ReadAt(file, static_cast<int64_t>(n - 1) * length, length, bytes, failure) == length;
 }
 
 namespace {
@@ -193,7 +211,7 @@ bool PutAll(int fd, const uint8_t* bytes, size_t count, off_t offset) {
 bool PutBack(int fd, const WrittenRecord& w) {
   bool ok = w.before.empty() || PutAll(fd, w.before.data(), w.before.size(), static_cast<off_t>(w.offset));
   struct stat st {};
-  if (fstat(fd, &st) == 0 && st.st_size > w.fileSize) ok = Disk().ftruncate(fd, static_cast<off_t>(w.fileSize)) == 0 && ok;
+  if (Disk().fstat(fd, &st) == 0 && st.st_size > w.fileSize) ok = Disk().ftruncate(fd, static_cast<off_t>(w.fileSize)) == 0 && ok;
   return Disk().fsync(fd) == 0 && ok;
 }
 
@@ -229,7 +247,7 @@ bool WriteRecord(const std::string& file, int32_t n, const Bytes& bytes, UndoLog
   Fd out(OpenRegularFile(file.c_str(), O_RDWR | O_CREAT));
   if (out.fd < 0) return false;
   struct stat st {};
-  if (fstat(out.fd, &st) != 0) return false;
+  if (Disk().fstat(out.fd, &st) != 0) return false;
   int64_t count = static_cast<int64_t>(st.st_size) / length;
   if (n > count + 1) return false;
   const off_t start = static_cast<off_t>(n - 1) * length;
@@ -239,14 +257,17 @@ bool WriteRecord(const std::string& file, int32_t n, const Bytes& bytes, UndoLog
   earlier.before.resize(static_cast<size_t>(held));
   const size_t wanted = static_cast<size_t>(held);
   const Transfer kept = TransferAll(wanted, [&](size_t done) {
-    return pread(out.fd, earlier.before.data() + done, wanted - done, start + static_cast<off_t>(done));
+    return Disk().pread(out.fd, earlier.before.data() + done, wanted - done, start + static_cast<off_t>(done));
   });
-  if (kept.done < wanted) return false;
+  if (kept.done < wanted) {
+    if (!kept.failed) errno = EIO;  // the file gave less than its size: it cannot be put back
+    return false;
+  }
   // A bet or a result written is on the disk before the program goes on.
   if (!PutAll(out.fd, bytes.data(), bytes.size(), start) || Disk().fsync(out.fd) != 0) {
     const int error = errno;
     const bool putBack = PutBack(out.fd, earlier);
-    const bool gone = !existed && unlink(file.c_str()) == 0;  // a file made for the record goes with it
+    const bool gone = !existed && Disk().unlink(file.c_str()) == 0;  // a file made for the record goes with it
     if (!putBack && !gone && log != nullptr) log->push_back(std::move(earlier));
     errno = error;
     return false;
@@ -268,9 +289,9 @@ bool OpenOrCreate(const std::string& file) {
   return out.fd >= 0;
 }
 
-bool ReadGame(const std::string& file, int32_t recordNumber, GameRecord& game) {
+bool ReadGame(const std::string& file, int32_t recordNumber, GameRecord& game, ReadFailure* failure) {
   Bytes bytes;
-  bool whole = ReadRecord(file, recordNumber, kGameRecordLength, bytes);
+  bool whole = ReadRecord(file, recordNumber, kGameRecordLength, bytes, failure);
   game = GameFromBytes(bytes.data());
   return whole;
 }
@@ -281,20 +302,28 @@ bool WriteGame(const std::string& file, int32_t recordNumber, const GameRecord& 
   return WriteRecord(file, recordNumber, Bytes(image.begin(), image.end()), log);
 }
 
-std::array<GameRecord, 16> ReadTeamSlots(const std::string& file, int team, bool lastSeason) {
+std::vector<GameRecord> ReadGames(const std::string& file, int32_t first, int count, ReadFailure* failure) {
+  std::vector<GameRecord> games(static_cast<size_t>(std::max(count, 0)));
+  if (first <= 0 || count <= 0) return games;
+  Bytes bytes;
+  ReadAt(file, static_cast<int64_t>(first - 1) * kGameRecordLength, count * kGameRecordLength, bytes, failure);
+  for (size_t k = 0; k < games.size(); ++k) games[k] = GameFromBytes(bytes.data() + k * kGameRecordLength);
+  return games;
+}
+
+std::array<GameRecord, 16> ReadTeamSlots(const std::string& file, int team, bool lastSeason, ReadFailure* failure) {
   std::array<GameRecord, 16> slots{};
   int32_t first = lastSeason ? LastSeasonRecordNumber(team, 0) : GameRecordNumber(team, 0);
   if (first <= 0) return slots;
   // A team's 16 slots are consecutive records: one read.
-  Bytes bytes;
-  ReadAt(file, static_cast<int64_t>(first - 1) * kGameRecordLength, kSlotCount * kGameRecordLength, bytes);
-  for (size_t s = 0; s < slots.size(); ++s) slots[s] = GameFromBytes(bytes.data() + s * kGameRecordLength);
+  const std::vector<GameRecord> games = ReadGames(file, first, kSlotCount, failure);
+  std::copy(games.begin(), games.end(), slots.begin());
   return slots;
 }
 
-bool ReadBet(const std::string& file, int32_t n, BetRecord& bet) {
+bool ReadBet(const std::string& file, int32_t n, BetRecord& bet, ReadFailure* failure) {
   Bytes bytes;
-  bool whole = ReadRecord(file, n, kBetRecordLength, bytes);
+  bool whole = ReadRecord(file, n, kBetRecordLength, bytes, failure);
   bet = BetFromBytes(bytes.data());
   return whole;
 }
@@ -309,10 +338,10 @@ bool WritePick(const std::string& file, int32_t n, const PickRecord& pick, UndoL
   return WriteRecord(file, n, Bytes(image.begin(), image.end()), log);
 }
 
-int16_t ReadHomeField(const std::string& file, int team) {
+int16_t ReadHomeField(const std::string& file, int team, ReadFailure* failure) {
   if (team < 1 || team > kTeamCount) return 0;
   bool whole = false;
-  int16_t value = ReadInt16Record(file, team, whole);
+  int16_t value = ReadInt16Record(file, team, whole, failure);
   return whole ? value : 0;
 }
 
@@ -332,20 +361,20 @@ int32_t WeekDateValue(const uint8_t* six) {
   return value;
 }
 
-void ReadWeekDates(const std::string& file, std::array<int32_t, 22>& dates) {
+void ReadWeekDates(const std::string& file, std::array<int32_t, 22>& dates, ReadFailure* failure) {
   Bytes bytes;
-  int64_t got = ReadAt(file, 60, kLastWeek * 6, bytes);
+  int64_t got = ReadAt(file, 60, kLastWeek * 6, bytes, failure);
   for (int w = 1; w <= kLastWeek; ++w) {
     int64_t at = (w - 1) * 6;
     dates[static_cast<size_t>(w)] = at + 6 <= got ? WeekDateValue(bytes.data() + at) : 0;
   }
 }
 
-void ReadTeamNames(const std::string& file, std::array<std::string, 31>& names) {
+void ReadTeamNames(const std::string& file, std::array<std::string, 31>& names, ReadFailure* failure) {
   names[0].clear();
   Bytes bytes;
   const int64_t start = 6 * kTeamNameLength;
-  int64_t got = ReadAt(file, start, kTeamCount * kTeamNameLength, bytes);
+  int64_t got = ReadAt(file, start, kTeamCount * kTeamNameLength, bytes, failure);
   for (int t = 1; t <= kTeamCount; ++t) {
     // A short file leaves the missing tail blank, like the padding of a stored name.
     std::string name(kTeamNameLength, ' ');
@@ -357,10 +386,10 @@ void ReadTeamNames(const std::string& file, std::array<std::string, 31>& names) 
   }
 }
 
-std::array<int16_t, 31> ReadDivisionCodes(const std::string& file) {
+std::array<int16_t, 31> ReadDivisionCodes(const std::string& file, ReadFailure* failure) {
   std::array<int16_t, 31> codes{};
   Bytes bytes;
-  int64_t got = ReadAt(file, 0, kTeamCount * 2, bytes);
+  int64_t got = ReadAt(file, 0, kTeamCount * 2, bytes, failure);
   for (int t = 1; t <= kTeamCount; ++t) {
     int64_t at = (t - 1) * 2;
     codes[static_cast<size_t>(t)] = at + 2 <= got ? GetInt16(bytes.data() + at) : 0;
@@ -379,9 +408,9 @@ std::array<uint8_t, 10> SettingsToBytes(const StoredSettings& s) {
   return PackFields<5>({s.colorScheme, s.vigRate, s.autoVig, s.previousGames, s.deleteImport});
 }
 
-StoredSettings ReadSettings(const std::string& file) {
+StoredSettings ReadSettings(const std::string& file, ReadFailure* failure) {
   Bytes bytes;
-  const int64_t got = ReadAt(file, 0, 10, bytes);
+  const int64_t got = ReadAt(file, 0, 10, bytes, failure);
   return SettingsFromBytes(bytes.data(), static_cast<size_t>(got));
 }
 
@@ -426,13 +455,14 @@ namespace {
 
 // The whole file in one read, cut into records of length bytes.
 template <typename Record>
-std::vector<Record> ReadAllRecords(const std::string& file, int32_t length, Record (*decode)(const uint8_t*)) {
+std::vector<Record> ReadAllRecords(const std::string& file, int32_t length, Record (*decode)(const uint8_t*),
+                                   ReadFailure* failure) {
   std::vector<Record> records;
   const int64_t count = RecordCount(file, length);
   // A file far beyond any season's size is damaged: refused rather than read into memory.
   if (count <= 0 || count > kMaxListRecords) return records;
   Bytes bytes;
-  const int64_t got = ReadAt(file, 0, static_cast<int32_t>(count * length), bytes);
+  const int64_t got = ReadAt(file, 0, static_cast<int32_t>(count * length), bytes, failure);
   records.reserve(static_cast<size_t>(got / length));
   for (int64_t k = 0; k + length <= got; k += length) records.push_back(decode(bytes.data() + k));
   return records;
@@ -440,23 +470,26 @@ std::vector<Record> ReadAllRecords(const std::string& file, int32_t length, Reco
 
 }  // namespace
 
-std::vector<BetRecord> ReadAllBets(const std::string& file) {
-  return ReadAllRecords<BetRecord>(file, kBetRecordLength, BetFromBytes);
+std::vector<BetRecord> ReadAllBets(const std::string& file, ReadFailure* failure) {
+  return ReadAllRecords<BetRecord>(file, kBetRecordLength, BetFromBytes, failure);
 }
 
-std::vector<PickRecord> ReadAllPicks(const std::string& file) {
-  return ReadAllRecords<PickRecord>(file, kPickRecordLength, PickFromBytes);
+std::vector<PickRecord> ReadAllPicks(const std::string& file, ReadFailure* failure) {
+  return ReadAllRecords<PickRecord>(file, kPickRecordLength, PickFromBytes, failure);
 }
 
 bool WriteGameLine(const std::string& file, int week, int visitorTeam, int homeTeam, int16_t lineTenths,
-                   bool* halfChanged) {
+                   bool* halfChanged, ReadFailure* unread) {
   std::array<int32_t, 2> numbers{};
   std::array<GameRecord, 2> before{};
   const std::array<int, 2> teams = {visitorTeam, homeTeam};
   for (size_t k = 0; k < 2; ++k) {
-    const int slot = FindSlotDown(file, teams[k], week);
+    ReadFailure failure;
+    const int slot = FindSlotDown(file, teams[k], week, &failure);
     numbers[k] = GameRecordNumber(teams[k], slot);
-    if (slot < 0 || !ReadGame(file, numbers[k], before[k])) return false;
+    const bool read = slot >= 0 && ReadGame(file, numbers[k], before[k], &failure);
+    if (failure && unread != nullptr) *unread = failure;
+    if (!read || failure) return false;
     if (before[k].visitorTeam != visitorTeam || before[k].homeTeam != homeTeam) return false;
   }
   UndoLog undo;
@@ -477,7 +510,7 @@ std::string WriteFailureReason() {
 
 std::string NonRegularKind(const std::string& file) {
   struct stat st {};
-  if (stat(file.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return "";
+  if (Disk().stat(file.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return "";
   if (S_ISFIFO(st.st_mode)) return "a named pipe";
   if (S_ISDIR(st.st_mode)) return "a directory";
   if (S_ISSOCK(st.st_mode)) return "a socket";
@@ -496,11 +529,11 @@ std::string NonRegularFileMessage(const std::string& file) {
   return kind.empty() ? "" : file + " is " + kind + ", not a regular file";
 }
 
-std::string ReadPlayoffCaption(const std::string& file, int week, int game) {
+std::string ReadPlayoffCaption(const std::string& file, int week, int game, ReadFailure* failure) {
   int32_t n = PlayoffCaptionRecordNumber(week, game);
   if (n == 0) return "";
   Bytes bytes;
-  ReadRecord(file, n, kGameRecordLength, bytes);
+  ReadRecord(file, n, kGameRecordLength, bytes, failure);
   std::string caption(bytes.begin(), bytes.end());
   size_t end = caption.find_last_not_of(std::string(" \0", 2));
   return end == std::string::npos ? "" : caption.substr(0, end + 1);
@@ -553,21 +586,21 @@ int FindSlotDown(const std::array<GameRecord, 16>& slots, int week) {
   return -1;
 }
 
-int FindSlotUp(const std::string& file, int team, int week) {
+int FindSlotUp(const std::string& file, int team, int week, ReadFailure* failure) {
   if (team < 1 || team > kTeamCount) return -1;
-  return FindSlotUp(ReadTeamSlots(file, team, false), week);
+  return FindSlotUp(ReadTeamSlots(file, team, false, failure), week);
 }
 
-int FindSlotDown(const std::string& file, int team, int week) {
+int FindSlotDown(const std::string& file, int team, int week, ReadFailure* failure) {
   if (team < 1 || team > kTeamCount) return -1;
-  return FindSlotDown(ReadTeamSlots(file, team, false), week);
+  return FindSlotDown(ReadTeamSlots(file, team, false, failure), week);
 }
 
-int16_t OpponentInWeek(const std::string& file, int team, int week) {
-  int slot = FindSlotUp(file, team, week);
+int16_t OpponentInWeek(const std::string& file, int team, int week, ReadFailure* failure) {
+  int slot = FindSlotUp(file, team, week, failure);
   if (slot < 0) return 0;
   GameRecord game;
-  ReadGame(file, GameRecordNumber(team, slot), game);
+  ReadGame(file, GameRecordNumber(team, slot), game, failure);
   return Opponent(game, team);
 }
 

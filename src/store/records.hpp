@@ -147,11 +147,24 @@ using UndoLog = std::vector<WrittenRecord>;
 // "SCHED95P.DAT, BETS95P.DAT may be half changed": each file of what an undo left, once.
 std::string HalfChangedMessage(const UndoLog& left);
 
+// Why a season file could not be read: the system's error (an input/output error, an open
+// refused), or a file that gave fewer bytes than its size says it holds. A missing file, or
+// one that ends before a record, is no failure: it reads as zeros, as an empty season does.
+// The read functions below take one, keep the first failure in it and go on reading the rest
+// as zeros, so that a caller checks once after all its reads.
+struct ReadFailure {
+  std::string file;
+  std::string reason;
+  explicit operator bool() const { return !file.empty(); }
+  // "Cannot read BETS95P.DAT: Input/output error"
+  std::string Message() const;
+};
+
 // Generic fixed-length record access on named files.
 // Reads record n (1-based) of length L into bytes (resized to L). A missing file, n < 1 or a
 // record past the end reads as all zero bytes; a short last record keeps the bytes present and
 // zeros the rest. Returns whether the whole record was there.
-bool ReadRecord(const std::string& file, int32_t n, int32_t length, Bytes& bytes);
+bool ReadRecord(const std::string& file, int32_t n, int32_t length, Bytes& bytes, ReadFailure* failure = nullptr);
 // Writes record n (length = bytes.size()) in one piece and flushes it to the disk. n = count + 1
 // appends, overwriting any trailing partial record; n < 1 or n > count + 1 is refused (false),
 // so a file never grows a gap. A write that does not reach the disk whole is taken back (the
@@ -169,32 +182,35 @@ inline constexpr int64_t kMaxListRecords = 65535;
 
 // Game records of SCHED95P.DAT or SPW1994.DAT by 24-byte record number. Writes go only to
 // records that exist: the season files are never extended.
-bool ReadGame(const std::string& file, int32_t recordNumber, GameRecord& game);
+bool ReadGame(const std::string& file, int32_t recordNumber, GameRecord& game, ReadFailure* failure = nullptr);
 [[nodiscard]] bool WriteGame(const std::string& file, int32_t recordNumber, const GameRecord& game,
                              UndoLog* log = nullptr);
 // The 16 slots of a team (zero records for a team out of range or a short file).
-std::array<GameRecord, 16> ReadTeamSlots(const std::string& file, int team, bool lastSeason);
+std::array<GameRecord, 16> ReadTeamSlots(const std::string& file, int team, bool lastSeason,
+                                         ReadFailure* failure = nullptr);
+// count consecutive game records from record first on, in one read (zeros past the end).
+std::vector<GameRecord> ReadGames(const std::string& file, int32_t first, int count, ReadFailure* failure = nullptr);
 
-bool ReadBet(const std::string& file, int32_t n, BetRecord& bet);
+bool ReadBet(const std::string& file, int32_t n, BetRecord& bet, ReadFailure* failure = nullptr);
 [[nodiscard]] bool WriteBet(const std::string& file, int32_t n, const BetRecord& bet, UndoLog* log = nullptr);
 [[nodiscard]] bool WritePick(const std::string& file, int32_t n, const PickRecord& pick, UndoLog* log = nullptr);
 
 // HomeFieldTable of SCHED95P.DAT: 0 for a team out of range or a missing entry.
-int16_t ReadHomeField(const std::string& file, int team);
+int16_t ReadHomeField(const std::string& file, int team, ReadFailure* failure = nullptr);
 [[nodiscard]] bool WriteHomeField(const std::string& file, int team, int16_t points);
 
 // Six characters YYMMDD as a number; 0 unless all six are digits.
 int32_t WeekDateValue(const uint8_t* six);
 // Dates of weeks 1..21 of SCHED95P.DAT into dates[1..21]; dates[0] is left alone.
-void ReadWeekDates(const std::string& file, std::array<int32_t, 22>& dates);
+void ReadWeekDates(const std::string& file, std::array<int32_t, 22>& dates, ReadFailure* failure = nullptr);
 // Team names 1..30 of TEAMS95P.DAT, 13 characters each as stored (missing bytes as blanks).
-void ReadTeamNames(const std::string& file, std::array<std::string, 31>& names);
+void ReadTeamNames(const std::string& file, std::array<std::string, 31>& names, ReadFailure* failure = nullptr);
 // Division codes 1..30 of TEAMS95P.DAT (0 where missing); element 0 unused.
-std::array<int16_t, 31> ReadDivisionCodes(const std::string& file);
+std::array<int16_t, 31> ReadDivisionCodes(const std::string& file, ReadFailure* failure = nullptr);
 
 // CONFIG.DAT. An empty or missing file gives the defaults; a file shorter than 10 bytes
 // keeps the default of each record it does not hold in full. Values are not range-checked.
-StoredSettings ReadSettings(const std::string& file);
+StoredSettings ReadSettings(const std::string& file, ReadFailure* failure = nullptr);
 // The same layout on bytes already read: the first count bytes of the file, where records
 // not held in full keep the values of base; and the 10-byte image of the five records.
 StoredSettings SettingsFromBytes(const uint8_t* bytes, size_t count, StoredSettings base = {});
@@ -208,15 +224,16 @@ std::array<uint8_t, 10> SettingsToBytes(const StoredSettings& settings);
 [[nodiscard]] bool AppendPick(const std::string& file, const PickRecord& pick, int32_t* recordNumber = nullptr);
 // Every whole record of the file in order (element i is record i + 1); empty for a missing
 // or empty file, and for one of more than kMaxListRecords records.
-std::vector<BetRecord> ReadAllBets(const std::string& file);
-std::vector<PickRecord> ReadAllPicks(const std::string& file);
+std::vector<BetRecord> ReadAllBets(const std::string& file, ReadFailure* failure = nullptr);
+std::vector<PickRecord> ReadAllPicks(const std::string& file, ReadFailure* failure = nullptr);
 // Writes a regular-season game's line into both of its copies, the visitor's and the home
 // team's slot of that week. When the second write fails the first is put back, so the two
 // copies agree; false when either team has no game of that week with the other. When the
 // disk refuses the putting back too, false and halfChanged (when given) is set to true: the
-// copies may disagree.
+// copies may disagree. A copy that cannot be read is not written: false, and unread (when
+// given) tells why.
 [[nodiscard]] bool WriteGameLine(const std::string& file, int week, int visitorTeam, int homeTeam,
-                                 int16_t lineTenths, bool* halfChanged = nullptr);
+                                 int16_t lineTenths, bool* halfChanged = nullptr, ReadFailure* unread = nullptr);
 
 // Why the last record write failed: the system's text for errno (set errno to 0 before the
 // write), or a plain reason when the system gave none.
@@ -231,7 +248,7 @@ std::string NonRegularKind(const std::string& file);
 std::string NonRegularFileMessage(const std::string& file);
 
 // Playoff caption of game g of week w, trailing blanks removed ("" when out of range).
-std::string ReadPlayoffCaption(const std::string& file, int week, int game);
+std::string ReadPlayoffCaption(const std::string& file, int week, int game, ReadFailure* failure = nullptr);
 
 // Games seen from one team.
 int16_t Opponent(const GameRecord& game, int team);  // visitorTeam + homeTeam - team
@@ -241,9 +258,9 @@ bool IsPlayed(const GameRecord& game);  // homePoints + visitorPoints + visitorR
 // The slot of a team's game of a week; -1 for the bye (or a week/team out of range).
 int FindSlotUp(const std::array<GameRecord, 16>& slots, int week);    // from slot 0 up
 int FindSlotDown(const std::array<GameRecord, 16>& slots, int week);  // from slot w-1 down
-int FindSlotUp(const std::string& file, int team, int week);
-int FindSlotDown(const std::string& file, int team, int week);
+int FindSlotUp(const std::string& file, int team, int week, ReadFailure* failure = nullptr);
+int FindSlotDown(const std::string& file, int team, int week, ReadFailure* failure = nullptr);
 // The opponent of a team in a week of SCHED95P.DAT; 0 in its bye week.
-int16_t OpponentInWeek(const std::string& file, int team, int week);
+int16_t OpponentInWeek(const std::string& file, int team, int week, ReadFailure* failure = nullptr);
 
 }  // namespace spw

@@ -12,6 +12,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "store/diskio.hpp"
+
 namespace spw {
 
 namespace {
@@ -24,11 +26,11 @@ int g_lockFd = -1;
 
 SeasonLock LockSeasonDirectory(const std::string& directory) {
   UnlockSeasonDirectory();
-  const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd = Disk().open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
   if (fd < 0) return SeasonLock::Unsupported;
   int r = 0;
   do {
-    r = flock(fd, LOCK_EX | LOCK_NB);
+    r = Disk().flock(fd, LOCK_EX | LOCK_NB);
   } while (r != 0 && errno == EINTR);
   if (r != 0) {
     const bool held = errno == EWOULDBLOCK;
@@ -68,7 +70,7 @@ long FindFlockHolder(std::string_view table, unsigned major, unsigned minor, uns
 LockHolder SeasonLockHolder(const std::string& directory) {
   LockHolder holder;
   struct stat st {};
-  if (stat(directory.c_str(), &st) != 0) return holder;
+  if (Disk().stat(directory.c_str(), &st) != 0) return holder;
   std::ifstream locks("/proc/locks");
   const std::string table((std::istreambuf_iterator<char>(locks)), std::istreambuf_iterator<char>());
   holder.pid = FindFlockHolder(table, major(st.st_dev), minor(st.st_dev), st.st_ino);

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "base/transfer.hpp"
+#include "store/diskio.hpp"
 
 namespace spw {
 
@@ -380,15 +381,12 @@ void ScrollBox(int top, int left, int bottom, int right, int lines, int /*page*/
 void LoadScreenImage(const std::string& fileName) {
   if (fileName.empty() || fileName.size() > 64) return;
   // Not waiting on a pipe in the picture's place; only a regular file is read.
-  int fd = open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  const int fd = OpenRegularFile(fileName.c_str(), O_RDONLY);
   if (fd < 0) return;
-  if (struct stat st {}; fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    return;
-  }
   std::array<uint8_t, 7 + kScreenRows * kScreenCols * 2> bytes{};
-  const size_t got =
-      TransferAll(bytes.size(), [&](size_t done) { return read(fd, bytes.data() + done, bytes.size() - done); }).done;
+  const size_t got = TransferAll(bytes.size(), [&](size_t done) {
+                       return Disk().pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+                     }).done;
   close(fd);
   Console& c = Con();
   for (size_t cell = 0; cell < c.grid.size() && 7 + cell * 2 + 1 < got; ++cell) {

@@ -27,6 +27,10 @@
 #include "season/commands.hpp"
 #include "season/files.hpp"
 #include "shell/child_process.hpp"
+#include "shell/commands.hpp"
+#include "shell/startup.hpp"
+#include "store/seasonlock.hpp"
+#include "reports/lines.hpp"
 #include "store/config.hpp"
 #include "shell/globalkeys.hpp"
 #include "shell/state.hpp"
@@ -95,7 +99,10 @@ struct Outcome {
   std::string later;   // the same rows at each wait after that
   std::string torn;    // a file with a piece of a record
   std::string error;   // the command did not end
+  std::string failedRead;  // the file whose read was failed
 };
+
+bool IsReadFault(Fault f) { return f == Fault::ReadFails || f == Fault::ShortRead; }
 
 class DiskFaultsTest : public ::testing::Test {
  protected:
@@ -132,6 +139,14 @@ class DiskFaultsTest : public ::testing::Test {
       for (int start : s.stepStarts)
         if (start == n) stepStart = DirectoryFiles();
     };
+    // A read that fails must not be followed by a write: the files are compared with what
+    // they held as it failed.
+    disk.onReadFault = [&] { stepStart = DirectoryFiles(); };
+    // Keys one at a time under a read fault, so that none typed ahead answers the window.
+    std::vector<std::string> ahead;
+    if (IsReadFault(fault))
+      for (const auto& keys : s.keys) ahead.insert(ahead.end(), keys.begin(), keys.end());
+    size_t next = 0;
     size_t group = 0;
     bool checked = false;
     int escapes = 0;
@@ -139,7 +154,9 @@ class DiskFaultsTest : public ::testing::Test {
       if (disk.fired && !checked) {
         checked = true;
         for (int row = 10; row <= 14; ++row) out.shown += ScreenText(row, 1, 80) + "\n";
-        out.messageShown = out.shown.find(s.message) != std::string::npos &&
+        const std::string told =
+            IsReadFault(fault) ? "Cannot read " + disk.failedRead + ": " + FaultReason(fault) : s.message;
+        out.messageShown = out.shown.find(told) != std::string::npos &&
                            (!s.reasonShown || out.shown.find(FaultReason(fault)) != std::string::npos);
         out.filesAsBefore = DirectoryFiles() == stepStart;
         term->PushKey(" ");
@@ -147,7 +164,12 @@ class DiskFaultsTest : public ::testing::Test {
       }
       if (checked)
         for (int row = 10; row <= 14; ++row) out.later += ScreenText(row, 1, 80) + "\n";
-      if (!disk.fired && group < s.keys.size()) {
+      if (IsReadFault(fault)) {
+        if (!disk.fired && next < ahead.size()) {
+          term->PushKey(ahead[next++]);
+          return;
+        }
+      } else if (!disk.fired && group < s.keys.size()) {
         for (const std::string& k : s.keys[group++]) term->PushKey(k);
         return;
       }
@@ -161,6 +183,7 @@ class DiskFaultsTest : public ::testing::Test {
     }
     out.counts = disk.counts;
     out.fired = disk.fired;
+    out.failedRead = disk.failedRead;
     out.torn = TornFile(DirectoryFiles());
     return out;
   }
@@ -186,6 +209,30 @@ class DiskFaultsTest : public ::testing::Test {
     }
     std::printf("[ figures  ] %s: %d record writes, %d faults injected, each shown in a window\n", s.name,
                 clean.counts.writes, injected);
+    return injected;
+  }
+
+  // Each read of the scenario failed in turn, with an input/output error and cut short.
+  int RunReadTable(const Scenario& s) {
+    const Outcome clean = RunOne(s, Fault::None, 0);
+    EXPECT_EQ(clean.error, "") << s.name;
+    EXPECT_GT(clean.counts.reads, 0) << s.name << ": nothing was read";
+    int injected = 0;
+    for (Fault fault : {Fault::ReadFails, Fault::ShortRead}) {
+      for (int at = 1; at <= clean.counts.reads; ++at) {
+        SCOPED_TRACE(std::string(s.name) + ", " + testing::FaultName(fault) + " at read " + std::to_string(at));
+        const Outcome o = RunOne(s, fault, at);
+        EXPECT_TRUE(o.fired);
+        EXPECT_EQ(o.error, "");
+        EXPECT_NE(o.failedRead, "");
+        EXPECT_TRUE(o.messageShown) << o.shown;
+        EXPECT_TRUE(o.filesAsBefore) << "a file was written after the read failed";
+        EXPECT_EQ(o.torn, "");
+        ++injected;
+      }
+    }
+    std::printf("[ figures  ] %s: %d reads, %d read faults injected, each shown in a window\n", s.name,
+                clean.counts.reads, injected);
     return injected;
   }
 
@@ -255,6 +302,30 @@ Scenario DataEntryScenario() {
           }};
 }
 
+// The scenarios of the writing commands, and those that only read.
+std::vector<Scenario> ReadingScenarios(const std::vector<Scenario>& writing) {
+  std::vector<Scenario> all = writing;
+  const auto reading = [](const char* name, std::function<void()> setUp, std::vector<std::vector<std::string>> keys,
+                          std::function<void(const ColorSet&)> run) {
+    return Scenario{name, std::move(setUp), std::move(keys), {}, "", false, std::move(run)};
+  };
+  all.push_back(reading("Missing Data", [] { State().currentWeek = 2; }, {{kEnter}, {kEnter}},
+                        [](const ColorSet& colors) { MissingData(colors); }));
+  all.push_back(reading("View Database", [] { State().selectedTeam = 3; }, {{kEnter}},
+                        [](const ColorSet& colors) { ViewDatabase(colors); }));
+  all.push_back(reading("View Picks", [] { State().currentWeek = 1; WeekOneBets(); }, {},
+                        [](const ColorSet& colors) { ShowWeeklyReport(kToScreen, kPicksReport, colors); }));
+  all.push_back(reading("Year To Date", [] { State().currentWeek = 2; WeekOneBets(); }, {},
+                        [](const ColorSet& colors) { ShowWeeklyReport(kToScreen, kYearToDateReport, colors); }));
+  all.push_back(reading("Team Schedules, this season", [] { State().selectedTeam = 19; }, {},
+                        [](const ColorSet& colors) { ShowTeamSchedule(kThisSeason, colors); }));
+  all.push_back(reading("Team Schedules, last season", [] { State().selectedTeam = 19; }, {},
+                        [](const ColorSet& colors) { ShowTeamSchedule(kLastSeason, colors); }));
+  all.push_back(reading("Turnovers", [] { State().currentWeek = 5; }, {{kEnter}},
+                        [](const ColorSet& colors) { ShowTurnoverStandings(colors); }));
+  return all;
+}
+
 TEST_F(DiskFaultsTest, EveryWritingCommandShowsTheFailureAndKeepsTheFiles) {
   testing::InChildProcess([this] {
   int injected = 0;
@@ -303,6 +374,10 @@ TEST_F(DiskFaultsTest, EveryWritingCommandShowsTheFailureAndKeepsTheFiles) {
   };
   for (const Scenario& s : scenarios) injected += RunTable(s);
   std::printf("[ figures  ] disk faults: %d injected into %zu commands\n", injected, scenarios.size());
+  int readFaults = 0;
+  const std::vector<Scenario> reading = ReadingScenarios(scenarios);
+  for (const Scenario& s : reading) readFaults += RunReadTable(s);
+  std::printf("[ figures  ] read faults: %d injected into %zu commands\n", readFaults, reading.size());
   TearDown();  // the child removes its own scratch directory
   });
 }
@@ -570,6 +645,63 @@ TEST_F(DiskFaultsTest, SettingsThatCannotBeWrittenAtTheEndKeepTheFileAsItWas) {
   }
   fs::remove_all(outside);
   std::printf("[ figures  ] CONFIG.DAT at the end: %d faults injected\n", injected);
+  TearDown();  // the child removes its own scratch directory
+  });
+}
+
+}  // namespace
+}  // namespace spw
+
+namespace spw {
+namespace {
+
+// Start-up reads the team names and the week dates before anything else: a failed read of
+// either ends the run with a window naming the file, and nothing is written. (The opening
+// picture, read after them, is only drawn.)
+TEST_F(DiskFaultsTest, StartUpTellsAReadThatFailsAndWritesNothingFromIt) {
+  testing::InChildProcess([this] {
+  setenv("SPREADWISE_TODAY", "951001", 1);
+  const auto run = [&](Fault fault, int at, FaultyDisk::Counts* counts) {
+    FreshSeason();
+    {
+      std::ofstream out(kConfigFile, std::ios::binary);
+      out.write("\x03\0\x64\0\0\0\x0b\0\0\0", 10);
+    }
+    auto t = std::make_unique<HeadlessTerminal>(true, true);
+    HeadlessTerminal* term = t.get();
+    ConsoleSession session(std::move(t));
+    term->exhaustAfterMs = 1000;
+    term->onExhausted = [&] { term->PushKey(" "); };
+    const Files before = DirectoryFiles();
+    FaultyDisk disk(fault, at);
+    int status = -1;
+    try {
+      StartUp({});
+      State().previousGames = 6;  // a change that would be saved at the end
+      ExitProgram(Colors());
+    } catch (const ProgramEnded& e) {
+      status = e.status;
+    }
+    if (counts != nullptr) *counts = disk.counts;
+    CloseConfigFile();
+    UnlockSeasonDirectory();
+    if (fault == Fault::None || disk.failedRead == kOpeningScreenFile) return;
+    const std::string told = "Cannot read " + disk.failedRead + ": " + FaultReason(fault);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(ScreenText(17, 14, 8 + static_cast<int>(told.size())), "ERROR:  " + told);
+    EXPECT_NE(ExitMessage().find(told), std::string::npos) << ExitMessage();
+    EXPECT_TRUE(DirectoryFiles() == before) << "a file was written from what could not be read";
+  };
+  FaultyDisk::Counts clean;
+  run(Fault::None, 0, &clean);
+  ASSERT_GE(clean.reads, 2);
+  for (Fault fault : {Fault::ReadFails, Fault::ShortRead}) {
+    for (int at = 1; at <= clean.reads; ++at) {
+      SCOPED_TRACE(std::string(testing::FaultName(fault)) + " at read " + std::to_string(at));
+      run(fault, at, nullptr);
+    }
+  }
+  unsetenv("SPREADWISE_TODAY");
   TearDown();  // the child removes its own scratch directory
   });
 }

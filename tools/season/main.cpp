@@ -367,6 +367,10 @@ const spw::DiskCalls kKilledCalls = {
     [](int fd, off_t length) { return CountCall(), spw::SystemDiskCalls().ftruncate(fd, length); },
     [](const char* from, const char* to) { return CountCall(), spw::SystemDiskCalls().rename(from, to); },
     [](const char* path) { return CountCall(), spw::SystemDiskCalls().unlink(path); },
+    spw::SystemDiskCalls().pread,
+    spw::SystemDiskCalls().fstat,
+    spw::SystemDiskCalls().stat,
+    spw::SystemDiskCalls().flock,
 };
 void KillAtCallAsked() {
   const char* at = std::getenv("SPW_SEASON_KILL_AT");

@@ -217,16 +217,30 @@ bool RunForm(GameRecord& game, const ColorSet& colors) {
   }
 }
 
-// Grades the bets and picks on the saved game, each write kept in undo; "" or the message
-// of the first failed write.
-std::string GradeGame(const GameRecord& saved, UndoLog& undo) {
+// The bets and picks that the game grades, read before anything is written; "" or why they
+// cannot be.
+struct GradedLists {
+  std::vector<BetRecord> bets;
+  std::vector<PickRecord> picks;
+};
+
+std::string ReadGradedLists(GradedLists& lists) {
   // A pipe or a directory in a list file's place holds no bets to grade: the game is not
   // saved without its grades.
   for (const char* file : {kBetsFile, kPicksFile}) {
     if (const std::string kind = NonRegularKind(file); !kind.empty())
-      return std::string(file) + ": " + kind + ", not a regular file";
+      return "Could not save the game: " + std::string(file) + ": " + kind + ", not a regular file";
   }
-  const std::vector<BetRecord> bets = ReadAllBets(kBetsFile);
+  ReadFailure unread;
+  lists.bets = ReadAllBets(kBetsFile, &unread);
+  lists.picks = ReadAllPicks(kPicksFile, &unread);
+  return unread ? unread.Message() : "";
+}
+
+// Grades the bets and picks on the saved game, each write kept in undo; "" or the message
+// of the first failed write.
+std::string GradeGame(const GameRecord& saved, const GradedLists& lists, UndoLog& undo) {
+  const std::vector<BetRecord>& bets = lists.bets;
   const std::vector<BetRecord> gradedBets = GradeBets(saved, bets);
   for (size_t i = 0; i < bets.size(); ++i) {
     if (gradedBets[i] == bets[i]) continue;
@@ -234,7 +248,7 @@ std::string GradeGame(const GameRecord& saved, UndoLog& undo) {
     if (!WriteBet(kBetsFile, static_cast<int32_t>(i + 1), gradedBets[i], &undo))
       return std::string(kBetsFile) + ": " + WriteFailureReason(kBetsFile);
   }
-  const std::vector<PickRecord> picks = ReadAllPicks(kPicksFile);
+  const std::vector<PickRecord>& picks = lists.picks;
   const std::vector<PickRecord> gradedPicks = GradePicks(saved, picks);
   for (size_t i = 0; i < picks.size(); ++i) {
     if (gradedPicks[i] == picks[i]) continue;
@@ -263,7 +277,13 @@ void EnterGameData(const ColorSet& colors) {
     RestoreBox(kPickerTop, kPickerLeft, kPickerBottom, kPickerRight, PickerSaveBuffer());
     return;
   }
-  const std::array<GameRecord, 16> slots = ReadTeamSlots(kScheduleFile, team, false);
+  ReadFailure unread;
+  const std::array<GameRecord, 16> slots = ReadTeamSlots(kScheduleFile, team, false, &unread);
+  if (unread) {
+    RestoreBox(kPickerTop, kPickerLeft, kPickerBottom, kPickerRight, PickerSaveBuffer());
+    ShowMessageWindow(unread.Message(), colors);
+    return;
+  }
   WeekList weeks = BuildWeekList(slots, team);
   int16_t week = 0;
   if (!ChooseWeek(weeks, week, colors)) return;
@@ -288,9 +308,12 @@ void EnterGameData(const ColorSet& colors) {
     errno = 0;
     // The game and its grades are one change: a write of it that fails takes back the rest.
     UndoLog undo;
-    if (!WriteGame(kScheduleFile, recordNumber, game, &undo)) {
+    GradedLists lists;
+    if (failure = ReadGradedLists(lists); !failure.empty()) {
+      // Nothing written: the grades would be worked out from lists that were not read.
+    } else if (errno = 0; !WriteGame(kScheduleFile, recordNumber, game, &undo)) {
       failure = "Could not save the game: " + WriteFailureReason(kScheduleFile);
-    } else if (const std::string grading = GradeGame(game, undo); !grading.empty()) {
+    } else if (const std::string grading = GradeGame(game, lists, undo); !grading.empty()) {
       failure = "Could not save the game: " + grading;
     }
     // A write that failed may have left a piece of itself in the log for the undo too.

@@ -42,14 +42,15 @@ void Refuse(int col, int width, const ColorSet& colors) {
 }
 
 // The spread into both copies of a regular-season game, or into the playoff record.
-// halfChanged: the copies may disagree, as the disk refused putting the first one back.
-bool StoreSpread(const WeekGame& game, int week, int16_t tenths, bool& halfChanged) {
+// halfChanged: the copies may disagree, as the disk refused putting the first one back;
+// unread: a record the spread goes into could not be read, and nothing was written.
+bool StoreSpread(const WeekGame& game, int week, int16_t tenths, bool& halfChanged, ReadFailure& unread) {
   errno = 0;
   if (week <= kRegularWeeks)
-    return WriteGameLine(kScheduleFile, week, game.visitorTeam, game.homeTeam, tenths, &halfChanged);
+    return WriteGameLine(kScheduleFile, week, game.visitorTeam, game.homeTeam, tenths, &halfChanged, &unread);
   const int32_t number = PlayoffGameRecordNumber(week, game.playoffGame);
   GameRecord record;
-  if (number <= 0 || !ReadGame(kScheduleFile, number, record)) return false;
+  if (number <= 0 || !ReadGame(kScheduleFile, number, record, &unread) || unread) return false;
   record.lineTenths = tenths;
   return WriteGame(kScheduleFile, number, record);
 }
@@ -89,21 +90,21 @@ struct BetsSoFar {
   int32_t held = 0;
 };
 
-BetsSoFar ReadBetsSoFar(int week) {
+BetsSoFar ReadBetsSoFar(int week, ReadFailure& unread) {
   BetsSoFar bets;
-  bets.weekTotal = WeekBetTotal(ReadAllBets(kBetsFile), week);
+  bets.weekTotal = WeekBetTotal(ReadAllBets(kBetsFile, &unread), week);
   bets.held = static_cast<int32_t>(RecordCount(kBetsFile, kBetRecordLength));  // at most 65535
   return bets;
 }
 
 // The game's date (a playoff game's caption instead), the week, and the empty rows the
 // entries fill in.
-void ShowHeader(const WeekGame& game, int week, int32_t btw, const ColorSet& colors) {
+void ShowHeader(const WeekGame& game, int week, int32_t btw, ReadFailure& unread, const ColorSet& colors) {
   std::string date;
   if (week <= kRegularWeeks) {
     date = DateText(week >= 1 ? WeekDates()[static_cast<size_t>(week)] : 0, true) + Blanks(20);
   } else {
-    const std::string caption = ReadPlayoffCaption(kScheduleFile, week, game.playoffGame);
+    const std::string caption = ReadPlayoffCaption(kScheduleFile, week, game.playoffGame, &unread);
     date = caption + Blanks(28 - static_cast<int>(caption.size()));
   }
   PrintAtRowCol(" Gm Date:  " + date + "Week #: " + NumberText(week), 7, 8, colors.textAttr);
@@ -183,7 +184,12 @@ bool EnterLines(const GameNames& names, int32_t btw, bool autoVig, int16_t vigRa
 // False, once the failure is shown, when the schedule file did not take the spread.
 bool SaveSpread(const WeekGame& game, int week, float spread, const ColorSet& colors) {
   bool halfChanged = false;
-  if (StoreSpread(game, week, Tenths(spread), halfChanged)) return true;
+  ReadFailure unread;
+  if (StoreSpread(game, week, Tenths(spread), halfChanged, unread)) return true;
+  if (unread) {
+    ShowMessageWindow(unread.Message(), colors);
+    return false;
+  }
   ShowMessageWindow(std::string("Cannot write ") + kScheduleFile + ": " + WriteFailureReason(kScheduleFile), colors);
   if (halfChanged) ShowMessageWindow(std::string(kScheduleFile) + " may be half changed", colors);
   return false;
@@ -196,16 +202,19 @@ struct RatedGame {
   GameRating rating;
 };
 
+// unread tells of a record that could not be read: then nothing is rated.
 RatedGame RateFromFiles(const WeekGame& game, const ProjectionSettings& settings, const GameNames& names,
-                        const EnteredLines& entered, const SideTexts& texts) {
+                        const EnteredLines& entered, const SideTexts& texts, ReadFailure& unread) {
   RatedGame rated;
-  if (ExpansionTeamsLackData(game.homeTeam, game.visitorTeam, settings.week,
-                             ReadTeamSlots(kScheduleFile, kExpansionTeamA, false),
-                             ReadTeamSlots(kScheduleFile, kExpansionTeamB, false))) {
+  const std::array<GameRecord, 16> expansionA = ReadTeamSlots(kScheduleFile, kExpansionTeamA, false, &unread);
+  const std::array<GameRecord, 16> expansionB = ReadTeamSlots(kScheduleFile, kExpansionTeamB, false, &unread);
+  if (unread) return rated;
+  if (ExpansionTeamsLackData(game.homeTeam, game.visitorTeam, settings.week, expansionA, expansionB)) {
     rated.lines = MessageLines(kExpansionMessage);
     return rated;
   }
-  const MatchupProjection projection = ProjectMatchupFromFiles(game.homeTeam, game.visitorTeam, settings);
+  const MatchupProjection projection = ProjectMatchupFromFiles(game.homeTeam, game.visitorTeam, settings, &unread);
+  if (unread) return rated;
   if (projection.insufficientData) {
     rated.lines = MessageLines(kNoDataMessage);
     return rated;
@@ -224,8 +233,13 @@ void ShowRating(const std::array<std::string, 8>& lines, const ColorSet& colors)
 // A failed write is shown and the bets are still taken: the spread is already stored.
 void SavePick(const WeekGame& game, int week, const GameRating& rating, int16_t lastYearStats, int16_t previousGames,
               const ColorSet& colors) {
-  const PickPlan plan =
-      PlanPick(ReadAllPicks(kPicksFile), week, game.homeTeam, game.visitorTeam, rating, lastYearStats, previousGames);
+  ReadFailure unread;
+  const std::vector<PickRecord> picks = ReadAllPicks(kPicksFile, &unread);
+  if (unread) {
+    ShowMessageWindow(unread.Message(), colors);
+    return;
+  }
+  const PickPlan plan = PlanPick(picks, week, game.homeTeam, game.visitorTeam, rating, lastYearStats, previousGames);
   errno = 0;
   if (plan.write && !WritePick(kPicksFile, plan.recordNumber, plan.record))
     ShowMessageWindow(std::string("Cannot write ") + kPicksFile + ": " + WriteFailureReason(kPicksFile), colors);
@@ -258,8 +272,14 @@ AnalysisOutcome AnalyseGame(const WeekGame& game, const ColorSet& colors) {
   const int week = state.currentWeek;
   const GameNames names = NamesOf(game);
   ShowFrame(game, colors);
-  const BetsSoFar bets = ReadBetsSoFar(week);
-  ShowHeader(game, week, bets.weekTotal, colors);
+  ReadFailure unread;
+  const BetsSoFar bets = ReadBetsSoFar(week, unread);
+  ShowHeader(game, week, bets.weekTotal, unread, colors);
+  if (unread) {
+    ShowMessageWindow(unread.Message(), colors);
+    CloseWindow(colors);
+    return AnalysisOutcome{false, false, 0.0f};
+  }
 
   state.helpTopic = kEntryTopic;
   EnteredLines entered;
@@ -274,7 +294,13 @@ AnalysisOutcome AnalyseGame(const WeekGame& game, const ColorSet& colors) {
   }
   const SideTexts texts = MakeSideTexts(names.home, names.visitor, entered.spread, entered.line, entered.lineEntered);
   const ProjectionSettings settings{week, state.previousGames, state.lastYearStats != 0};
-  const RatedGame rated = RateFromFiles(game, settings, names, entered, texts);
+  const RatedGame rated = RateFromFiles(game, settings, names, entered, texts, unread);
+  // The spread is stored; nothing is rated, picked or bet on from records that were not read.
+  if (unread) {
+    ShowMessageWindow(unread.Message(), colors);
+    CloseWindow(colors);
+    return AnalysisOutcome{false, true, entered.spread};
+  }
   ShowRating(rated.lines, colors);
   if (rated.rated) SavePick(game, week, rated.rating, state.lastYearStats, state.previousGames, colors);
   TakeBets(game, week, entered, names, texts, bets, colors);

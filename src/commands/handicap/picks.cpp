@@ -97,8 +97,14 @@ Pairing PairTeams(WeekGame& game, size_t index, const std::vector<WeekGame>& rou
     if (AskKey("", " YN", colors) != "Y") continue;
     const int32_t number = PlayoffGameRecordNumber(week, game.playoffGame);
     GameRecord record;
+    ReadFailure unread;
     errno = 0;
-    bool stored = number > 0 && ReadGame(kScheduleFile, number, record);
+    bool stored = number > 0 && ReadGame(kScheduleFile, number, record, &unread) && !unread;
+    if (unread) {
+      close();
+      ShowMessageWindow(unread.Message(), colors);
+      return Pairing::kNotStored;
+    }
     record.visitorTeam = static_cast<int16_t>(visitor);
     record.homeTeam = static_cast<int16_t>(home);
     record.lineTenths = NO_LINE;
@@ -187,22 +193,28 @@ void PicksCommand(const ColorSet& colors) {
   const int week = state.currentWeek;
   const bool playoffs = week > kRegularWeeks;
   std::vector<WeekGame> games;
+  ReadFailure unread;
   if (playoffs) {
     state.helpTopic = kPlayoffTopic;
     std::vector<std::string> captions;
     std::vector<GameRecord> records;
     for (int g = 1; g <= GamesInPlayoffWeek(week); ++g) {
-      captions.push_back(ReadPlayoffCaption(kScheduleFile, week, g));
+      captions.push_back(ReadPlayoffCaption(kScheduleFile, week, g, &unread));
       GameRecord r;
-      ReadGame(kScheduleFile, PlayoffGameRecordNumber(week, g), r);
+      ReadGame(kScheduleFile, PlayoffGameRecordNumber(week, g), r, &unread);
       records.push_back(r);
     }
     games = PlayoffWeekGames(captions, records, TeamNames());
   } else {
     SeasonSlots slots{};
     for (int team = 1; team <= kTeamCount; ++team)
-      slots[static_cast<size_t>(team)] = ReadTeamSlots(kScheduleFile, team, false);
+      slots[static_cast<size_t>(team)] = ReadTeamSlots(kScheduleFile, team, false, &unread);
     games = RegularWeekGames(slots, week, TeamNames());
+  }
+  // A week's list made of records that could not be read would offer games that are not there.
+  if (unread) {
+    ShowMessageWindow(unread.Message(), colors);
+    return;
   }
   int16_t selected = 1;
   for (;;) {

@@ -85,7 +85,14 @@ void HomeFieldCommand(const ColorSet& colors) {
     return;
   }
   const int team = state.selectedTeam;
-  const int16_t stored = ReadHomeField(kScheduleFile, team);
+  ReadFailure unread;
+  const int16_t stored = ReadHomeField(kScheduleFile, team, &unread);
+  if (unread) {
+    // The points shown, and the ones a failed write puts back, would not be the file's.
+    RestoreBox(3, 4, 22, 23, teamArea);
+    ShowMessageWindow(unread.Message(), colors);
+    return;
+  }
 
   std::array<std::string, 11> points = HomeFieldItems();
   int16_t choice = HomeFieldStart(stored);

@@ -15,12 +15,12 @@ namespace spw {
 namespace {
 
 // Dates of weeks 1 to 17 of the season (element 0 unused).
-std::array<int32_t, 18> SeasonDates(int season) {
+std::array<int32_t, 18> SeasonDates(int season, ReadFailure& unread) {
   std::array<int32_t, 18> dates{};
   for (int w = 1; w <= kRegularWeeks; ++w) {
     if (season == kLastSeason) {
       Bytes six;
-      dates[static_cast<size_t>(w)] = ReadRecord(kLastSeasonFile, w, 6, six) ? WeekDateValue(six.data()) : 0;
+      dates[static_cast<size_t>(w)] = ReadRecord(kLastSeasonFile, w, 6, six, &unread) ? WeekDateValue(six.data()) : 0;
     } else {
       dates[static_cast<size_t>(w)] = WeekDates()[static_cast<size_t>(w)];
     }
@@ -33,8 +33,14 @@ std::array<int32_t, 18> SeasonDates(int season) {
 void ShowTeamSchedule(int season, const ColorSet& colors) {
   const int team = State().selectedTeam;
   const bool last = season == kLastSeason;
-  const ScheduleView view = ScheduleLines(ReadTeamSlots(last ? kLastSeasonFile : kScheduleFile, team, last), team,
-                                          season, SeasonDates(season), TeamNames());
+  ReadFailure unread;
+  const std::array<GameRecord, 16> slots = ReadTeamSlots(last ? kLastSeasonFile : kScheduleFile, team, last, &unread);
+  const std::array<int32_t, 18> dates = SeasonDates(season, unread);
+  if (unread) {
+    ShowMessageWindow(unread.Message(), colors);
+    return;
+  }
+  const ScheduleView view = ScheduleLines(slots, team, season, dates, TeamNames());
   PopupWindow(3, 27, 24, 75, colors, -1);
   PrintAtRowCol("\xB5" + std::string(34, ' ') + "\xC6", 3, 34, colors.windowAttr);
   PrintAtRowCol(view.title, 3, 52 - static_cast<int>(view.title.size()) / 2, colors.windowAttr);

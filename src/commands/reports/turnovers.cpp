@@ -32,7 +32,12 @@ void ShowTurnoverStandings(const ColorSet& colors) {
                                           "National East",
                                           "National Central",
                                           "National West"};
-  const auto codes = ReadDivisionCodes(kTeamsFile);
+  ReadFailure unread;
+  const auto codes = ReadDivisionCodes(kTeamsFile, &unread);
+  if (unread) {
+    ShowMessageWindow(unread.Message(), colors);
+    return;
+  }
   Locate(5, 34);
   ShowCursor(false);
   const bool chosen = RunPickList(divisions, g_division, 16, 12, colors);
@@ -41,7 +46,11 @@ void ShowTurnoverStandings(const ColorSet& colors) {
 
   std::array<std::array<GameRecord, 16>, 31> slots{};
   for (int t = 1; t <= kTeamCount; ++t) {
-    if (codes[static_cast<size_t>(t)] == g_division) slots[static_cast<size_t>(t)] = ReadTeamSlots(kScheduleFile, t, false);
+    if (codes[static_cast<size_t>(t)] == g_division) slots[static_cast<size_t>(t)] = ReadTeamSlots(kScheduleFile, t, false, &unread);
+  }
+  if (unread) {
+    ShowMessageWindow(unread.Message(), colors);
+    return;
   }
   const std::vector<std::string> rows = TurnoverRows(codes, g_division, slots, TeamNames(), State().currentWeek);
 

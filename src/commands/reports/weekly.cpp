@@ -62,10 +62,16 @@ bool AskAndDelete(int32_t recordNumber, const ColorSet& colors) {
   bool deleted = false;
   if (ReadViewKey(colors) == "Y") {
     BetRecord bet;
+    ReadFailure unread;
     // A record that is no longer there in full is not written: that would append a new one.
-    if (ReadBet(kBetsFile, recordNumber, bet)) {
+    if (ReadBet(kBetsFile, recordNumber, bet, &unread) && !unread) {
       bet.kind = 0;  // a deleted bet keeps its place in the file
       deleted = WriteBet(kBetsFile, recordNumber, bet);
+    }
+    if (unread) {
+      RestoreBox(11, 30, 14, 52, saved);
+      ShowMessageWindow(unread.Message(), colors);
+      return false;
     }
     if (deleted) {
       PrintAtRowCol("Bet Deleted...   ", 12, 32, colors.alertAttr);
@@ -108,24 +114,30 @@ void ViewReport(WeeklyReport& report, int kind, const ColorSet& colors) {
   PopupWindow(9, 3, 24, 77, colors, 0);
 }
 
-WeeklyReport BuildReport(int kind, bool printing) {
+WeeklyReport BuildReport(int kind, bool printing, ReadFailure& unread) {
   const ProgramState& state = State();
   const int32_t date = state.currentWeek >= 1 && state.currentWeek <= kLastWeek
                            ? WeekDates()[static_cast<size_t>(state.currentWeek)]
                            : 0;
   if (kind == kBetsReport) {
     (void)OpenOrCreate(kBetsFile);  // a missing file is an empty one: no bets
-    return BetReportLines(ReadAllBets(kBetsFile), state.currentWeek, date, TeamNames(), printing);
+    return BetReportLines(ReadAllBets(kBetsFile, &unread), state.currentWeek, date, TeamNames(), printing);
   }
   (void)OpenOrCreate(kPicksFile);
-  return PickReportLines(ReadAllPicks(kPicksFile), state.currentWeek, date, TeamNames(), printing);
+  return PickReportLines(ReadAllPicks(kPicksFile, &unread), state.currentWeek, date, TeamNames(), printing);
 }
 
 }  // namespace
 
 void ShowYearToDate(int destination, const ColorSet& colors) {
   (void)OpenOrCreate(kBetsFile);
-  const auto lines = YearToDateLines(ReadAllBets(kBetsFile), State().currentWeek, destination == kToPrinter);
+  ReadFailure unread;
+  const std::vector<BetRecord> bets = ReadAllBets(kBetsFile, &unread);
+  if (unread) {
+    ShowMessageWindow(unread.Message(), colors);
+    return;
+  }
+  const auto lines = YearToDateLines(bets, State().currentWeek, destination == kToPrinter);
   if (destination == kToPrinter) {
     // Printed or given up, the print's own windows have said which; nothing follows on it.
     (void)PrintReport(lines, 9, 1, colors);
@@ -156,8 +168,11 @@ void ShowWeeklyReport(int destination, int kind, const ColorSet& colors) {
   if (kind == kYearToDateReport) {
     ShowYearToDate(destination, colors);
   } else {
-    WeeklyReport report = BuildReport(kind, printing);
-    if (printing) {
+    ReadFailure unread;
+    WeeklyReport report = BuildReport(kind, printing, unread);
+    if (unread) {
+      ShowMessageWindow(unread.Message(), colors);
+    } else if (printing) {
       // Printed or given up, the print's own windows have said which; nothing follows on it.
       (void)PrintReport(report.lines, report.last + 1, 1, colors);
     } else {

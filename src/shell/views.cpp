@@ -83,9 +83,9 @@ bool MissingData(const ColorSet& colors) {
   for (int t = 1; t <= kTeamCount; ++t) {
     const std::array<GameRecord, 16> slots = ReadTeamSlots(kScheduleFile, t, false, &unread);
     if (unread) {
-      // A week said to be all entered, and its menu item put out, on records not read.
+      // Records not read say nothing of the week: its menu item stays as it is.
       ShowMessageWindow(unread.Message(), colors);
-      return;
+      return false;
     }
     const int s = FindSlotUp(slots, week);
     if (s < 0 || IsPlayed(slots[static_cast<size_t>(s)])) continue;

@@ -217,6 +217,16 @@ class SeasonTool : public ::testing::Test {
 
   static bool Empty(const fs::path& dir) { return !fs::exists(dir) || fs::is_empty(dir); }
 
+  // Builds the sources and expects the refusal with message, and nothing written.
+  void ExpectBuildRefuses(const Files& sources, const char* message) {
+    fs::remove_all(Dir("src"));
+    fs::remove_all(Dir("out"));
+    Write(Dir("src"), sources);
+    EXPECT_EQ(Build(Dir("src"), Dir("out")), 1);
+    EXPECT_NE(err_.find(message), std::string::npos) << err_;
+    EXPECT_TRUE(Empty(Dir("out")));
+  }
+
   // Builds, dumps, builds again and expects the same bytes.
   void RoundTrip(const fs::path& src) {
     ASSERT_EQ(Build(src, Dir("built")), 0) << err_;
@@ -347,12 +357,7 @@ TEST_F(SeasonTool, RefusesBadSourcesAndWritesNothing) {
     SCOPED_TRACE(c.what);
     Files files = Fixture();
     c.edit(files[c.file]);
-    fs::remove_all(Dir("src"));
-    fs::remove_all(Dir("out"));
-    Write(Dir("src"), files);
-    EXPECT_EQ(Build(Dir("src"), Dir("out")), 1);
-    EXPECT_NE(err_.find(c.message), std::string::npos) << err_;
-    EXPECT_TRUE(Empty(Dir("out")));
+    ExpectBuildRefuses(files, c.message);
   }
 }
 
@@ -383,12 +388,7 @@ TEST_F(SeasonTool, RefusesHelpTheViewerCannotShow) {
     SCOPED_TRACE(c.what);
     Files files = Fixture();
     c.edit(files["help.txt"]);
-    fs::remove_all(Dir("src"));
-    fs::remove_all(Dir("out"));
-    Write(Dir("src"), files);
-    EXPECT_EQ(Build(Dir("src"), Dir("out")), 1);
-    EXPECT_NE(err_.find(c.message), std::string::npos) << err_;
-    EXPECT_TRUE(Empty(Dir("out")));
+    ExpectBuildRefuses(files, c.message);
   }
 }
 

@@ -68,8 +68,8 @@ void MainLoop() {
     escDigits.Translate(menu.key, menu.column == column && menu.row == row);
     State().helpTopic = Menu().HelpAt(menu.column, menu.row);
     GlobalKeys(menu.key, Colors());
-    if (menu.action != act::kFinished) continue;
-    menu.action = act::kRedraw;
+    if (menu.action != Action::Finished) continue;
+    menu.action = Action::Redraw;
     if (menu.key == kEscText) {
       escDigits.EscIgnored();  // Esc at the menu bar changes nothing
       continue;

@@ -98,19 +98,19 @@ void DeleteImport(MenuContext& ctx) { ctx.commands.toggleDeleteImport(ctx.colors
 void ScreenColors(MenuContext& ctx) {
   ctx.commands.chooseScheme(ctx.colors);
   MenuPosition& menu = ctx.menu;
-  menu.action = act::kClose;
+  menu.action = Action::Close;
   PullDown(ctx.table, menu, ctx.colors);
   PaintBox(6, 1, 23, 80, ctx.colors.desktopAttr);
   Locate(25, 1);
   PrintAtCursor(kBanner, ctx.colors.barAttr);
-  menu.action = act::kOpen;
+  menu.action = Action::Open;
 }
 
 void Settings(MenuContext& ctx) { ctx.commands.currentSettings(ctx.colors); }
 
 void CalculatorItem(MenuContext& ctx) {
   NumLockOn();
-  ctx.commands.calculator(ctx.menu.action, ctx.colors);
+  ctx.commands.calculator(ctx.colors);
   NumLockOff();
 }
 

@@ -32,7 +32,7 @@ struct MenuCommands {
   void (*toggleDeleteImport)(const ColorSet& colors);
   void (*chooseScheme)(ColorSet& colors);
   void (*currentSettings)(const ColorSet& colors);
-  void (*calculator)(int16_t& action, const ColorSet& colors);
+  void (*calculator)(const ColorSet& colors);
   void (*calendar)(const ColorSet& colors);
   void (*dosAccess)();
   void (*exitProgram)(const ColorSet& colors);
@@ -42,7 +42,7 @@ struct MenuCommands {
 struct MenuPosition {
   int16_t column = 0;
   int16_t row = 1;
-  int16_t action = 1;
+  Action action = Action::Open;
   std::string key;
 };
 

@@ -54,7 +54,7 @@ struct Call {
   int16_t& column;
   int16_t& row;
   std::string& key;
-  int16_t& action;
+  Action& action;
   const ColorSet& colors;
 };
 
@@ -131,7 +131,7 @@ void DrawDropDown(const Call& c) {
 // only when the box is new here: a reopen, or a column that did not change, draws over the
 // rectangle already saved.
 void OpenDropDown(const Call& c) {
-  const bool fresh = c.column != pd.prevCol || c.action < act::kRedraw;
+  const bool fresh = c.column != pd.prevCol || c.action < Action::Redraw;
   if (fresh) {
     if (pd.width != 0) RestoreDropDown();
     if (pd.titleShown) PaintBox(1, pd.titleLeft, 1, pd.titleRight, c.colors.barAttr);
@@ -407,10 +407,10 @@ bool EventCycle(const Call& c) {
   if (c.key.size() == 1) {
     const char ch = c.key[0];
     if (ch == '\r' || ch == '\x1b') {
-      if (c.action == act::kModal) {
+      if (c.action == Action::Modal) {
         CloseBar();
       } else {
-        c.action = act::kFinished;
+        c.action = Action::Finished;
       }
       return true;
     }
@@ -423,25 +423,25 @@ bool EventCycle(const Call& c) {
 
 }  // namespace
 
-void PullDown(const MenuView& menu, int16_t& column, int16_t& row, std::string& key, int16_t& action,
+void PullDown(const MenuView& menu, int16_t& column, int16_t& row, std::string& key, Action& action,
               const ColorSet& colors) {
-  using namespace act;
+  using enum Action;
   Call c{menu, column, row, key, action, colors};
   ShowCursor(false);
-  if (action == kFinished) action = kOpen;
-  if (action == kClose && !pd.isOpen) return;
-  if (action != kModal && action != kOpen && action != kClose && !pd.isOpen) action = kOpen;
+  if (action == Finished) action = Open;
+  if (action == Close && !pd.isOpen) return;
+  if (action != Modal && action != Open && action != Close && !pd.isOpen) action = Open;
   if (column < 0 || column > menu.lastCol) column = I16(std::clamp(static_cast<int>(column), 0, menu.lastCol));
 
-  if (action == kModal || action == kOpen) {
+  if (action == Modal || action == Open) {
     // Opening again over an open bar first gives back the screen the bar took.
     if (pd.isOpen) CloseBar();
     OpenBar(c);
   }
-  if (action == kModal || action == kOpen || action == kRedraw) {
+  if (action == Modal || action == Open || action == Redraw) {
     pd.titleAttr = TitleHighlightAttr(colors);
     OpenDropDown(c);
-    if (action != kModal) action = kStillOpen;
+    if (action != Modal) action = StillOpen;
     pd.prevRow = row;
     pd.prevCol = column;
     MoveHighlight(c);
@@ -453,7 +453,7 @@ void PullDown(const MenuView& menu, int16_t& column, int16_t& row, std::string& 
     pd.prevRow = 0;
     MoveHighlight(c);
   }
-  if (action == kClose) {
+  if (action == Close) {
     CloseBar();
     return;
   }
@@ -461,7 +461,7 @@ void PullDown(const MenuView& menu, int16_t& column, int16_t& row, std::string& 
     if (EventCycle(c)) return;
     pd.prevRow = row;
     pd.prevCol = column;
-  } while (action == kModal);
+  } while (action == Modal);
 }
 
 }  // namespace spw

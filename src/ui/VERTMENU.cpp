@@ -392,11 +392,11 @@ void PageDown(std::span<std::string> items, int16_t& selected) {
 
 // Returns true when Enter or Esc ended the choice.
 bool HandleKey(std::span<std::string> items, int16_t& selected, const std::string& key,
-               int16_t& action, const ColorSet& colors) {
+               Action& action, const ColorSet& colors) {
   if (key.size() == 1) {
     const auto ch = static_cast<unsigned char>(key[0]);
     if (ch == 13 || ch == 27) {
-      if (action != act::kModal) action = act::kFinished;
+      if (action != Action::Modal) action = Action::Finished;
       else RestoreArea();
       ShowCursor(true);
       return true;
@@ -433,22 +433,22 @@ bool HandleKey(std::span<std::string> items, int16_t& selected, const std::strin
 }  // namespace
 
 void VertMenu(std::span<std::string> items, int16_t& selected, int16_t width, int16_t& bottom,
-              std::string& key, int16_t& action, const ColorSet& colors) {
-  if (action == act::kFinished) action = act::kOpen;
-  if (action == act::kClose) {
+              std::string& key, Action& action, const ColorSet& colors) {
+  if (action == Action::Finished) action = Action::Open;
+  if (action == Action::Close) {
     RestoreArea();
     return;
   }
   // Polling or refreshing a list that is not on the screen opens it.
-  if (!list.open && (action == act::kRedraw || action == act::kStillOpen)) action = act::kOpen;
-  if (action == act::kModal || action == act::kOpen) {
+  if (!list.open && (action == Action::Redraw || action == Action::StillOpen)) action = Action::Open;
+  if (action == Action::Modal || action == Action::Open) {
     OpenList(items, selected, width, bottom, colors);
-  } else if (action == act::kRedraw) {
+  } else if (action == Action::Redraw) {
     selected = static_cast<int16_t>(std::clamp<int>(selected, 1, std::max(list.itemCount, 1)));
     RedrawLines(items, selected);
     MoveBar(items, selected, colors);
   }
-  if (action != act::kModal) action = act::kStillOpen;
+  if (action != Action::Modal) action = Action::StillOpen;
 
   std::vector<uint8_t> mouseCopy;
   for (;;) {
@@ -456,7 +456,7 @@ void VertMenu(std::span<std::string> items, int16_t& selected, int16_t width, in
     GlobalKeys(key, colors);
     MouseCycle(items, selected, key, mouseCopy, colors);
     const bool done = HandleKey(items, selected, key, action, colors);
-    if (done || action != act::kModal) return;
+    if (done || action != Action::Modal) return;
   }
 }
 
@@ -464,18 +464,18 @@ bool RunPickList(std::span<std::string> items, int16_t& selected, int16_t width,
                  const ColorSet& colors,
                  const std::function<void(int16_t selected, const std::string& key)>& afterEachCall) {
   std::string key;
-  int16_t action = act::kOpen;
+  Action action = Action::Open;
   do {
     int16_t bottom = bottomRow;
     VertMenu(items, selected, width, bottom, key, action, colors);
     if (afterEachCall) afterEachCall(selected, key);
-  } while (action != act::kFinished);
+  } while (action != Action::Finished);
   return key != std::string(1, '\x1b');
 }
 
 void ClosePickList(std::span<std::string> items, int16_t& selected, int16_t width, const ColorSet& colors) {
   std::string key;
-  int16_t action = act::kClose;
+  Action action = Action::Close;
   int16_t bottom = 0;
   VertMenu(items, selected, width, bottom, key, action, colors);
 }

@@ -20,7 +20,7 @@ namespace spw {
 // by the smaller of itself and the screen's rows - 1. key returns the key read in this call, or
 // the one the mouse stood for (Enter, Esc, a cursor key).
 void VertMenu(std::span<std::string> items, int16_t& selected, int16_t width, int16_t& bottom,
-              std::string& key, int16_t& action, const ColorSet& colors);
+              std::string& key, Action& action, const ColorSet& colors);
 
 // Runs a list from the cursor until Enter or Esc and leaves it on the screen; true on Enter.
 // afterEachCall runs after every call of the list with the key it read (after GlobalKeys).

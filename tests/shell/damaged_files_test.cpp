@@ -278,7 +278,7 @@ TEST_F(DamagedFilesTest, EveryCommandOpensAndEndsOnEveryDamagedFile) {
       MenuPosition menu;
       menu.column = columnNumber;
       menu.row = rowNumber;
-      menu.action = act::kFinished;
+      menu.action = Action::Finished;
       try {
         RunMenuCommand(menu, Menu());
       } catch (const std::exception& e) {

@@ -56,7 +56,7 @@ MenuCommands Recorders() {
     ApplyScheme(colors, 5);
   };
   c.currentSettings = [](const ColorSet&) { Record("CurrentSettings"); };
-  c.calculator = [](int16_t&, const ColorSet&) { Record("Calculator"); };
+  c.calculator = [](const ColorSet&) { Record("Calculator"); };
   c.calendar = [](const ColorSet&) { Record("Calendar"); };
   c.dosAccess = [] { Record("DosAccess"); };
   c.exitProgram = [](const ColorSet&) { Record("ExitProgram"); };
@@ -81,7 +81,7 @@ class DispatchTest : public ::testing::Test, protected HeadlessConsole {
     MenuPosition menu;
     menu.column = column;
     menu.row = row;
-    menu.action = act::kRedraw;
+    menu.action = Action::Redraw;
     RunMenuCommand(menu, table, Recorders());
     return g_calls;
   }
@@ -149,7 +149,7 @@ TEST_F(DispatchTest, NumLockIsOnOnlyWhileTheCalculatorRuns) {
   MenuCommands c = Recorders();
   static HeadlessTerminal* t;
   t = term;
-  c.calculator = [](int16_t&, const ColorSet&) { Record(t->numLock ? "on" : "off"); };
+  c.calculator = [](const ColorSet&) { Record(t->numLock ? "on" : "off"); };
   MenuPosition menu;
   menu.column = 5;
   menu.row = 1;
@@ -203,12 +203,12 @@ TEST_F(DispatchTest, ScreenColorsRepaintsInTheNewSchemeAndReopensTheBar) {
   MenuPosition menu;
   menu.column = 4;
   menu.row = 7;
-  menu.action = act::kOpen;
+  menu.action = Action::Open;
   PullDown(table, menu, Colors());
-  ASSERT_EQ(menu.action, act::kStillOpen);
-  menu.action = act::kRedraw;
+  ASSERT_EQ(menu.action, Action::StillOpen);
+  menu.action = Action::Redraw;
   RunMenuCommand(menu, table, Recorders());
-  EXPECT_EQ(menu.action, act::kOpen);
+  EXPECT_EQ(menu.action, Action::Open);
   EXPECT_EQ(menu.column, 4);  // the loop's own position, not a made-up one
   EXPECT_EQ(menu.row, 7);
   EXPECT_EQ(ScreenCell(10, 40).attr, 87);  // "Gray / Red": light grey on magenta
@@ -247,7 +247,7 @@ TEST_F(DispatchTest, ASwappedTableIsDrawnHelpedAndRunFromItsItems) {
   MenuPosition menu;
   menu.column = 1;
   menu.row = 1;
-  menu.action = act::kOpen;
+  menu.action = Action::Open;
   PullDown(table, menu, Colors());
   EXPECT_EQ(ScreenText(1, 1, 14), " Go  Tools    ");
   EXPECT_EQ(ScreenText(3, 5, 8), "\xB3 Hammer");
@@ -261,9 +261,9 @@ TEST_F(DispatchTest, ASwappedTableIsDrawnHelpedAndRunFromItsItems) {
   EXPECT_EQ(table.HelpAt(menu.column, menu.row), 43);
   term->PushKey("\r");
   PullDown(table, menu, Colors());
-  ASSERT_EQ(menu.action, act::kFinished);
+  ASSERT_EQ(menu.action, Action::Finished);
   RunMenuCommand(menu, table, Recorders());
-  menu.action = act::kClose;
+  menu.action = Action::Close;
   PullDown(table, menu, Colors());
 
   menu.row = 2;

@@ -53,7 +53,7 @@ class EscDigitTest : public ::testing::Test {
   void TearDown() override {
     // The menu bar's state outlives the program that ended under it.
     MenuPosition menu;
-    menu.action = act::kClose;
+    menu.action = Action::Close;
     PullDown(Menu(), menu, Colors());
     session_.reset();
     CloseConfigFile();

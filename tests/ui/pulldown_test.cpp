@@ -63,7 +63,7 @@ class PullDownTest : public ::testing::Test, protected HeadlessConsole {
     before = ScreenGrid();
   }
   ~PullDownTest() override {
-    action = act::kClose;  // the engine's state outlives the test's screen
+    action = Action::Close;  // the engine's state outlives the test's screen
     Pull();
   }
 
@@ -71,7 +71,7 @@ class PullDownTest : public ::testing::Test, protected HeadlessConsole {
   void Open(int col, int r) {
     column = static_cast<int16_t>(col);
     row = static_cast<int16_t>(r);
-    action = act::kOpen;
+    action = Action::Open;
     Pull();
   }
   // One scripted event and the poll that takes it in. "@X" is Alt+X, "" an empty poll.
@@ -105,13 +105,13 @@ class PullDownTest : public ::testing::Test, protected HeadlessConsole {
   Grid before{};
   int16_t column = 0;
   int16_t row = 1;
-  int16_t action = act::kModal;
+  Action action = Action::Modal;
   std::string key;
 };
 
 TEST_F(PullDownTest, BarTitlesAndTheDataDropDownAreDrawnAtTheirCells) {
   Open(0, 1);
-  EXPECT_EQ(action, act::kStillOpen);
+  EXPECT_EQ(action, Action::StillOpen);
   const std::vector<std::pair<int, std::string>> titles = {
       {2, "F1=Help"}, {11, "Data"}, {17, "Analysis"}, {27, "Reports"}, {36, "Settings"}, {46, "Misc"}, {52, "F10=Quit"}};
   for (const auto& [start, title] : titles) {
@@ -183,9 +183,9 @@ struct KeyCase {
   std::vector<std::string> events;
   int wantCol, wantRow;
   std::string wantKey;
-  int16_t wantAction;
+  Action wantAction;
 };
-constexpr int16_t kPolled = act::kStillOpen;
+constexpr Action kPolled = Action::StillOpen;
 
 TEST_F(PullDownTest, KeysMoveTheHighlightAndTheMenu) {
   const std::vector<KeyCase> cases = {
@@ -206,10 +206,10 @@ TEST_F(PullDownTest, KeysMoveTheHighlightAndTheMenu) {
       {"Alt+F opens no title and is typed on", 1, 2, {"@F"}, 1, 2, "F", kPolled},
       {"Alt+M opens Misc", 4, 3, {"@M"}, 5, 1, "", kPolled},
       {"function keys stay in key for the caller", 1, 2, {Ext(scan::F1)}, 1, 2, Ext(scan::F1), kPolled},
-      {"Alt+V highlights View..., letting go chooses it", 3, 2, {"@V", ""}, 3, 1, kEnter, act::kFinished},
+      {"Alt+V highlights View..., letting go chooses it", 3, 2, {"@V", ""}, 3, 1, kEnter, Action::Finished},
       {"V without Alt only highlights", 3, 2, {"V", ""}, 3, 1, "", kPolled},
-      {"Enter chooses", 4, 2, {kEnter}, 4, 2, kEnter, act::kFinished},
-      {"Esc leaves", 4, 2, {kEsc}, 4, 2, kEsc, act::kFinished},
+      {"Enter chooses", 4, 2, {kEnter}, 4, 2, kEnter, Action::Finished},
+      {"Esc leaves", 4, 2, {kEsc}, 4, 2, kEsc, Action::Finished},
   };
   for (const KeyCase& k : cases) {
     SCOPED_TRACE(k.name);
@@ -219,7 +219,7 @@ TEST_F(PullDownTest, KeysMoveTheHighlightAndTheMenu) {
     EXPECT_EQ(row, k.wantRow);
     EXPECT_EQ(key, k.wantKey);
     EXPECT_EQ(action, k.wantAction);
-    action = act::kClose;
+    action = Action::Close;
     Pull();
     ExpectRestored(1, kScreenRows);
   }
@@ -237,7 +237,7 @@ TEST_F(PullDownTest, APlainLetterRightBehindAnAltLetterIsTypedWithoutAlt) {
   EXPECT_EQ(row, 3);
   EXPECT_EQ(key, "d");
   Send("");
-  EXPECT_EQ(action, act::kStillOpen);
+  EXPECT_EQ(action, Action::StillOpen);
   EXPECT_EQ(key, "");
   EXPECT_EQ(row, 3);
   // Alt+V then a plain key in one burst: View... is still chosen, as Alt was let go, and the
@@ -249,7 +249,7 @@ TEST_F(PullDownTest, APlainLetterRightBehindAnAltLetterIsTypedWithoutAlt) {
   Pull();
   EXPECT_EQ(row, 1);
   EXPECT_EQ(key, kEnter);
-  EXPECT_EQ(action, act::kFinished);
+  EXPECT_EQ(action, Action::Finished);
   EXPECT_EQ(ReadKey(), "x");
 }
 
@@ -294,7 +294,7 @@ TEST_F(PullDownTest, ADisabledItemIsDrawnApartSkippedAndNotClickable) {
 
   Mouse(9, 40, 1);  // click on the disabled item
   Mouse(9, 40, 0);
-  EXPECT_EQ(action, act::kStillOpen);
+  EXPECT_EQ(action, Action::StillOpen);
   EXPECT_EQ(row, 8);
   ExpectLineAttr(9, 37, 59, 55);
   ExpectLineAttr(10, 36, 59, 31);
@@ -303,7 +303,7 @@ TEST_F(PullDownTest, ADisabledItemIsDrawnApartSkippedAndNotClickable) {
   Mouse(9, 40, 1);
   EXPECT_EQ(row, 6);
   Mouse(9, 40, 0);   // releasing there chooses what stayed highlighted
-  EXPECT_EQ(action, act::kFinished);
+  EXPECT_EQ(action, Action::Finished);
   EXPECT_EQ(key, kEnter);
   EXPECT_EQ(row, 6);
 }
@@ -325,11 +325,11 @@ TEST_F(PullDownTest, AMenuWithNothingSelectableHighlightsNothing) {
   Mouse(15, 50, 1);  // press outside, release on a disabled item: nothing is chosen
   Mouse(3, 30, 1);
   Mouse(3, 30, 0);
-  EXPECT_EQ(action, act::kStillOpen);
+  EXPECT_EQ(action, Action::StillOpen);
   EXPECT_EQ(key, "");
   EXPECT_EQ(row, 0);
   Send(kEnter);
-  EXPECT_EQ(action, act::kFinished);
+  EXPECT_EQ(action, Action::Finished);
   EXPECT_EQ(row, 0);
 }
 
@@ -339,20 +339,20 @@ struct MouseCase {
   std::vector<std::array<int, 3>> events;  // row, column, buttons
   int wantCol, wantRow;
   std::string wantKey;
-  int16_t wantAction;
+  Action wantAction;
 };
 
 TEST_F(PullDownTest, MouseChoosesOpensAndLeaves) {
   const std::vector<MouseCase> cases = {
-      {"click on F1=Help", 1, 3, {{1, 3, 1}, {1, 3, 0}}, 0, 0, kEnter, act::kFinished},
-      {"click on F10=Quit", 1, 3, {{1, 55, 1}, {1, 55, 0}}, 6, 0, kEnter, act::kFinished},
-      {"press and release on Settings", 0, 1, {{1, 37, 1}, {1, 37, 0}}, 4, 1, "", act::kStillOpen},
+      {"click on F1=Help", 1, 3, {{1, 3, 1}, {1, 3, 0}}, 0, 0, kEnter, Action::Finished},
+      {"click on F10=Quit", 1, 3, {{1, 55, 1}, {1, 55, 0}}, 6, 0, kEnter, Action::Finished},
+      {"press and release on Settings", 0, 1, {{1, 37, 1}, {1, 37, 0}}, 4, 1, "", Action::StillOpen},
       {"drag from Data along the bar and down onto Picks...", 0, 1,
-       {{1, 12, 1}, {1, 14, 1}, {1, 18, 1}, {2, 19, 1}, {3, 19, 1}, {3, 19, 0}}, 2, 1, kEnter, act::kFinished},
-      {"click on an item", 1, 1, {{6, 15, 1}, {6, 15, 0}}, 1, 4, kEnter, act::kFinished},
-      {"release outside the menus", 1, 2, {{20, 70, 1}, {20, 70, 0}}, 1, 0, kEsc, act::kFinished},
+       {{1, 12, 1}, {1, 14, 1}, {1, 18, 1}, {2, 19, 1}, {3, 19, 1}, {3, 19, 0}}, 2, 1, kEnter, Action::Finished},
+      {"click on an item", 1, 1, {{6, 15, 1}, {6, 15, 0}}, 1, 4, kEnter, Action::Finished},
+      {"release outside the menus", 1, 2, {{20, 70, 1}, {20, 70, 0}}, 1, 0, kEsc, Action::Finished},
       {"press in a box, release outside", 1, 2, {{4, 15, 1}, {15, 50, 1}, {15, 50, 0}}, 1, 0, kEsc,
-       act::kFinished},
+       Action::Finished},
   };
   for (const MouseCase& m : cases) {
     SCOPED_TRACE(m.name);
@@ -362,7 +362,7 @@ TEST_F(PullDownTest, MouseChoosesOpensAndLeaves) {
     EXPECT_EQ(row, m.wantRow);
     EXPECT_EQ(key, m.wantKey);
     EXPECT_EQ(action, m.wantAction);
-    action = act::kClose;
+    action = Action::Close;
     Pull();
     ExpectRestored(1, kScreenRows);
   }
@@ -387,8 +387,8 @@ TEST_F(PullDownTest, RightButtonWaitsForItsRelease) {
   term->PushKey("t");
   Pull();
   EXPECT_EQ(key, kEsc);
-  EXPECT_EQ(action, act::kFinished);
-  action = act::kRedraw;
+  EXPECT_EQ(action, Action::Finished);
+  action = Action::Redraw;
   Pull();  // the key left queued behind the release is the next poll's
   EXPECT_EQ(key, "t");
   EXPECT_EQ(row, 3);
@@ -401,7 +401,7 @@ TEST_F(PullDownTest, WithoutAMouseMouseEventsAreIgnored) {
   Mouse(1, 3, 0);
   EXPECT_EQ(column, 1);
   EXPECT_EQ(row, 2);
-  EXPECT_EQ(action, act::kStillOpen);
+  EXPECT_EQ(action, Action::StillOpen);
 }
 
 // A bar whose second title starts at column 61: the box's place depends on the item width.
@@ -425,7 +425,8 @@ TEST_F(PullDownTest, ABoxNearColumn80IsMovedLeftAndLosesItsRightShadow) {
     edge[0][1] = "Tools";
     edge[1][1] = e.item;
     edge[2][1] = "Short";
-    int16_t col = 1, r = 1, act = act::kOpen;
+    int16_t col = 1, r = 1;
+    Action act = Action::Open;
     std::string k;
     PullDown(edge, off, col, r, k, act, colors);
     EXPECT_EQ(ScreenCell(1, 60).attr, 48 / 16 + 8);  // the title itself stays in place
@@ -440,7 +441,7 @@ TEST_F(PullDownTest, ABoxNearColumn80IsMovedLeftAndLosesItsRightShadow) {
     }
     ExpectLineAttr(6, e.wantLeft + 2, e.wantRightFrame, 8);
     EXPECT_EQ(ScreenCell(6, e.wantLeft + 1), before[CellIndex(6, e.wantLeft + 1)]);
-    act = act::kClose;
+    act = Action::Close;
     PullDown(edge, off, col, r, k, act, colors);
     ExpectRestored(1, kScreenRows);
   }
@@ -464,9 +465,9 @@ TEST_F(PullDownTest, AModalRunLeavesTheScreenAsItFoundIt) {
     for (const std::string& k : m.keys) term->PushKey(k);
     column = 1;
     row = 1;
-    action = act::kModal;
+    action = Action::Modal;
     Pull();
-    EXPECT_EQ(action, act::kModal);
+    EXPECT_EQ(action, Action::Modal);
     EXPECT_EQ(column, m.wantCol);
     EXPECT_EQ(row, m.wantRow);
     EXPECT_EQ(key, m.wantKey);
@@ -493,17 +494,17 @@ TEST_F(PullDownTest, ClosingGivesBackRowOneAndTheBoxRectangle) {
        }},
       {"a command ran and the menu was reopened", [&] {
          Send(kEnter);
-         ASSERT_EQ(action, act::kFinished);
+         ASSERT_EQ(action, Action::Finished);
          PrintAtRowCol("ZZZZ", 3, 12, 7);  // drawn over the box; the reopen repaints it
-         action = act::kRedraw;
+         action = Action::Redraw;
          Pull();
-         EXPECT_EQ(action, act::kStillOpen);
+         EXPECT_EQ(action, Action::StillOpen);
          EXPECT_EQ(ScreenText(3, 12, 13), "Data Entry...");
          ExpectLineAttr(3, 11, 29, 31);
        }},
       {"opened again while open", [&] {
          Send(Ext(scan::Right));
-         action = act::kOpen;
+         action = Action::Open;
          Pull();
        }},
   };
@@ -511,9 +512,9 @@ TEST_F(PullDownTest, ClosingGivesBackRowOneAndTheBoxRectangle) {
     SCOPED_TRACE(name);
     Open(1, 1);
     run();
-    action = act::kClose;
+    action = Action::Close;
     Pull();
-    EXPECT_EQ(action, act::kClose);
+    EXPECT_EQ(action, Action::Close);
     ExpectRestored(1, kScreenRows);
   }
 }
@@ -524,7 +525,8 @@ TEST_F(PullDownTest, ASingleMenuBarKeepsItsScreenAcrossLeftAndRight) {
   single[0][0] = "File";
   single[1][0] = "Open";
   single[2][0] = "Save";
-  int16_t col = 0, r = 1, act = act::kOpen;
+  int16_t col = 0, r = 1;
+  Action act = Action::Open;
   std::string k;
   PullDown(single, off, col, r, k, act, colors);
   term->PushKey(Ext(scan::Right));
@@ -532,7 +534,7 @@ TEST_F(PullDownTest, ASingleMenuBarKeepsItsScreenAcrossLeftAndRight) {
   EXPECT_EQ(col, 0);
   EXPECT_EQ(r, 1);
   EXPECT_EQ(ScreenText(3, 3, 4), "Open");
-  act = act::kClose;
+  act = Action::Close;
   PullDown(single, off, col, r, k, act, colors);
   ExpectRestored(1, kScreenRows);
 }

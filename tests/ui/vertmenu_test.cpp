@@ -48,12 +48,12 @@ class VertMenuTest : public ::testing::Test, protected HeadlessConsole {
     int16_t width = 0;
     int16_t bottom = 0;
     std::string key;
-    int16_t action = act::kOpen;
+    Action action = Action::Open;
   };
   void Call(Pick& p) { VertMenu(p.items, p.selected, p.width, p.bottom, p.key, p.action, colors); }
   Pick Open(std::vector<std::string> items, int row, int col, int16_t width, int16_t bottom,
             int16_t selected = 1) {
-    Pick p{std::move(items), selected, width, bottom, "", 1};
+    Pick p{std::move(items), selected, width, bottom, "", Action::Open};
     Locate(row, col);
     Call(p);
     return p;
@@ -87,7 +87,7 @@ class VertMenuTest : public ::testing::Test, protected HeadlessConsole {
 
 TEST_F(VertMenuTest, ShortListDrawsFrameShadowAndWrapsAround) {
   Pick p = Open(Schemes(), 13, 45, 18, 24);
-  EXPECT_EQ(p.action, act::kStillOpen);
+  EXPECT_EQ(p.action, Action::StillOpen);
   EXPECT_EQ(Ch(13, 45), 201);
   EXPECT_EQ(Ch(13, 46), 205);
   EXPECT_EQ(Ch(13, 66), 187);
@@ -179,7 +179,7 @@ TEST_F(VertMenuTest, OpeningSelectionShowsOnTheLastLineOrFallsBackToOne) {
     EXPECT_EQ(p.selected, c.expect) << c.selected;
     EXPECT_EQ(ScreenText(4, 36, 13).substr(0, std::string(c.top).size()), c.top) << c.selected;
     EXPECT_EQ(HighlightedRow(4, 20, 40), c.bar) << c.selected;
-    p.action = act::kClose;
+    p.action = Action::Close;
     Call(p);
   }
 }
@@ -192,9 +192,9 @@ TEST_F(VertMenuTest, LetterSearchEitherCaseWrapsOnce) {
     Pick p = Open(fruit, 2, 2, 10, 0, c.from);
     Key(p, c.key);
     EXPECT_EQ(p.selected, c.expect) << c.from << " " << c.key;
-    EXPECT_EQ(p.action, act::kStillOpen);
+    EXPECT_EQ(p.action, Action::StillOpen);
     EXPECT_EQ(HighlightedRow(3, 7, 5), 2 + c.expect) << c.from << " " << c.key;
-    p.action = act::kClose;
+    p.action = Action::Close;
     Call(p);
   }
   // In a scrolling list the found item comes into view at the near edge.
@@ -214,14 +214,14 @@ TEST_F(VertMenuTest, ClicksSelectAndQuickSecondClickOnSameItemChooses) {
     Pick p = Teams();
     Click(p, 8, 40);  // team 5
     EXPECT_EQ(p.selected, 5);
-    EXPECT_EQ(p.action, act::kStillOpen);
+    EXPECT_EQ(p.action, Action::StillOpen);
     EXPECT_EQ(HighlightedRow(4, 20, 40), 8);
     term->AdvanceTicks(c.gap);
     Click(p, c.secondRow, 40);
-    EXPECT_EQ(p.action, c.chooses ? 4 : 3) << c.gap << " " << c.secondRow;
+    EXPECT_EQ(p.action, c.chooses ? Action::Finished : Action::StillOpen) << c.gap << " " << c.secondRow;
     EXPECT_EQ(p.key, c.chooses ? "\r" : "") << c.gap;
     EXPECT_EQ(p.selected, c.secondRow - 3);
-    p.action = act::kClose;
+    p.action = Action::Close;
     Call(p);
   }
 }
@@ -232,7 +232,7 @@ TEST_F(VertMenuTest, PressOutsideIsLeftForTheNextReader) {
   Mouse(p, 2, 10, 1);
   EXPECT_EQ(p.selected, 5);
   EXPECT_EQ(p.key, "");
-  EXPECT_EQ(p.action, act::kStillOpen);
+  EXPECT_EQ(p.action, Action::StillOpen);
   EXPECT_TRUE(ScreenGrid() == drawn);
   EXPECT_TRUE(MousePointerShown());
   int16_t buttons = 0, count = 0, x = 0, y = 0;
@@ -317,7 +317,7 @@ TEST_F(VertMenuTest, RightButtonIsEsc) {
   Pick p = Teams(7);
   Mouse(p, 24, 70, 2);
   EXPECT_EQ(p.key, "\x1b");
-  EXPECT_EQ(p.action, act::kFinished);
+  EXPECT_EQ(p.action, Action::Finished);
   EXPECT_EQ(p.selected, 7);
   EXPECT_TRUE(CursorVisible());
 }
@@ -337,20 +337,20 @@ TEST_F(VertMenuTest, SeparatorIsALineThatNothingSelects) {
   EXPECT_EQ(p.selected, 3);
   Mouse(p, 7, 8, 0);
   Click(p, 7, 8);  // a double click on it
-  EXPECT_EQ(p.action, act::kStillOpen);
+  EXPECT_EQ(p.action, Action::StillOpen);
   EXPECT_EQ(p.key, "");
   EXPECT_EQ(p.selected, 3);
 }
 
 TEST_F(VertMenuTest, ModalRunAndCloseRestoreTheScreenExactly) {
   for (const char* end : {"\r", "\x1b"}) {
-    Pick p{kTeams, 3, 13, 21, "", 0};
+    Pick p{kTeams, 3, 13, 21, "", Action::Modal};
     Locate(3, 34);
     ShowCursor(false);
     term->PushKey(Ext(scan::Down));
     term->PushKey(end);
     Call(p);
-    EXPECT_EQ(p.action, act::kModal);
+    EXPECT_EQ(p.action, Action::Modal);
     EXPECT_EQ(p.key, end);
     EXPECT_EQ(p.selected, 4);  // Esc keeps the highlighted item
     EXPECT_TRUE(ScreenGrid() == background);
@@ -359,11 +359,11 @@ TEST_F(VertMenuTest, ModalRunAndCloseRestoreTheScreenExactly) {
 
   Pick p = Open(Schemes(), 13, 45, 18, 24);
   Key(p, "\r");
-  EXPECT_EQ(p.action, act::kFinished);
+  EXPECT_EQ(p.action, Action::Finished);
   EXPECT_EQ(Ch(13, 45), 201);  // stays on the screen until closed
-  p.action = act::kClose;
+  p.action = Action::Close;
   Call(p);
-  EXPECT_EQ(p.action, act::kClose);
+  EXPECT_EQ(p.action, Action::Close);
   EXPECT_EQ(p.key, "\r");
   EXPECT_TRUE(ScreenGrid() == background);
   Call(p);  // a second close has nothing left to restore
@@ -396,12 +396,12 @@ TEST_F(VertMenuTest, AnEmptyListShowsOneBlankLineAndTakesKeys) {
     EXPECT_EQ(ScreenText(4, 33, 10), std::string(10, ' '));
     EXPECT_EQ(Attr(4, 33), colors.highlightAttr);
     for (const std::string& key : {Ext(scan::Down), Ext(scan::End), Ext(scan::PgUp), std::string("a")}) Key(p, key);
-    p.action = act::kRedraw;
+    p.action = Action::Redraw;
     Call(p);
     EXPECT_EQ(p.selected, 1);
     Key(p, "\r");
-    EXPECT_EQ(p.action, act::kFinished);
-    p.action = act::kClose;
+    EXPECT_EQ(p.action, Action::Finished);
+    p.action = Action::Close;
     Call(p);
     EXPECT_EQ(ScreenGrid(), background);
   }

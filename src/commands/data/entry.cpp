@@ -119,14 +119,14 @@ bool ChooseWeek(WeekList& list, int16_t& week, const ColorSet& colors) {
   State().helpTopic = kWeekListTopic;
   week = list.startWeek;
   std::string key;
-  int16_t action = act::kOpen;
+  Action action = Action::Open;
   for (;;) {
     int16_t bottom = 21;
     VertMenu(list.texts, week, 5, bottom, key, action, colors);
-    if (action != act::kFinished) continue;
+    if (action != Action::Finished) continue;
     if (key == kEscText) break;
     if (week >= 1 && week <= kRegularWeeks && list.opponents[static_cast<size_t>(week)] != 0) break;
-    action = act::kStillOpen;  // the bye: the list simply goes on
+    action = Action::StillOpen;  // the bye: the list simply goes on
     ShowCursor(false);
   }
   ClosePickList(list.texts, week, 5, colors);

@@ -40,13 +40,13 @@ WeekGame Paired(const GameRecord& g, const TeamNameTable& names) {
 
 // Runs the team list until Enter or Esc, opening it the first time and continuing in the
 // open box afterwards; true on Enter.
-bool ChooseInTeamList(std::span<std::string> teams, int16_t& selected, int16_t& action, const ColorSet& colors) {
+bool ChooseInTeamList(std::span<std::string> teams, int16_t& selected, Action& action, const ColorSet& colors) {
   std::string key;
   do {
     int16_t bottom = 22;
     VertMenu(teams, selected, kTeamListWidth, bottom, key, action, colors);
-  } while (action != act::kFinished);
-  action = act::kRedraw;
+  } while (action != Action::Finished);
+  action = Action::Redraw;
   return key != kEscText;
 }
 
@@ -58,7 +58,7 @@ Pairing PairTeams(WeekGame& game, size_t index, const std::vector<WeekGame>& rou
   TeamNameTable& names = TeamNames();
   std::span<std::string> teams(names);
   int16_t selected = 1;
-  int16_t action = act::kOpen;
+  Action action = Action::Open;
   PopupWindow(6, 12, 10, 68, colors, -1);
   auto close = [&] {
     ClosePickList(teams, selected, kTeamListWidth, colors);

@@ -70,7 +70,7 @@ void MainLoop() {
     GlobalKeys(menu.key, Colors());
     if (menu.action != Action::Finished) continue;
     menu.action = Action::Redraw;
-    if (menu.key == kEscText) {
+    if (menu.key == kEscKey) {
       escDigits.EscIgnored();  // Esc at the menu bar changes nothing
       continue;
     }

@@ -68,7 +68,7 @@ void Report(MenuContext& ctx, int destination) {
   Locate(3, 43);
   // F1 before the first key shows the highlighted report's topic, not the menu item's.
   State().helpTopic = ReportTopic(report);
-  const bool chosen = RunPickList(kinds, report, 8, 7, ctx.colors, [](int16_t selected, const std::string&) {
+  const bool chosen = RunPickList(kinds, report, 8, 7, ctx.colors, [](int16_t selected, const Key&) {
     State().helpTopic = ReportTopic(selected);
   });
   if (chosen) ctx.commands.showWeeklyReport(destination, report, ctx.colors);

@@ -43,7 +43,7 @@ struct MenuPosition {
   int16_t column = 0;
   int16_t row = 1;
   Action action = Action::Open;
-  std::string key;
+  Key key;
 };
 
 struct MenuTable;

@@ -15,8 +15,6 @@ namespace {
 constexpr std::string_view kAltLetterTable = "1234567890     QWERTYUIOP    ASDFGHJKL     ZXCVBNM";
 constexpr int kLastAltTitle = 5;                // titles searched by Alt+letter: columns 1..5
 constexpr int kMaxItemWidth = kScreenCols - 4;  // frame and inner blanks must still fit
-const std::string kEnterKey(1, '\r');
-const std::string kEscKey(1, '\x1b');
 const std::string kNoText;
 
 struct PullDownState {
@@ -53,7 +51,7 @@ struct Call {
   const MenuView& menu;
   int16_t& column;
   int16_t& row;
-  std::string& key;
+  Key& key;
   Action& action;
   const ColorSet& colors;
 };
@@ -232,7 +230,7 @@ int StepRow(const Call& c, int r, int dir) {
 
 void ExtendedKey(const Call& c) {
   const bool canMove = pd.width != 0 && pd.anySelectable;
-  switch (static_cast<uint8_t>(c.key[1])) {
+  switch (c.key.Scan()) {
     case scan::Up:
       if (canMove) c.row = I16(StepRow(c, c.row, -1));
       break;
@@ -247,7 +245,7 @@ void ExtendedKey(const Call& c) {
       break;
     case scan::Left:
     case scan::Right: {
-      int col = c.column + (static_cast<uint8_t>(c.key[1]) == scan::Left ? -1 : 1);
+      int col = c.column + (c.key.Scan() == scan::Left ? -1 : 1);
       if (col < 0) col = pd.lastCol;
       if (col > pd.lastCol) col = 0;
       c.column = I16(col);
@@ -265,7 +263,7 @@ void ExtendedKey(const Call& c) {
 // The next item, from the one after the highlight and then once more from the top, that
 // begins with the typed character; none found leaves the highlight where it was.
 void LetterSearch(const Call& c, bool altDown) {
-  char ch = c.key[0];
+  char ch = c.key.Character();
   if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
   const int n = pd.count;
   auto matches = [&](int r) {
@@ -287,15 +285,16 @@ void LetterSearch(const Call& c, bool altDown) {
 
 // Alt+key: a title's first letter opens that menu; any other letter or digit is typed on.
 void AltKey(const Call& c) {
-  int code = static_cast<uint8_t>(c.key[1]);
+  int code = c.key.Scan();
   if (code >= 120) code -= 119;
   c.key = code >= 1 && code <= static_cast<int>(kAltLetterTable.size())
-              ? std::string(1, kAltLetterTable[static_cast<size_t>(code - 1)])
-              : std::string();
-  if (c.key.size() != 1 || c.key[0] < 'A' || c.key[0] > 'Z') return;
+              ? Key::Char(kAltLetterTable[static_cast<size_t>(code - 1)])
+              : Key();
+  const char letter = c.key.Character();
+  if (letter < 'A' || letter > 'Z') return;
   for (int col = 1; col <= std::min(kLastAltTitle, pd.lastCol); ++col) {
     const std::string& title = Text(c, 0, col);
-    if (title.empty() || title[0] != c.key[0]) continue;
+    if (title.empty() || title[0] != letter) continue;
     if (col != c.column) {
       c.column = I16(col);
       c.row = 0;
@@ -303,7 +302,7 @@ void AltKey(const Call& c) {
       OpenDropDown(c);
       MoveHighlight(c);
     }
-    c.key.clear();
+    c.key = Key();
     return;
   }
 }
@@ -387,25 +386,25 @@ void MouseStep(const Call& c) {
 bool EventCycle(const Call& c) {
   const bool altBefore = AltKeyDown() != 0;
   bool keyWithAlt = false;
-  c.key = ReadKey(keyWithAlt);
+  c.key = Key::FromText(ReadKey(keyWithAlt));
   // A terminal shows Alt only together with its key (which may arrive while ReadKey waits):
   // Alt was down for this key only if it came with it, never for a plain key behind it.
-  const bool altDown = c.key.empty() ? altBefore : keyWithAlt;
+  const bool altDown = c.key.IsNone() ? altBefore : keyWithAlt;
   if (altBefore || keyWithAlt) pd.altSeen = true;
   const bool altNow = AltKeyDown() != 0;
   // An item found by a letter typed with Alt held is chosen when Alt is let go; a key typed
   // after it waits for the command that is chosen.
   if (!altNow && pd.altSeen && pd.altPick) {
-    if (!c.key.empty()) UnreadKey(c.key, keyWithAlt);
+    if (!c.key.IsNone()) UnreadKey(c.key.Text(), keyWithAlt);
     c.key = kEnterKey;
     pd.altSeen = false;
     pd.altPick = false;
   }
   if (c.colors.mousePresent != 0) MouseStep(c);
-  if (c.key.size() == 2 && altDown) AltKey(c);
+  if (c.key.IsExtended() && altDown) AltKey(c);
 
-  if (c.key.size() == 1) {
-    const char ch = c.key[0];
+  if (c.key.IsChar()) {
+    const char ch = c.key.Character();
     if (ch == '\r' || ch == '\x1b') {
       if (c.action == Action::Modal) {
         CloseBar();
@@ -415,7 +414,7 @@ bool EventCycle(const Call& c) {
       return true;
     }
     if (ch != '-' && pd.width != 0 && pd.anySelectable) LetterSearch(c, altDown);
-  } else if (c.key.size() == 2) {
+  } else if (c.key.IsExtended()) {
     ExtendedKey(c);
   }
   return false;
@@ -423,7 +422,7 @@ bool EventCycle(const Call& c) {
 
 }  // namespace
 
-void PullDown(const MenuView& menu, int16_t& column, int16_t& row, std::string& key, Action& action,
+void PullDown(const MenuView& menu, int16_t& column, int16_t& row, Key& key, Action& action,
               const ColorSet& colors) {
   using enum Action;
   Call c{menu, column, row, key, action, colors};

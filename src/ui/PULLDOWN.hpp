@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "base/keycodes.hpp"
 #include "ui/actions.hpp"
 #include "ui/colorset.hpp"
 
@@ -25,14 +26,14 @@ struct MenuView {
 
 // One call handles at most one key or mouse event (all of them, until Enter or Esc, when
 // action is modal). key returns the key read, after Alt and mouse translation.
-void PullDown(const MenuView& menu, int16_t& column, int16_t& row, std::string& key, Action& action,
+void PullDown(const MenuView& menu, int16_t& column, int16_t& row, Key& key, Action& action,
               const ColorSet& colors);
 
 // The same over [row][column] grids of texts and disabled flags (-1 or 0).
 template <std::size_t Rows, std::size_t Cols>
 void PullDown(const std::array<std::array<std::string, Cols>, Rows>& menu,
               const std::array<std::array<int16_t, Cols>, Rows>& disabled, int16_t& column, int16_t& row,
-              std::string& key, Action& action, const ColorSet& colors) {
+              Key& key, Action& action, const ColorSet& colors) {
   static_assert(Rows >= 1 && Cols >= 1, "a menu needs a title row and one column");
   MenuView view;
   view.lastRow = static_cast<int>(Rows) - 1;

@@ -218,14 +218,14 @@ void ThumbDrag(std::span<std::string> items, int16_t& selected, int row, const C
   MoveBar(items, selected, colors);
 }
 
-void ReleaseInBox(std::span<std::string> items, int16_t& selected, std::string& key, int row, int col,
+void ReleaseInBox(std::span<std::string> items, int16_t& selected, Key& key, int row, int col,
                   int32_t now) {
   if (row >= list.firstLine && row <= list.lastLine && col >= list.left + 1 && col <= list.barColumn - 1) {
     const int item = row - list.firstLine + list.itemsAbove + 1;
     const int32_t since = now - list.clickClock;
     if (list.clickRecorded && since >= 0 && since < kDoubleClickTicks && list.clickItem == item &&
         !IsSeparator(items, item)) {
-      key = "\r";
+      key = kEnterKey;
       selected = static_cast<int16_t>(item);
       list.clickRecorded = false;
     } else {
@@ -238,7 +238,7 @@ void ReleaseInBox(std::span<std::string> items, int16_t& selected, std::string& 
   FreePointer();
 }
 
-void InBoxMouse(std::span<std::string> items, int16_t& selected, std::string& key, int row, int col,
+void InBoxMouse(std::span<std::string> items, int16_t& selected, Key& key, int row, int col,
                 int16_t buttons, bool fresh, const ColorSet& colors) {
   const int32_t now = TickCount();
   if (fresh) {
@@ -254,8 +254,8 @@ void InBoxMouse(std::span<std::string> items, int16_t& selected, std::string& ke
   }
   if (list.trackClick) {
     if ((buttons & 1) == 0) {
-      if (list.thumbRow != 0 && row > list.thumbRow) key = Ext(scan::PgDn);
-      else if (list.thumbRow != 0 && row < list.thumbRow) key = Ext(scan::PgUp);
+      if (list.thumbRow != 0 && row > list.thumbRow) key = Key::Extended(scan::PgDn);
+      else if (list.thumbRow != 0 && row < list.thumbRow) key = Key::Extended(scan::PgUp);
       list.trackClick = list.thumbDrag = list.pressed = false;
       FreePointer();
     } else if (list.thumbDrag && row != list.dragRow) {
@@ -267,14 +267,14 @@ void InBoxMouse(std::span<std::string> items, int16_t& selected, std::string& ke
       if (row == list.lastLine) {
         if (selected < list.itemsAbove + list.visibleLines - 1)
           selected = static_cast<int16_t>(list.itemsAbove + list.visibleLines - 1);
-        key = Ext(scan::Down);
+        key = Key::Extended(scan::Down);
       } else if (row == list.firstLine) {
         if (selected > list.itemsAbove + 1) selected = static_cast<int16_t>(list.itemsAbove + 2);
-        key = Ext(scan::Up);
+        key = Key::Extended(scan::Up);
       }
     }
   } else if (buttons == 1 && list.scrolling && (row < list.firstLine || row > list.lastLine)) {
-    if (RepeatDue(now, fresh)) key = Ext(row < list.firstLine ? scan::Up : scan::Down);
+    if (RepeatDue(now, fresh)) key = Key::Extended(row < list.firstLine ? scan::Up : scan::Down);
   } else if (buttons != 0) {
     const bool moved = row != list.heldRow || col != list.heldCol;
     if ((moved || fresh) && row >= list.firstLine && row <= list.lastLine) {
@@ -287,7 +287,7 @@ void InBoxMouse(std::span<std::string> items, int16_t& selected, std::string& ke
   }
 }
 
-void MouseCycle(std::span<std::string> items, int16_t& selected, std::string& key,
+void MouseCycle(std::span<std::string> items, int16_t& selected, Key& key,
                 std::vector<uint8_t>& copy, const ColorSet& colors) {
   if (copy.empty()) copy.resize(static_cast<size_t>(std::max<int16_t>(MouseStateSize(), 1)));
   MouseSaveState(copy);
@@ -308,7 +308,7 @@ void MouseCycle(std::span<std::string> items, int16_t& selected, std::string& ke
   }
 
   if (buttons & 2) {
-    key = "\x1b";
+    key = kEscKey;
   } else if (fresh && !list.inBox) {
     if (list.handedBack && x == list.handedX && y == list.handedY) {
       list.handedBack = false;  // met again unread: ours to drop
@@ -391,10 +391,10 @@ void PageDown(std::span<std::string> items, int16_t& selected) {
 }
 
 // Returns true when Enter or Esc ended the choice.
-bool HandleKey(std::span<std::string> items, int16_t& selected, const std::string& key,
+bool HandleKey(std::span<std::string> items, int16_t& selected, const Key& key,
                Action& action, const ColorSet& colors) {
-  if (key.size() == 1) {
-    const auto ch = static_cast<unsigned char>(key[0]);
+  if (key.IsChar()) {
+    const auto ch = static_cast<unsigned char>(key.Character());
     if (ch == 13 || ch == 27) {
       if (action != Action::Modal) action = Action::Finished;
       else RestoreArea();
@@ -402,13 +402,13 @@ bool HandleKey(std::span<std::string> items, int16_t& selected, const std::strin
       return true;
     }
     if (ch >= 33 && ch <= 122) {
-      LetterSearch(items, selected, key[0]);
+      LetterSearch(items, selected, key.Character());
       MoveBar(items, selected, colors);
     }
     return false;
   }
-  if (key.size() == 2) {
-    switch (static_cast<unsigned char>(key[1])) {
+  if (key.IsExtended()) {
+    switch (key.Scan()) {
       case scan::Up: MoveUp(items, selected); break;
       case scan::Down: MoveDown(items, selected); break;
       case scan::PgUp: PageUp(items, selected); break;
@@ -433,7 +433,7 @@ bool HandleKey(std::span<std::string> items, int16_t& selected, const std::strin
 }  // namespace
 
 void VertMenu(std::span<std::string> items, int16_t& selected, int16_t width, int16_t& bottom,
-              std::string& key, Action& action, const ColorSet& colors) {
+              Key& key, Action& action, const ColorSet& colors) {
   if (action == Action::Finished) action = Action::Open;
   if (action == Action::Close) {
     RestoreArea();
@@ -452,7 +452,7 @@ void VertMenu(std::span<std::string> items, int16_t& selected, int16_t width, in
 
   std::vector<uint8_t> mouseCopy;
   for (;;) {
-    key = ReadKey();
+    key = Key::FromText(ReadKey());
     GlobalKeys(key, colors);
     MouseCycle(items, selected, key, mouseCopy, colors);
     const bool done = HandleKey(items, selected, key, action, colors);
@@ -462,19 +462,19 @@ void VertMenu(std::span<std::string> items, int16_t& selected, int16_t width, in
 
 bool RunPickList(std::span<std::string> items, int16_t& selected, int16_t width, int16_t bottomRow,
                  const ColorSet& colors,
-                 const std::function<void(int16_t selected, const std::string& key)>& afterEachCall) {
-  std::string key;
+                 const std::function<void(int16_t selected, const Key& key)>& afterEachCall) {
+  Key key;
   Action action = Action::Open;
   do {
     int16_t bottom = bottomRow;
     VertMenu(items, selected, width, bottom, key, action, colors);
     if (afterEachCall) afterEachCall(selected, key);
   } while (action != Action::Finished);
-  return key != std::string(1, '\x1b');
+  return key != kEscKey;
 }
 
 void ClosePickList(std::span<std::string> items, int16_t& selected, int16_t width, const ColorSet& colors) {
-  std::string key;
+  Key key;
   Action action = Action::Close;
   int16_t bottom = 0;
   VertMenu(items, selected, width, bottom, key, action, colors);

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "base/keycodes.hpp"
 #include "ui/actions.hpp"
 #include "ui/colorset.hpp"
 
@@ -20,13 +21,13 @@ namespace spw {
 // by the smaller of itself and the screen's rows - 1. key returns the key read in this call, or
 // the one the mouse stood for (Enter, Esc, a cursor key).
 void VertMenu(std::span<std::string> items, int16_t& selected, int16_t width, int16_t& bottom,
-              std::string& key, Action& action, const ColorSet& colors);
+              Key& key, Action& action, const ColorSet& colors);
 
 // Runs a list from the cursor until Enter or Esc and leaves it on the screen; true on Enter.
 // afterEachCall runs after every call of the list with the key it read (after GlobalKeys).
 bool RunPickList(std::span<std::string> items, int16_t& selected, int16_t width, int16_t bottomRow,
                  const ColorSet& colors,
-                 const std::function<void(int16_t selected, const std::string& key)>& afterEachCall = nullptr);
+                 const std::function<void(int16_t selected, const Key& key)>& afterEachCall = nullptr);
 // Takes the list off the screen, giving back what it covered.
 void ClosePickList(std::span<std::string> items, int16_t& selected, int16_t width, const ColorSet& colors);
 

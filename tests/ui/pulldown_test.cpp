@@ -106,7 +106,7 @@ class PullDownTest : public ::testing::Test, protected HeadlessConsole {
   int16_t column = 0;
   int16_t row = 1;
   Action action = Action::Modal;
-  std::string key;
+  Key key;
 };
 
 TEST_F(PullDownTest, BarTitlesAndTheDataDropDownAreDrawnAtTheirCells) {
@@ -217,7 +217,7 @@ TEST_F(PullDownTest, KeysMoveTheHighlightAndTheMenu) {
     for (const std::string& e : k.events) Send(e);
     EXPECT_EQ(column, k.wantCol);
     EXPECT_EQ(row, k.wantRow);
-    EXPECT_EQ(key, k.wantKey);
+    EXPECT_EQ(key, Key::FromText(k.wantKey));
     EXPECT_EQ(action, k.wantAction);
     action = Action::Close;
     Pull();
@@ -235,10 +235,10 @@ TEST_F(PullDownTest, APlainLetterRightBehindAnAltLetterIsTypedWithoutAlt) {
   Pull();
   EXPECT_EQ(column, 5);
   EXPECT_EQ(row, 3);
-  EXPECT_EQ(key, "d");
+  EXPECT_EQ(key, Key::Char('d'));
   Send("");
   EXPECT_EQ(action, Action::StillOpen);
-  EXPECT_EQ(key, "");
+  EXPECT_EQ(key, Key());
   EXPECT_EQ(row, 3);
   // Alt+V then a plain key in one burst: View... is still chosen, as Alt was let go, and the
   // key is kept for the command chosen.
@@ -248,7 +248,7 @@ TEST_F(PullDownTest, APlainLetterRightBehindAnAltLetterIsTypedWithoutAlt) {
   Pull();
   Pull();
   EXPECT_EQ(row, 1);
-  EXPECT_EQ(key, kEnter);
+  EXPECT_EQ(key, kEnterKey);
   EXPECT_EQ(action, Action::Finished);
   EXPECT_EQ(ReadKey(), "x");
 }
@@ -260,7 +260,7 @@ TEST_F(PullDownTest, AltDigitIsTypedAsItsDigit) {
   term->PushKey(Ext(121), true);
   Pull();
   EXPECT_EQ(row, 1);
-  EXPECT_EQ(key, "2");
+  EXPECT_EQ(key, Key::Char('2'));
 }
 
 TEST_F(PullDownTest, TheHighlightMovesOnlyToTheLineOfTheNewRow) {
@@ -304,7 +304,7 @@ TEST_F(PullDownTest, ADisabledItemIsDrawnApartSkippedAndNotClickable) {
   EXPECT_EQ(row, 6);
   Mouse(9, 40, 0);   // releasing there chooses what stayed highlighted
   EXPECT_EQ(action, Action::Finished);
-  EXPECT_EQ(key, kEnter);
+  EXPECT_EQ(key, kEnterKey);
   EXPECT_EQ(row, 6);
 }
 
@@ -326,7 +326,7 @@ TEST_F(PullDownTest, AMenuWithNothingSelectableHighlightsNothing) {
   Mouse(3, 30, 1);
   Mouse(3, 30, 0);
   EXPECT_EQ(action, Action::StillOpen);
-  EXPECT_EQ(key, "");
+  EXPECT_EQ(key, Key());
   EXPECT_EQ(row, 0);
   Send(kEnter);
   EXPECT_EQ(action, Action::Finished);
@@ -360,7 +360,7 @@ TEST_F(PullDownTest, MouseChoosesOpensAndLeaves) {
     for (const auto& e : m.events) Mouse(e[0], e[1], static_cast<uint8_t>(e[2]));
     EXPECT_EQ(column, m.wantCol);
     EXPECT_EQ(row, m.wantRow);
-    EXPECT_EQ(key, m.wantKey);
+    EXPECT_EQ(key, Key::FromText(m.wantKey));
     EXPECT_EQ(action, m.wantAction);
     action = Action::Close;
     Pull();
@@ -386,11 +386,11 @@ TEST_F(PullDownTest, RightButtonWaitsForItsRelease) {
   term->PushMouse(11, 60, 0);
   term->PushKey("t");
   Pull();
-  EXPECT_EQ(key, kEsc);
+  EXPECT_EQ(key, kEscKey);
   EXPECT_EQ(action, Action::Finished);
   action = Action::Redraw;
   Pull();  // the key left queued behind the release is the next poll's
-  EXPECT_EQ(key, "t");
+  EXPECT_EQ(key, Key::Char('t'));
   EXPECT_EQ(row, 3);
 }
 
@@ -427,7 +427,7 @@ TEST_F(PullDownTest, ABoxNearColumn80IsMovedLeftAndLosesItsRightShadow) {
     edge[2][1] = "Short";
     int16_t col = 1, r = 1;
     Action act = Action::Open;
-    std::string k;
+    Key k;
     PullDown(edge, off, col, r, k, act, colors);
     EXPECT_EQ(ScreenCell(1, 60).attr, 48 / 16 + 8);  // the title itself stays in place
     EXPECT_EQ(ScreenCell(2, e.wantLeft).ch, kFrameTL);
@@ -470,7 +470,7 @@ TEST_F(PullDownTest, AModalRunLeavesTheScreenAsItFoundIt) {
     EXPECT_EQ(action, Action::Modal);
     EXPECT_EQ(column, m.wantCol);
     EXPECT_EQ(row, m.wantRow);
-    EXPECT_EQ(key, m.wantKey);
+    EXPECT_EQ(key, Key::FromText(m.wantKey));
     EXPECT_TRUE(term->ScriptEmpty());
     ExpectRestored(1, kScreenRows);
   }
@@ -527,7 +527,7 @@ TEST_F(PullDownTest, ASingleMenuBarKeepsItsScreenAcrossLeftAndRight) {
   single[2][0] = "Save";
   int16_t col = 0, r = 1;
   Action act = Action::Open;
-  std::string k;
+  Key k;
   PullDown(single, off, col, r, k, act, colors);
   term->PushKey(Ext(scan::Right));
   PullDown(single, off, col, r, k, act, colors);

@@ -47,19 +47,19 @@ class VertMenuTest : public ::testing::Test, protected HeadlessConsole {
     int16_t selected = 1;
     int16_t width = 0;
     int16_t bottom = 0;
-    std::string key;
+    Key key;
     Action action = Action::Open;
   };
   void Call(Pick& p) { VertMenu(p.items, p.selected, p.width, p.bottom, p.key, p.action, colors); }
   Pick Open(std::vector<std::string> items, int row, int col, int16_t width, int16_t bottom,
             int16_t selected = 1) {
-    Pick p{std::move(items), selected, width, bottom, "", Action::Open};
+    Pick p{std::move(items), selected, width, bottom, Key(), Action::Open};
     Locate(row, col);
     Call(p);
     return p;
   }
   Pick Teams(int16_t selected = 1) { return Open(kTeams, 3, 34, 13, 21, selected); }
-  void Key(Pick& p, const std::string& key) {
+  void Press(Pick& p, const std::string& key) {
     term->PushKey(key);
     Call(p);
   }
@@ -110,10 +110,10 @@ TEST_F(VertMenuTest, ShortListDrawsFrameShadowAndWrapsAround) {
   EXPECT_EQ(CursorRow(), 14);
   EXPECT_EQ(CursorCol(), 47);
 
-  Key(p, Ext(scan::Up));
+  Press(p, Ext(scan::Up));
   EXPECT_EQ(p.selected, 7);
   EXPECT_EQ(HighlightedRow(14, 20, 50), 20);
-  Key(p, Ext(scan::Down));
+  Press(p, Ext(scan::Down));
   EXPECT_EQ(p.selected, 1);
   EXPECT_EQ(HighlightedRow(14, 20, 50), 14);
   EXPECT_EQ(Attr(20, 50), colors.textAttr);
@@ -136,11 +136,11 @@ TEST_F(VertMenuTest, LongListScrollBarThumbAndEnds) {
   }
   EXPECT_EQ(ScreenText(20, 36, 13), "Minnesota    ");
 
-  Key(p, Ext(scan::Up));  // no wrap in a scrolling list
+  Press(p, Ext(scan::Up));  // no wrap in a scrolling list
   EXPECT_EQ(p.selected, 1);
   EXPECT_EQ(ScreenText(4, 36, 7), "Arizona");
 
-  Key(p, Ext(scan::End));
+  Press(p, Ext(scan::End));
   EXPECT_EQ(p.selected, 30);
   EXPECT_EQ(HighlightedRow(4, 20, 40), 20);
   EXPECT_EQ(ScreenText(20, 36, 10), "Washington");
@@ -148,10 +148,10 @@ TEST_F(VertMenuTest, LongListScrollBarThumbAndEnds) {
   EXPECT_EQ(Ch(19, 50), 8);
   EXPECT_EQ(Ch(5, 50), 178);  // the old thumb is track again
   EXPECT_EQ(Ch(21, 34), 200);  // the frame is not redrawn by scrolling
-  Key(p, Ext(scan::Down));
+  Press(p, Ext(scan::Down));
   EXPECT_EQ(p.selected, 30);
 
-  Key(p, Ext(scan::Home));
+  Press(p, Ext(scan::Home));
   EXPECT_EQ(p.selected, 1);
   EXPECT_EQ(ScreenText(4, 36, 7), "Arizona");
   EXPECT_EQ(Ch(5, 50), 8);
@@ -159,15 +159,15 @@ TEST_F(VertMenuTest, LongListScrollBarThumbAndEnds) {
 
 TEST_F(VertMenuTest, PagesKeepTheScreenRow) {
   Pick p = Teams();
-  Key(p, Ext(scan::PgDn));  // T + 2V >= n: straight to the last page
+  Press(p, Ext(scan::PgDn));  // T + 2V >= n: straight to the last page
   EXPECT_EQ(p.selected, 14);
   EXPECT_EQ(HighlightedRow(4, 20, 40), 4);
   EXPECT_EQ(ScreenText(4, 36, 12), "Jacksonville");
-  Key(p, Ext(scan::Down));
-  Key(p, Ext(scan::PgUp));
+  Press(p, Ext(scan::Down));
+  Press(p, Ext(scan::PgUp));
   EXPECT_EQ(p.selected, 2);
   EXPECT_EQ(HighlightedRow(4, 20, 40), 5);
-  Key(p, Ext(scan::PgUp));  // already at the top
+  Press(p, Ext(scan::PgUp));  // already at the top
   EXPECT_EQ(p.selected, 2);
 }
 
@@ -190,7 +190,7 @@ TEST_F(VertMenuTest, LetterSearchEitherCaseWrapsOnce) {
   for (const Case c : {Case{1, "a", 3}, Case{3, "A", 5}, Case{5, "a", 1}, Case{2, "b", 2},
                        Case{4, "z", 4}, Case{1, " ", 1}, Case{5, "C", 4}}) {
     Pick p = Open(fruit, 2, 2, 10, 0, c.from);
-    Key(p, c.key);
+    Press(p, c.key);
     EXPECT_EQ(p.selected, c.expect) << c.from << " " << c.key;
     EXPECT_EQ(p.action, Action::StillOpen);
     EXPECT_EQ(HighlightedRow(3, 7, 5), 2 + c.expect) << c.from << " " << c.key;
@@ -199,10 +199,10 @@ TEST_F(VertMenuTest, LetterSearchEitherCaseWrapsOnce) {
   }
   // In a scrolling list the found item comes into view at the near edge.
   Pick p = Teams();
-  Key(p, "w");
+  Press(p, "w");
   EXPECT_EQ(p.selected, 30);
   EXPECT_EQ(ScreenText(20, 36, 10), "Washington");
-  Key(p, "b");
+  Press(p, "b");
   EXPECT_EQ(p.selected, 3);
   EXPECT_EQ(ScreenText(4, 36, 7), "Buffalo");
   EXPECT_EQ(HighlightedRow(4, 20, 40), 4);
@@ -219,7 +219,7 @@ TEST_F(VertMenuTest, ClicksSelectAndQuickSecondClickOnSameItemChooses) {
     term->AdvanceTicks(c.gap);
     Click(p, c.secondRow, 40);
     EXPECT_EQ(p.action, c.chooses ? Action::Finished : Action::StillOpen) << c.gap << " " << c.secondRow;
-    EXPECT_EQ(p.key, c.chooses ? "\r" : "") << c.gap;
+    EXPECT_EQ(p.key, c.chooses ? kEnterKey : Key()) << c.gap;
     EXPECT_EQ(p.selected, c.secondRow - 3);
     p.action = Action::Close;
     Call(p);
@@ -231,7 +231,7 @@ TEST_F(VertMenuTest, PressOutsideIsLeftForTheNextReader) {
   const Grid drawn = ScreenGrid();
   Mouse(p, 2, 10, 1);
   EXPECT_EQ(p.selected, 5);
-  EXPECT_EQ(p.key, "");
+  EXPECT_EQ(p.key, Key());
   EXPECT_EQ(p.action, Action::StillOpen);
   EXPECT_TRUE(ScreenGrid() == drawn);
   EXPECT_TRUE(MousePointerShown());
@@ -316,7 +316,7 @@ TEST_F(VertMenuTest, TrackClickPagesAndThumbDragScrolls) {
 TEST_F(VertMenuTest, RightButtonIsEsc) {
   Pick p = Teams(7);
   Mouse(p, 24, 70, 2);
-  EXPECT_EQ(p.key, "\x1b");
+  EXPECT_EQ(p.key, kEscKey);
   EXPECT_EQ(p.action, Action::Finished);
   EXPECT_EQ(p.selected, 7);
   EXPECT_TRUE(CursorVisible());
@@ -326,9 +326,9 @@ TEST_F(VertMenuTest, SeparatorIsALineThatNothingSelects) {
   Pick p = Open({"", "One", "-", "Three"}, 5, 5, 8, 0);
   EXPECT_EQ(p.items[2], std::string(8, static_cast<char>(196)));
   EXPECT_EQ(ScreenText(7, 7, 8), std::string(8, static_cast<char>(196)));
-  Key(p, Ext(scan::Down));
+  Press(p, Ext(scan::Down));
   EXPECT_EQ(p.selected, 3);
-  Key(p, Ext(scan::Up));
+  Press(p, Ext(scan::Up));
   EXPECT_EQ(p.selected, 1);
   Mouse(p, 7, 8, 1);  // press on the separator
   EXPECT_EQ(p.selected, 1);
@@ -338,33 +338,33 @@ TEST_F(VertMenuTest, SeparatorIsALineThatNothingSelects) {
   Mouse(p, 7, 8, 0);
   Click(p, 7, 8);  // a double click on it
   EXPECT_EQ(p.action, Action::StillOpen);
-  EXPECT_EQ(p.key, "");
+  EXPECT_EQ(p.key, Key());
   EXPECT_EQ(p.selected, 3);
 }
 
 TEST_F(VertMenuTest, ModalRunAndCloseRestoreTheScreenExactly) {
   for (const char* end : {"\r", "\x1b"}) {
-    Pick p{kTeams, 3, 13, 21, "", Action::Modal};
+    Pick p{kTeams, 3, 13, 21, Key(), Action::Modal};
     Locate(3, 34);
     ShowCursor(false);
     term->PushKey(Ext(scan::Down));
     term->PushKey(end);
     Call(p);
     EXPECT_EQ(p.action, Action::Modal);
-    EXPECT_EQ(p.key, end);
+    EXPECT_EQ(p.key, Key::FromText(end));
     EXPECT_EQ(p.selected, 4);  // Esc keeps the highlighted item
     EXPECT_TRUE(ScreenGrid() == background);
     EXPECT_TRUE(CursorVisible());
   }
 
   Pick p = Open(Schemes(), 13, 45, 18, 24);
-  Key(p, "\r");
+  Press(p, "\r");
   EXPECT_EQ(p.action, Action::Finished);
   EXPECT_EQ(Ch(13, 45), 201);  // stays on the screen until closed
   p.action = Action::Close;
   Call(p);
   EXPECT_EQ(p.action, Action::Close);
-  EXPECT_EQ(p.key, "\r");
+  EXPECT_EQ(p.key, kEnterKey);
   EXPECT_TRUE(ScreenGrid() == background);
   Call(p);  // a second close has nothing left to restore
   EXPECT_TRUE(ScreenGrid() == background);
@@ -377,7 +377,7 @@ TEST_F(VertMenuTest, ScrollingListTooShortForAThumb) {
   EXPECT_EQ(Ch(2, 12), 24);
   EXPECT_EQ(Ch(3, 12), 178);
   EXPECT_EQ(Ch(4, 12), 25);
-  Key(p, Ext(scan::End));
+  Press(p, Ext(scan::End));
   EXPECT_EQ(p.selected, 10);
   EXPECT_EQ(Ch(3, 12), 178);  // no thumb anywhere
   Click(p, 3, 12);  // the track does nothing without a thumb
@@ -395,11 +395,11 @@ TEST_F(VertMenuTest, AnEmptyListShowsOneBlankLineAndTakesKeys) {
     EXPECT_EQ(p.selected, 1);
     EXPECT_EQ(ScreenText(4, 33, 10), std::string(10, ' '));
     EXPECT_EQ(Attr(4, 33), colors.highlightAttr);
-    for (const std::string& key : {Ext(scan::Down), Ext(scan::End), Ext(scan::PgUp), std::string("a")}) Key(p, key);
+    for (const std::string& key : {Ext(scan::Down), Ext(scan::End), Ext(scan::PgUp), std::string("a")}) Press(p, key);
     p.action = Action::Redraw;
     Call(p);
     EXPECT_EQ(p.selected, 1);
-    Key(p, "\r");
+    Press(p, "\r");
     EXPECT_EQ(p.action, Action::Finished);
     p.action = Action::Close;
     Call(p);
@@ -415,15 +415,15 @@ TEST_F(VertMenuTest, PgDnAndPgUpPageAWholeWindowAtATimeThroughALongList) {
   std::vector<std::string> items(1);
   for (int i = 1; i <= 60; ++i) items.push_back("Item " + std::to_string(i));
   Pick p = Open(items, 3, 34, 13, 21);
-  Key(p, Ext(scan::Down));
-  Key(p, Ext(scan::Down));
+  Press(p, Ext(scan::Down));
+  Press(p, Ext(scan::Down));
   ASSERT_EQ(p.selected, 3);
   struct Step { int key; int16_t selected; const char* top; int thumb; };
   for (const Step s : {Step{scan::PgDn, 20, "Item 18", 9}, Step{scan::PgDn, 37, "Item 35", 13},
                        Step{scan::PgDn, 46, "Item 44", 15}, Step{scan::PgDn, 46, "Item 44", 15},
                        Step{scan::PgUp, 29, "Item 27", 11}, Step{scan::PgUp, 12, "Item 10", 7},
                        Step{scan::PgUp, 3, "Item 1 ", 5}, Step{scan::PgUp, 3, "Item 1 ", 5}}) {
-    Key(p, Ext(s.key));
+    Press(p, Ext(s.key));
     SCOPED_TRACE(std::string(s.key == scan::PgDn ? "PgDn to " : "PgUp to ") + std::to_string(s.selected));
     EXPECT_EQ(p.selected, s.selected);
     EXPECT_EQ(ScreenText(4, 36, 7), s.top);
@@ -431,7 +431,7 @@ TEST_F(VertMenuTest, PgDnAndPgUpPageAWholeWindowAtATimeThroughALongList) {
     EXPECT_EQ(ScreenText(6, 36, 7), (p.items[static_cast<size_t>(s.selected)] + " ").substr(0, 7));
     EXPECT_EQ(Ch(s.thumb, 50), 8);
   }
-  Key(p, Ext(scan::End));
+  Press(p, Ext(scan::End));
   EXPECT_EQ(ScreenText(20, 36, 7), "Item 60");
 }
 

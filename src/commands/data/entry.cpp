@@ -118,20 +118,20 @@ bool ChooseWeek(WeekList& list, int16_t& week, const ColorSet& colors) {
   ShowCursor(false);
   State().helpTopic = kWeekListTopic;
   week = list.startWeek;
-  std::string key;
+  Key key;
   Action action = Action::Open;
   for (;;) {
     int16_t bottom = 21;
     VertMenu(list.texts, week, 5, bottom, key, action, colors);
     if (action != Action::Finished) continue;
-    if (key == kEscText) break;
+    if (key == kEscKey) break;
     if (week >= 1 && week <= kRegularWeeks && list.opponents[static_cast<size_t>(week)] != 0) break;
     action = Action::StillOpen;  // the bye: the list simply goes on
     ShowCursor(false);
   }
   ClosePickList(list.texts, week, 5, colors);
   RestoreBox(kPickerTop, kPickerLeft, kPickerBottom, kPickerRight, PickerSaveBuffer());
-  return key != kEscText;
+  return key != kEscKey;
 }
 
 // A row's value written to end in the field's last column, as when the field is left empty.

@@ -41,13 +41,13 @@ WeekGame Paired(const GameRecord& g, const TeamNameTable& names) {
 // Runs the team list until Enter or Esc, opening it the first time and continuing in the
 // open box afterwards; true on Enter.
 bool ChooseInTeamList(std::span<std::string> teams, int16_t& selected, Action& action, const ColorSet& colors) {
-  std::string key;
+  Key key;
   do {
     int16_t bottom = 22;
     VertMenu(teams, selected, kTeamListWidth, bottom, key, action, colors);
   } while (action != Action::Finished);
   action = Action::Redraw;
-  return key != kEscText;
+  return key != kEscKey;
 }
 
 enum class Pairing { kPaired, kEnd, kNotStored };

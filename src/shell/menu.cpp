@@ -102,7 +102,7 @@ void ScreenColors(MenuContext& ctx) {
   ctx.commands.chooseScheme(ctx.colors);
   MenuPosition& menu = ctx.menu;
   menu.action = Action::Close;
-  PullDown(ctx.table, menu, ctx.colors);
+  RunMenuBar(ctx.table, menu, ctx.colors);
   PaintBox(6, 1, 23, 80, ctx.colors.desktopAttr);
   Locate(25, 1);
   PrintAtCursor(kBanner, ctx.colors.barAttr);
@@ -208,8 +208,8 @@ void SetSwitchMark(MenuTable& table, MenuSwitch which, bool on) {
 void SetMissingDataEnabled(MenuTable& table, bool enabled) { SetEnabled(table, Missing, enabled); }
 void SetScreenColorsEnabled(MenuTable& table, bool enabled) { SetEnabled(table, ScreenColors, enabled); }
 
-void PullDown(const MenuTable& table, MenuPosition& menu, const ColorSet& colors) {
-  PullDown(table.View(), menu.column, menu.row, menu.key, menu.action, colors);
+void RunMenuBar(const MenuTable& table, MenuPosition& menu, const ColorSet& colors) {
+  menu.action = menu.bar.Run(table.View(), menu.action, colors);
 }
 
 }  // namespace spw

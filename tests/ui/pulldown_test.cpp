@@ -62,15 +62,9 @@ class PullDownTest : public ::testing::Test, protected HeadlessConsole {
     }
     before = ScreenGrid();
   }
-  ~PullDownTest() override {
-    action = Action::Close;  // the engine's state outlives the test's screen
-    Pull();
-  }
-
-  void Pull() { PullDown(menu, disabled, column, row, key, action, colors); }
+  void Pull() { action = bar.Run(GridMenuView(menu, disabled), action, colors); }
   void Open(int col, int r) {
-    column = static_cast<int16_t>(col);
-    row = static_cast<int16_t>(r);
+    bar.MoveTo(static_cast<int16_t>(col), static_cast<int16_t>(r));
     action = Action::Open;
     Pull();
   }
@@ -103,10 +97,11 @@ class PullDownTest : public ::testing::Test, protected HeadlessConsole {
   MenuGrid<std::string> menu{};
   MenuGrid<int16_t> disabled{};
   Grid before{};
-  int16_t column = 0;
-  int16_t row = 1;
+  PullDown bar;
   Action action = Action::Modal;
-  Key key;
+  int16_t Column() const { return bar.Column(); }
+  int16_t Row() const { return bar.Row(); }
+  const Key& LastKey() const { return bar.LastKey(); }
 };
 
 TEST_F(PullDownTest, BarTitlesAndTheDataDropDownAreDrawnAtTheirCells) {
@@ -124,8 +119,8 @@ TEST_F(PullDownTest, BarTitlesAndTheDataDropDownAreDrawnAtTheirCells) {
   ExpectRestored(2, 25);  // a title without items shows no box
 
   Send(Ext(scan::Right));
-  EXPECT_EQ(column, 1);
-  EXPECT_EQ(row, 1);
+  EXPECT_EQ(Column(), 1);
+  EXPECT_EQ(Row(), 1);
   ExpectLineAttr(1, 1, 9, 48);  // the old title is back in the bar colour
   ExpectLineAttr(1, 10, 15, 11);
   // Box: columns 10..30 (W = 17), rows 2..10, shadow to column 32 and row 11.
@@ -162,7 +157,7 @@ TEST_F(PullDownTest, MovingTheHighlightRepaintsTwoLinesAttributesOnly) {
   Open(1, 1);
   const Grid shown = ScreenGrid();
   Send(Ext(scan::Down));
-  EXPECT_EQ(row, 2);
+  EXPECT_EQ(Row(), 2);
   for (int r = 1; r <= kScreenRows; ++r) {
     for (int col = 1; col <= kScreenCols; ++col) {
       const Cell was = shown[CellIndex(r, col)];
@@ -215,9 +210,9 @@ TEST_F(PullDownTest, KeysMoveTheHighlightAndTheMenu) {
     SCOPED_TRACE(k.name);
     Open(k.startCol, k.startRow);
     for (const std::string& e : k.events) Send(e);
-    EXPECT_EQ(column, k.wantCol);
-    EXPECT_EQ(row, k.wantRow);
-    EXPECT_EQ(key, Key::FromText(k.wantKey));
+    EXPECT_EQ(Column(), k.wantCol);
+    EXPECT_EQ(Row(), k.wantRow);
+    EXPECT_EQ(LastKey(), Key::FromText(k.wantKey));
     EXPECT_EQ(action, k.wantAction);
     action = Action::Close;
     Pull();
@@ -233,13 +228,13 @@ TEST_F(PullDownTest, APlainLetterRightBehindAnAltLetterIsTypedWithoutAlt) {
   term->PushKey("d");
   Pull();
   Pull();
-  EXPECT_EQ(column, 5);
-  EXPECT_EQ(row, 3);
-  EXPECT_EQ(key, Key::Char('d'));
+  EXPECT_EQ(Column(), 5);
+  EXPECT_EQ(Row(), 3);
+  EXPECT_EQ(LastKey(), Key::Char('d'));
   Send("");
   EXPECT_EQ(action, Action::StillOpen);
-  EXPECT_EQ(key, Key());
-  EXPECT_EQ(row, 3);
+  EXPECT_EQ(LastKey(), Key());
+  EXPECT_EQ(Row(), 3);
   // Alt+V then a plain key in one burst: View... is still chosen, as Alt was let go, and the
   // key is kept for the command chosen.
   Open(3, 2);
@@ -247,8 +242,8 @@ TEST_F(PullDownTest, APlainLetterRightBehindAnAltLetterIsTypedWithoutAlt) {
   term->PushKey("x");
   Pull();
   Pull();
-  EXPECT_EQ(row, 1);
-  EXPECT_EQ(key, kEnterKey);
+  EXPECT_EQ(Row(), 1);
+  EXPECT_EQ(LastKey(), kEnterKey);
   EXPECT_EQ(action, Action::Finished);
   EXPECT_EQ(ReadKey(), "x");
 }
@@ -259,8 +254,8 @@ TEST_F(PullDownTest, AltDigitIsTypedAsItsDigit) {
   Open(5, 2);
   term->PushKey(Ext(121), true);
   Pull();
-  EXPECT_EQ(row, 1);
-  EXPECT_EQ(key, Key::Char('2'));
+  EXPECT_EQ(Row(), 1);
+  EXPECT_EQ(LastKey(), Key::Char('2'));
 }
 
 TEST_F(PullDownTest, TheHighlightMovesOnlyToTheLineOfTheNewRow) {
@@ -284,41 +279,41 @@ TEST_F(PullDownTest, ADisabledItemIsDrawnApartSkippedAndNotClickable) {
   ExpectLineAttr(8, 37, 59, 50);
 
   Send(Ext(scan::End));
-  EXPECT_EQ(row, 8);
+  EXPECT_EQ(Row(), 8);
   Send(Ext(scan::Up));
-  EXPECT_EQ(row, 6);
+  EXPECT_EQ(Row(), 6);
   Send(Ext(scan::Down));
-  EXPECT_EQ(row, 8);
+  EXPECT_EQ(Row(), 8);
   Send("S");  // "Screen Colors..." does not match; wraps back to none
-  EXPECT_EQ(row, 8);
+  EXPECT_EQ(Row(), 8);
 
   Mouse(9, 40, 1);  // click on the disabled item
   Mouse(9, 40, 0);
   EXPECT_EQ(action, Action::StillOpen);
-  EXPECT_EQ(row, 8);
+  EXPECT_EQ(Row(), 8);
   ExpectLineAttr(9, 37, 59, 55);
   ExpectLineAttr(10, 36, 59, 31);
 
   Mouse(8, 40, 1);   // press on "Delete Import File", drag onto the disabled item
   Mouse(9, 40, 1);
-  EXPECT_EQ(row, 6);
+  EXPECT_EQ(Row(), 6);
   Mouse(9, 40, 0);   // releasing there chooses what stayed highlighted
   EXPECT_EQ(action, Action::Finished);
-  EXPECT_EQ(key, kEnterKey);
-  EXPECT_EQ(row, 6);
+  EXPECT_EQ(LastKey(), kEnterKey);
+  EXPECT_EQ(Row(), 6);
 }
 
 TEST_F(PullDownTest, AMenuWithNothingSelectableHighlightsNothing) {
   disabled[1][3] = -1;
   disabled[2][3] = -1;
   Open(3, 1);
-  EXPECT_EQ(row, 0);
+  EXPECT_EQ(Row(), 0);
   // Reports: frame at 26 and 37, text columns 28..35.
   ExpectLineAttr(3, 28, 35, 55);
   ExpectLineAttr(4, 28, 35, 55);
   for (const std::string& e : {Ext(scan::Down), Ext(scan::Up), Ext(scan::Home), Ext(scan::End), std::string("v")}) {
     Send(e);
-    EXPECT_EQ(row, 0);
+    EXPECT_EQ(Row(), 0);
   }
   ExpectLineAttr(3, 28, 35, 55);
   ExpectLineAttr(4, 28, 35, 55);
@@ -326,11 +321,11 @@ TEST_F(PullDownTest, AMenuWithNothingSelectableHighlightsNothing) {
   Mouse(3, 30, 1);
   Mouse(3, 30, 0);
   EXPECT_EQ(action, Action::StillOpen);
-  EXPECT_EQ(key, Key());
-  EXPECT_EQ(row, 0);
+  EXPECT_EQ(LastKey(), Key());
+  EXPECT_EQ(Row(), 0);
   Send(kEnter);
   EXPECT_EQ(action, Action::Finished);
-  EXPECT_EQ(row, 0);
+  EXPECT_EQ(Row(), 0);
 }
 
 struct MouseCase {
@@ -358,9 +353,9 @@ TEST_F(PullDownTest, MouseChoosesOpensAndLeaves) {
     SCOPED_TRACE(m.name);
     Open(m.startCol, m.startRow);
     for (const auto& e : m.events) Mouse(e[0], e[1], static_cast<uint8_t>(e[2]));
-    EXPECT_EQ(column, m.wantCol);
-    EXPECT_EQ(row, m.wantRow);
-    EXPECT_EQ(key, Key::FromText(m.wantKey));
+    EXPECT_EQ(Column(), m.wantCol);
+    EXPECT_EQ(Row(), m.wantRow);
+    EXPECT_EQ(LastKey(), Key::FromText(m.wantKey));
     EXPECT_EQ(action, m.wantAction);
     action = Action::Close;
     Pull();
@@ -371,11 +366,11 @@ TEST_F(PullDownTest, MouseChoosesOpensAndLeaves) {
 TEST_F(PullDownTest, PressOnATitleHighlightsNoItemUntilReleased) {
   Open(0, 1);
   Mouse(1, 37, 1);
-  EXPECT_EQ(column, 4);
-  EXPECT_EQ(row, 0);
+  EXPECT_EQ(Column(), 4);
+  EXPECT_EQ(Row(), 0);
   ExpectLineAttr(3, 37, 59, 50);
   Mouse(1, 37, 0);
-  EXPECT_EQ(row, 1);
+  EXPECT_EQ(Row(), 1);
   ExpectLineAttr(3, 36, 59, 31);
 }
 
@@ -386,12 +381,12 @@ TEST_F(PullDownTest, RightButtonWaitsForItsRelease) {
   term->PushMouse(11, 60, 0);
   term->PushKey("t");
   Pull();
-  EXPECT_EQ(key, kEscKey);
+  EXPECT_EQ(LastKey(), kEscKey);
   EXPECT_EQ(action, Action::Finished);
   action = Action::Redraw;
   Pull();  // the key left queued behind the release is the next poll's
-  EXPECT_EQ(key, Key::Char('t'));
-  EXPECT_EQ(row, 3);
+  EXPECT_EQ(LastKey(), Key::Char('t'));
+  EXPECT_EQ(Row(), 3);
 }
 
 TEST_F(PullDownTest, WithoutAMouseMouseEventsAreIgnored) {
@@ -399,8 +394,8 @@ TEST_F(PullDownTest, WithoutAMouseMouseEventsAreIgnored) {
   Open(1, 2);
   Mouse(1, 3, 1);
   Mouse(1, 3, 0);
-  EXPECT_EQ(column, 1);
-  EXPECT_EQ(row, 2);
+  EXPECT_EQ(Column(), 1);
+  EXPECT_EQ(Row(), 2);
   EXPECT_EQ(action, Action::StillOpen);
 }
 
@@ -425,10 +420,8 @@ TEST_F(PullDownTest, ABoxNearColumn80IsMovedLeftAndLosesItsRightShadow) {
     edge[0][1] = "Tools";
     edge[1][1] = e.item;
     edge[2][1] = "Short";
-    int16_t col = 1, r = 1;
-    Action act = Action::Open;
-    Key k;
-    PullDown(edge, off, col, r, k, act, colors);
+    PullDown edgeBar(1, 1);
+    edgeBar.Run(GridMenuView(edge, off), Action::Open, colors);
     EXPECT_EQ(ScreenCell(1, 60).attr, 48 / 16 + 8);  // the title itself stays in place
     EXPECT_EQ(ScreenCell(2, e.wantLeft).ch, kFrameTL);
     EXPECT_EQ(ScreenCell(2, e.wantRightFrame).ch, kFrameTR);
@@ -441,8 +434,7 @@ TEST_F(PullDownTest, ABoxNearColumn80IsMovedLeftAndLosesItsRightShadow) {
     }
     ExpectLineAttr(6, e.wantLeft + 2, e.wantRightFrame, 8);
     EXPECT_EQ(ScreenCell(6, e.wantLeft + 1), before[CellIndex(6, e.wantLeft + 1)]);
-    act = Action::Close;
-    PullDown(edge, off, col, r, k, act, colors);
+    edgeBar.Run(GridMenuView(edge, off), Action::Close, colors);
     ExpectRestored(1, kScreenRows);
   }
 }
@@ -463,14 +455,13 @@ TEST_F(PullDownTest, AModalRunLeavesTheScreenAsItFoundIt) {
   for (const ModalCase& m : cases) {
     SCOPED_TRACE(m.name);
     for (const std::string& k : m.keys) term->PushKey(k);
-    column = 1;
-    row = 1;
+    bar.MoveTo(1, 1);
     action = Action::Modal;
     Pull();
     EXPECT_EQ(action, Action::Modal);
-    EXPECT_EQ(column, m.wantCol);
-    EXPECT_EQ(row, m.wantRow);
-    EXPECT_EQ(key, Key::FromText(m.wantKey));
+    EXPECT_EQ(Column(), m.wantCol);
+    EXPECT_EQ(Row(), m.wantRow);
+    EXPECT_EQ(LastKey(), Key::FromText(m.wantKey));
     EXPECT_TRUE(term->ScriptEmpty());
     ExpectRestored(1, kScreenRows);
   }
@@ -485,8 +476,7 @@ TEST_F(PullDownTest, ClosingGivesBackRowOneAndTheBoxRectangle) {
          Send(Ext(scan::Left));
        }},
       {"the caller moves the menu between polls", [&] {
-         column = 4;
-         row = 3;
+         bar.MoveTo(4, 3);
          Send("");
          EXPECT_EQ(ScreenText(5, 37, 23), "Home Field Advantage...");
          ExpectLineAttr(5, 36, 59, 31);
@@ -525,17 +515,15 @@ TEST_F(PullDownTest, ASingleMenuBarKeepsItsScreenAcrossLeftAndRight) {
   single[0][0] = "File";
   single[1][0] = "Open";
   single[2][0] = "Save";
-  int16_t col = 0, r = 1;
-  Action act = Action::Open;
-  Key k;
-  PullDown(single, off, col, r, k, act, colors);
+  PullDown singleBar(0, 1);
+  const MenuView view = GridMenuView(single, off);
+  Action act = singleBar.Run(view, Action::Open, colors);
   term->PushKey(Ext(scan::Right));
-  PullDown(single, off, col, r, k, act, colors);
-  EXPECT_EQ(col, 0);
-  EXPECT_EQ(r, 1);
+  act = singleBar.Run(view, act, colors);
+  EXPECT_EQ(singleBar.Column(), 0);
+  EXPECT_EQ(singleBar.Row(), 1);
   EXPECT_EQ(ScreenText(3, 3, 4), "Open");
-  act = Action::Close;
-  PullDown(single, off, col, r, k, act, colors);
+  singleBar.Run(view, Action::Close, colors);
   ExpectRestored(1, kScreenRows);
 }
 

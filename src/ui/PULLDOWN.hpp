@@ -28,7 +28,8 @@ struct MenuView {
 struct PullDownState;
 
 // The menu bar over a table given with each call, holding where its highlight stands between
-// calls. Letting the object go leaves the screen as it is: Close gives back what it covered.
+// calls. Letting the object go leaves the screen as it is: running it with Close gives back
+// what it covered.
 class PullDown {
  public:
   explicit PullDown(int16_t column = 0, int16_t row = 1);
@@ -61,10 +62,10 @@ class PullDown {
   Key key_;
 };
 
-// A view over [row][column] grids of texts and disabled flags (-1 or 0), valid while they are.
+// A view over [row][column] grids of texts and disabled flags, valid while they are.
 template <std::size_t Rows, std::size_t Cols>
 MenuView GridMenuView(const std::array<std::array<std::string, Cols>, Rows>& menu,
-                      const std::array<std::array<int16_t, Cols>, Rows>& disabled) {
+                      const std::array<std::array<bool, Cols>, Rows>& disabled) {
   static_assert(Rows >= 1 && Cols >= 1, "a menu needs a title row and one column");
   MenuView view;
   view.lastRow = static_cast<int>(Rows) - 1;
@@ -73,7 +74,7 @@ MenuView GridMenuView(const std::array<std::array<std::string, Cols>, Rows>& men
     return menu[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
   };
   view.disabled = [&disabled](int r, int c) {
-    return disabled[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] != 0;
+    return disabled[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
   };
   return view;
 }

@@ -95,7 +95,7 @@ class PullDownTest : public ::testing::Test, protected HeadlessConsole {
 
   ColorSet colors;
   MenuGrid<std::string> menu{};
-  MenuGrid<int16_t> disabled{};
+  MenuGrid<bool> disabled{};
   Grid before{};
   PullDown bar;
   Action action = Action::Modal;
@@ -269,7 +269,7 @@ TEST_F(PullDownTest, TheHighlightMovesOnlyToTheLineOfTheNewRow) {
 }
 
 TEST_F(PullDownTest, ADisabledItemIsDrawnApartSkippedAndNotClickable) {
-  disabled[7][4] = -1;  // "Screen Colors..." on a monochrome display
+  disabled[7][4] = true;  // "Screen Colors..." on a monochrome display
   Open(4, 1);
   // Settings: title at 35, W = 23, text columns 37..59, frame at 35 and 60.
   EXPECT_EQ(ScreenText(9, 37, 16), "Screen Colors...");
@@ -304,8 +304,8 @@ TEST_F(PullDownTest, ADisabledItemIsDrawnApartSkippedAndNotClickable) {
 }
 
 TEST_F(PullDownTest, AMenuWithNothingSelectableHighlightsNothing) {
-  disabled[1][3] = -1;
-  disabled[2][3] = -1;
+  disabled[1][3] = true;
+  disabled[2][3] = true;
   Open(3, 1);
   EXPECT_EQ(Row(), 0);
   // Reports: frame at 26 and 37, text columns 28..35.
@@ -415,7 +415,7 @@ TEST_F(PullDownTest, ABoxNearColumn80IsMovedLeftAndLosesItsRightShadow) {
   for (const EdgeCase& e : cases) {
     SCOPED_TRACE(e.name);
     std::array<std::array<std::string, 2>, 3> edge{};
-    std::array<std::array<int16_t, 2>, 3> off{};
+    std::array<std::array<bool, 2>, 3> off{};
     edge[0][0] = std::string(57, 'T');
     edge[0][1] = "Tools";
     edge[1][1] = e.item;
@@ -509,9 +509,24 @@ TEST_F(PullDownTest, ClosingGivesBackRowOneAndTheBoxRectangle) {
   }
 }
 
+// Each bar answers for its own screen: closing one that never opened leaves another's alone.
+TEST_F(PullDownTest, ABarClosesOnlyWhatItOpened) {
+  Open(1, 2);
+  const Grid withBar = ScreenGrid();
+  PullDown other;
+  EXPECT_EQ(other.Run(GridMenuView(menu, disabled), Action::Close, colors), Action::Close);
+  EXPECT_TRUE(ScreenGrid() == withBar);
+  EXPECT_TRUE(bar.IsOpen());
+  EXPECT_FALSE(other.IsOpen());
+  action = Action::Close;
+  Pull();
+  EXPECT_FALSE(bar.IsOpen());
+  ExpectRestored(1, kScreenRows);
+}
+
 TEST_F(PullDownTest, ASingleMenuBarKeepsItsScreenAcrossLeftAndRight) {
   std::array<std::array<std::string, 1>, 3> single{};
-  std::array<std::array<int16_t, 1>, 3> off{};
+  std::array<std::array<bool, 1>, 3> off{};
   single[0][0] = "File";
   single[1][0] = "Open";
   single[2][0] = "Save";

@@ -370,6 +370,29 @@ TEST_F(VertMenuTest, ModalRunAndCloseRestoreTheScreenExactly) {
   EXPECT_TRUE(ScreenGrid() == background);
 }
 
+// Two lists open at once, as the vigorish and home-field commands keep them: each moves its
+// highlight in its own box, and closing them in turn gives back the screen each one covered.
+TEST_F(VertMenuTest, TwoOpenListsKeepTheirOwnBoxes) {
+  Pick teams = Teams();
+  Pick schemes = Open(Schemes(), 5, 2, 18, 24);  // left of the team list, rows 5..13
+  Press(teams, Ext(scan::Down));
+  EXPECT_EQ(teams.list.Selected(), 2);
+  EXPECT_EQ(HighlightedRow(4, 20, 40), 5);
+  EXPECT_EQ(HighlightedRow(6, 12, 10), 6) << "the scheme list keeps its first item";
+  Press(schemes, Ext(scan::End));
+  EXPECT_EQ(schemes.list.Selected(), 7);
+  EXPECT_EQ(HighlightedRow(6, 12, 10), 12);
+  EXPECT_EQ(HighlightedRow(4, 20, 40), 5);
+
+  teams.list.Close();  // the one opened first
+  for (int row = 3; row <= kScreenRows; ++row)
+    for (int col = 34; col <= kScreenCols; ++col)
+      ASSERT_EQ(ScreenCell(row, col), background[CellIndex(row, col)]) << row << "," << col;
+  EXPECT_EQ(Ch(5, 2), 201) << "the scheme list is still up";
+  schemes.list.Close();
+  EXPECT_TRUE(ScreenGrid() == background);
+}
+
 TEST_F(VertMenuTest, ScrollingListTooShortForAThumb) {
   std::vector<std::string> items(1);
   for (int i = 1; i <= 10; ++i) items.push_back("Item " + std::to_string(i));

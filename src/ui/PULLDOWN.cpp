@@ -38,7 +38,6 @@ struct PullDownState {
   bool altPick = false;
 };
 
-
 namespace {
 
 // Alt+key scan codes 1..50 (Alt+1..Alt+0 folded onto 1..10) to the key's letter or digit.
@@ -46,7 +45,6 @@ constexpr std::string_view kAltLetterTable = "1234567890     QWERTYUIOP    ASDFG
 constexpr int kLastAltTitle = 5;                // titles searched by Alt+letter: columns 1..5
 constexpr int kMaxItemWidth = kScreenCols - 4;  // frame and inner blanks must still fit
 const std::string kNoText;
-
 
 // The arguments of one call, shared by its steps.
 struct Call {

@@ -49,7 +49,7 @@ const MenuCommands& ProgramCommands() {
 }
 
 void RunMenuCommand(MenuPosition& menu, MenuTable& table, const MenuCommands& commands) {
-  const MenuItem* item = table.Chosen(menu.column, menu.row);
+  const MenuItem* item = table.Chosen(menu.bar.Column(), menu.bar.Row());
   if (item == nullptr || item->run == nullptr || !item->enabled) return;
   // The command may change the table it came from.
   const MenuRun run = item->run;
@@ -61,16 +61,17 @@ void MainLoop() {
   MenuPosition menu;
   EscDigitKeys escDigits;
   for (;;) {
-    const int16_t column = menu.column;
-    const int16_t row = menu.row;
-    PullDown(Menu(), menu, Colors());
+    const int16_t column = menu.bar.Column();
+    const int16_t row = menu.bar.Row();
+    RunMenuBar(Menu(), menu, Colors());
+    Key key = menu.bar.LastKey();
     // A digit that moved the highlight found an item: it meant something.
-    escDigits.Translate(menu.key, menu.column == column && menu.row == row);
-    State().helpTopic = Menu().HelpAt(menu.column, menu.row);
-    GlobalKeys(menu.key, Colors());
-    if (menu.action != act::kFinished) continue;
-    menu.action = act::kRedraw;
-    if (menu.key == kEscText) {
+    escDigits.Translate(key, menu.bar.Column() == column && menu.bar.Row() == row);
+    State().helpTopic = Menu().HelpAt(menu.bar.Column(), menu.bar.Row());
+    GlobalKeys(key, Colors());
+    if (menu.action != Action::Finished) continue;
+    menu.action = Action::Redraw;
+    if (key == kEscKey) {
       escDigits.EscIgnored();  // Esc at the menu bar changes nothing
       continue;
     }

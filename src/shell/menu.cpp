@@ -40,16 +40,19 @@ void Missing(MenuContext& ctx) {
 
 void TeamSchedules(MenuContext& ctx) {
   std::array<std::string, 3> seasons = {"", "1995 Schedules", "1994 Schedules"};
-  int16_t season = kThisSeason;
   Locate(13, 6);
   CellBuffer saved;
   SaveBox(13, 6, 17, 25, saved);
-  if (RunPickList(seasons, season, 14, 16, ctx.colors)) {
+  VertMenu seasonList(seasons, 14, 16, kThisSeason);
+  if (seasonList.Choose(ctx.colors)) {
+    const int16_t season = seasonList.Selected();
     for (;;) {
       Locate(3, 34);
       ShowCursor(false);
-      const bool chosen = RunPickList(TeamNames(), State().selectedTeam, 13, 21, ctx.colors);
-      ClosePickList(TeamNames(), State().selectedTeam, 13, ctx.colors);
+      VertMenu teamList(TeamNames(), 13, 21, State().selectedTeam);
+      const bool chosen = teamList.Choose(ctx.colors);
+      State().selectedTeam = teamList.Selected();
+      teamList.Close();
       if (!chosen) break;
       ctx.commands.showTeamSchedule(season, ctx.colors);
     }
@@ -64,15 +67,15 @@ void Picks(MenuContext& ctx) { ctx.commands.picksCommand(ctx.colors); }
 
 void Report(MenuContext& ctx, int destination) {
   std::array<std::string, 4> kinds = {"", "Bets", "Picks", "YTD Bets"};
-  int16_t report = 1;
+  VertMenu list(kinds, 8, 7, 1);
   Locate(3, 43);
   // F1 before the first key shows the highlighted report's topic, not the menu item's.
-  State().helpTopic = ReportTopic(report);
-  const bool chosen = RunPickList(kinds, report, 8, 7, ctx.colors, [](int16_t selected, const std::string&) {
+  State().helpTopic = ReportTopic(list.Selected());
+  const bool chosen = list.Choose(ctx.colors, [](int16_t selected, const Key&) {
     State().helpTopic = ReportTopic(selected);
   });
-  if (chosen) ctx.commands.showWeeklyReport(destination, report, ctx.colors);
-  ClosePickList(kinds, report, 8, ctx.colors);
+  if (chosen) ctx.commands.showWeeklyReport(destination, list.Selected(), ctx.colors);
+  list.Close();
 }
 
 void ViewReport(MenuContext& ctx) { Report(ctx, kToScreen); }
@@ -98,19 +101,19 @@ void DeleteImport(MenuContext& ctx) { ctx.commands.toggleDeleteImport(ctx.colors
 void ScreenColors(MenuContext& ctx) {
   ctx.commands.chooseScheme(ctx.colors);
   MenuPosition& menu = ctx.menu;
-  menu.action = act::kClose;
-  PullDown(ctx.table, menu, ctx.colors);
+  menu.action = Action::Close;
+  RunMenuBar(ctx.table, menu, ctx.colors);
   PaintBox(6, 1, 23, 80, ctx.colors.desktopAttr);
   Locate(25, 1);
   PrintAtCursor(kBanner, ctx.colors.barAttr);
-  menu.action = act::kOpen;
+  menu.action = Action::Open;
 }
 
 void Settings(MenuContext& ctx) { ctx.commands.currentSettings(ctx.colors); }
 
 void CalculatorItem(MenuContext& ctx) {
   NumLockOn();
-  ctx.commands.calculator(ctx.menu.action, ctx.colors);
+  ctx.commands.calculator(ctx.colors);
   NumLockOff();
 }
 
@@ -205,8 +208,8 @@ void SetSwitchMark(MenuTable& table, MenuSwitch which, bool on) {
 void SetMissingDataEnabled(MenuTable& table, bool enabled) { SetEnabled(table, Missing, enabled); }
 void SetScreenColorsEnabled(MenuTable& table, bool enabled) { SetEnabled(table, ScreenColors, enabled); }
 
-void PullDown(const MenuTable& table, MenuPosition& menu, const ColorSet& colors) {
-  PullDown(table.View(), menu.column, menu.row, menu.key, menu.action, colors);
+void RunMenuBar(const MenuTable& table, MenuPosition& menu, const ColorSet& colors) {
+  menu.action = menu.bar.Run(table.View(), menu.action, colors);
 }
 
 }  // namespace spw

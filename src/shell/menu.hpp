@@ -32,18 +32,16 @@ struct MenuCommands {
   void (*toggleDeleteImport)(const ColorSet& colors);
   void (*chooseScheme)(ColorSet& colors);
   void (*currentSettings)(const ColorSet& colors);
-  void (*calculator)(int16_t& action, const ColorSet& colors);
+  void (*calculator)(const ColorSet& colors);
   void (*calendar)(const ColorSet& colors);
   void (*dosAccess)();
   void (*exitProgram)(const ColorSet& colors);
 };
 
-// Where the menu stands: what PullDown reads and updates.
+// Where the menu stands: the bar with its highlight, and the action for its next call.
 struct MenuPosition {
-  int16_t column = 0;
-  int16_t row = 1;
-  int16_t action = 1;
-  std::string key;
+  PullDown bar;
+  Action action = Action::Open;
 };
 
 struct MenuTable;
@@ -98,7 +96,8 @@ void SetSwitchMark(MenuTable& table, MenuSwitch which, bool on);
 void SetMissingDataEnabled(MenuTable& table, bool enabled);
 void SetScreenColorsEnabled(MenuTable& table, bool enabled);
 
-// Draws the bar over the table and handles one event (see PullDown).
-void PullDown(const MenuTable& table, MenuPosition& menu, const ColorSet& colors);
+// Draws the bar over the table and handles one event (see PullDown::Run), keeping what the
+// bar did with the action for the next call.
+void RunMenuBar(const MenuTable& table, MenuPosition& menu, const ColorSet& colors);
 
 }  // namespace spw

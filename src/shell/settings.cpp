@@ -69,12 +69,12 @@ std::array<std::string, 4> CurrentSettingsLines(int16_t week, int32_t weekDate, 
 
 void PreviousGamesUsed(const ColorSet& colors) {
   std::array<std::string, 9> items = PreviousGamesItems();
-  int16_t choice = PreviousGamesStart(State().previousGames);
+  VertMenu list(items, 2, 18, PreviousGamesStart(State().previousGames));
   Locate(6, 67);
   ShowCursor(false);
   // Esc keeps the count in force, wherever the highlight was left.
-  if (RunPickList(items, choice, 2, 18, colors)) State().previousGames = static_cast<int16_t>(choice + 3);
-  ClosePickList(items, choice, 2, colors);
+  if (list.Choose(colors)) State().previousGames = static_cast<int16_t>(list.Selected() + 3);
+  list.Close();
 }
 
 void ToggleLastYearStats(const ColorSet&) {

@@ -119,8 +119,10 @@ void ViewDatabase(const ColorSet& colors) {
   for (;;) {
     Locate(kPickerTop, kPickerLeft);
     ShowCursor(false);
-    const bool chosen = RunPickList(TeamNames(), state.selectedTeam, kTeamNameLength, 21, colors);
-    ClosePickList(TeamNames(), state.selectedTeam, kTeamNameLength, colors);
+    VertMenu list(TeamNames(), kTeamNameLength, 21, state.selectedTeam);
+    const bool chosen = list.Choose(colors);
+    state.selectedTeam = list.Selected();
+    list.Close();
     if (!chosen) break;
     const int team = state.selectedTeam;
     PopupWindow(5, 6, 24, 74, colors, 1);

@@ -3,22 +3,14 @@
 #include "ui/PULLDOWN.hpp"
 
 #include <algorithm>
+#include <memory>
 #include <string_view>
 
 #include "ui/services.hpp"
 
 namespace spw {
 
-namespace {
-
-// Alt+key scan codes 1..50 (Alt+1..Alt+0 folded onto 1..10) to the key's letter or digit.
-constexpr std::string_view kAltLetterTable = "1234567890     QWERTYUIOP    ASDFGHJKL     ZXCVBNM";
-constexpr int kLastAltTitle = 5;                // titles searched by Alt+letter: columns 1..5
-constexpr int kMaxItemWidth = kScreenCols - 4;  // frame and inner blanks must still fit
-const std::string kEnterKey(1, '\r');
-const std::string kEscKey(1, '\x1b');
-const std::string kNoText;
-
+// The bar's screen and input state while it is open, and what it remembers between opens.
 struct PullDownState {
   bool isOpen = false;  // the two save buffers exist
   int lastCol = 0;      // the table's last column
@@ -46,16 +38,23 @@ struct PullDownState {
   bool altPick = false;
 };
 
-PullDownState pd;
+namespace {
+
+// Alt+key scan codes 1..50 (Alt+1..Alt+0 folded onto 1..10) to the key's letter or digit.
+constexpr std::string_view kAltLetterTable = "1234567890     QWERTYUIOP    ASDFGHJKL     ZXCVBNM";
+constexpr int kLastAltTitle = 5;                // titles searched by Alt+letter: columns 1..5
+constexpr int kMaxItemWidth = kScreenCols - 4;  // frame and inner blanks must still fit
+const std::string kNoText;
 
 // The arguments of one call, shared by its steps.
 struct Call {
   const MenuView& menu;
   int16_t& column;
   int16_t& row;
-  std::string& key;
-  int16_t& action;
+  Key& key;
+  Action& action;
   const ColorSet& colors;
+  PullDownState& pd;
 };
 
 int16_t I16(int v) { return static_cast<int16_t>(v); }
@@ -86,7 +85,7 @@ std::string Line(char first, char fill, int fillCount, char last) {
 void DrawMenuBar(const Call& c) {
   std::string line(kScreenCols, ' ');
   int start = 2;
-  for (int col = 0; col <= pd.lastCol; ++col) {
+  for (int col = 0; col <= c.pd.lastCol; ++col) {
     const std::string& title = Text(c, 0, col);
     for (size_t i = 0; i < title.size() && start + static_cast<int>(i) <= kScreenCols; ++i) {
       line[static_cast<size_t>(start - 1) + i] = title[i];
@@ -100,52 +99,52 @@ void DrawMenuBar(const Call& c) {
   Locate(cursorRow, cursorCol);
 }
 
-int BoxRight() { return std::min(pd.innerRight + 3, kScreenCols); }
+int BoxRight(const PullDownState& pd) { return std::min(pd.innerRight + 3, kScreenCols); }
 
-void RestoreDropDown() { RestoreBox(2, pd.left, pd.count + 4, BoxRight(), pd.box); }
+void RestoreDropDown(const PullDownState& pd) { RestoreBox(2, pd.left, pd.count + 4, BoxRight(pd), pd.box); }
 
 void DrawDropDown(const Call& c) {
-  const int w = pd.width;
+  const int w = c.pd.width;
   const int attr = c.colors.windowAttr;
   MouseHide();
-  PrintAtRowCol(Line('\xD5', '\xCD', w + 2, '\xB8'), 2, pd.left, attr);
-  for (int r = 1; r <= pd.count; ++r) {
+  PrintAtRowCol(Line('\xD5', '\xCD', w + 2, '\xB8'), 2, c.pd.left, attr);
+  for (int r = 1; r <= c.pd.count; ++r) {
     const std::string& text = Item(c, r);
     if (text == "-") {
-      PrintAtRowCol(Line('\xC3', '\xC4', w + 2, '\xB4'), r + 2, pd.left, attr);
+      PrintAtRowCol(Line('\xC3', '\xC4', w + 2, '\xB4'), r + 2, c.pd.left, attr);
       continue;
     }
-    PrintAtRowCol("\xB3 ", r + 2, pd.left, attr);
-    PrintAtRowCol(" \xB3", r + 2, pd.innerRight, attr);
+    PrintAtRowCol("\xB3 ", r + 2, c.pd.left, attr);
+    PrintAtRowCol(" \xB3", r + 2, c.pd.innerRight, attr);
     std::string padded = text.substr(0, static_cast<size_t>(w));
     padded.resize(static_cast<size_t>(w), ' ');
-    PrintAtRowCol(padded, r + 2, pd.left + 2, Disabled(c, r, c.column) ? c.colors.disabledAttr : c.colors.textAttr);
+    PrintAtRowCol(padded, r + 2, c.pd.left + 2, Disabled(c, r, c.column) ? c.colors.disabledAttr : c.colors.textAttr);
   }
-  PrintAtRowCol(Line('\xC0', '\xC4', w + 2, '\xD9'), pd.count + 3, pd.left, attr);
+  PrintAtRowCol(Line('\xC0', '\xC4', w + 2, '\xD9'), c.pd.count + 3, c.pd.left, attr);
   MouseShow();
-  if (pd.innerRight + 2 < kScreenCols) PaintBox(3, pd.innerRight + 2, pd.count + 4, pd.innerRight + 3, kShadowAttr);
-  PaintBox(pd.count + 4, pd.left + 2, pd.count + 4, pd.innerRight + 1, kShadowAttr);
+  if (c.pd.innerRight + 2 < kScreenCols) PaintBox(3, c.pd.innerRight + 2, c.pd.count + 4, c.pd.innerRight + 3, kShadowAttr);
+  PaintBox(c.pd.count + 4, c.pd.left + 2, c.pd.count + 4, c.pd.innerRight + 1, kShadowAttr);
 }
 
 // Highlights the current title and shows its drop-down. The screen under the box is saved
 // only when the box is new here: a reopen, or a column that did not change, draws over the
 // rectangle already saved.
 void OpenDropDown(const Call& c) {
-  const bool fresh = c.column != pd.prevCol || c.action < act::kRedraw;
+  const bool fresh = c.column != c.pd.prevCol || c.action < Action::Redraw;
   if (fresh) {
-    if (pd.width != 0) RestoreDropDown();
-    if (pd.titleShown) PaintBox(1, pd.titleLeft, 1, pd.titleRight, c.colors.barAttr);
+    if (c.pd.width != 0) RestoreDropDown(c.pd);
+    if (c.pd.titleShown) PaintBox(1, c.pd.titleLeft, 1, c.pd.titleRight, c.colors.barAttr);
   }
-  pd.prevCol = c.column;
+  c.pd.prevCol = c.column;
   int left = 1;
   for (int col = 0; col < c.column; ++col) left += TitleLength(c, col) + 2;
-  pd.titleLeft = left;
-  pd.titleRight = std::min(left + TitleLength(c, c.column) + 1, kScreenCols);
-  PaintBox(1, pd.titleLeft, 1, pd.titleRight, pd.titleAttr);
-  pd.titleShown = true;
+  c.pd.titleLeft = left;
+  c.pd.titleRight = std::min(left + TitleLength(c, c.column) + 1, kScreenCols);
+  PaintBox(1, c.pd.titleLeft, 1, c.pd.titleRight, c.pd.titleAttr);
+  c.pd.titleShown = true;
 
-  pd.width = 0;
-  pd.anySelectable = false;
+  c.pd.width = 0;
+  c.pd.anySelectable = false;
   // A row that is no item of a menu with items (a caller's stale row) counts as none.
   const bool pastItems = Item(c, c.row).empty() && !Item(c, 1).empty();
   if (c.row < 0 || c.row > c.menu.lastRow ||
@@ -157,61 +156,61 @@ void OpenDropDown(const Call& c) {
     const std::string& text = Item(c, r);
     if (text.empty()) break;
     n = r;
-    pd.width = std::max(pd.width, static_cast<int>(text.size()));
+    c.pd.width = std::max(c.pd.width, static_cast<int>(text.size()));
     if (Selectable(c, r)) {
-      pd.anySelectable = true;
+      c.pd.anySelectable = true;
       if (c.row == 0) {
         c.row = I16(r);
-        pd.prevRow = r;
+        c.pd.prevRow = r;
       }
     }
   }
-  pd.width = std::min(pd.width, kMaxItemWidth);
-  pd.count = n;
-  pd.left = left;
-  if (pd.left + pd.width + 3 >= kScreenCols) pd.left = kScreenCols - 3 - pd.width;
-  pd.innerRight = pd.left + pd.width + 2;
-  if (pd.width == 0) return;
-  if (fresh) SaveBox(2, pd.left, pd.count + 4, BoxRight(), pd.box);
+  c.pd.width = std::min(c.pd.width, kMaxItemWidth);
+  c.pd.count = n;
+  c.pd.left = left;
+  if (c.pd.left + c.pd.width + 3 >= kScreenCols) c.pd.left = kScreenCols - 3 - c.pd.width;
+  c.pd.innerRight = c.pd.left + c.pd.width + 2;
+  if (c.pd.width == 0) return;
+  if (fresh) SaveBox(2, c.pd.left, c.pd.count + 4, BoxRight(c.pd), c.pd.box);
   DrawDropDown(c);
 }
 
-void PaintItemLine(int r, int attr) {
+void PaintItemLine(const PullDownState& pd, int r, int attr) {
   if (r >= 1 && r <= pd.count) PaintBox(r + 2, pd.left + 1, r + 2, pd.innerRight, attr);
 }
 
 void MoveHighlight(const Call& c) {
-  if (pd.width != 0 && pd.anySelectable) {
-    if (pd.prevRow > 0) PaintItemLine(pd.prevRow, c.colors.textAttr);
-    if (c.row > 0) PaintItemLine(c.row, c.colors.highlightAttr);
+  if (c.pd.width != 0 && c.pd.anySelectable) {
+    if (c.pd.prevRow > 0) PaintItemLine(c.pd, c.pd.prevRow, c.colors.textAttr);
+    if (c.row > 0) PaintItemLine(c.pd, c.row, c.colors.highlightAttr);
   }
-  Locate(c.row + 2, pd.left + 1);
+  Locate(c.row + 2, c.pd.left + 1);
 }
 
 void OpenBar(const Call& c) {
-  pd.lastCol = c.menu.lastCol;
-  pd.boxRows = c.menu.lastRow + 3;
-  pd.box = CellBuffer();
-  pd.box.reserve(static_cast<size_t>(pd.boxRows * kScreenCols + 1));
-  pd.bar = CellBuffer();
-  pd.bar.reserve(kScreenCols + 1);
-  SaveBox(1, 1, 1, kScreenCols, pd.bar);
-  pd.isOpen = true;
-  pd.titleShown = false;
+  c.pd.lastCol = c.menu.lastCol;
+  c.pd.boxRows = c.menu.lastRow + 3;
+  c.pd.box = CellBuffer();
+  c.pd.box.reserve(static_cast<size_t>(c.pd.boxRows * kScreenCols + 1));
+  c.pd.bar = CellBuffer();
+  c.pd.bar.reserve(kScreenCols + 1);
+  SaveBox(1, 1, 1, kScreenCols, c.pd.bar);
+  c.pd.isOpen = true;
+  c.pd.titleShown = false;
   DrawMenuBar(c);
   int16_t mode = 0, page = 0, pageLength = 0, rows = 0, cols = 0;
   VideoInfo(mode, page, pageLength, rows, cols);
   MouseRange(1, 1, rows, kScreenCols);
-  pd.rowHeight = rows > 43 && HostVersion() >= 1000 ? 7 : 8;
-  pd.width = 0;
-  pd.pendingPress = false;
-  pd.altSeen = false;
-  pd.altPick = false;
+  c.pd.rowHeight = rows > 43 && HostVersion() >= 1000 ? 7 : 8;
+  c.pd.width = 0;
+  c.pd.pendingPress = false;
+  c.pd.altSeen = false;
+  c.pd.altPick = false;
 }
 
-void CloseBar() {
+void CloseBar(PullDownState& pd) {
   RestoreBox(1, 1, 1, kScreenCols, pd.bar);
-  if (pd.width != 0) RestoreDropDown();
+  if (pd.width != 0) RestoreDropDown(pd);
   pd.box = CellBuffer();
   pd.bar = CellBuffer();
   pd.isOpen = false;
@@ -224,15 +223,15 @@ void CloseBar() {
 int StepRow(const Call& c, int r, int dir) {
   do {
     r += dir;
-    if (r < 1) r = pd.count;
-    if (r > pd.count) r = 1;
+    if (r < 1) r = c.pd.count;
+    if (r > c.pd.count) r = 1;
   } while (!Selectable(c, r));
   return r;
 }
 
 void ExtendedKey(const Call& c) {
-  const bool canMove = pd.width != 0 && pd.anySelectable;
-  switch (static_cast<uint8_t>(c.key[1])) {
+  const bool canMove = c.pd.width != 0 && c.pd.anySelectable;
+  switch (c.key.Scan()) {
     case scan::Up:
       if (canMove) c.row = I16(StepRow(c, c.row, -1));
       break;
@@ -243,16 +242,16 @@ void ExtendedKey(const Call& c) {
       if (canMove) c.row = I16(Selectable(c, 1) ? 1 : StepRow(c, 1, 1));
       break;
     case scan::End:
-      if (canMove) c.row = I16(Selectable(c, pd.count) ? pd.count : StepRow(c, pd.count, -1));
+      if (canMove) c.row = I16(Selectable(c, c.pd.count) ? c.pd.count : StepRow(c, c.pd.count, -1));
       break;
     case scan::Left:
     case scan::Right: {
-      int col = c.column + (static_cast<uint8_t>(c.key[1]) == scan::Left ? -1 : 1);
-      if (col < 0) col = pd.lastCol;
-      if (col > pd.lastCol) col = 0;
+      int col = c.column + (c.key.Scan() == scan::Left ? -1 : 1);
+      if (col < 0) col = c.pd.lastCol;
+      if (col > c.pd.lastCol) col = 0;
       c.column = I16(col);
       c.row = 0;
-      pd.prevRow = 0;
+      c.pd.prevRow = 0;
       OpenDropDown(c);
       break;
     }
@@ -265,9 +264,9 @@ void ExtendedKey(const Call& c) {
 // The next item, from the one after the highlight and then once more from the top, that
 // begins with the typed character; none found leaves the highlight where it was.
 void LetterSearch(const Call& c, bool altDown) {
-  char ch = c.key[0];
+  char ch = c.key.Character();
   if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  const int n = pd.count;
+  const int n = c.pd.count;
   auto matches = [&](int r) {
     const std::string& text = Item(c, r);
     return !Disabled(c, r, c.column) && !text.empty() && text[0] == ch;
@@ -280,35 +279,36 @@ void LetterSearch(const Call& c, bool altDown) {
   if (!matches(r)) r = walk(1);
   if (matches(r)) {
     c.row = I16(r);
-    if (altDown) pd.altPick = true;
+    if (altDown) c.pd.altPick = true;
   }
   MoveHighlight(c);
 }
 
 // Alt+key: a title's first letter opens that menu; any other letter or digit is typed on.
 void AltKey(const Call& c) {
-  int code = static_cast<uint8_t>(c.key[1]);
+  int code = c.key.Scan();
   if (code >= 120) code -= 119;
   c.key = code >= 1 && code <= static_cast<int>(kAltLetterTable.size())
-              ? std::string(1, kAltLetterTable[static_cast<size_t>(code - 1)])
-              : std::string();
-  if (c.key.size() != 1 || c.key[0] < 'A' || c.key[0] > 'Z') return;
-  for (int col = 1; col <= std::min(kLastAltTitle, pd.lastCol); ++col) {
+              ? Key::Char(kAltLetterTable[static_cast<size_t>(code - 1)])
+              : Key();
+  const char letter = c.key.Character();
+  if (letter < 'A' || letter > 'Z') return;
+  for (int col = 1; col <= std::min(kLastAltTitle, c.pd.lastCol); ++col) {
     const std::string& title = Text(c, 0, col);
-    if (title.empty() || title[0] != c.key[0]) continue;
+    if (title.empty() || title[0] != letter) continue;
     if (col != c.column) {
       c.column = I16(col);
       c.row = 0;
-      pd.prevRow = 0;
+      c.pd.prevRow = 0;
       OpenDropDown(c);
       MoveHighlight(c);
     }
-    c.key.clear();
+    c.key = Key();
     return;
   }
 }
 
-bool OnItemLine(int pointerRow, int pointerCol) {
+bool OnItemLine(const PullDownState& pd, int pointerRow, int pointerCol) {
   const int r = pointerRow - 2;
   return pd.width != 0 && r >= 1 && r <= pd.count && pointerCol > pd.left && pointerCol < pd.innerRight;
 }
@@ -316,7 +316,7 @@ bool OnItemLine(int pointerRow, int pointerCol) {
 // The title under the pointer's column (with the blank on either side), or -1.
 int TitleAt(const Call& c, int pointerCol) {
   int p = 1;
-  for (int col = 0; col <= pd.lastCol; ++col) {
+  for (int col = 0; col <= c.pd.lastCol; ++col) {
     const int length = TitleLength(c, col);
     if (p <= pointerCol && pointerCol <= p + length + 1) return col;
     p += length + 2;
@@ -329,30 +329,30 @@ void MouseStep(const Call& c) {
   MousePresses(1, buttons, presses, x, y);
   if (presses == 0) MouseState(x, y, buttons);
   const int pointerCol = x / 8 + 1;
-  const int pointerRow = y / pd.rowHeight + 1;
+  const int pointerRow = y / c.pd.rowHeight + 1;
 
-  if (buttons == 1 && (presses > 0 || pointerRow != pd.mouseRow || pointerCol != pd.mouseCol)) {
-    if (OnItemLine(pointerRow, pointerCol)) {
+  if (buttons == 1 && (presses > 0 || pointerRow != c.pd.mouseRow || pointerCol != c.pd.mouseCol)) {
+    if (OnItemLine(c.pd, pointerRow, pointerCol)) {
       const int r = pointerRow - 2;
       if (Selectable(c, r)) {
         c.row = I16(r);
-        pd.pendingPress = true;
+        c.pd.pendingPress = true;
       } else {
-        c.row = I16(pd.prevRow);
+        c.row = I16(c.pd.prevRow);
       }
     } else if (pointerRow == 1) {
       const int hit = TitleAt(c, pointerCol);
       if (hit >= 0) c.column = I16(hit);
       c.row = 0;
-      if (c.column != pd.prevCol) {
+      if (c.column != c.pd.prevCol) {
         OpenDropDown(c);
         c.row = 0;
-        pd.prevRow = 0;
+        c.pd.prevRow = 0;
       }
-      pd.pendingPress = true;
+      c.pd.pendingPress = true;
     } else {
       c.row = 0;
-      pd.pendingPress = true;
+      c.pd.pendingPress = true;
     }
     MoveHighlight(c);
   } else if ((buttons & 2) != 0) {
@@ -364,12 +364,12 @@ void MouseStep(const Call& c) {
     } while ((nowButtons & 2) != 0);
   }
 
-  if (buttons == 0 && pd.pendingPress) {
-    pd.pendingPress = false;
-    if (OnItemLine(pointerRow, pointerCol)) {
+  if (buttons == 0 && c.pd.pendingPress) {
+    c.pd.pendingPress = false;
+    if (OnItemLine(c.pd, pointerRow, pointerCol)) {
       if (c.row != 0) c.key = kEnterKey;
     } else if (pointerRow == 1) {
-      if (pd.width == 0 || !pd.anySelectable) {
+      if (c.pd.width == 0 || !c.pd.anySelectable) {
         c.key = kEnterKey;  // a title without items is chosen by clicking it
       } else {
         c.row = I16(Selectable(c, 1) ? 1 : StepRow(c, 1, 1));
@@ -379,43 +379,43 @@ void MouseStep(const Call& c) {
       c.key = kEscKey;
     }
   }
-  pd.mouseRow = pointerRow;
-  pd.mouseCol = pointerCol;
+  c.pd.mouseRow = pointerRow;
+  c.pd.mouseCol = pointerCol;
 }
 
 // Reads at most one key and one mouse state. True when Enter or Esc ended the choice.
 bool EventCycle(const Call& c) {
   const bool altBefore = AltKeyDown() != 0;
   bool keyWithAlt = false;
-  c.key = ReadKey(keyWithAlt);
+  c.key = Key::FromText(ReadKey(keyWithAlt));
   // A terminal shows Alt only together with its key (which may arrive while ReadKey waits):
   // Alt was down for this key only if it came with it, never for a plain key behind it.
-  const bool altDown = c.key.empty() ? altBefore : keyWithAlt;
-  if (altBefore || keyWithAlt) pd.altSeen = true;
+  const bool altDown = c.key.IsNone() ? altBefore : keyWithAlt;
+  if (altBefore || keyWithAlt) c.pd.altSeen = true;
   const bool altNow = AltKeyDown() != 0;
   // An item found by a letter typed with Alt held is chosen when Alt is let go; a key typed
   // after it waits for the command that is chosen.
-  if (!altNow && pd.altSeen && pd.altPick) {
-    if (!c.key.empty()) UnreadKey(c.key, keyWithAlt);
+  if (!altNow && c.pd.altSeen && c.pd.altPick) {
+    if (!c.key.IsNone()) UnreadKey(c.key.Text(), keyWithAlt);
     c.key = kEnterKey;
-    pd.altSeen = false;
-    pd.altPick = false;
+    c.pd.altSeen = false;
+    c.pd.altPick = false;
   }
   if (c.colors.mousePresent != 0) MouseStep(c);
-  if (c.key.size() == 2 && altDown) AltKey(c);
+  if (c.key.IsExtended() && altDown) AltKey(c);
 
-  if (c.key.size() == 1) {
-    const char ch = c.key[0];
+  if (c.key.IsChar()) {
+    const char ch = c.key.Character();
     if (ch == '\r' || ch == '\x1b') {
-      if (c.action == act::kModal) {
-        CloseBar();
+      if (c.action == Action::Modal) {
+        CloseBar(c.pd);
       } else {
-        c.action = act::kFinished;
+        c.action = Action::Finished;
       }
       return true;
     }
-    if (ch != '-' && pd.width != 0 && pd.anySelectable) LetterSearch(c, altDown);
-  } else if (c.key.size() == 2) {
+    if (ch != '-' && c.pd.width != 0 && c.pd.anySelectable) LetterSearch(c, altDown);
+  } else if (c.key.IsExtended()) {
     ExtendedKey(c);
   }
   return false;
@@ -423,25 +423,36 @@ bool EventCycle(const Call& c) {
 
 }  // namespace
 
-void PullDown(const MenuView& menu, int16_t& column, int16_t& row, std::string& key, int16_t& action,
-              const ColorSet& colors) {
-  using namespace act;
-  Call c{menu, column, row, key, action, colors};
+PullDown::PullDown(int16_t column, int16_t row)
+    : state_(std::make_unique<PullDownState>()), column_(column), row_(row) {}
+
+PullDown::~PullDown() = default;
+PullDown::PullDown(PullDown&&) noexcept = default;
+PullDown& PullDown::operator=(PullDown&&) noexcept = default;
+
+bool PullDown::IsOpen() const { return state_->isOpen; }
+
+Action PullDown::Run(const MenuView& menu, Action action, const ColorSet& colors) {
+  using enum Action;
+  PullDownState& pd = *state_;
+  int16_t& column = column_;
+  int16_t& row = row_;
+  Call c{menu, column, row, key_, action, colors, pd};
   ShowCursor(false);
-  if (action == kFinished) action = kOpen;
-  if (action == kClose && !pd.isOpen) return;
-  if (action != kModal && action != kOpen && action != kClose && !pd.isOpen) action = kOpen;
+  if (action == Finished) action = Open;
+  if (action == Close && !pd.isOpen) return action;
+  if (action != Modal && action != Open && action != Close && !pd.isOpen) action = Open;
   if (column < 0 || column > menu.lastCol) column = I16(std::clamp(static_cast<int>(column), 0, menu.lastCol));
 
-  if (action == kModal || action == kOpen) {
+  if (action == Modal || action == Open) {
     // Opening again over an open bar first gives back the screen the bar took.
-    if (pd.isOpen) CloseBar();
+    if (pd.isOpen) CloseBar(pd);
     OpenBar(c);
   }
-  if (action == kModal || action == kOpen || action == kRedraw) {
+  if (action == Modal || action == Open || action == Redraw) {
     pd.titleAttr = TitleHighlightAttr(colors);
     OpenDropDown(c);
-    if (action != kModal) action = kStillOpen;
+    if (action != Modal) action = StillOpen;
     pd.prevRow = row;
     pd.prevCol = column;
     MoveHighlight(c);
@@ -453,15 +464,16 @@ void PullDown(const MenuView& menu, int16_t& column, int16_t& row, std::string& 
     pd.prevRow = 0;
     MoveHighlight(c);
   }
-  if (action == kClose) {
-    CloseBar();
-    return;
+  if (action == Close) {
+    CloseBar(pd);
+    return action;
   }
   do {
-    if (EventCycle(c)) return;
+    if (EventCycle(c)) return action;
     pd.prevRow = row;
     pd.prevCol = column;
-  } while (action == kModal);
+  } while (action == Modal);
+  return action;
 }
 
 }  // namespace spw

@@ -7,8 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "base/keycodes.hpp"
 #include "ui/actions.hpp"
 #include "ui/colorset.hpp"
 
@@ -23,16 +25,47 @@ struct MenuView {
   std::function<bool(int row, int col)> disabled;
 };
 
-// One call handles at most one key or mouse event (all of them, until Enter or Esc, when
-// action is modal). key returns the key read, after Alt and mouse translation.
-void PullDown(const MenuView& menu, int16_t& column, int16_t& row, std::string& key, int16_t& action,
-              const ColorSet& colors);
+struct PullDownState;
 
-// The same over [row][column] grids of texts and disabled flags (-1 or 0).
+// The menu bar over a table given with each call, holding where its highlight stands between
+// calls. Letting the object go leaves the screen as it is: running it with Close gives back
+// what it covered.
+class PullDown {
+ public:
+  explicit PullDown(int16_t column = 0, int16_t row = 1);
+  ~PullDown();
+  PullDown(const PullDown&) = delete;
+  PullDown& operator=(const PullDown&) = delete;
+  PullDown(PullDown&&) noexcept;
+  PullDown& operator=(PullDown&&) noexcept;
+
+  // One call handles at most one key or mouse event (all of them, until Enter or Esc, for
+  // Modal, which closes the bar at the end); returns what the bar did with the action.
+  Action Run(const MenuView& menu, Action action, const ColorSet& colors);
+
+  // The highlighted title (column) and item (row; 0 a title without items).
+  int16_t Column() const { return column_; }
+  int16_t Row() const { return row_; }
+  // Moves the highlight; an open bar shows it with the next call.
+  void MoveTo(int16_t column, int16_t row) {
+    column_ = column;
+    row_ = row;
+  }
+  // The key read in the last call, after Alt and mouse translation.
+  const Key& LastKey() const { return key_; }
+  bool IsOpen() const;
+
+ private:
+  std::unique_ptr<PullDownState> state_;
+  int16_t column_;
+  int16_t row_;
+  Key key_;
+};
+
+// A view over [row][column] grids of texts and disabled flags, valid while they are.
 template <std::size_t Rows, std::size_t Cols>
-void PullDown(const std::array<std::array<std::string, Cols>, Rows>& menu,
-              const std::array<std::array<int16_t, Cols>, Rows>& disabled, int16_t& column, int16_t& row,
-              std::string& key, int16_t& action, const ColorSet& colors) {
+MenuView GridMenuView(const std::array<std::array<std::string, Cols>, Rows>& menu,
+                      const std::array<std::array<bool, Cols>, Rows>& disabled) {
   static_assert(Rows >= 1 && Cols >= 1, "a menu needs a title row and one column");
   MenuView view;
   view.lastRow = static_cast<int>(Rows) - 1;
@@ -41,9 +74,9 @@ void PullDown(const std::array<std::array<std::string, Cols>, Rows>& menu,
     return menu[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
   };
   view.disabled = [&disabled](int r, int c) {
-    return disabled[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] != 0;
+    return disabled[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
   };
-  PullDown(view, column, row, key, action, colors);
+  return view;
 }
 
 }  // namespace spw

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "ui/keys.hpp"
@@ -10,17 +11,8 @@
 
 namespace spw {
 
-namespace {
-
-constexpr char kSeparatorChar = static_cast<char>(196);
-constexpr char kTrackChar = static_cast<char>(178);
-constexpr char kThumbChar = static_cast<char>(8);
-constexpr char kUpArrow = static_cast<char>(24);
-constexpr char kDownArrow = static_cast<char>(25);
-constexpr int kDoubleClickTicks = 10;
-
-// The one list the module looks after. Geometry is fixed when the list opens.
-struct ListState {
+// One list's screen and mouse state. Geometry is fixed when the list opens.
+struct VertMenuState {
   bool open = false;
   int top = 0, left = 0;              // top-left corner of the frame
   int firstLine = 0, lastLine = 0;    // screen rows of the first and last item line
@@ -53,7 +45,16 @@ struct ListState {
   int16_t handedX = 0, handedY = 0;
 };
 
-ListState list;
+namespace {
+
+constexpr char kSeparatorChar = static_cast<char>(196);
+constexpr char kTrackChar = static_cast<char>(178);
+constexpr char kThumbChar = static_cast<char>(8);
+constexpr char kUpArrow = static_cast<char>(24);
+constexpr char kDownArrow = static_cast<char>(25);
+constexpr int kDoubleClickTicks = 10;
+
+
 
 const std::string& ItemText(std::span<std::string> items, int i) {
   static const std::string kEmpty;
@@ -71,9 +72,9 @@ std::string Fit(const std::string& text, int width) {
   return s;
 }
 
-void FreePointer() { MouseRange(1, 1, list.screenRows, kScreenCols); }
+void FreePointer(VertMenuState& list) { MouseRange(1, 1, list.screenRows, kScreenCols); }
 
-void RestoreArea() {
+void RestoreArea(VertMenuState& list) {
   if (!list.open) return;
   RestoreBox(list.saveTop, list.saveLeft, list.saveBottom, list.saveRight, list.saved);
   list.saved = CellBuffer{};
@@ -81,10 +82,10 @@ void RestoreArea() {
 }
 
 // The thumb needs a track of at least two rows; shorter lists show no thumb.
-bool HasThumb() { return list.scrolling && list.visibleLines >= 4; }
+bool HasThumb(VertMenuState& list) { return list.scrolling && list.visibleLines >= 4; }
 
 // Rewrites the characters of the visible lines, keeping every attribute (and the highlight).
-void RedrawLines(std::span<std::string> items, int16_t& selected) {
+void RedrawLines(VertMenuState& list, std::span<std::string> items, int16_t& selected) {
   if (selected <= list.itemsAbove) list.itemsAbove = selected - 1;
   if (selected > list.itemsAbove + list.visibleLines) list.itemsAbove = selected - list.visibleLines;
   list.itemsAbove = std::clamp(list.itemsAbove, 0, std::max(0, list.itemCount - list.visibleLines));
@@ -97,18 +98,18 @@ void RedrawLines(std::span<std::string> items, int16_t& selected) {
   Locate(row, col);
 }
 
-void MoveBar(std::span<std::string> items, int16_t& selected, const ColorSet& colors) {
+void MoveBar(VertMenuState& list, std::span<std::string> items, int16_t& selected, const ColorSet& colors) {
   // A caller may have moved the selection without asking for a refresh. An empty list keeps
   // its one blank line selected.
   selected = static_cast<int16_t>(std::clamp<int>(selected, 1, std::max(list.itemCount, 1)));
-  if (selected <= list.itemsAbove || selected > list.itemsAbove + list.visibleLines) RedrawLines(items, selected);
+  if (selected <= list.itemsAbove || selected > list.itemsAbove + list.visibleLines) RedrawLines(list, items, selected);
   const int line = list.firstLine + selected - list.itemsAbove - 1;
   if (list.highlightedLine != 0)
     PaintBox(list.highlightedLine, list.left + 1, list.highlightedLine, list.left + list.textWidth + 2,
              colors.textAttr);
   PaintBox(line, list.left + 1, line, list.left + list.textWidth + 2, colors.highlightAttr);
   list.highlightedLine = line;
-  if (HasThumb()) {
+  if (HasThumb(list)) {
     const int thumb = list.firstLine + 1 +
                       static_cast<int>(static_cast<int32_t>(selected) * (list.visibleLines - 3) /
                                        static_cast<int32_t>(list.itemCount - 1));
@@ -121,12 +122,12 @@ void MoveBar(std::span<std::string> items, int16_t& selected, const ColorSet& co
   Locate(line, list.left + 2);
 }
 
-void OpenList(std::span<std::string> items, int16_t& selected, int16_t width, int16_t& bottom,
+void OpenList(VertMenuState& list, std::span<std::string> items, int16_t& selected, int16_t width, int16_t& bottom,
               const ColorSet& colors) {
   int16_t mode = 0, page = 0, pageLength = 0, rows = 0, cols = 0;
   VideoInfo(mode, page, pageLength, rows, cols);
   list.screenRows = rows > 0 ? rows : kScreenRows;
-  FreePointer();
+  FreePointer(list);
   list.rowHeight = (list.screenRows > 43 && HostVersion() >= 1000) ? 7 : 8;
   if (bottom == 0) bottom = static_cast<int16_t>(list.screenRows - 1);
   bottom = Smaller(bottom, static_cast<int16_t>(list.screenRows - 1));
@@ -193,39 +194,39 @@ void OpenList(std::span<std::string> items, int16_t& selected, int16_t width, in
   list.inBox = list.pressed = list.trackClick = list.thumbDrag = false;
   list.clickRecorded = false;
   list.repeatClock = std::numeric_limits<int32_t>::min() / 2;  // the first repeat is due at once
-  MoveBar(items, selected, colors);
+  MoveBar(list, items, selected, colors);
 }
 
-bool InsideBox(int row, int col) {
+bool InsideBox(VertMenuState& list, int row, int col) {
   const int right = list.scrolling ? list.barColumn : list.barColumn - 1;
   return row >= list.top && row <= list.lastLine + 1 && col >= list.left + 1 && col <= right;
 }
 
 // Auto-repeat: the first repeat about 6 ticks after the press, then one every 2 ticks.
-bool RepeatDue(int32_t now, bool fresh) {
+bool RepeatDue(VertMenuState& list, int32_t now, bool fresh) {
   if (fresh) list.repeatClock = now - 2;  // a press always acts at once
   if (now <= list.repeatClock + 1) return false;
   list.repeatClock = fresh ? now + 4 : now;
   return true;
 }
 
-void ThumbDrag(std::span<std::string> items, int16_t& selected, int row, const ColorSet& colors) {
+void ThumbDrag(VertMenuState& list, std::span<std::string> items, int16_t& selected, int row, const ColorSet& colors) {
   const int p = std::clamp(row, list.firstLine + 1, list.lastLine - 1);
   selected = static_cast<int16_t>(
       static_cast<int32_t>(p - list.firstLine - 1) * (list.itemCount - 1) / (list.visibleLines - 3) + 1);
   list.itemsAbove = std::min(selected - 1, list.itemCount - list.visibleLines);
-  RedrawLines(items, selected);
-  MoveBar(items, selected, colors);
+  RedrawLines(list, items, selected);
+  MoveBar(list, items, selected, colors);
 }
 
-void ReleaseInBox(std::span<std::string> items, int16_t& selected, std::string& key, int row, int col,
+void ReleaseInBox(VertMenuState& list, std::span<std::string> items, int16_t& selected, Key& key, int row, int col,
                   int32_t now) {
   if (row >= list.firstLine && row <= list.lastLine && col >= list.left + 1 && col <= list.barColumn - 1) {
     const int item = row - list.firstLine + list.itemsAbove + 1;
     const int32_t since = now - list.clickClock;
     if (list.clickRecorded && since >= 0 && since < kDoubleClickTicks && list.clickItem == item &&
         !IsSeparator(items, item)) {
-      key = "\r";
+      key = kEnterKey;
       selected = static_cast<int16_t>(item);
       list.clickRecorded = false;
     } else {
@@ -235,17 +236,17 @@ void ReleaseInBox(std::span<std::string> items, int16_t& selected, std::string& 
     }
   }
   list.pressed = false;
-  FreePointer();
+  FreePointer(list);
 }
 
-void InBoxMouse(std::span<std::string> items, int16_t& selected, std::string& key, int row, int col,
+void InBoxMouse(VertMenuState& list, std::span<std::string> items, int16_t& selected, Key& key, int row, int col,
                 int16_t buttons, bool fresh, const ColorSet& colors) {
   const int32_t now = TickCount();
   if (fresh) {
     list.pressed = true;
     if (list.scrolling && col == list.barColumn && row > list.firstLine && row < list.lastLine) {
       list.trackClick = true;
-      if (HasThumb() && row == list.thumbRow) {
+      if (HasThumb(list) && row == list.thumbRow) {
         list.thumbDrag = true;
         list.dragRow = row;
         MouseRange(list.firstLine + 1, list.barColumn, list.lastLine - 1, list.barColumn);
@@ -254,40 +255,40 @@ void InBoxMouse(std::span<std::string> items, int16_t& selected, std::string& ke
   }
   if (list.trackClick) {
     if ((buttons & 1) == 0) {
-      if (list.thumbRow != 0 && row > list.thumbRow) key = Ext(scan::PgDn);
-      else if (list.thumbRow != 0 && row < list.thumbRow) key = Ext(scan::PgUp);
+      if (list.thumbRow != 0 && row > list.thumbRow) key = Key::Extended(scan::PgDn);
+      else if (list.thumbRow != 0 && row < list.thumbRow) key = Key::Extended(scan::PgUp);
       list.trackClick = list.thumbDrag = list.pressed = false;
-      FreePointer();
+      FreePointer(list);
     } else if (list.thumbDrag && row != list.dragRow) {
       list.dragRow = row;
-      ThumbDrag(items, selected, row, colors);
+      ThumbDrag(list, items, selected, row, colors);
     }
   } else if (buttons != 0 && list.scrolling && col == list.barColumn) {
-    if (RepeatDue(now, fresh)) {
+    if (RepeatDue(list, now, fresh)) {
       if (row == list.lastLine) {
         if (selected < list.itemsAbove + list.visibleLines - 1)
           selected = static_cast<int16_t>(list.itemsAbove + list.visibleLines - 1);
-        key = Ext(scan::Down);
+        key = Key::Extended(scan::Down);
       } else if (row == list.firstLine) {
         if (selected > list.itemsAbove + 1) selected = static_cast<int16_t>(list.itemsAbove + 2);
-        key = Ext(scan::Up);
+        key = Key::Extended(scan::Up);
       }
     }
   } else if (buttons == 1 && list.scrolling && (row < list.firstLine || row > list.lastLine)) {
-    if (RepeatDue(now, fresh)) key = Ext(row < list.firstLine ? scan::Up : scan::Down);
+    if (RepeatDue(list, now, fresh)) key = Key::Extended(row < list.firstLine ? scan::Up : scan::Down);
   } else if (buttons != 0) {
     const bool moved = row != list.heldRow || col != list.heldCol;
     if ((moved || fresh) && row >= list.firstLine && row <= list.lastLine) {
       const int item = row - list.firstLine + list.itemsAbove + 1;
       if (!IsSeparator(items, item)) selected = static_cast<int16_t>(item);
-      MoveBar(items, selected, colors);
+      MoveBar(list, items, selected, colors);
     }
   } else if (list.pressed) {
-    ReleaseInBox(items, selected, key, row, col, now);
+    ReleaseInBox(list, items, selected, key, row, col, now);
   }
 }
 
-void MouseCycle(std::span<std::string> items, int16_t& selected, std::string& key,
+void MouseCycle(VertMenuState& list, std::span<std::string> items, int16_t& selected, Key& key,
                 std::vector<uint8_t>& copy, const ColorSet& colors) {
   if (copy.empty()) copy.resize(static_cast<size_t>(std::max<int16_t>(MouseStateSize(), 1)));
   MouseSaveState(copy);
@@ -300,7 +301,7 @@ void MouseCycle(std::span<std::string> items, int16_t& selected, std::string& ke
   // A cycle without the press means its next reader has taken it.
   if (!fresh) list.handedBack = false;
   if (fresh) {
-    list.inBox = InsideBox(row, col);
+    list.inBox = InsideBox(list, row, col);
     if (list.inBox) {
       list.handedBack = false;
       MouseRange(list.top, list.left + 1, list.lastLine + 1, list.scrolling ? list.barColumn : list.barColumn - 1);
@@ -308,7 +309,7 @@ void MouseCycle(std::span<std::string> items, int16_t& selected, std::string& ke
   }
 
   if (buttons & 2) {
-    key = "\x1b";
+    key = kEscKey;
   } else if (fresh && !list.inBox) {
     if (list.handedBack && x == list.handedX && y == list.handedY) {
       list.handedBack = false;  // met again unread: ours to drop
@@ -321,7 +322,7 @@ void MouseCycle(std::span<std::string> items, int16_t& selected, std::string& ke
       list.handedY = y;
     }
   } else if (list.inBox) {
-    InBoxMouse(items, selected, key, row, col, buttons, fresh, colors);
+    InBoxMouse(list, items, selected, key, row, col, buttons, fresh, colors);
   }
 
   if (buttons != 0) {
@@ -332,7 +333,7 @@ void MouseCycle(std::span<std::string> items, int16_t& selected, std::string& ke
   }
 }
 
-void LetterSearch(std::span<std::string> items, int16_t& selected, char ch) {
+void LetterSearch(VertMenuState& list, std::span<std::string> items, int16_t& selected, char ch) {
   const int up = (ch >= 'a' && ch <= 'z') ? ch - 32 : ch;
   const int low = (ch >= 'A' && ch <= 'Z') ? ch + 32 : ch;
   auto matches = [&](int i) {
@@ -349,10 +350,10 @@ void LetterSearch(std::span<std::string> items, int16_t& selected, char ch) {
   selected = static_cast<int16_t>(found);
   if (found > list.itemsAbove + list.visibleLines) list.itemsAbove = found - list.visibleLines;
   else if (found <= list.itemsAbove) list.itemsAbove = found - 1;
-  RedrawLines(items, selected);
+  RedrawLines(list, items, selected);
 }
 
-void MoveUp(std::span<std::string> items, int16_t& selected) {
+void MoveUp(VertMenuState& list, std::span<std::string> items, int16_t& selected) {
   if (selected > 1) {
     int s = selected - 1;
     while (s > 1 && IsSeparator(items, s)) --s;
@@ -360,10 +361,10 @@ void MoveUp(std::span<std::string> items, int16_t& selected) {
   } else if (!list.scrolling) {
     selected = static_cast<int16_t>(list.itemCount);
   }
-  RedrawLines(items, selected);
+  RedrawLines(list, items, selected);
 }
 
-void MoveDown(std::span<std::string> items, int16_t& selected) {
+void MoveDown(VertMenuState& list, std::span<std::string> items, int16_t& selected) {
   if (selected < list.itemCount) {
     int s = selected + 1;
     while (s < list.itemCount && IsSeparator(items, s)) ++s;
@@ -371,113 +372,115 @@ void MoveDown(std::span<std::string> items, int16_t& selected) {
   } else if (!list.scrolling) {
     selected = 1;
   }
-  RedrawLines(items, selected);
+  RedrawLines(list, items, selected);
 }
 
-void PageUp(std::span<std::string> items, int16_t& selected) {
+void PageUp(VertMenuState& list, std::span<std::string> items, int16_t& selected) {
   if (list.itemsAbove == 0) return;
   const int onLine = selected - list.itemsAbove;
   list.itemsAbove = std::max(list.itemsAbove - list.visibleLines, 0);
   selected = static_cast<int16_t>(list.itemsAbove + onLine);
-  RedrawLines(items, selected);
+  RedrawLines(list, items, selected);
 }
 
-void PageDown(std::span<std::string> items, int16_t& selected) {
+void PageDown(VertMenuState& list, std::span<std::string> items, int16_t& selected) {
   const int onLine = selected - list.itemsAbove;
   list.itemsAbove = (list.itemsAbove + 2 * list.visibleLines < list.itemCount) ? list.itemsAbove + list.visibleLines
                                                                                : list.itemCount - list.visibleLines;
   selected = static_cast<int16_t>(list.itemsAbove + onLine);
-  RedrawLines(items, selected);
+  RedrawLines(list, items, selected);
 }
 
 // Returns true when Enter or Esc ended the choice.
-bool HandleKey(std::span<std::string> items, int16_t& selected, const std::string& key,
-               int16_t& action, const ColorSet& colors) {
-  if (key.size() == 1) {
-    const auto ch = static_cast<unsigned char>(key[0]);
+bool HandleKey(VertMenuState& list, std::span<std::string> items, int16_t& selected, const Key& key,
+               Action& action, const ColorSet& colors) {
+  if (key.IsChar()) {
+    const auto ch = static_cast<unsigned char>(key.Character());
     if (ch == 13 || ch == 27) {
-      if (action != act::kModal) action = act::kFinished;
-      else RestoreArea();
+      if (action != Action::Modal) action = Action::Finished;
+      else RestoreArea(list);
       ShowCursor(true);
       return true;
     }
     if (ch >= 33 && ch <= 122) {
-      LetterSearch(items, selected, key[0]);
-      MoveBar(items, selected, colors);
+      LetterSearch(list, items, selected, key.Character());
+      MoveBar(list, items, selected, colors);
     }
     return false;
   }
-  if (key.size() == 2) {
-    switch (static_cast<unsigned char>(key[1])) {
-      case scan::Up: MoveUp(items, selected); break;
-      case scan::Down: MoveDown(items, selected); break;
-      case scan::PgUp: PageUp(items, selected); break;
-      case scan::PgDn: PageDown(items, selected); break;
+  if (key.IsExtended()) {
+    switch (key.Scan()) {
+      case scan::Up: MoveUp(list, items, selected); break;
+      case scan::Down: MoveDown(list, items, selected); break;
+      case scan::PgUp: PageUp(list, items, selected); break;
+      case scan::PgDn: PageDown(list, items, selected); break;
       case scan::Home:
         selected = 1;
         list.itemsAbove = 0;
-        RedrawLines(items, selected);
+        RedrawLines(list, items, selected);
         break;
       case scan::End:
         selected = static_cast<int16_t>(list.itemCount);
         list.itemsAbove = list.itemCount - list.visibleLines;
-        RedrawLines(items, selected);
+        RedrawLines(list, items, selected);
         break;
       default: break;
     }
-    MoveBar(items, selected, colors);
+    MoveBar(list, items, selected, colors);
   }
   return false;
 }
 
 }  // namespace
 
-void VertMenu(std::span<std::string> items, int16_t& selected, int16_t width, int16_t& bottom,
-              std::string& key, int16_t& action, const ColorSet& colors) {
-  if (action == act::kFinished) action = act::kOpen;
-  if (action == act::kClose) {
-    RestoreArea();
-    return;
+VertMenu::VertMenu(std::span<std::string> items, int16_t width, int16_t bottom, int16_t selected)
+    : state_(std::make_unique<VertMenuState>()), items_(items), width_(width), bottom_(bottom), selected_(selected) {}
+
+VertMenu::~VertMenu() = default;
+VertMenu::VertMenu(VertMenu&&) noexcept = default;
+VertMenu& VertMenu::operator=(VertMenu&&) noexcept = default;
+
+bool VertMenu::IsOpen() const { return state_->open; }
+
+Action VertMenu::Run(Action action, const ColorSet& colors) {
+  VertMenuState& list = *state_;
+  if (action == Action::Finished) action = Action::Open;
+  if (action == Action::Close) {
+    RestoreArea(list);
+    return action;
   }
   // Polling or refreshing a list that is not on the screen opens it.
-  if (!list.open && (action == act::kRedraw || action == act::kStillOpen)) action = act::kOpen;
-  if (action == act::kModal || action == act::kOpen) {
-    OpenList(items, selected, width, bottom, colors);
-  } else if (action == act::kRedraw) {
-    selected = static_cast<int16_t>(std::clamp<int>(selected, 1, std::max(list.itemCount, 1)));
-    RedrawLines(items, selected);
-    MoveBar(items, selected, colors);
+  if (!list.open && (action == Action::Redraw || action == Action::StillOpen)) action = Action::Open;
+  if (action == Action::Modal || action == Action::Open) {
+    int16_t bottom = bottom_;
+    OpenList(list, items_, selected_, width_, bottom, colors);
+  } else if (action == Action::Redraw) {
+    selected_ = static_cast<int16_t>(std::clamp<int>(selected_, 1, std::max(list.itemCount, 1)));
+    RedrawLines(list, items_, selected_);
+    MoveBar(list, items_, selected_, colors);
   }
-  if (action != act::kModal) action = act::kStillOpen;
+  if (action != Action::Modal) action = Action::StillOpen;
 
   std::vector<uint8_t> mouseCopy;
   for (;;) {
-    key = ReadKey();
-    GlobalKeys(key, colors);
-    MouseCycle(items, selected, key, mouseCopy, colors);
-    const bool done = HandleKey(items, selected, key, action, colors);
-    if (done || action != act::kModal) return;
+    key_ = Key::FromText(ReadKey());
+    GlobalKeys(key_, colors);
+    MouseCycle(list, items_, selected_, key_, mouseCopy, colors);
+    const bool done = HandleKey(list, items_, selected_, key_, action, colors);
+    if (done || action != Action::Modal) return action;
   }
 }
 
-bool RunPickList(std::span<std::string> items, int16_t& selected, int16_t width, int16_t bottomRow,
-                 const ColorSet& colors,
-                 const std::function<void(int16_t selected, const std::string& key)>& afterEachCall) {
-  std::string key;
-  int16_t action = act::kOpen;
+bool VertMenu::Choose(const ColorSet& colors,
+                      const std::function<void(int16_t selected, const Key& key)>& afterEachCall) {
+  Action action = Action::Open;
   do {
-    int16_t bottom = bottomRow;
-    VertMenu(items, selected, width, bottom, key, action, colors);
-    if (afterEachCall) afterEachCall(selected, key);
-  } while (action != act::kFinished);
-  return key != std::string(1, '\x1b');
+    action = Run(action, colors);
+    if (afterEachCall) afterEachCall(selected_, key_);
+  } while (action != Action::Finished);
+  return key_ != kEscKey;
 }
 
-void ClosePickList(std::span<std::string> items, int16_t& selected, int16_t width, const ColorSet& colors) {
-  std::string key;
-  int16_t action = act::kClose;
-  int16_t bottom = 0;
-  VertMenu(items, selected, width, bottom, key, action, colors);
-}
+void VertMenu::Close() { RestoreArea(*state_); }
 
 }  // namespace spw

@@ -14,6 +14,12 @@ void GlobalKeys(std::string& key, const ColorSet& colors) {
   if (g_hook != nullptr) g_hook(key, colors);
 }
 
+void GlobalKeys(Key& key, const ColorSet& colors) {
+  std::string text = key.Text();
+  GlobalKeys(text, colors);
+  key = Key::FromText(text);
+}
+
 void WaitKey(const ColorSet& colors) {
   for (;;) {
     std::string key = ReadKey();
@@ -31,6 +37,12 @@ void EscDigitKeys::Translate(std::string& key, bool digitDidNothing) {
   if (!escIgnored || !digitDidNothing || !KeyReadAfterEsc()) return;
   if (key == "1") key = Ext(scan::F1);
   if (key == "0") key = Ext(scan::F10);
+}
+
+void EscDigitKeys::Translate(Key& key, bool digitDidNothing) {
+  std::string text = key.Text();
+  Translate(text, digitDidNothing);
+  key = Key::FromText(text);
 }
 
 }  // namespace spw

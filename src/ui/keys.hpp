@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "base/keycodes.hpp"
 #include "ui/colorset.hpp"
 
 namespace spw {
@@ -15,6 +16,7 @@ void SetGlobalKeyHook(GlobalKeyHook hook);
 
 // F1 shows help for the current topic, F10 asks whether to exit; either empties key.
 void GlobalKeys(std::string& key, const ColorSet& colors);
+void GlobalKeys(Key& key, const ColorSet& colors);
 // Returns when a key other than F1 and F10 has been pressed or a mouse button is down.
 void WaitKey(const ColorSet& colors);
 
@@ -27,6 +29,7 @@ class EscDigitKeys {
   // Call with every key read at this place, before GlobalKeys; a marked 1 or 0 right after
   // an ignored Esc becomes F1 or F10. digitDidNothing: false when this key acted here.
   void Translate(std::string& key, bool digitDidNothing = true);
+  void Translate(Key& key, bool digitDidNothing = true);
   // The place did nothing with the Esc it has just read.
   void EscIgnored() { escIgnored_ = true; }
 

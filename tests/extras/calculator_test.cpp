@@ -224,10 +224,8 @@ class CalculatorScreenTest : public ::testing::Test, protected HeadlessConsole {
         term->PushKey("\x1b");
       }
     };
-    int16_t action = 3;
-    Calculator(action, colors);
+    Calculator(colors);
     EXPECT_EQ(next, checks.size());
-    EXPECT_EQ(action, 3);
   }
   void ExpectRestored() {
     EXPECT_TRUE(ScreenGrid() == before) << "the screen under the window did not come back";
@@ -293,8 +291,7 @@ TEST_F(CalculatorScreenTest, AnotherCalcClearsTheTapeAndKeepsTheLabel) {
 TEST_F(CalculatorScreenTest, AKeyTypedAheadOfTheLabelCloses) {
   Keys("12+30\rq");
   term->onExhausted = [] { throw std::runtime_error("the calculator waited"); };
-  int16_t action = 1;
-  Calculator(action, colors);
+  Calculator(colors);
   ExpectRestored();
 }
 
@@ -343,15 +340,14 @@ TEST_F(CalculatorScreenTest, EscapeOrTheRightButtonClosesAtOnce) {
   Keys("12+3");
   term->PushKey("\x1b");
   term->onExhausted = [] { throw std::runtime_error("the calculator waited"); };
-  int16_t action = 1;
-  Calculator(action, colors);
+  Calculator(colors);
   ExpectRestored();
 
   Keys("99999999999");  // even over a number it would refuse
   term->PushMouse(10, 10, 2);
   term->PushMouse(10, 10, 0);
   term->PushKey("+");  // the menu's key: still waiting when the button has been let go
-  Calculator(action, colors);
+  Calculator(colors);
   ExpectRestored();
   EXPECT_EQ(ReadKey(), "+");
 }

@@ -276,9 +276,8 @@ TEST_F(DamagedFilesTest, EveryCommandOpensAndEndsOnEveryDamagedFile) {
       waits = 0;
       for (const std::string& key : CommandKeys()) term->PushKey(key);
       MenuPosition menu;
-      menu.column = columnNumber;
-      menu.row = rowNumber;
-      menu.action = act::kFinished;
+      menu.bar.MoveTo(columnNumber, rowNumber);
+      menu.action = Action::Finished;
       try {
         RunMenuCommand(menu, Menu());
       } catch (const std::exception& e) {

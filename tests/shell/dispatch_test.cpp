@@ -56,7 +56,7 @@ MenuCommands Recorders() {
     ApplyScheme(colors, 5);
   };
   c.currentSettings = [](const ColorSet&) { Record("CurrentSettings"); };
-  c.calculator = [](int16_t&, const ColorSet&) { Record("Calculator"); };
+  c.calculator = [](const ColorSet&) { Record("Calculator"); };
   c.calendar = [](const ColorSet&) { Record("Calendar"); };
   c.dosAccess = [] { Record("DosAccess"); };
   c.exitProgram = [](const ColorSet&) { Record("ExitProgram"); };
@@ -79,9 +79,8 @@ class DispatchTest : public ::testing::Test, protected HeadlessConsole {
   std::vector<std::string> Run(int16_t column, int16_t row) {
     g_calls.clear();
     MenuPosition menu;
-    menu.column = column;
-    menu.row = row;
-    menu.action = act::kRedraw;
+    menu.bar.MoveTo(column, row);
+    menu.action = Action::Redraw;
     RunMenuCommand(menu, table, Recorders());
     return g_calls;
   }
@@ -149,10 +148,9 @@ TEST_F(DispatchTest, NumLockIsOnOnlyWhileTheCalculatorRuns) {
   MenuCommands c = Recorders();
   static HeadlessTerminal* t;
   t = term;
-  c.calculator = [](int16_t&, const ColorSet&) { Record(t->numLock ? "on" : "off"); };
+  c.calculator = [](const ColorSet&) { Record(t->numLock ? "on" : "off"); };
   MenuPosition menu;
-  menu.column = 5;
-  menu.row = 1;
+  menu.bar.MoveTo(5, 1);
   g_calls.clear();
   RunMenuCommand(menu, table, c);
   EXPECT_EQ(g_calls, std::vector<std::string>{"on"});
@@ -201,16 +199,15 @@ TEST_F(DispatchTest, DateOfGamesFollowUps) {
 
 TEST_F(DispatchTest, ScreenColorsRepaintsInTheNewSchemeAndReopensTheBar) {
   MenuPosition menu;
-  menu.column = 4;
-  menu.row = 7;
-  menu.action = act::kOpen;
-  PullDown(table, menu, Colors());
-  ASSERT_EQ(menu.action, act::kStillOpen);
-  menu.action = act::kRedraw;
+  menu.bar.MoveTo(4, 7);
+  menu.action = Action::Open;
+  RunMenuBar(table, menu, Colors());
+  ASSERT_EQ(menu.action, Action::StillOpen);
+  menu.action = Action::Redraw;
   RunMenuCommand(menu, table, Recorders());
-  EXPECT_EQ(menu.action, act::kOpen);
-  EXPECT_EQ(menu.column, 4);  // the loop's own position, not a made-up one
-  EXPECT_EQ(menu.row, 7);
+  EXPECT_EQ(menu.action, Action::Open);
+  EXPECT_EQ(menu.bar.Column(), 4);  // the loop's own position, not a made-up one
+  EXPECT_EQ(menu.bar.Row(), 7);
   EXPECT_EQ(ScreenCell(10, 40).attr, 87);  // "Gray / Red": light grey on magenta
   EXPECT_EQ(ScreenCell(25, 1).attr, 72);   // dark grey on red
   EXPECT_EQ(ScreenText(25, 1, 11), " Spreadwise");
@@ -242,34 +239,32 @@ TEST_F(DispatchTest, ASwappedTableIsDrawnHelpedAndRunFromItsItems) {
        {{"Hammer", 41, [](MenuContext&) { ran.push_back("Hammer"); }},
         {"Saw", 42, [](MenuContext&) { ran.push_back("Saw"); }, false},
         {"-"},
-        {"Drill", 43, [](MenuContext& ctx) { ran.push_back("Drill " + std::to_string(ctx.menu.row)); }}}},
+        {"Drill", 43, [](MenuContext& ctx) { ran.push_back("Drill " + std::to_string(ctx.menu.bar.Row())); }}}},
   };
   MenuPosition menu;
-  menu.column = 1;
-  menu.row = 1;
-  menu.action = act::kOpen;
-  PullDown(table, menu, Colors());
+  menu.bar.MoveTo(1, 1);
+  menu.action = Action::Open;
+  RunMenuBar(table, menu, Colors());
   EXPECT_EQ(ScreenText(1, 1, 14), " Go  Tools    ");
   EXPECT_EQ(ScreenText(3, 5, 8), "\xB3 Hammer");
   EXPECT_EQ(ScreenText(6, 7, 5), "Drill");
   EXPECT_EQ(ScreenCell(4, 7).attr, Colors().disabledAttr) << "Saw";
-  EXPECT_EQ(table.HelpAt(menu.column, menu.row), 41);
+  EXPECT_EQ(table.HelpAt(menu.bar.Column(), menu.bar.Row()), 41);
 
   term->PushKey(Ext(scan::Down));  // past the disabled item and the separator
-  PullDown(table, menu, Colors());
-  EXPECT_EQ(menu.row, 4);
-  EXPECT_EQ(table.HelpAt(menu.column, menu.row), 43);
+  RunMenuBar(table, menu, Colors());
+  EXPECT_EQ(menu.bar.Row(), 4);
+  EXPECT_EQ(table.HelpAt(menu.bar.Column(), menu.bar.Row()), 43);
   term->PushKey("\r");
-  PullDown(table, menu, Colors());
-  ASSERT_EQ(menu.action, act::kFinished);
+  RunMenuBar(table, menu, Colors());
+  ASSERT_EQ(menu.action, Action::Finished);
   RunMenuCommand(menu, table, Recorders());
-  menu.action = act::kClose;
-  PullDown(table, menu, Colors());
+  menu.action = Action::Close;
+  RunMenuBar(table, menu, Colors());
 
-  menu.row = 2;
+  menu.bar.MoveTo(menu.bar.Column(), 2);
   RunMenuCommand(menu, table, Recorders());  // disabled: nothing
-  menu.column = 0;
-  menu.row = 0;
+  menu.bar.MoveTo(0, 0);
   RunMenuCommand(menu, table, Recorders());
   EXPECT_EQ(table.HelpAt(0, 0), 31);
   EXPECT_EQ(ran, (std::vector<std::string>{"Drill 4", "Go"}));

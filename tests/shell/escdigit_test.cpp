@@ -51,10 +51,6 @@ class EscDigitTest : public ::testing::Test {
     session_ = std::make_unique<ConsoleSession>(std::move(t));
   }
   void TearDown() override {
-    // The menu bar's state outlives the program that ended under it.
-    MenuPosition menu;
-    menu.action = act::kClose;
-    PullDown(Menu(), menu, Colors());
     session_.reset();
     CloseConfigFile();
     SetEndHandler(nullptr);

@@ -357,8 +357,8 @@ void BeforeCommand(const MenuPosition&) {
 void AfterCommand(const MenuPosition& menu) {
   RunState& r = *g_run;
   ++r.commands;
-  const std::string command = "after the command at menu column " + std::to_string(menu.column) + ", row " +
-                              std::to_string(menu.row) + ": ";
+  const std::string command = "after the command at menu column " + std::to_string(menu.bar.Column()) + ", row " +
+                              std::to_string(menu.bar.Row()) + ": ";
   try {
     CheckState();
     const Files now = TakeFiles();
@@ -366,12 +366,12 @@ void AfterCommand(const MenuPosition& menu) {
     CheckTraps(r.traps);
     r.last = now;
     // The screen as the command found it, unless it changed the colours of everything.
-    const bool recoloured = menu.column == 4 && menu.row == 7;
+    const bool recoloured = menu.bar.Column() == 4 && menu.bar.Row() == 7;
     if (!recoloured) {
       const Grid& grid = ScreenGrid();
       // Data entry (also reached from the missing-data list) leaves its clock's 11 cells
       // blank in the clock's colours, as it should.
-      const bool clockCells = menu.column == 1 && (menu.row == 1 || menu.row == 2);
+      const bool clockCells = menu.bar.Column() == 1 && (menu.bar.Row() == 1 || menu.bar.Row() == 2);
       for (int cell = 0; cell < kScreenRows * kScreenCols; ++cell) {
         if (grid[static_cast<size_t>(cell)] == r.before[static_cast<size_t>(cell)]) continue;
         if (clockCells && cell >= CellIndex(24, 70) && cell <= CellIndex(24, 80)) continue;

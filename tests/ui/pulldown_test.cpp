@@ -62,16 +62,10 @@ class PullDownTest : public ::testing::Test, protected HeadlessConsole {
     }
     before = ScreenGrid();
   }
-  ~PullDownTest() override {
-    action = act::kClose;  // the engine's state outlives the test's screen
-    Pull();
-  }
-
-  void Pull() { PullDown(menu, disabled, column, row, key, action, colors); }
+  void Pull() { action = bar.Run(GridMenuView(menu, disabled), action, colors); }
   void Open(int col, int r) {
-    column = static_cast<int16_t>(col);
-    row = static_cast<int16_t>(r);
-    action = act::kOpen;
+    bar.MoveTo(static_cast<int16_t>(col), static_cast<int16_t>(r));
+    action = Action::Open;
     Pull();
   }
   // One scripted event and the poll that takes it in. "@X" is Alt+X, "" an empty poll.
@@ -101,17 +95,18 @@ class PullDownTest : public ::testing::Test, protected HeadlessConsole {
 
   ColorSet colors;
   MenuGrid<std::string> menu{};
-  MenuGrid<int16_t> disabled{};
+  MenuGrid<bool> disabled{};
   Grid before{};
-  int16_t column = 0;
-  int16_t row = 1;
-  int16_t action = act::kModal;
-  std::string key;
+  PullDown bar;
+  Action action = Action::Modal;
+  int16_t Column() const { return bar.Column(); }
+  int16_t Row() const { return bar.Row(); }
+  const Key& LastKey() const { return bar.LastKey(); }
 };
 
 TEST_F(PullDownTest, BarTitlesAndTheDataDropDownAreDrawnAtTheirCells) {
   Open(0, 1);
-  EXPECT_EQ(action, act::kStillOpen);
+  EXPECT_EQ(action, Action::StillOpen);
   const std::vector<std::pair<int, std::string>> titles = {
       {2, "F1=Help"}, {11, "Data"}, {17, "Analysis"}, {27, "Reports"}, {36, "Settings"}, {46, "Misc"}, {52, "F10=Quit"}};
   for (const auto& [start, title] : titles) {
@@ -124,8 +119,8 @@ TEST_F(PullDownTest, BarTitlesAndTheDataDropDownAreDrawnAtTheirCells) {
   ExpectRestored(2, 25);  // a title without items shows no box
 
   Send(Ext(scan::Right));
-  EXPECT_EQ(column, 1);
-  EXPECT_EQ(row, 1);
+  EXPECT_EQ(Column(), 1);
+  EXPECT_EQ(Row(), 1);
   ExpectLineAttr(1, 1, 9, 48);  // the old title is back in the bar colour
   ExpectLineAttr(1, 10, 15, 11);
   // Box: columns 10..30 (W = 17), rows 2..10, shadow to column 32 and row 11.
@@ -162,7 +157,7 @@ TEST_F(PullDownTest, MovingTheHighlightRepaintsTwoLinesAttributesOnly) {
   Open(1, 1);
   const Grid shown = ScreenGrid();
   Send(Ext(scan::Down));
-  EXPECT_EQ(row, 2);
+  EXPECT_EQ(Row(), 2);
   for (int r = 1; r <= kScreenRows; ++r) {
     for (int col = 1; col <= kScreenCols; ++col) {
       const Cell was = shown[CellIndex(r, col)];
@@ -183,9 +178,9 @@ struct KeyCase {
   std::vector<std::string> events;
   int wantCol, wantRow;
   std::string wantKey;
-  int16_t wantAction;
+  Action wantAction;
 };
-constexpr int16_t kPolled = act::kStillOpen;
+constexpr Action kPolled = Action::StillOpen;
 
 TEST_F(PullDownTest, KeysMoveTheHighlightAndTheMenu) {
   const std::vector<KeyCase> cases = {
@@ -206,20 +201,20 @@ TEST_F(PullDownTest, KeysMoveTheHighlightAndTheMenu) {
       {"Alt+F opens no title and is typed on", 1, 2, {"@F"}, 1, 2, "F", kPolled},
       {"Alt+M opens Misc", 4, 3, {"@M"}, 5, 1, "", kPolled},
       {"function keys stay in key for the caller", 1, 2, {Ext(scan::F1)}, 1, 2, Ext(scan::F1), kPolled},
-      {"Alt+V highlights View..., letting go chooses it", 3, 2, {"@V", ""}, 3, 1, kEnter, act::kFinished},
+      {"Alt+V highlights View..., letting go chooses it", 3, 2, {"@V", ""}, 3, 1, kEnter, Action::Finished},
       {"V without Alt only highlights", 3, 2, {"V", ""}, 3, 1, "", kPolled},
-      {"Enter chooses", 4, 2, {kEnter}, 4, 2, kEnter, act::kFinished},
-      {"Esc leaves", 4, 2, {kEsc}, 4, 2, kEsc, act::kFinished},
+      {"Enter chooses", 4, 2, {kEnter}, 4, 2, kEnter, Action::Finished},
+      {"Esc leaves", 4, 2, {kEsc}, 4, 2, kEsc, Action::Finished},
   };
   for (const KeyCase& k : cases) {
     SCOPED_TRACE(k.name);
     Open(k.startCol, k.startRow);
     for (const std::string& e : k.events) Send(e);
-    EXPECT_EQ(column, k.wantCol);
-    EXPECT_EQ(row, k.wantRow);
-    EXPECT_EQ(key, k.wantKey);
+    EXPECT_EQ(Column(), k.wantCol);
+    EXPECT_EQ(Row(), k.wantRow);
+    EXPECT_EQ(LastKey(), Key::FromText(k.wantKey));
     EXPECT_EQ(action, k.wantAction);
-    action = act::kClose;
+    action = Action::Close;
     Pull();
     ExpectRestored(1, kScreenRows);
   }
@@ -233,13 +228,13 @@ TEST_F(PullDownTest, APlainLetterRightBehindAnAltLetterIsTypedWithoutAlt) {
   term->PushKey("d");
   Pull();
   Pull();
-  EXPECT_EQ(column, 5);
-  EXPECT_EQ(row, 3);
-  EXPECT_EQ(key, "d");
+  EXPECT_EQ(Column(), 5);
+  EXPECT_EQ(Row(), 3);
+  EXPECT_EQ(LastKey(), Key::Char('d'));
   Send("");
-  EXPECT_EQ(action, act::kStillOpen);
-  EXPECT_EQ(key, "");
-  EXPECT_EQ(row, 3);
+  EXPECT_EQ(action, Action::StillOpen);
+  EXPECT_EQ(LastKey(), Key());
+  EXPECT_EQ(Row(), 3);
   // Alt+V then a plain key in one burst: View... is still chosen, as Alt was let go, and the
   // key is kept for the command chosen.
   Open(3, 2);
@@ -247,9 +242,9 @@ TEST_F(PullDownTest, APlainLetterRightBehindAnAltLetterIsTypedWithoutAlt) {
   term->PushKey("x");
   Pull();
   Pull();
-  EXPECT_EQ(row, 1);
-  EXPECT_EQ(key, kEnter);
-  EXPECT_EQ(action, act::kFinished);
+  EXPECT_EQ(Row(), 1);
+  EXPECT_EQ(LastKey(), kEnterKey);
+  EXPECT_EQ(action, Action::Finished);
   EXPECT_EQ(ReadKey(), "x");
 }
 
@@ -259,8 +254,8 @@ TEST_F(PullDownTest, AltDigitIsTypedAsItsDigit) {
   Open(5, 2);
   term->PushKey(Ext(121), true);
   Pull();
-  EXPECT_EQ(row, 1);
-  EXPECT_EQ(key, "2");
+  EXPECT_EQ(Row(), 1);
+  EXPECT_EQ(LastKey(), Key::Char('2'));
 }
 
 TEST_F(PullDownTest, TheHighlightMovesOnlyToTheLineOfTheNewRow) {
@@ -274,7 +269,7 @@ TEST_F(PullDownTest, TheHighlightMovesOnlyToTheLineOfTheNewRow) {
 }
 
 TEST_F(PullDownTest, ADisabledItemIsDrawnApartSkippedAndNotClickable) {
-  disabled[7][4] = -1;  // "Screen Colors..." on a monochrome display
+  disabled[7][4] = true;  // "Screen Colors..." on a monochrome display
   Open(4, 1);
   // Settings: title at 35, W = 23, text columns 37..59, frame at 35 and 60.
   EXPECT_EQ(ScreenText(9, 37, 16), "Screen Colors...");
@@ -284,53 +279,53 @@ TEST_F(PullDownTest, ADisabledItemIsDrawnApartSkippedAndNotClickable) {
   ExpectLineAttr(8, 37, 59, 50);
 
   Send(Ext(scan::End));
-  EXPECT_EQ(row, 8);
+  EXPECT_EQ(Row(), 8);
   Send(Ext(scan::Up));
-  EXPECT_EQ(row, 6);
+  EXPECT_EQ(Row(), 6);
   Send(Ext(scan::Down));
-  EXPECT_EQ(row, 8);
+  EXPECT_EQ(Row(), 8);
   Send("S");  // "Screen Colors..." does not match; wraps back to none
-  EXPECT_EQ(row, 8);
+  EXPECT_EQ(Row(), 8);
 
   Mouse(9, 40, 1);  // click on the disabled item
   Mouse(9, 40, 0);
-  EXPECT_EQ(action, act::kStillOpen);
-  EXPECT_EQ(row, 8);
+  EXPECT_EQ(action, Action::StillOpen);
+  EXPECT_EQ(Row(), 8);
   ExpectLineAttr(9, 37, 59, 55);
   ExpectLineAttr(10, 36, 59, 31);
 
   Mouse(8, 40, 1);   // press on "Delete Import File", drag onto the disabled item
   Mouse(9, 40, 1);
-  EXPECT_EQ(row, 6);
+  EXPECT_EQ(Row(), 6);
   Mouse(9, 40, 0);   // releasing there chooses what stayed highlighted
-  EXPECT_EQ(action, act::kFinished);
-  EXPECT_EQ(key, kEnter);
-  EXPECT_EQ(row, 6);
+  EXPECT_EQ(action, Action::Finished);
+  EXPECT_EQ(LastKey(), kEnterKey);
+  EXPECT_EQ(Row(), 6);
 }
 
 TEST_F(PullDownTest, AMenuWithNothingSelectableHighlightsNothing) {
-  disabled[1][3] = -1;
-  disabled[2][3] = -1;
+  disabled[1][3] = true;
+  disabled[2][3] = true;
   Open(3, 1);
-  EXPECT_EQ(row, 0);
+  EXPECT_EQ(Row(), 0);
   // Reports: frame at 26 and 37, text columns 28..35.
   ExpectLineAttr(3, 28, 35, 55);
   ExpectLineAttr(4, 28, 35, 55);
   for (const std::string& e : {Ext(scan::Down), Ext(scan::Up), Ext(scan::Home), Ext(scan::End), std::string("v")}) {
     Send(e);
-    EXPECT_EQ(row, 0);
+    EXPECT_EQ(Row(), 0);
   }
   ExpectLineAttr(3, 28, 35, 55);
   ExpectLineAttr(4, 28, 35, 55);
   Mouse(15, 50, 1);  // press outside, release on a disabled item: nothing is chosen
   Mouse(3, 30, 1);
   Mouse(3, 30, 0);
-  EXPECT_EQ(action, act::kStillOpen);
-  EXPECT_EQ(key, "");
-  EXPECT_EQ(row, 0);
+  EXPECT_EQ(action, Action::StillOpen);
+  EXPECT_EQ(LastKey(), Key());
+  EXPECT_EQ(Row(), 0);
   Send(kEnter);
-  EXPECT_EQ(action, act::kFinished);
-  EXPECT_EQ(row, 0);
+  EXPECT_EQ(action, Action::Finished);
+  EXPECT_EQ(Row(), 0);
 }
 
 struct MouseCase {
@@ -339,30 +334,30 @@ struct MouseCase {
   std::vector<std::array<int, 3>> events;  // row, column, buttons
   int wantCol, wantRow;
   std::string wantKey;
-  int16_t wantAction;
+  Action wantAction;
 };
 
 TEST_F(PullDownTest, MouseChoosesOpensAndLeaves) {
   const std::vector<MouseCase> cases = {
-      {"click on F1=Help", 1, 3, {{1, 3, 1}, {1, 3, 0}}, 0, 0, kEnter, act::kFinished},
-      {"click on F10=Quit", 1, 3, {{1, 55, 1}, {1, 55, 0}}, 6, 0, kEnter, act::kFinished},
-      {"press and release on Settings", 0, 1, {{1, 37, 1}, {1, 37, 0}}, 4, 1, "", act::kStillOpen},
+      {"click on F1=Help", 1, 3, {{1, 3, 1}, {1, 3, 0}}, 0, 0, kEnter, Action::Finished},
+      {"click on F10=Quit", 1, 3, {{1, 55, 1}, {1, 55, 0}}, 6, 0, kEnter, Action::Finished},
+      {"press and release on Settings", 0, 1, {{1, 37, 1}, {1, 37, 0}}, 4, 1, "", Action::StillOpen},
       {"drag from Data along the bar and down onto Picks...", 0, 1,
-       {{1, 12, 1}, {1, 14, 1}, {1, 18, 1}, {2, 19, 1}, {3, 19, 1}, {3, 19, 0}}, 2, 1, kEnter, act::kFinished},
-      {"click on an item", 1, 1, {{6, 15, 1}, {6, 15, 0}}, 1, 4, kEnter, act::kFinished},
-      {"release outside the menus", 1, 2, {{20, 70, 1}, {20, 70, 0}}, 1, 0, kEsc, act::kFinished},
+       {{1, 12, 1}, {1, 14, 1}, {1, 18, 1}, {2, 19, 1}, {3, 19, 1}, {3, 19, 0}}, 2, 1, kEnter, Action::Finished},
+      {"click on an item", 1, 1, {{6, 15, 1}, {6, 15, 0}}, 1, 4, kEnter, Action::Finished},
+      {"release outside the menus", 1, 2, {{20, 70, 1}, {20, 70, 0}}, 1, 0, kEsc, Action::Finished},
       {"press in a box, release outside", 1, 2, {{4, 15, 1}, {15, 50, 1}, {15, 50, 0}}, 1, 0, kEsc,
-       act::kFinished},
+       Action::Finished},
   };
   for (const MouseCase& m : cases) {
     SCOPED_TRACE(m.name);
     Open(m.startCol, m.startRow);
     for (const auto& e : m.events) Mouse(e[0], e[1], static_cast<uint8_t>(e[2]));
-    EXPECT_EQ(column, m.wantCol);
-    EXPECT_EQ(row, m.wantRow);
-    EXPECT_EQ(key, m.wantKey);
+    EXPECT_EQ(Column(), m.wantCol);
+    EXPECT_EQ(Row(), m.wantRow);
+    EXPECT_EQ(LastKey(), Key::FromText(m.wantKey));
     EXPECT_EQ(action, m.wantAction);
-    action = act::kClose;
+    action = Action::Close;
     Pull();
     ExpectRestored(1, kScreenRows);
   }
@@ -371,11 +366,11 @@ TEST_F(PullDownTest, MouseChoosesOpensAndLeaves) {
 TEST_F(PullDownTest, PressOnATitleHighlightsNoItemUntilReleased) {
   Open(0, 1);
   Mouse(1, 37, 1);
-  EXPECT_EQ(column, 4);
-  EXPECT_EQ(row, 0);
+  EXPECT_EQ(Column(), 4);
+  EXPECT_EQ(Row(), 0);
   ExpectLineAttr(3, 37, 59, 50);
   Mouse(1, 37, 0);
-  EXPECT_EQ(row, 1);
+  EXPECT_EQ(Row(), 1);
   ExpectLineAttr(3, 36, 59, 31);
 }
 
@@ -386,12 +381,12 @@ TEST_F(PullDownTest, RightButtonWaitsForItsRelease) {
   term->PushMouse(11, 60, 0);
   term->PushKey("t");
   Pull();
-  EXPECT_EQ(key, kEsc);
-  EXPECT_EQ(action, act::kFinished);
-  action = act::kRedraw;
+  EXPECT_EQ(LastKey(), kEscKey);
+  EXPECT_EQ(action, Action::Finished);
+  action = Action::Redraw;
   Pull();  // the key left queued behind the release is the next poll's
-  EXPECT_EQ(key, "t");
-  EXPECT_EQ(row, 3);
+  EXPECT_EQ(LastKey(), Key::Char('t'));
+  EXPECT_EQ(Row(), 3);
 }
 
 TEST_F(PullDownTest, WithoutAMouseMouseEventsAreIgnored) {
@@ -399,9 +394,9 @@ TEST_F(PullDownTest, WithoutAMouseMouseEventsAreIgnored) {
   Open(1, 2);
   Mouse(1, 3, 1);
   Mouse(1, 3, 0);
-  EXPECT_EQ(column, 1);
-  EXPECT_EQ(row, 2);
-  EXPECT_EQ(action, act::kStillOpen);
+  EXPECT_EQ(Column(), 1);
+  EXPECT_EQ(Row(), 2);
+  EXPECT_EQ(action, Action::StillOpen);
 }
 
 // A bar whose second title starts at column 61: the box's place depends on the item width.
@@ -420,14 +415,13 @@ TEST_F(PullDownTest, ABoxNearColumn80IsMovedLeftAndLosesItsRightShadow) {
   for (const EdgeCase& e : cases) {
     SCOPED_TRACE(e.name);
     std::array<std::array<std::string, 2>, 3> edge{};
-    std::array<std::array<int16_t, 2>, 3> off{};
+    std::array<std::array<bool, 2>, 3> off{};
     edge[0][0] = std::string(57, 'T');
     edge[0][1] = "Tools";
     edge[1][1] = e.item;
     edge[2][1] = "Short";
-    int16_t col = 1, r = 1, act = act::kOpen;
-    std::string k;
-    PullDown(edge, off, col, r, k, act, colors);
+    PullDown edgeBar(1, 1);
+    edgeBar.Run(GridMenuView(edge, off), Action::Open, colors);
     EXPECT_EQ(ScreenCell(1, 60).attr, 48 / 16 + 8);  // the title itself stays in place
     EXPECT_EQ(ScreenCell(2, e.wantLeft).ch, kFrameTL);
     EXPECT_EQ(ScreenCell(2, e.wantRightFrame).ch, kFrameTR);
@@ -440,8 +434,7 @@ TEST_F(PullDownTest, ABoxNearColumn80IsMovedLeftAndLosesItsRightShadow) {
     }
     ExpectLineAttr(6, e.wantLeft + 2, e.wantRightFrame, 8);
     EXPECT_EQ(ScreenCell(6, e.wantLeft + 1), before[CellIndex(6, e.wantLeft + 1)]);
-    act = act::kClose;
-    PullDown(edge, off, col, r, k, act, colors);
+    edgeBar.Run(GridMenuView(edge, off), Action::Close, colors);
     ExpectRestored(1, kScreenRows);
   }
 }
@@ -462,14 +455,13 @@ TEST_F(PullDownTest, AModalRunLeavesTheScreenAsItFoundIt) {
   for (const ModalCase& m : cases) {
     SCOPED_TRACE(m.name);
     for (const std::string& k : m.keys) term->PushKey(k);
-    column = 1;
-    row = 1;
-    action = act::kModal;
+    bar.MoveTo(1, 1);
+    action = Action::Modal;
     Pull();
-    EXPECT_EQ(action, act::kModal);
-    EXPECT_EQ(column, m.wantCol);
-    EXPECT_EQ(row, m.wantRow);
-    EXPECT_EQ(key, m.wantKey);
+    EXPECT_EQ(action, Action::Modal);
+    EXPECT_EQ(Column(), m.wantCol);
+    EXPECT_EQ(Row(), m.wantRow);
+    EXPECT_EQ(LastKey(), Key::FromText(m.wantKey));
     EXPECT_TRUE(term->ScriptEmpty());
     ExpectRestored(1, kScreenRows);
   }
@@ -484,8 +476,7 @@ TEST_F(PullDownTest, ClosingGivesBackRowOneAndTheBoxRectangle) {
          Send(Ext(scan::Left));
        }},
       {"the caller moves the menu between polls", [&] {
-         column = 4;
-         row = 3;
+         bar.MoveTo(4, 3);
          Send("");
          EXPECT_EQ(ScreenText(5, 37, 23), "Home Field Advantage...");
          ExpectLineAttr(5, 36, 59, 31);
@@ -493,17 +484,17 @@ TEST_F(PullDownTest, ClosingGivesBackRowOneAndTheBoxRectangle) {
        }},
       {"a command ran and the menu was reopened", [&] {
          Send(kEnter);
-         ASSERT_EQ(action, act::kFinished);
+         ASSERT_EQ(action, Action::Finished);
          PrintAtRowCol("ZZZZ", 3, 12, 7);  // drawn over the box; the reopen repaints it
-         action = act::kRedraw;
+         action = Action::Redraw;
          Pull();
-         EXPECT_EQ(action, act::kStillOpen);
+         EXPECT_EQ(action, Action::StillOpen);
          EXPECT_EQ(ScreenText(3, 12, 13), "Data Entry...");
          ExpectLineAttr(3, 11, 29, 31);
        }},
       {"opened again while open", [&] {
          Send(Ext(scan::Right));
-         action = act::kOpen;
+         action = Action::Open;
          Pull();
        }},
   };
@@ -511,29 +502,43 @@ TEST_F(PullDownTest, ClosingGivesBackRowOneAndTheBoxRectangle) {
     SCOPED_TRACE(name);
     Open(1, 1);
     run();
-    action = act::kClose;
+    action = Action::Close;
     Pull();
-    EXPECT_EQ(action, act::kClose);
+    EXPECT_EQ(action, Action::Close);
     ExpectRestored(1, kScreenRows);
   }
 }
 
+// Each bar answers for its own screen: closing one that never opened leaves another's alone.
+TEST_F(PullDownTest, ABarClosesOnlyWhatItOpened) {
+  Open(1, 2);
+  const Grid withBar = ScreenGrid();
+  PullDown other;
+  EXPECT_EQ(other.Run(GridMenuView(menu, disabled), Action::Close, colors), Action::Close);
+  EXPECT_TRUE(ScreenGrid() == withBar);
+  EXPECT_TRUE(bar.IsOpen());
+  EXPECT_FALSE(other.IsOpen());
+  action = Action::Close;
+  Pull();
+  EXPECT_FALSE(bar.IsOpen());
+  ExpectRestored(1, kScreenRows);
+}
+
 TEST_F(PullDownTest, ASingleMenuBarKeepsItsScreenAcrossLeftAndRight) {
   std::array<std::array<std::string, 1>, 3> single{};
-  std::array<std::array<int16_t, 1>, 3> off{};
+  std::array<std::array<bool, 1>, 3> off{};
   single[0][0] = "File";
   single[1][0] = "Open";
   single[2][0] = "Save";
-  int16_t col = 0, r = 1, act = act::kOpen;
-  std::string k;
-  PullDown(single, off, col, r, k, act, colors);
+  PullDown singleBar(0, 1);
+  const MenuView view = GridMenuView(single, off);
+  Action act = singleBar.Run(view, Action::Open, colors);
   term->PushKey(Ext(scan::Right));
-  PullDown(single, off, col, r, k, act, colors);
-  EXPECT_EQ(col, 0);
-  EXPECT_EQ(r, 1);
+  act = singleBar.Run(view, act, colors);
+  EXPECT_EQ(singleBar.Column(), 0);
+  EXPECT_EQ(singleBar.Row(), 1);
   EXPECT_EQ(ScreenText(3, 3, 4), "Open");
-  act = act::kClose;
-  PullDown(single, off, col, r, k, act, colors);
+  singleBar.Run(view, Action::Close, colors);
   ExpectRestored(1, kScreenRows);
 }
 

@@ -43,23 +43,23 @@ class VertMenuTest : public ::testing::Test, protected HeadlessConsole {
 
   // One list as a caller keeps it.
   struct Pick {
+    Pick(std::vector<std::string> texts, int16_t width, int16_t bottom, int16_t selected,
+         Action start = Action::Open)
+        : items(std::move(texts)), list(items, width, bottom, selected), action(start) {}
     std::vector<std::string> items;
-    int16_t selected = 1;
-    int16_t width = 0;
-    int16_t bottom = 0;
-    std::string key;
-    int16_t action = act::kOpen;
+    VertMenu list;
+    Action action;
   };
-  void Call(Pick& p) { VertMenu(p.items, p.selected, p.width, p.bottom, p.key, p.action, colors); }
+  void Call(Pick& p) { p.action = p.list.Run(p.action, colors); }
   Pick Open(std::vector<std::string> items, int row, int col, int16_t width, int16_t bottom,
             int16_t selected = 1) {
-    Pick p{std::move(items), selected, width, bottom, "", 1};
+    Pick p(std::move(items), width, bottom, selected);
     Locate(row, col);
     Call(p);
     return p;
   }
   Pick Teams(int16_t selected = 1) { return Open(kTeams, 3, 34, 13, 21, selected); }
-  void Key(Pick& p, const std::string& key) {
+  void Press(Pick& p, const std::string& key) {
     term->PushKey(key);
     Call(p);
   }
@@ -87,7 +87,7 @@ class VertMenuTest : public ::testing::Test, protected HeadlessConsole {
 
 TEST_F(VertMenuTest, ShortListDrawsFrameShadowAndWrapsAround) {
   Pick p = Open(Schemes(), 13, 45, 18, 24);
-  EXPECT_EQ(p.action, act::kStillOpen);
+  EXPECT_EQ(p.action, Action::StillOpen);
   EXPECT_EQ(Ch(13, 45), 201);
   EXPECT_EQ(Ch(13, 46), 205);
   EXPECT_EQ(Ch(13, 66), 187);
@@ -110,11 +110,11 @@ TEST_F(VertMenuTest, ShortListDrawsFrameShadowAndWrapsAround) {
   EXPECT_EQ(CursorRow(), 14);
   EXPECT_EQ(CursorCol(), 47);
 
-  Key(p, Ext(scan::Up));
-  EXPECT_EQ(p.selected, 7);
+  Press(p, Ext(scan::Up));
+  EXPECT_EQ(p.list.Selected(), 7);
   EXPECT_EQ(HighlightedRow(14, 20, 50), 20);
-  Key(p, Ext(scan::Down));
-  EXPECT_EQ(p.selected, 1);
+  Press(p, Ext(scan::Down));
+  EXPECT_EQ(p.list.Selected(), 1);
   EXPECT_EQ(HighlightedRow(14, 20, 50), 14);
   EXPECT_EQ(Attr(20, 50), colors.textAttr);
 }
@@ -136,39 +136,39 @@ TEST_F(VertMenuTest, LongListScrollBarThumbAndEnds) {
   }
   EXPECT_EQ(ScreenText(20, 36, 13), "Minnesota    ");
 
-  Key(p, Ext(scan::Up));  // no wrap in a scrolling list
-  EXPECT_EQ(p.selected, 1);
+  Press(p, Ext(scan::Up));  // no wrap in a scrolling list
+  EXPECT_EQ(p.list.Selected(), 1);
   EXPECT_EQ(ScreenText(4, 36, 7), "Arizona");
 
-  Key(p, Ext(scan::End));
-  EXPECT_EQ(p.selected, 30);
+  Press(p, Ext(scan::End));
+  EXPECT_EQ(p.list.Selected(), 30);
   EXPECT_EQ(HighlightedRow(4, 20, 40), 20);
   EXPECT_EQ(ScreenText(20, 36, 10), "Washington");
   EXPECT_EQ(ScreenText(4, 36, 12), "Jacksonville");  // team 14 on top: T = 13
   EXPECT_EQ(Ch(19, 50), 8);
   EXPECT_EQ(Ch(5, 50), 178);  // the old thumb is track again
   EXPECT_EQ(Ch(21, 34), 200);  // the frame is not redrawn by scrolling
-  Key(p, Ext(scan::Down));
-  EXPECT_EQ(p.selected, 30);
+  Press(p, Ext(scan::Down));
+  EXPECT_EQ(p.list.Selected(), 30);
 
-  Key(p, Ext(scan::Home));
-  EXPECT_EQ(p.selected, 1);
+  Press(p, Ext(scan::Home));
+  EXPECT_EQ(p.list.Selected(), 1);
   EXPECT_EQ(ScreenText(4, 36, 7), "Arizona");
   EXPECT_EQ(Ch(5, 50), 8);
 }
 
 TEST_F(VertMenuTest, PagesKeepTheScreenRow) {
   Pick p = Teams();
-  Key(p, Ext(scan::PgDn));  // T + 2V >= n: straight to the last page
-  EXPECT_EQ(p.selected, 14);
+  Press(p, Ext(scan::PgDn));  // T + 2V >= n: straight to the last page
+  EXPECT_EQ(p.list.Selected(), 14);
   EXPECT_EQ(HighlightedRow(4, 20, 40), 4);
   EXPECT_EQ(ScreenText(4, 36, 12), "Jacksonville");
-  Key(p, Ext(scan::Down));
-  Key(p, Ext(scan::PgUp));
-  EXPECT_EQ(p.selected, 2);
+  Press(p, Ext(scan::Down));
+  Press(p, Ext(scan::PgUp));
+  EXPECT_EQ(p.list.Selected(), 2);
   EXPECT_EQ(HighlightedRow(4, 20, 40), 5);
-  Key(p, Ext(scan::PgUp));  // already at the top
-  EXPECT_EQ(p.selected, 2);
+  Press(p, Ext(scan::PgUp));  // already at the top
+  EXPECT_EQ(p.list.Selected(), 2);
 }
 
 TEST_F(VertMenuTest, OpeningSelectionShowsOnTheLastLineOrFallsBackToOne) {
@@ -176,10 +176,10 @@ TEST_F(VertMenuTest, OpeningSelectionShowsOnTheLastLineOrFallsBackToOne) {
   for (const Case c : {Case{25, 25, "Denver", 20}, Case{0, 1, "Arizona", 4},
                        Case{31, 1, "Arizona", 4}, Case{17, 17, "Arizona", 20}}) {
     Pick p = Teams(c.selected);
-    EXPECT_EQ(p.selected, c.expect) << c.selected;
+    EXPECT_EQ(p.list.Selected(), c.expect) << c.selected;
     EXPECT_EQ(ScreenText(4, 36, 13).substr(0, std::string(c.top).size()), c.top) << c.selected;
     EXPECT_EQ(HighlightedRow(4, 20, 40), c.bar) << c.selected;
-    p.action = act::kClose;
+    p.action = Action::Close;
     Call(p);
   }
 }
@@ -190,20 +190,20 @@ TEST_F(VertMenuTest, LetterSearchEitherCaseWrapsOnce) {
   for (const Case c : {Case{1, "a", 3}, Case{3, "A", 5}, Case{5, "a", 1}, Case{2, "b", 2},
                        Case{4, "z", 4}, Case{1, " ", 1}, Case{5, "C", 4}}) {
     Pick p = Open(fruit, 2, 2, 10, 0, c.from);
-    Key(p, c.key);
-    EXPECT_EQ(p.selected, c.expect) << c.from << " " << c.key;
-    EXPECT_EQ(p.action, act::kStillOpen);
+    Press(p, c.key);
+    EXPECT_EQ(p.list.Selected(), c.expect) << c.from << " " << c.key;
+    EXPECT_EQ(p.action, Action::StillOpen);
     EXPECT_EQ(HighlightedRow(3, 7, 5), 2 + c.expect) << c.from << " " << c.key;
-    p.action = act::kClose;
+    p.action = Action::Close;
     Call(p);
   }
   // In a scrolling list the found item comes into view at the near edge.
   Pick p = Teams();
-  Key(p, "w");
-  EXPECT_EQ(p.selected, 30);
+  Press(p, "w");
+  EXPECT_EQ(p.list.Selected(), 30);
   EXPECT_EQ(ScreenText(20, 36, 10), "Washington");
-  Key(p, "b");
-  EXPECT_EQ(p.selected, 3);
+  Press(p, "b");
+  EXPECT_EQ(p.list.Selected(), 3);
   EXPECT_EQ(ScreenText(4, 36, 7), "Buffalo");
   EXPECT_EQ(HighlightedRow(4, 20, 40), 4);
 }
@@ -213,15 +213,15 @@ TEST_F(VertMenuTest, ClicksSelectAndQuickSecondClickOnSameItemChooses) {
   for (const Case c : {Case{0, 8, true}, Case{9, 8, true}, Case{10, 8, false}, Case{2, 9, false}}) {
     Pick p = Teams();
     Click(p, 8, 40);  // team 5
-    EXPECT_EQ(p.selected, 5);
-    EXPECT_EQ(p.action, act::kStillOpen);
+    EXPECT_EQ(p.list.Selected(), 5);
+    EXPECT_EQ(p.action, Action::StillOpen);
     EXPECT_EQ(HighlightedRow(4, 20, 40), 8);
     term->AdvanceTicks(c.gap);
     Click(p, c.secondRow, 40);
-    EXPECT_EQ(p.action, c.chooses ? 4 : 3) << c.gap << " " << c.secondRow;
-    EXPECT_EQ(p.key, c.chooses ? "\r" : "") << c.gap;
-    EXPECT_EQ(p.selected, c.secondRow - 3);
-    p.action = act::kClose;
+    EXPECT_EQ(p.action, c.chooses ? Action::Finished : Action::StillOpen) << c.gap << " " << c.secondRow;
+    EXPECT_EQ(p.list.LastKey(), c.chooses ? kEnterKey : Key()) << c.gap;
+    EXPECT_EQ(p.list.Selected(), c.secondRow - 3);
+    p.action = Action::Close;
     Call(p);
   }
 }
@@ -230,9 +230,9 @@ TEST_F(VertMenuTest, PressOutsideIsLeftForTheNextReader) {
   Pick p = Teams(5);
   const Grid drawn = ScreenGrid();
   Mouse(p, 2, 10, 1);
-  EXPECT_EQ(p.selected, 5);
-  EXPECT_EQ(p.key, "");
-  EXPECT_EQ(p.action, act::kStillOpen);
+  EXPECT_EQ(p.list.Selected(), 5);
+  EXPECT_EQ(p.list.LastKey(), Key());
+  EXPECT_EQ(p.action, Action::StillOpen);
   EXPECT_TRUE(ScreenGrid() == drawn);
   EXPECT_TRUE(MousePointerShown());
   int16_t buttons = 0, count = 0, x = 0, y = 0;
@@ -253,14 +253,14 @@ TEST_F(VertMenuTest, PressOutsideIsLeftForTheNextReader) {
   Call(p);
   MousePresses(1, buttons, count, x, y);
   EXPECT_EQ(count, 0);
-  EXPECT_EQ(p.selected, 5);
+  EXPECT_EQ(p.list.Selected(), 5);
   EXPECT_TRUE(ScreenGrid() == drawn);
 }
 
 TEST_F(VertMenuTest, HoldingTheDownArrowRepeatsOnTheTickCount) {
   Pick p = Teams();
   Mouse(p, 20, 50, 1);
-  EXPECT_EQ(p.selected, 17);  // first to the last visible line
+  EXPECT_EQ(p.list.Selected(), 17);  // first to the last visible line
   EXPECT_EQ(ScreenText(4, 36, 7), "Arizona");
   const int32_t pressed = TickCount();
   int32_t now = pressed;
@@ -268,57 +268,57 @@ TEST_F(VertMenuTest, HoldingTheDownArrowRepeatsOnTheTickCount) {
     Call(p);  // button still held; each idle poll lets a little time pass
     now = TickCount();
     const int expect = now < pressed + 6 ? 17 : 18 + (now - pressed - 6) / 2;
-    ASSERT_EQ(p.selected, expect) << "tick " << now - pressed;
+    ASSERT_EQ(p.list.Selected(), expect) << "tick " << now - pressed;
   }
   EXPECT_EQ(HighlightedRow(4, 20, 40), 20);
   Mouse(p, 20, 50, 0);
-  const int16_t stopped = p.selected;
+  const int16_t stopped = p.list.Selected();
   term->AdvanceTicks(10);
   Call(p);
-  EXPECT_EQ(p.selected, stopped);
+  EXPECT_EQ(p.list.Selected(), stopped);
 }
 
 TEST_F(VertMenuTest, DraggingPastTheBottomFrameScrolls) {
   Pick p = Teams();
   Mouse(p, 12, 40, 1);
   Mouse(p, 20, 40, 1);
-  EXPECT_EQ(p.selected, 17);  // dragged over the items
+  EXPECT_EQ(p.list.Selected(), 17);  // dragged over the items
   Mouse(p, 21, 40, 1);
-  EXPECT_EQ(p.selected, 18);
+  EXPECT_EQ(p.list.Selected(), 18);
   EXPECT_EQ(ScreenText(20, 36, 11), "New England");
 }
 
 TEST_F(VertMenuTest, TrackClickPagesAndThumbDragScrolls) {
   Pick p = Teams();
   Mouse(p, 15, 50, 1);
-  EXPECT_EQ(p.selected, 1);  // acts on release
+  EXPECT_EQ(p.list.Selected(), 1);  // acts on release
   Mouse(p, 15, 50, 0);
-  EXPECT_EQ(p.selected, 14);
+  EXPECT_EQ(p.list.Selected(), 14);
   EXPECT_EQ(HighlightedRow(4, 20, 40), 4);
   Click(p, 6, 50);  // above the thumb
-  EXPECT_EQ(p.selected, 1);
+  EXPECT_EQ(p.list.Selected(), 1);
 
   Mouse(p, 5, 50, 1);  // on the thumb
-  EXPECT_EQ(p.selected, 1);
+  EXPECT_EQ(p.list.Selected(), 1);
   Mouse(p, 12, 50, 1);
-  EXPECT_EQ(p.selected, 15);  // (12 - 5) * 29 \ 14 + 1
+  EXPECT_EQ(p.list.Selected(), 15);  // (12 - 5) * 29 \ 14 + 1
   EXPECT_EQ(ScreenText(4, 36, 9), "Jacksonvi");
   EXPECT_EQ(Ch(12, 50), 8);
   Mouse(p, 25, 50, 1);  // held past the track: kept at its end
-  EXPECT_EQ(p.selected, 30);
+  EXPECT_EQ(p.list.Selected(), 30);
   EXPECT_EQ(ScreenText(20, 36, 10), "Washington");
   Mouse(p, 19, 50, 0);
-  EXPECT_EQ(p.selected, 30);  // released on the thumb: no page
+  EXPECT_EQ(p.list.Selected(), 30);  // released on the thumb: no page
   Mouse(p, 10, 40, 1);  // the pointer is free again and the list takes presses on items
-  EXPECT_EQ(p.selected, 20);
+  EXPECT_EQ(p.list.Selected(), 20);
 }
 
 TEST_F(VertMenuTest, RightButtonIsEsc) {
   Pick p = Teams(7);
   Mouse(p, 24, 70, 2);
-  EXPECT_EQ(p.key, "\x1b");
-  EXPECT_EQ(p.action, act::kFinished);
-  EXPECT_EQ(p.selected, 7);
+  EXPECT_EQ(p.list.LastKey(), kEscKey);
+  EXPECT_EQ(p.action, Action::Finished);
+  EXPECT_EQ(p.list.Selected(), 7);
   EXPECT_TRUE(CursorVisible());
 }
 
@@ -326,47 +326,70 @@ TEST_F(VertMenuTest, SeparatorIsALineThatNothingSelects) {
   Pick p = Open({"", "One", "-", "Three"}, 5, 5, 8, 0);
   EXPECT_EQ(p.items[2], std::string(8, static_cast<char>(196)));
   EXPECT_EQ(ScreenText(7, 7, 8), std::string(8, static_cast<char>(196)));
-  Key(p, Ext(scan::Down));
-  EXPECT_EQ(p.selected, 3);
-  Key(p, Ext(scan::Up));
-  EXPECT_EQ(p.selected, 1);
+  Press(p, Ext(scan::Down));
+  EXPECT_EQ(p.list.Selected(), 3);
+  Press(p, Ext(scan::Up));
+  EXPECT_EQ(p.list.Selected(), 1);
   Mouse(p, 7, 8, 1);  // press on the separator
-  EXPECT_EQ(p.selected, 1);
+  EXPECT_EQ(p.list.Selected(), 1);
   Mouse(p, 8, 8, 1);
   Mouse(p, 7, 8, 1);  // dragged back over it
-  EXPECT_EQ(p.selected, 3);
+  EXPECT_EQ(p.list.Selected(), 3);
   Mouse(p, 7, 8, 0);
   Click(p, 7, 8);  // a double click on it
-  EXPECT_EQ(p.action, act::kStillOpen);
-  EXPECT_EQ(p.key, "");
-  EXPECT_EQ(p.selected, 3);
+  EXPECT_EQ(p.action, Action::StillOpen);
+  EXPECT_EQ(p.list.LastKey(), Key());
+  EXPECT_EQ(p.list.Selected(), 3);
 }
 
 TEST_F(VertMenuTest, ModalRunAndCloseRestoreTheScreenExactly) {
   for (const char* end : {"\r", "\x1b"}) {
-    Pick p{kTeams, 3, 13, 21, "", 0};
+    Pick p(kTeams, 13, 21, 3, Action::Modal);
     Locate(3, 34);
     ShowCursor(false);
     term->PushKey(Ext(scan::Down));
     term->PushKey(end);
     Call(p);
-    EXPECT_EQ(p.action, act::kModal);
-    EXPECT_EQ(p.key, end);
-    EXPECT_EQ(p.selected, 4);  // Esc keeps the highlighted item
+    EXPECT_EQ(p.action, Action::Modal);
+    EXPECT_EQ(p.list.LastKey(), Key::FromText(end));
+    EXPECT_EQ(p.list.Selected(), 4);  // Esc keeps the highlighted item
     EXPECT_TRUE(ScreenGrid() == background);
     EXPECT_TRUE(CursorVisible());
   }
 
   Pick p = Open(Schemes(), 13, 45, 18, 24);
-  Key(p, "\r");
-  EXPECT_EQ(p.action, act::kFinished);
+  Press(p, "\r");
+  EXPECT_EQ(p.action, Action::Finished);
   EXPECT_EQ(Ch(13, 45), 201);  // stays on the screen until closed
-  p.action = act::kClose;
+  p.action = Action::Close;
   Call(p);
-  EXPECT_EQ(p.action, act::kClose);
-  EXPECT_EQ(p.key, "\r");
+  EXPECT_EQ(p.action, Action::Close);
+  EXPECT_EQ(p.list.LastKey(), kEnterKey);
   EXPECT_TRUE(ScreenGrid() == background);
   Call(p);  // a second close has nothing left to restore
+  EXPECT_TRUE(ScreenGrid() == background);
+}
+
+// Two lists open at once, as the vigorish and home-field commands keep them: each moves its
+// highlight in its own box, and closing them in turn gives back the screen each one covered.
+TEST_F(VertMenuTest, TwoOpenListsKeepTheirOwnBoxes) {
+  Pick teams = Teams();
+  Pick schemes = Open(Schemes(), 5, 2, 18, 24);  // left of the team list, rows 5..13
+  Press(teams, Ext(scan::Down));
+  EXPECT_EQ(teams.list.Selected(), 2);
+  EXPECT_EQ(HighlightedRow(4, 20, 40), 5);
+  EXPECT_EQ(HighlightedRow(6, 12, 10), 6) << "the scheme list keeps its first item";
+  Press(schemes, Ext(scan::End));
+  EXPECT_EQ(schemes.list.Selected(), 7);
+  EXPECT_EQ(HighlightedRow(6, 12, 10), 12);
+  EXPECT_EQ(HighlightedRow(4, 20, 40), 5);
+
+  teams.list.Close();  // the one opened first
+  for (int row = 3; row <= kScreenRows; ++row)
+    for (int col = 34; col <= kScreenCols; ++col)
+      ASSERT_EQ(ScreenCell(row, col), background[CellIndex(row, col)]) << row << "," << col;
+  EXPECT_EQ(Ch(5, 2), 201) << "the scheme list is still up";
+  schemes.list.Close();
   EXPECT_TRUE(ScreenGrid() == background);
 }
 
@@ -377,13 +400,13 @@ TEST_F(VertMenuTest, ScrollingListTooShortForAThumb) {
   EXPECT_EQ(Ch(2, 12), 24);
   EXPECT_EQ(Ch(3, 12), 178);
   EXPECT_EQ(Ch(4, 12), 25);
-  Key(p, Ext(scan::End));
-  EXPECT_EQ(p.selected, 10);
+  Press(p, Ext(scan::End));
+  EXPECT_EQ(p.list.Selected(), 10);
   EXPECT_EQ(Ch(3, 12), 178);  // no thumb anywhere
   Click(p, 3, 12);  // the track does nothing without a thumb
-  EXPECT_EQ(p.selected, 10);
+  EXPECT_EQ(p.list.Selected(), 10);
   Mouse(p, 2, 12, 1);
-  EXPECT_EQ(p.selected, 8);
+  EXPECT_EQ(p.list.Selected(), 8);
   EXPECT_EQ(ScreenText(2, 3, 6), "Item 8");
 }
 
@@ -392,16 +415,16 @@ TEST_F(VertMenuTest, ScrollingListTooShortForAThumb) {
 TEST_F(VertMenuTest, AnEmptyListShowsOneBlankLineAndTakesKeys) {
   for (std::vector<std::string> items : {std::vector<std::string>(1), std::vector<std::string>{}}) {
     Pick p = Open(items, 3, 31, 10, 20, 0);
-    EXPECT_EQ(p.selected, 1);
+    EXPECT_EQ(p.list.Selected(), 1);
     EXPECT_EQ(ScreenText(4, 33, 10), std::string(10, ' '));
     EXPECT_EQ(Attr(4, 33), colors.highlightAttr);
-    for (const std::string& key : {Ext(scan::Down), Ext(scan::End), Ext(scan::PgUp), std::string("a")}) Key(p, key);
-    p.action = act::kRedraw;
+    for (const std::string& key : {Ext(scan::Down), Ext(scan::End), Ext(scan::PgUp), std::string("a")}) Press(p, key);
+    p.action = Action::Redraw;
     Call(p);
-    EXPECT_EQ(p.selected, 1);
-    Key(p, "\r");
-    EXPECT_EQ(p.action, act::kFinished);
-    p.action = act::kClose;
+    EXPECT_EQ(p.list.Selected(), 1);
+    Press(p, "\r");
+    EXPECT_EQ(p.action, Action::Finished);
+    p.action = Action::Close;
     Call(p);
     EXPECT_EQ(ScreenGrid(), background);
   }
@@ -415,23 +438,23 @@ TEST_F(VertMenuTest, PgDnAndPgUpPageAWholeWindowAtATimeThroughALongList) {
   std::vector<std::string> items(1);
   for (int i = 1; i <= 60; ++i) items.push_back("Item " + std::to_string(i));
   Pick p = Open(items, 3, 34, 13, 21);
-  Key(p, Ext(scan::Down));
-  Key(p, Ext(scan::Down));
-  ASSERT_EQ(p.selected, 3);
+  Press(p, Ext(scan::Down));
+  Press(p, Ext(scan::Down));
+  ASSERT_EQ(p.list.Selected(), 3);
   struct Step { int key; int16_t selected; const char* top; int thumb; };
   for (const Step s : {Step{scan::PgDn, 20, "Item 18", 9}, Step{scan::PgDn, 37, "Item 35", 13},
                        Step{scan::PgDn, 46, "Item 44", 15}, Step{scan::PgDn, 46, "Item 44", 15},
                        Step{scan::PgUp, 29, "Item 27", 11}, Step{scan::PgUp, 12, "Item 10", 7},
                        Step{scan::PgUp, 3, "Item 1 ", 5}, Step{scan::PgUp, 3, "Item 1 ", 5}}) {
-    Key(p, Ext(s.key));
+    Press(p, Ext(s.key));
     SCOPED_TRACE(std::string(s.key == scan::PgDn ? "PgDn to " : "PgUp to ") + std::to_string(s.selected));
-    EXPECT_EQ(p.selected, s.selected);
+    EXPECT_EQ(p.list.Selected(), s.selected);
     EXPECT_EQ(ScreenText(4, 36, 7), s.top);
     EXPECT_EQ(HighlightedRow(4, 20, 40), 6);
     EXPECT_EQ(ScreenText(6, 36, 7), (p.items[static_cast<size_t>(s.selected)] + " ").substr(0, 7));
     EXPECT_EQ(Ch(s.thumb, 50), 8);
   }
-  Key(p, Ext(scan::End));
+  Press(p, Ext(scan::End));
   EXPECT_EQ(ScreenText(20, 36, 7), "Item 60");
 }
 

@@ -117,21 +117,21 @@ bool ChooseWeek(WeekList& list, int16_t& week, const ColorSet& colors) {
   Locate(3, 56);
   ShowCursor(false);
   State().helpTopic = kWeekListTopic;
-  week = list.startWeek;
-  std::string key;
-  int16_t action = act::kOpen;
+  VertMenu weekList(list.texts, 5, 21, list.startWeek);
+  Action action = Action::Open;
   for (;;) {
-    int16_t bottom = 21;
-    VertMenu(list.texts, week, 5, bottom, key, action, colors);
-    if (action != act::kFinished) continue;
-    if (key == kEscText) break;
-    if (week >= 1 && week <= kRegularWeeks && list.opponents[static_cast<size_t>(week)] != 0) break;
-    action = act::kStillOpen;  // the bye: the list simply goes on
+    action = weekList.Run(action, colors);
+    if (action != Action::Finished) continue;
+    if (weekList.LastKey() == kEscKey) break;
+    const int16_t chosen = weekList.Selected();
+    if (chosen >= 1 && chosen <= kRegularWeeks && list.opponents[static_cast<size_t>(chosen)] != 0) break;
+    action = Action::StillOpen;  // the bye: the list simply goes on
     ShowCursor(false);
   }
-  ClosePickList(list.texts, week, 5, colors);
+  week = weekList.Selected();
+  weekList.Close();
   RestoreBox(kPickerTop, kPickerLeft, kPickerBottom, kPickerRight, PickerSaveBuffer());
-  return key != kEscText;
+  return weekList.LastKey() != kEscKey;
 }
 
 // A row's value written to end in the field's last column, as when the field is left empty.
@@ -265,8 +265,11 @@ void ChooseTeam(std::span<std::string> teams, const ColorSet& colors) {
   ProgramState& state = State();
   SaveBox(kPickerTop, kPickerLeft, kPickerBottom, kPickerRight, PickerSaveBuffer());
   state.helpTopic = kTeamListTopic;
-  if (!RunPickList(teams, state.selectedTeam, kTeamNameLength, 21, colors)) {
-    ClosePickList(teams, state.selectedTeam, kTeamNameLength, colors);
+  VertMenu list(teams, kTeamNameLength, 21, state.selectedTeam);
+  const bool chosen = list.Choose(colors);
+  state.selectedTeam = list.Selected();
+  if (!chosen) {
+    list.Close();
     state.selectedTeam = 0;
   }
 }

@@ -265,7 +265,7 @@ void ReadCalcEntry(const ColorSet& colors, int16_t& code, std::string& text, int
   }
 }
 
-void Calculator(int16_t& /*action*/, const ColorSet& colors) {
+void Calculator(const ColorSet& colors) {
   const int savedRow = CursorRow();
   const int savedCol = CursorCol();
   const bool savedVisible = CursorVisible();

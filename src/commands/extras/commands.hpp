@@ -9,8 +9,7 @@ namespace spw {
 
 // Lets the user pick a colour scheme; on Enter sets State().colorScheme and applies it.
 void ChooseScheme(ColorSet& colors);
-// action is the menu's action variable.
-void Calculator(int16_t& action, const ColorSet& colors);
+void Calculator(const ColorSet& colors);
 void Calendar(const ColorSet& colors);
 
 }  // namespace spw

@@ -23,14 +23,14 @@ void ChooseScheme(ColorSet& colors) {
   std::array<std::string, 8> items = SchemeListItems();
   // The highlight is kept apart from the stored number, so that Esc (or the exit question
   // while the list is open) leaves the scheme in force.
-  int16_t scheme = SchemeListStart(State().colorScheme);
+  VertMenu list(items, 18, 24, SchemeListStart(State().colorScheme));
   Locate(13, 45);
   ShowCursor(false);
-  if (RunPickList(items, scheme, 18, 24, colors)) {
-    State().colorScheme = scheme;
-    ApplyScheme(colors, scheme);
+  if (list.Choose(colors)) {
+    State().colorScheme = list.Selected();
+    ApplyScheme(colors, list.Selected());
   }
-  ClosePickList(items, scheme, 18, colors);
+  list.Close();
 }
 
 }  // namespace spw

@@ -40,14 +40,12 @@ WeekGame Paired(const GameRecord& g, const TeamNameTable& names) {
 
 // Runs the team list until Enter or Esc, opening it the first time and continuing in the
 // open box afterwards; true on Enter.
-bool ChooseInTeamList(std::span<std::string> teams, int16_t& selected, int16_t& action, const ColorSet& colors) {
-  std::string key;
+bool ChooseInTeamList(VertMenu& list, const ColorSet& colors) {
+  Action action = list.IsOpen() ? Action::Redraw : Action::Open;
   do {
-    int16_t bottom = 22;
-    VertMenu(teams, selected, kTeamListWidth, bottom, key, action, colors);
-  } while (action != act::kFinished);
-  action = act::kRedraw;
-  return key != kEscText;
+    action = list.Run(action, colors);
+  } while (action != Action::Finished);
+  return list.LastKey() != kEscKey;
 }
 
 enum class Pairing { kPaired, kEnd, kNotStored };
@@ -57,11 +55,10 @@ Pairing PairTeams(WeekGame& game, size_t index, const std::vector<WeekGame>& rou
   ProgramState& state = State();
   TeamNameTable& names = TeamNames();
   std::span<std::string> teams(names);
-  int16_t selected = 1;
-  int16_t action = act::kOpen;
+  VertMenu list(teams, kTeamListWidth, 22);
   PopupWindow(6, 12, 10, 68, colors, -1);
   auto close = [&] {
-    ClosePickList(teams, selected, kTeamListWidth, colors);
+    list.Close();
     PopupWindow(6, 12, 10, 68, colors, 0);
   };
   Locate(12, 31);
@@ -72,19 +69,19 @@ Pairing PairTeams(WeekGame& game, size_t index, const std::vector<WeekGame>& rou
     PrintAtRowCol(("Please Enter The Teams For The " + game.listText + "...").substr(0, 53), 7, 15,
                   colors.textAttr);
     PrintAtRowCol(Blanks(52), 9, 15, colors.textAttr);
-    selected = 1;
-    if (!ChooseInTeamList(teams, selected, action, colors)) {
+    list.Select(1);
+    if (!ChooseInTeamList(list, colors)) {
       close();
       return Pairing::kEnd;
     }
-    const int visitor = selected;
+    const int visitor = list.Selected();
     PrintAtRowCol(StoredName(names, visitor) + "  at.", 9, 15, colors.textAttr);
-    selected = 1;
-    if (!ChooseInTeamList(teams, selected, action, colors)) {
+    list.Select(1);
+    if (!ChooseInTeamList(list, colors)) {
       close();
       return Pairing::kEnd;
     }
-    const int home = selected;
+    const int home = list.Selected();
     PrintAtRowCol(StoredName(names, home) + "    Correct? (Y/N)", 9, 35, colors.textAttr);
     if (PairingIsWrong(visitor, home, index, round)) {
       PrintAtRowCol("Team Entry Error!   < Press Any Key To Try Again >  ", 9, 15, colors.textAttr);
@@ -223,8 +220,10 @@ void PicksCommand(const ColorSet& colors) {
     for (size_t i = 0; i < games.size(); ++i) items[i + 1] = games[i].listText;
     Locate(3, 31);
     ShowCursor(false);
-    const bool chosen = RunPickList(items, selected, kListWidth, 20, colors);
-    ClosePickList(items, selected, kListWidth, colors);
+    VertMenu list(items, kListWidth, 20, selected);
+    const bool chosen = list.Choose(colors);
+    selected = list.Selected();
+    list.Close();
     if (!chosen) return;
     if (selected < 1 || static_cast<size_t>(selected) > games.size()) continue;  // an empty week
     const size_t index = static_cast<size_t>(selected - 1);

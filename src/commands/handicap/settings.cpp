@@ -27,11 +27,11 @@ void ForgetVigorishMode() { g_vigModeChosen = 0; }
 void WeekCommand(const ColorSet& colors) {
   std::array<std::string, kWeekCount + 1> items = WeekListItems(WeekDates());
   // The list does not undo its highlight on Esc: the week changes only on Enter.
-  int16_t week = WeekListStart(State().currentWeek);
+  VertMenu list(items, 8, 22, WeekListStart(State().currentWeek));
   Locate(13, 45);
   ShowCursor(false);
-  if (RunPickList(items, week, 8, 22, colors)) State().currentWeek = week;
-  ClosePickList(items, week, 8, colors);
+  if (list.Choose(colors)) State().currentWeek = list.Selected();
+  list.Close();
 }
 
 void VigorishCommand(const ColorSet& colors) {
@@ -40,31 +40,31 @@ void VigorishCommand(const ColorSet& colors) {
   SaveBox(13, 45, 17, 80, saved);
   std::array<std::string, 3> modes = VigModeItems(state.autoVig);
   std::array<std::string, 8> rates = VigRateItems();
-  int16_t mode = g_vigModeChosen;
-  int16_t rate = VigRateStart(state.vigRate);
+  VertMenu modeList(modes, 12, 16, g_vigModeChosen);
+  VertMenu rateList(rates, 3, 24, VigRateStart(state.vigRate));
   bool chosen = false;
   for (;;) {
     Locate(13, 45);
     ShowCursor(false);
     // The mode list stays on the screen beside the rate list; the saved area takes it off.
-    if (!RunPickList(modes, mode, 12, 16, colors)) break;
-    if (mode != 1) {
+    if (!modeList.Choose(colors)) break;
+    if (modeList.Selected() != 1) {
       chosen = true;
       break;
     }
     Locate(13, 64);
-    const bool rateChosen = RunPickList(rates, rate, 3, 24, colors);
-    ClosePickList(rates, rate, 3, colors);
+    const bool rateChosen = rateList.Choose(colors);
+    rateList.Close();
     if (rateChosen) {
       chosen = true;
       break;
     }
   }
   if (chosen) {
-    g_vigModeChosen = mode;
-    if (mode == 1) {
+    g_vigModeChosen = modeList.Selected();
+    if (g_vigModeChosen == 1) {
       state.autoVig = -1;
-      state.vigRate = VigRateOfItem(rate);
+      state.vigRate = VigRateOfItem(rateList.Selected());
     } else {
       state.autoVig = 0;
     }
@@ -79,7 +79,10 @@ void HomeFieldCommand(const ColorSet& colors) {
   const int16_t teamBefore = state.selectedTeam;
   Locate(3, 4);
   ShowCursor(false);
-  if (!RunPickList(TeamNames(), state.selectedTeam, 13, 21, colors)) {
+  VertMenu teamList(TeamNames(), 13, 21, state.selectedTeam);
+  const bool teamChosen = teamList.Choose(colors);
+  state.selectedTeam = teamList.Selected();
+  if (!teamChosen) {
     state.selectedTeam = teamBefore;  // Esc changes nothing, the team list's selection included
     RestoreBox(3, 4, 22, 23, teamArea);
     return;
@@ -95,12 +98,12 @@ void HomeFieldCommand(const ColorSet& colors) {
   }
 
   std::array<std::string, 11> points = HomeFieldItems();
-  int16_t choice = HomeFieldStart(stored);
+  VertMenu pointList(points, 1, 18, HomeFieldStart(stored));
   Locate(7, 26);
   ShowCursor(false);
-  const bool pointsChosen = RunPickList(points, choice, 1, 18, colors);
+  const bool pointsChosen = pointList.Choose(colors);
   // Esc in the points list discards the highlighted value.
-  const auto value = static_cast<int16_t>(choice - 1);
+  const auto value = static_cast<int16_t>(pointList.Selected() - 1);
   if (pointsChosen && value != stored) {
     errno = 0;
     if (!WriteHomeField(kScheduleFile, team, value)) {
@@ -111,7 +114,7 @@ void HomeFieldCommand(const ColorSet& colors) {
     }
   }
   RestoreBox(3, 4, 22, 23, teamArea);
-  ClosePickList(points, choice, 1, colors);
+  pointList.Close();
 }
 
 }  // namespace spw

@@ -40,8 +40,10 @@ void ShowTurnoverStandings(const ColorSet& colors) {
   }
   Locate(5, 34);
   ShowCursor(false);
-  const bool chosen = RunPickList(divisions, g_division, 16, 12, colors);
-  ClosePickList(divisions, g_division, 16, colors);
+  VertMenu list(divisions, 16, 12, g_division);
+  const bool chosen = list.Choose(colors);
+  g_division = list.Selected();
+  list.Close();
   if (!chosen || g_division < 1 || g_division > 6) return;
 
   std::array<std::array<GameRecord, 16>, 31> slots{};

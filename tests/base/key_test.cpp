@@ -25,7 +25,9 @@ TEST(KeyTest, CrossesToAndFromTheTextTheKeyboardGives) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.text));
     EXPECT_EQ(Key::FromText(c.text), c.key);
-    if (c.roundTrips) EXPECT_EQ(c.key.Text(), c.text);
+    if (c.roundTrips) {
+      EXPECT_EQ(c.key.Text(), c.text);
+    }
   }
   EXPECT_EQ(Key::Extended(scan::F1).Text(), Ext(scan::F1));
 }

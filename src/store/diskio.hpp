@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace spw {
 
@@ -31,5 +32,23 @@ const DiskCalls& SystemDiskCalls();
 // gives -1 with errno EISDIR for a directory, ENXIO for a pipe, socket or device. info, when
 // given, receives what fstat said of the file kept.
 int OpenRegularFile(const char* path, int flags, mode_t mode = 0644, struct stat* info = nullptr);
+
+// A file descriptor that closes itself when it goes.
+struct Descriptor {
+  int fd = -1;
+  Descriptor() = default;
+  explicit Descriptor(int f) : fd(f) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+  // Closes now and tells whether the close succeeded (a late write error shows here).
+  bool Close() {
+    const int f = fd;
+    fd = -1;
+    return ::close(f) == 0;
+  }
+};
 
 }  // namespace spw

@@ -34,7 +34,7 @@ bool NameUsable(const std::string& name) {
 }
 
 // The descriptor behind a handle, or -1 for a handle that is not an open file.
-int Descriptor(int16_t handle) {
+int DescriptorOf(int16_t handle) {
   int slot = handle - kFirstFileHandle;
   if (slot < 0 || slot >= static_cast<int>(openFiles.size()) || openFiles[slot] < 0) return -1;
   return openFiles[slot];
@@ -102,7 +102,7 @@ void FileOpen(const std::string& name, int16_t& handle) {
 }
 
 int32_t FileSize(int16_t handle) {
-  int fd = Descriptor(handle);
+  int fd = DescriptorOf(handle);
   if (fd < 0) return -1;
   struct stat st {};
   if (Disk().fstat(fd, &st) != 0) return -1;
@@ -111,13 +111,13 @@ int32_t FileSize(int16_t handle) {
 }
 
 void FileSeek(int16_t handle, int32_t offset) {
-  int fd = Descriptor(handle);
+  int fd = DescriptorOf(handle);
   if (fd < 0) return;
   if (offset >= 0) lseek(fd, offset, SEEK_SET);
 }
 
 int32_t FileReadBlock(int16_t handle, void* destination, int32_t count) {
-  int fd = Descriptor(handle);
+  int fd = DescriptorOf(handle);
   if (fd < 0 || destination == nullptr || count <= 0) return 0;
   auto* out = static_cast<char*>(destination);
   const size_t wanted = static_cast<size_t>(count);
@@ -131,7 +131,7 @@ int32_t FileReadBlock(int16_t handle, void* destination, int32_t count) {
 }
 
 std::string FileReadLine(int16_t handle, const std::string& buffer) {
-  int fd = Descriptor(handle);
+  int fd = DescriptorOf(handle);
   if (fd < 0 || buffer.empty()) return "";
   off_t start = lseek(fd, 0, SEEK_CUR);
   if (start < 0) return "";
@@ -151,7 +151,7 @@ std::string FileReadLine(int16_t handle, const std::string& buffer) {
 
 void FileClose(int16_t handle) {
   if (handle >= 0 && handle < kFirstFileHandle) return;  // the standard devices stay open
-  int fd = Descriptor(handle);
+  int fd = DescriptorOf(handle);
   if (fd < 0) return;
   close(fd);
   openFiles[handle - kFirstFileHandle] = -1;

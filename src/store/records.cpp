@@ -137,17 +137,6 @@ int32_t PlayoffGameRecordNumber(int week, int game) {
 
 namespace {
 
-// A file descriptor that closes itself.
-struct Fd {
-  int fd = -1;
-  explicit Fd(int f) : fd(f) {}
-  ~Fd() {
-    if (fd >= 0) close(fd);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-};
-
 void Fail(ReadFailure* failure, const std::string& file, const std::string& reason) {
   if (failure != nullptr && !*failure) *failure = ReadFailure{file, reason};
 }
@@ -159,7 +148,7 @@ int64_t ReadAt(const std::string& file, int64_t offset, int32_t count, Bytes& by
   bytes.assign(static_cast<size_t>(count > 0 ? count : 0), 0);
   if (count <= 0 || offset < 0) return 0;
   struct stat st {};
-  Fd in(OpenRegularFile(file.c_str(), O_RDONLY, 0644, &st));
+  Descriptor in(OpenRegularFile(file.c_str(), O_RDONLY, 0644, &st));
   if (in.fd < 0) {
     // No file, or something other than a file at its name, holds no records.
     if (errno != ENOENT && errno != ENOTDIR && errno != EISDIR && errno != ENXIO) Fail(failure, file, std::strerror(errno));
@@ -221,7 +210,7 @@ bool UndoWrites(UndoLog& log) {
   const int error = errno;
   UndoLog refused;
   for (auto w = log.rbegin(); w != log.rend(); ++w) {
-    Fd out(OpenRegularFile(w->file.c_str(), O_RDWR));
+    Descriptor out(OpenRegularFile(w->file.c_str(), O_RDWR));
     if (out.fd < 0 || !PutBack(out.fd, *w)) refused.push_back(std::move(*w));
   }
   std::reverse(refused.begin(), refused.end());
@@ -244,7 +233,7 @@ bool WriteRecord(const std::string& file, int32_t n, const Bytes& bytes, UndoLog
   if (length < 1 || length > kMaxRecordLength || n < 1) return false;
   const bool existed = FileLength(file) >= 0;
   if (n > 1 && !existed) return false;
-  Fd out(OpenRegularFile(file.c_str(), O_RDWR | O_CREAT));
+  Descriptor out(OpenRegularFile(file.c_str(), O_RDWR | O_CREAT));
   if (out.fd < 0) return false;
   struct stat st {};
   if (Disk().fstat(out.fd, &st) != 0) return false;
@@ -285,7 +274,7 @@ int64_t RecordCount(const std::string& file, int32_t length) {
 
 bool OpenOrCreate(const std::string& file) {
   if (FileLength(file) >= 0) return true;
-  Fd out(OpenRegularFile(file.c_str(), O_WRONLY | O_CREAT));
+  Descriptor out(OpenRegularFile(file.c_str(), O_WRONLY | O_CREAT));
   return out.fd >= 0;
 }
 

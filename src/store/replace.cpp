@@ -21,23 +21,6 @@ namespace {
 
 constexpr const char* kJournalHeader = "spw-journal 1\n";
 
-// Closes a descriptor it owns when it goes.
-struct Descriptor {
-  int fd = -1;
-  explicit Descriptor(int f) : fd(f) {}
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() {
-    if (fd >= 0) ::close(fd);
-  }
-  // Closes now and tells whether the close succeeded (a late write error shows here).
-  bool Close() {
-    const int f = fd;
-    fd = -1;
-    return ::close(f) == 0;
-  }
-};
-
 std::string Join(const std::string& dir, const std::string& name) {
   return dir.empty() ? name : (dir.back() == '/' ? dir + name : dir + "/" + name);
 }

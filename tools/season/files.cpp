@@ -12,35 +12,14 @@
 #include <iostream>
 #include <vector>
 
+#include "base/text.hpp"
+#include "store/diskio.hpp"
 #include "store/replace.hpp"
 #include "store/seasonlock.hpp"
-#include "base/text.hpp"
 
 namespace spw::season {
 
 std::string Reason(int error) { return std::strerror(error); }
-
-namespace {
-
-// Closes a descriptor it owns when it goes.
-struct Descriptor {
-  int fd = -1;
-  Descriptor() = default;
-  explicit Descriptor(int f) : fd(f) {}
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() {
-    if (fd >= 0) ::close(fd);
-  }
-  // Closes now and tells whether the close succeeded (a late write error shows here).
-  bool Close() {
-    int f = fd;
-    fd = -1;
-    return ::close(f) == 0;
-  }
-};
-
-}  // namespace
 
 namespace {
 

@@ -1,10 +1,11 @@
 // Runs a test's body in a child process: the program-wide state that commands keep between
 // calls (the open list, remembered choices, the printer, the global keys) stays there, away
-// from the tests that run after it. The child's failures are printed as usual and fail the
-// test through its exit status. With a pattern, the child's standard error must also match
+// from the tests that run after it. The child's failures go to its standard error, which the
+// parent shows, and fail the test through its exit status. With a pattern, the child's standard error must also match
 // it: a body that prints what it finished shows that it was not cut short by an exit of 0.
 #pragma once
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -24,13 +25,28 @@ inline void InChildProcess(const std::function<void()>& body, const std::string&
   ScratchRoot scratch;
   EXPECT_EXIT(
       {
-        body();
+        // A death test's child prints no results of its own: its failures are kept and told
+        // on standard error, where the parent's report shows them.
+        ::testing::TestPartResultArray results;
+        {
+          ::testing::ScopedFakeTestPartResultReporter keep(
+              ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &results);
+          body();
+        }
+        bool failed = false;
+        for (int k = 0; k < results.size(); ++k) {
+          const ::testing::TestPartResult& r = results.GetTestPartResult(k);
+          if (!r.failed()) continue;
+          failed = true;
+          std::fprintf(stderr, "%s:%d: Failure\n%s\n", r.file_name() != nullptr ? r.file_name() : "?",
+                       r.line_number(), r.message());
+        }
         std::fflush(stdout);
         std::fflush(stderr);
-        std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+        std::_Exit(failed ? 1 : 0);
       },
       ::testing::ExitedWithCode(0), stderrPattern)
-      << "the body failed in its child process (its failures are printed above)";
+      << "the body failed in its child process (its failures are shown under Actual msg)";
 }
 
 }  // namespace spw::testing

@@ -35,7 +35,7 @@
 #include "seasondir.hpp"
 #include "shell/commands.hpp"
 #include "store/config.hpp"
-#include "shell/state.hpp"
+#include "shell/menu.hpp"
 #include "ui/help.hpp"
 #include "platform/headless.hpp"
 #include "platform/keydecode.hpp"
@@ -95,26 +95,23 @@ void PutShippedSeason() {
 std::string Bytes(const uint8_t* data, size_t size) { return std::string(reinterpret_cast<const char*>(data), size); }
 
 // The program's tables as start-up leaves them, read from the files now in place.
-void LoadTables() {
-  State() = ProgramState{};
-  State().currentWeek = 8;
-  State().lastYearStats = 0;
-  ReadTeamNames(kTeamsFile, TeamNames());
-  WeekDates().fill(0);
-  WeekDates()[0] = 951020;
-  ReadWeekDates(kScheduleFile, WeekDates());
-  Colors() = StartupColors(true);
-  ApplyScheme(Colors(), 3);
-  LoadHelpIndex();
+void LoadTables(Context& ctx) {
+  ctx.settings.currentWeek = 8;
+  ctx.settings.lastYearStats = 0;
+  ReadTeamNames(kTeamsFile, ctx.season.teamNames);
+  ctx.season.weekDates.fill(0);
+  ctx.season.weekDates[0] = 951020;
+  ReadWeekDates(kScheduleFile, ctx.season.weekDates);
+  ctx.colors = StartupColors(true);
+  ApplyScheme(ctx.colors, 3);
+  ctx.help = LoadHelpIndex();
 }
 
 // A headless screen whose waits are answered with Esc. A command that is still waiting after
 // many of them does not end: that is a finding too.
-class Screen {
+class FuzzScreen {
  public:
-  Screen() {
-    auto t = std::make_unique<HeadlessTerminal>(true, true);
-    term_ = t.get();
+  FuzzScreen() : ctx(MakeTerminal(term_)) {
     term_->exhaustAfterMs = 1000;
     term_->onExhausted = [this] {
       if (++escapes_ > 200) {
@@ -123,7 +120,6 @@ class Screen {
       }
       term_->PushKey("\x1b");
     };
-    session_ = std::make_unique<ConsoleSession>(std::move(t));
   }
   HeadlessTerminal& Term() { return *term_; }
   // Keys first, then Esc for as long as it takes.
@@ -133,9 +129,16 @@ class Screen {
   }
 
  private:
+  static std::unique_ptr<Terminal> MakeTerminal(HeadlessTerminal*& term) {
+    auto t = std::make_unique<HeadlessTerminal>(true, true);
+    term = t.get();
+    return t;
+  }
   HeadlessTerminal* term_ = nullptr;
-  std::unique_ptr<ConsoleSession> session_;
   int escapes_ = 0;
+
+ public:
+  Context ctx;
 };
 
 uint8_t Byte(const uint8_t* data, size_t size, size_t at) { return at < size ? data[at] : 0; }
@@ -253,31 +256,32 @@ void SeasonFiles(const uint8_t* data, size_t size) {
   if (size >= 2) Put(kFiles[choice % kFiles.size()], Bytes(data + 2, size - 2));
   ReadSeasonRecords();
 
-  Screen screen;
-  LoadTables();
+  FuzzScreen screen;
+  Context& ctx = screen.ctx;
+  LoadTables(ctx);
   const int team = 1 + pick % kTeamCount;
   const int week = 1 + (pick / kTeamCount) % kLastWeek;
-  State().currentWeek = static_cast<int16_t>(week);
-  State().lastYearStats = (pick & 1) != 0 ? -1 : 0;
-  const ProjectionSettings settings{week, State().previousGames, State().lastYearStats != 0};
+  ctx.settings.currentWeek = static_cast<int16_t>(week);
+  ctx.settings.lastYearStats = (pick & 1) != 0 ? -1 : 0;
+  const ProjectionSettings settings{week, ctx.settings.previousGames, ctx.settings.lastYearStats != 0};
   (void)ProjectMatchupFromFiles(team, 1 + (team + 7) % kTeamCount, settings);
-  State().selectedTeam = static_cast<int16_t>(team);
+  ctx.settings.selectedTeam = static_cast<int16_t>(team);
   screen.Keys({Ext(scan::PgDn), Ext(scan::End)});
-  ShowTeamSchedule(kThisSeason, Colors());
+  ShowTeamSchedule(kThisSeason, ctx);
   screen.Keys({});
-  ShowTeamSchedule(kLastSeason, Colors());
+  ShowTeamSchedule(kLastSeason, ctx);
   screen.Keys({Ext(scan::Down), "\r"});
-  ShowTurnoverStandings(Colors());
+  ShowTurnoverStandings(ctx);
   screen.Keys({Ext(scan::PgDn), Ext(scan::End)});
-  ViewDatabase(Colors());
+  ViewDatabase(ctx);
   screen.Keys({});
-  MissingData(Colors());
+  MissingData(ctx);
   // The week's games, the first one analysed with a spread of 3 and no totals line.
   screen.Keys({"\r", "3", "\r", "\r"});
-  PicksCommand(Colors());
+  PicksCommand(ctx);
   // The team's first game through the data-entry form with every row left as it is.
   screen.Keys({"\r", "\r", "\r", "\r", "\r", "\r", "\r", "\r", "\r", "\r", "y"});
-  EnterGameData(Colors());
+  EnterGameData(ctx);
 }
 
 // Bytes 0-1 (little-endian) say how many of the rest are BETS95P.DAT; PICKS95P.DAT follows.
@@ -297,14 +301,15 @@ void BetsAndPicks(const uint8_t* data, size_t size) {
     BetRecord b;
     (void)ReadBet(kBetsFile, n, b);
   }
-  Screen screen;
-  LoadTables();
-  State().currentWeek = static_cast<int16_t>(week == 0 ? 1 : week);
-  (void)BetReportLines(bets, week, WeekDates()[static_cast<size_t>(week % 22)], TeamNames(), false);
-  (void)PickReportLines(picks, week, WeekDates()[static_cast<size_t>(week % 22)], TeamNames(), true);
+  FuzzScreen screen;
+  Context& ctx = screen.ctx;
+  LoadTables(ctx);
+  ctx.settings.currentWeek = static_cast<int16_t>(week == 0 ? 1 : week);
+  (void)BetReportLines(bets, week, ctx.season.weekDates[static_cast<size_t>(week % 22)], ctx.season.teamNames, false);
+  (void)PickReportLines(picks, week, ctx.season.weekDates[static_cast<size_t>(week % 22)], ctx.season.teamNames, true);
   (void)YearToDateLines(bets, week, false);
-  for (const BetRecord& b : bets) (void)BetLine(b, TeamNames());
-  for (const PickRecord& p : picks) (void)PickLine(p, TeamNames());
+  for (const BetRecord& b : bets) (void)BetLine(b, ctx.season.teamNames);
+  for (const PickRecord& p : picks) (void)PickLine(p, ctx.season.teamNames);
   // Graded against a real game of the week, as data entry grades.
   const auto slots = ReadTeamSlots(kScheduleFile, 1 + week % kTeamCount, false);
   GameRecord game = slots[static_cast<size_t>(week % 16)];
@@ -318,11 +323,11 @@ void BetsAndPicks(const uint8_t* data, size_t size) {
   for (int kind = kBetsReport; kind <= kYearToDateReport; ++kind) {
     // Down the list, then Delete on the line under the bar, answered yes.
     screen.Keys({Ext(scan::Down), Ext(scan::PgDn), Ext(scan::End), Ext(scan::Up), Ext(scan::Del), "Y"});
-    ShowWeeklyReport(kToScreen, kind, Colors());
+    ShowWeeklyReport(kToScreen, kind, ctx);
   }
   // A game of the week analysed with a bet: what the analysis reads of the picks and bets.
   screen.Keys({"\r", "3", "\r", "\r", "y", "1", "1", "100", "\r", "y"});
-  PicksCommand(Colors());
+  PicksCommand(ctx);
 }
 
 // Bytes 0-1 (little-endian) say how many of the rest are SPW.IDX; SPW.TXT follows. Byte 2
@@ -333,22 +338,24 @@ void HelpFiles(const uint8_t* data, size_t size) {
   const size_t split = rest == 0 ? 0 : (Byte(data, size, 0) | (Byte(data, size, 1) << 8)) % (rest + 1);
   Put("SPW.IDX", Bytes(data + head, split));
   Put("SPW.TXT", Bytes(data + head + split, rest - split));
-  Screen screen;
-  LoadTables();
-  const auto& index = HelpIndex();
+  FuzzScreen screen;
+  Context& ctx = screen.ctx;
+  LoadTables(ctx);
+  const auto& index = ctx.help;
   const HelpTopic chosen = index.size() > 1 ? index[1 + Byte(data, size, 2) % (index.size() - 1)].topic : 10;
   for (HelpTopic topic : {chosen, HelpTopic{10}, HelpTopic{-1}}) {
     screen.Keys({Ext(scan::PgDn), Ext(scan::Down), Ext(scan::End), Ext(scan::PgUp), Ext(scan::Home), Ext(scan::End),
                  Ext(scan::Up), "\x1b"});
-    ShowHelp(topic, Colors());
+    ShowHelp(topic, ctx);
   }
 }
 
 void OpeningScreen(const uint8_t* data, size_t size) {
   Put("SPW-OPN.DAT", Bytes(data, size));
-  Screen screen;
-  LoadScreenImage("SPW-OPN.DAT");
-  (void)ScreenText(25, 1, 80);
+  FuzzScreen screen;
+  Context& ctx = screen.ctx;
+  ctx.screen.LoadScreenImage("SPW-OPN.DAT");
+  (void)ctx.screen.ScreenText(25, 1, 80);
 }
 
 // Byte 0 chooses the source replaced by the rest. A season the builder accepts must encode
@@ -452,27 +459,27 @@ void MouseReports(const uint8_t* data, size_t size) {
 }
 
 // CONFIG.DAT as start-up reads it, then every screen that shows or offers a stored setting.
-void ConfigFile(const uint8_t* data, size_t size) {
+void ConfigBytes(const uint8_t* data, size_t size) {
   PutShippedSeason();
   Put(kConfigFile, Bytes(data, size));
-  Screen screen;
-  LoadTables();
-  (void)OpenConfigFile();
-  ApplyScheme(Colors(), State().colorScheme);
+  FuzzScreen screen;
+  Context& ctx = screen.ctx;
+  LoadTables(ctx);
+  (void)ctx.config.Open(ctx.settings);
+  ApplyScheme(ctx.colors, ctx.settings.colorScheme);
   screen.Keys({});
-  CurrentSettings(Colors());
+  CurrentSettings(ctx);
   screen.Keys({});
-  VigorishCommand(Colors());
+  VigorishCommand(ctx);
   screen.Keys({});
-  PreviousGamesUsed(Colors());
+  PreviousGamesUsed(ctx);
   screen.Keys({});
-  ToggleDeleteImport(Colors());
+  ToggleDeleteImport(ctx);
   screen.Keys({});
-  ChooseScheme(Colors());
+  ChooseScheme(ctx);
   // A game analysed with the stored vigorish and number of games.
   screen.Keys({"\r", "3", "\r", "\r", "\r", "y", "1", "1", "100", "\r", "y"});
-  PicksCommand(Colors());
-  CloseConfigFile();
+  PicksCommand(ctx);
 }
 
 // Byte 0: bit 0 chooses statistics (0) or lines (1), the other bits the size of the blocks the
@@ -529,7 +536,7 @@ std::span<const NamedTarget> Targets() {
       {"season_sources", SeasonSources},
       {"keys", KeyBytes},
       {"mouse", MouseReports},
-      {"config", ConfigFile},
+      {"config", ConfigBytes},
       {"import", ImportCsv},
   }};
   return kTargets;

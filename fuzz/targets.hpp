@@ -29,7 +29,7 @@ void OpeningScreen(const uint8_t* data, size_t size);  // SPW-OPN.DAT
 void SeasonSources(const uint8_t* data, size_t size);  // the builder's CSV and text sources
 void KeyBytes(const uint8_t* data, size_t size);       // terminal bytes through the key decoder
 void MouseReports(const uint8_t* data, size_t size);   // mouse reports through the key decoder
-void ConfigFile(const uint8_t* data, size_t size);     // CONFIG.DAT at start-up and its screens
+void ConfigBytes(const uint8_t* data, size_t size);    // CONFIG.DAT at start-up and its screens
 void ImportCsv(const uint8_t* data, size_t size);      // the importer's CSV of statistics or lines
 
 std::span<const NamedTarget> Targets();

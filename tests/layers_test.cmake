@@ -7,10 +7,10 @@ set(cases
   "base|base/text.hpp,base/cp437.hpp,base/keycodes.hpp|platform/terminal.hpp,store/records.hpp,ui/services.hpp"
   "platform|platform/terminal.hpp,base/cp437.hpp|store/records.hpp,ui/services.hpp"
   "store|store/records.hpp,store/state.hpp,store/helpfile.hpp,base/text.hpp|platform/terminal.hpp,ui/services.hpp,handicap/projection.hpp"
-  "ui|ui/services.hpp,ui/help.hpp,platform/terminal.hpp,store/state.hpp|handicap/projection.hpp,reports/lines.hpp,commands/data/commands.hpp"
+  "ui|ui/context.hpp,ui/services.hpp,ui/help.hpp,platform/terminal.hpp,store/state.hpp|handicap/projection.hpp,reports/lines.hpp,commands/data/commands.hpp"
   "calc|handicap/projection.hpp,handicap/analysis.hpp,reports/lines.hpp,store/records.hpp|ui/services.hpp,platform/terminal.hpp,commands/handicap/analysis.hpp"
-  "commands|commands/handicap/analysis.hpp,commands/reports/commands.hpp,ui/VERTMENU.hpp,handicap/grading.hpp|shell/state.hpp,shell/startup.hpp"
-  "shell|shell/state.hpp,commands/extras/colors.hpp|")
+  "commands|commands/handicap/analysis.hpp,commands/reports/commands.hpp,ui/VERTMENU.hpp,handicap/grading.hpp|shell/menu.hpp,shell/startup.hpp"
+  "shell|shell/menu.hpp,commands/extras/colors.hpp|")
 file(MAKE_DIRECTORY ${WORK})
 set(failures "")
 foreach(case ${cases})

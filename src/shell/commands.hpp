@@ -2,17 +2,17 @@
 // general settings of the Settings menu.
 #pragma once
 
-#include "ui/colorset.hpp"
+#include "ui/context.hpp"
 
 namespace spw {
 
 // Lists the teams whose game of the week before has no data yet and enters the chosen one;
 // true when there is none, after saying so.
-bool MissingData(const ColorSet& colors);
-void ViewDatabase(const ColorSet& colors);
-void PreviousGamesUsed(const ColorSet& colors);
-void ToggleLastYearStats(const ColorSet& colors);
-void ToggleDeleteImport(const ColorSet& colors);
-void CurrentSettings(const ColorSet& colors);
+bool MissingData(Context& ctx);
+void ViewDatabase(Context& ctx);
+void PreviousGamesUsed(Context& ctx);
+void ToggleLastYearStats(Context& ctx);
+void ToggleDeleteImport(Context& ctx);
+void CurrentSettings(Context& ctx);
 
 }  // namespace spw

@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "store/config.hpp"
-#include "shell/state.hpp"
 #include "ui/help.hpp"
 #include "store/printer.hpp"
 #include "ui/services.hpp"
@@ -11,58 +10,56 @@
 
 namespace spw {
 
-void ProgramGlobalKeys(std::string& key, const ColorSet& colors) {
+void ProgramGlobalKeys(std::string& key, Context& ctx) {
   if (key == Ext(scan::F1)) {
-    ShowHelp(State().helpTopic, colors);
+    ShowHelp(ctx.settings.helpTopic, ctx);
     key.clear();
   }
   if (key == Ext(scan::F10)) {
-    ConfirmExit(colors);
+    ConfirmExit(ctx);
     key.clear();
   }
 }
 
-void InstallGlobalKeys() { SetGlobalKeyHook(ProgramGlobalKeys); }
+void InstallGlobalKeys(Context& ctx) { ctx.keyHook = ProgramGlobalKeys; }
 
-void ConfirmExit(const ColorSet& colors) {
-  int row = CursorRow();
-  int col = CursorCol();
-  Locate(15, 31);
-  ColorSet boxColors = colors;  // the question is always black on light grey
-  boxColors.windowAttr = 112;
-  boxColors.textAttr = 112;
-  DoubleBox(1, 19, boxColors);
-  PrintAtCursor("Exit Program? (Y/N)", boxColors.textAttr);
+void ConfirmExit(Context& ctx) {
+  int row = ctx.screen.CursorRow();
+  int col = ctx.screen.CursorCol();
+  ctx.screen.Locate(15, 31);
+  constexpr int kQuestionAttr = 112;  // the question is always black on light grey
+  DoubleBox(1, 19, ctx, kQuestionAttr);
+  ctx.screen.PrintAtCursor("Exit Program? (Y/N)", kQuestionAttr);
   std::string key;
   for (;;) {
-    key = ReadKey();
+    key = ctx.screen.ReadKey();
     if (key == "Y" || key == "y" || key == "N" || key == "n") break;
   }
-  if (key == "Y" || key == "y") ExitProgram(colors);
-  DoubleBox(0, 0, boxColors);
-  Locate(row, col);
+  if (key == "Y" || key == "y") ExitProgram(ctx);
+  DoubleBox(0, 0, ctx);
+  ctx.screen.Locate(row, col);
 }
 
-void ExitProgram(const ColorSet& colors) {
-  MouseHide();
-  LoadScreenImage("SPW-OPN.DAT");
-  PaintBox(6, 1, 23, 80, colors.desktopAttr);
-  PaintBox(25, 1, 25, 80, colors.barAttr);
+void ExitProgram(Context& ctx) {
+  ctx.screen.MouseHide();
+  ctx.screen.LoadScreenImage("SPW-OPN.DAT");
+  ctx.screen.PaintBox(6, 1, 23, 80, ctx.colors.desktopAttr);
+  ctx.screen.PaintBox(25, 1, 25, 80, ctx.colors.barAttr);
   std::string reason;
-  const ConfigWrite saved = WriteConfigFile(reason);
-  PrintScreenKey(-1);
-  ScreenClock(24, 70, 0, 0);
-  PrinterEndJob();
-  CloseConfigFile();
-  Locate(23, 1);
-  RefreshScreen();
+  const ConfigWrite saved = ctx.config.Write(ctx.settings, reason);
+  ctx.screen.PrintScreenKey(-1);
+  ctx.screen.ScreenClock(24, 70, 0, 0);
+  ctx.printer.EndJob();
+  ctx.config.Close();
+  ctx.screen.Locate(23, 1);
+  ctx.screen.RefreshScreen();
   // A file that could not be opened for writing was reported at start-up; a write that
   // failed now is reported once the terminal is given back.
   if (saved == ConfigWrite::Failed) {
-    SetExitMessage("spreadwise: cannot write CONFIG.DAT: " + reason + "; the settings of this run were not saved");
-    EndProgram(1);
+    ctx.screen.SetExitMessage("spreadwise: cannot write CONFIG.DAT: " + reason + "; the settings of this run were not saved");
+    EndProgram(ctx.endHandler, 1);
   }
-  EndProgram(0);
+  EndProgram(ctx.endHandler, 0);
 }
 
 }  // namespace spw

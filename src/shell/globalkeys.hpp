@@ -3,18 +3,18 @@
 
 #include <string>
 
-#include "ui/colorset.hpp"
+#include "ui/context.hpp"
 #include "ui/keys.hpp"
 
 namespace spw {
 
 // F1 shows help for the current topic, F10 asks whether to exit; either empties key.
-void ProgramGlobalKeys(std::string& key, const ColorSet& colors);
+void ProgramGlobalKeys(std::string& key, Context& ctx);
 // Makes every key loop below the shell use ProgramGlobalKeys.
-void InstallGlobalKeys();
+void InstallGlobalKeys(Context& ctx);
 // "Exit Program? (Y/N)": returns only when the answer is no.
-void ConfirmExit(const ColorSet& colors);
+void ConfirmExit(Context& ctx);
 // Stores the settings and ends the program.
-[[noreturn]] void ExitProgram(const ColorSet& colors);
+[[noreturn]] void ExitProgram(Context& ctx);
 
 }  // namespace spw

@@ -9,7 +9,7 @@
 #include "shell/startup.hpp"
 #include "platform/curses_terminal.hpp"
 #include "store/printer.hpp"
-#include "ui/services.hpp"
+#include "ui/context.hpp"
 
 namespace {
 
@@ -70,7 +70,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   // Static, so that the terminal is given back when the program ends through exit().
-  static spw::ConsoleSession session(std::move(terminal));
-  spw::StartUp(args);
-  spw::MainLoop();
+  static spw::Context ctx(std::move(terminal));
+  spw::MenuTable menu = spw::ProgramMenu();
+  spw::StartUp(ctx, menu, args);
+  spw::MainLoop(ctx, menu);
 }

@@ -8,7 +8,7 @@
 #include "commands/reports/commands.hpp"
 #include "shell/commands.hpp"
 #include "shell/globalkeys.hpp"
-#include "shell/state.hpp"
+#include "shell/menu.hpp"
 #include "ui/help.hpp"
 #include "ui/services.hpp"
 
@@ -16,26 +16,18 @@ namespace spw {
 
 namespace {
 
-void DosAccess() {
+void DosAccess(Context& ctx) {
   CellBuffer saved;
-  SaveBox(1, 1, 25, 80, saved);
-  ClearBox(1, 1, 25, 80, 7);
-  Locate(25, 1);
+  ctx.screen.SaveBox(1, 1, 25, 80, saved);
+  ctx.screen.ClearBox(1, 1, 25, 80, 7);
+  ctx.screen.Locate(25, 1);
   const std::string message = "Type EXIT to return to Spreadwise...";
-  PrintAtCursor(message, 2);
-  RunShell(message);
-  RestoreBox(1, 1, 25, 80, saved);
+  ctx.screen.PrintAtCursor(message, 2);
+  ctx.screen.RunShell(message);
+  ctx.screen.RestoreBox(1, 1, 25, 80, saved);
 }
-
-CommandHook g_beforeCommand = nullptr;
-CommandHook g_afterCommand = nullptr;
 
 }  // namespace
-
-void SetCommandHooks(CommandHook before, CommandHook after) {
-  g_beforeCommand = before;
-  g_afterCommand = after;
-}
 
 const MenuCommands& ProgramCommands() {
   static const MenuCommands commands = {
@@ -48,36 +40,36 @@ const MenuCommands& ProgramCommands() {
   return commands;
 }
 
-void RunMenuCommand(MenuPosition& menu, MenuTable& table, const MenuCommands& commands) {
+void RunMenuCommand(Context& ctx, MenuPosition& menu, MenuTable& table, const MenuCommands& commands) {
   const MenuItem* item = table.Chosen(menu.bar.Column(), menu.bar.Row());
   if (item == nullptr || item->run == nullptr || !item->enabled) return;
   // The command may change the table it came from.
   const MenuRun run = item->run;
-  MenuContext ctx{commands, menu, Colors(), table};
-  run(ctx);
+  MenuContext m{commands, menu, ctx, table};
+  run(m);
 }
 
-void MainLoop() {
+void MainLoop(Context& ctx, MenuTable& table, const CommandHooks& hooks) {
   MenuPosition menu;
-  EscDigitKeys escDigits;
+  EscDigitKeys escDigits(ctx.screen);
   for (;;) {
     const int16_t column = menu.bar.Column();
     const int16_t row = menu.bar.Row();
-    RunMenuBar(Menu(), menu, Colors());
+    RunMenuBar(table, menu, ctx);
     Key key = menu.bar.LastKey();
     // A digit that moved the highlight found an item: it meant something.
     escDigits.Translate(key, menu.bar.Column() == column && menu.bar.Row() == row);
-    State().helpTopic = Menu().HelpAt(menu.bar.Column(), menu.bar.Row());
-    GlobalKeys(key, Colors());
+    ctx.settings.helpTopic = table.HelpAt(menu.bar.Column(), menu.bar.Row());
+    GlobalKeys(key, ctx);
     if (menu.action != Action::Finished) continue;
     menu.action = Action::Redraw;
     if (key == kEscKey) {
       escDigits.EscIgnored();  // Esc at the menu bar changes nothing
       continue;
     }
-    if (g_beforeCommand != nullptr) g_beforeCommand(menu);
-    RunMenuCommand(menu, Menu());
-    if (g_afterCommand != nullptr) g_afterCommand(menu);
+    if (hooks.before != nullptr) hooks.before(ctx, menu);
+    RunMenuCommand(ctx, menu, table);
+    if (hooks.after != nullptr) hooks.after(ctx, menu);
   }
 }
 

@@ -24,102 +24,108 @@ const std::string kNoText;
 
 HelpTopic ReportTopic(int16_t report) { return static_cast<HelpTopic>(240 + 5 * report); }
 
-void HelpTitle(MenuContext& ctx) { ctx.commands.showHelp(State().helpTopic, ctx.colors); }
+void HelpTitle(MenuContext& m) { m.commands.showHelp(m.ctx.settings.helpTopic, m.ctx); }
 
-void DataEntry(MenuContext& ctx) {
-  Locate(3, 34);
-  ShowCursor(false);
-  ctx.commands.chooseTeam(TeamNames(), ctx.colors);
-  if (State().selectedTeam != 0) ctx.commands.enterGameData(ctx.colors);
+void DataEntry(MenuContext& m) {
+  m.ctx.screen.Locate(3, 34);
+  m.ctx.screen.ShowCursor(false);
+  m.commands.chooseTeam(m.ctx.season.teamNames, m.ctx);
+  if (m.ctx.settings.selectedTeam != 0) m.commands.enterGameData(m.ctx);
 }
 
-void Missing(MenuContext& ctx) {
+void Missing(MenuContext& m) {
   // Nothing missing this week: the item rests until the week changes.
-  if (ctx.commands.missingData(ctx.colors)) SetMissingDataEnabled(ctx.table, false);
+  if (m.commands.missingData(m.ctx)) SetMissingDataEnabled(m.table, false);
 }
 
-void TeamSchedules(MenuContext& ctx) {
+void TeamSchedules(MenuContext& m) {
   std::array<std::string, 3> seasons = {"", "1995 Schedules", "1994 Schedules"};
-  Locate(13, 6);
+  m.ctx.screen.Locate(13, 6);
   CellBuffer saved;
-  SaveBox(13, 6, 17, 25, saved);
+  m.ctx.screen.SaveBox(13, 6, 17, 25, saved);
   VertMenu seasonList(seasons, 14, 16, kThisSeason);
-  if (seasonList.Choose(ctx.colors)) {
+  if (seasonList.Choose(m.ctx)) {
     const int16_t season = seasonList.Selected();
     for (;;) {
-      Locate(3, 34);
-      ShowCursor(false);
-      VertMenu teamList(TeamNames(), 13, 21, State().selectedTeam);
-      const bool chosen = teamList.Choose(ctx.colors);
-      State().selectedTeam = teamList.Selected();
+      m.ctx.screen.Locate(3, 34);
+      m.ctx.screen.ShowCursor(false);
+      VertMenu teamList(m.ctx.season.teamNames, 13, 21, m.ctx.settings.selectedTeam);
+      const bool chosen = teamList.Choose(m.ctx);
+      m.ctx.settings.selectedTeam = teamList.Selected();
       teamList.Close();
       if (!chosen) break;
-      ctx.commands.showTeamSchedule(season, ctx.colors);
+      m.commands.showTeamSchedule(season, m.ctx);
     }
   }
-  RestoreBox(13, 6, 17, 25, saved);
+  m.ctx.screen.RestoreBox(13, 6, 17, 25, saved);
 }
 
-void Turnovers(MenuContext& ctx) { ctx.commands.showTurnoverStandings(ctx.colors); }
-void Database(MenuContext& ctx) { ctx.commands.viewDatabase(ctx.colors); }
-void ImportData(MenuContext& ctx) { ctx.commands.showHelp(150, ctx.colors); }
-void Picks(MenuContext& ctx) { ctx.commands.picksCommand(ctx.colors); }
+void Turnovers(MenuContext& m) { m.commands.showTurnoverStandings(m.ctx); }
+void Database(MenuContext& m) { m.commands.viewDatabase(m.ctx); }
+void ImportData(MenuContext& m) { m.commands.showHelp(150, m.ctx); }
+void Picks(MenuContext& m) { m.commands.picksCommand(m.ctx); }
 
-void Report(MenuContext& ctx, int destination) {
+void Report(MenuContext& m, int destination) {
   std::array<std::string, 4> kinds = {"", "Bets", "Picks", "YTD Bets"};
   VertMenu list(kinds, 8, 7, 1);
-  Locate(3, 43);
+  m.ctx.screen.Locate(3, 43);
   // F1 before the first key shows the highlighted report's topic, not the menu item's.
-  State().helpTopic = ReportTopic(list.Selected());
-  const bool chosen = list.Choose(ctx.colors, [](int16_t selected, const Key&) {
-    State().helpTopic = ReportTopic(selected);
+  m.ctx.settings.helpTopic = ReportTopic(list.Selected());
+  const bool chosen = list.Choose(m.ctx, [&m](int16_t selected, const Key&) {
+    m.ctx.settings.helpTopic = ReportTopic(selected);
   });
-  if (chosen) ctx.commands.showWeeklyReport(destination, list.Selected(), ctx.colors);
+  if (chosen) m.commands.showWeeklyReport(destination, list.Selected(), m.ctx);
   list.Close();
 }
 
-void ViewReport(MenuContext& ctx) { Report(ctx, kToScreen); }
-void PrintReport(MenuContext& ctx) { Report(ctx, kToPrinter); }
+void ViewReport(MenuContext& m) { Report(m, kToScreen); }
+void PrintReport(MenuContext& m) { Report(m, kToPrinter); }
 
-void DateOfGames(MenuContext& ctx) {
-  ProgramState& state = State();
+void DateOfGames(MenuContext& m) {
+  ProgramState& state = m.ctx.settings;
   const int16_t before = state.currentWeek;
-  ctx.commands.weekCommand(ctx.colors);
-  if (state.currentWeek != before) SetMissingDataEnabled(ctx.table, state.currentWeek <= 18);
+  m.commands.weekCommand(m.ctx);
+  if (state.currentWeek != before) SetMissingDataEnabled(m.table, state.currentWeek <= 18);
   if (LastYearStatsForcedOn(state.currentWeek)) {
     state.lastYearStats = -1;
-    SetSwitchMark(ctx.table, MenuSwitch::LastYearStats, true);
+    SetSwitchMark(m.table, MenuSwitch::LastYearStats, true);
   }
 }
 
-void Vigorish(MenuContext& ctx) { ctx.commands.vigorishCommand(ctx.colors); }
-void HomeField(MenuContext& ctx) { ctx.commands.homeFieldCommand(ctx.colors); }
-void GamesUsed(MenuContext& ctx) { ctx.commands.previousGamesUsed(ctx.colors); }
-void LastYear(MenuContext& ctx) { ctx.commands.toggleLastYearStats(ctx.colors); }
-void DeleteImport(MenuContext& ctx) { ctx.commands.toggleDeleteImport(ctx.colors); }
+void Vigorish(MenuContext& m) { m.commands.vigorishCommand(m.ctx); }
+void HomeField(MenuContext& m) { m.commands.homeFieldCommand(m.ctx); }
+void GamesUsed(MenuContext& m) { m.commands.previousGamesUsed(m.ctx); }
+void LastYear(MenuContext& m) {
+  m.commands.toggleLastYearStats(m.ctx);
+  SetSwitchMark(m.table, MenuSwitch::LastYearStats, m.ctx.settings.lastYearStats != 0);
+}
+void DeleteImport(MenuContext& m) {
+  m.commands.toggleDeleteImport(m.ctx);
+  SetSwitchMark(m.table, MenuSwitch::DeleteImport, m.ctx.settings.deleteImport != 0);
+}
 
-void ScreenColors(MenuContext& ctx) {
-  ctx.commands.chooseScheme(ctx.colors);
-  MenuPosition& menu = ctx.menu;
+void ScreenColors(MenuContext& m) {
+  m.commands.chooseScheme(m.ctx);
+  MenuPosition& menu = m.menu;
   menu.action = Action::Close;
-  RunMenuBar(ctx.table, menu, ctx.colors);
-  PaintBox(6, 1, 23, 80, ctx.colors.desktopAttr);
-  Locate(25, 1);
-  PrintAtCursor(kBanner, ctx.colors.barAttr);
+  RunMenuBar(m.table, menu, m.ctx);
+  m.ctx.screen.PaintBox(6, 1, 23, 80, m.ctx.colors.desktopAttr);
+  m.ctx.screen.Locate(25, 1);
+  m.ctx.screen.PrintAtCursor(kBanner, m.ctx.colors.barAttr);
   menu.action = Action::Open;
 }
 
-void Settings(MenuContext& ctx) { ctx.commands.currentSettings(ctx.colors); }
+void Settings(MenuContext& m) { m.commands.currentSettings(m.ctx); }
 
-void CalculatorItem(MenuContext& ctx) {
-  NumLockOn();
-  ctx.commands.calculator(ctx.colors);
-  NumLockOff();
+void CalculatorItem(MenuContext& m) {
+  m.ctx.screen.NumLockOn();
+  m.commands.calculator(m.ctx);
+  m.ctx.screen.NumLockOff();
 }
 
-void CalendarItem(MenuContext& ctx) { ctx.commands.calendar(ctx.colors); }
-void Shell(MenuContext& ctx) { ctx.commands.dosAccess(); }
-void QuitTitle(MenuContext& ctx) { ctx.commands.exitProgram(ctx.colors); }
+void CalendarItem(MenuContext& m) { m.commands.calendar(m.ctx); }
+void Shell(MenuContext& m) { m.commands.dosAccess(m.ctx); }
+void QuitTitle(MenuContext& m) { m.commands.exitProgram(m.ctx); }
 
 void SetEnabled(MenuTable& table, MenuRun run, bool enabled) {
   if (MenuItem* item = table.Find(run)) item->enabled = enabled;
@@ -208,8 +214,8 @@ void SetSwitchMark(MenuTable& table, MenuSwitch which, bool on) {
 void SetMissingDataEnabled(MenuTable& table, bool enabled) { SetEnabled(table, Missing, enabled); }
 void SetScreenColorsEnabled(MenuTable& table, bool enabled) { SetEnabled(table, ScreenColors, enabled); }
 
-void RunMenuBar(const MenuTable& table, MenuPosition& menu, const ColorSet& colors) {
-  menu.action = menu.bar.Run(table.View(), menu.action, colors);
+void RunMenuBar(const MenuTable& table, MenuPosition& menu, Context& ctx) {
+  menu.action = menu.bar.Run(table.View(), menu.action, ctx);
 }
 
 }  // namespace spw

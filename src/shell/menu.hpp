@@ -8,34 +8,34 @@
 #include <vector>
 
 #include "ui/PULLDOWN.hpp"
-#include "ui/colorset.hpp"
+#include "ui/context.hpp"
 #include "ui/help.hpp"
 
 namespace spw {
 
 // The routines the menu reaches. A test replaces them with recording stand-ins.
 struct MenuCommands {
-  void (*showHelp)(HelpTopic topic, const ColorSet& colors);
-  void (*chooseTeam)(std::span<std::string> teams, const ColorSet& colors);
-  void (*enterGameData)(const ColorSet& colors);
-  bool (*missingData)(const ColorSet& colors);  // true: nothing is missing this week
-  void (*showTeamSchedule)(int season, const ColorSet& colors);
-  void (*showTurnoverStandings)(const ColorSet& colors);
-  void (*viewDatabase)(const ColorSet& colors);
-  void (*picksCommand)(const ColorSet& colors);
-  void (*showWeeklyReport)(int destination, int kind, const ColorSet& colors);
-  void (*weekCommand)(const ColorSet& colors);
-  void (*vigorishCommand)(const ColorSet& colors);
-  void (*homeFieldCommand)(const ColorSet& colors);
-  void (*previousGamesUsed)(const ColorSet& colors);
-  void (*toggleLastYearStats)(const ColorSet& colors);
-  void (*toggleDeleteImport)(const ColorSet& colors);
-  void (*chooseScheme)(ColorSet& colors);
-  void (*currentSettings)(const ColorSet& colors);
-  void (*calculator)(const ColorSet& colors);
-  void (*calendar)(const ColorSet& colors);
-  void (*dosAccess)();
-  void (*exitProgram)(const ColorSet& colors);
+  void (*showHelp)(HelpTopic topic, Context& ctx);
+  void (*chooseTeam)(std::span<std::string> teams, Context& ctx);
+  void (*enterGameData)(Context& ctx);
+  bool (*missingData)(Context& ctx);  // true: nothing is missing this week
+  void (*showTeamSchedule)(int season, Context& ctx);
+  void (*showTurnoverStandings)(Context& ctx);
+  void (*viewDatabase)(Context& ctx);
+  void (*picksCommand)(Context& ctx);
+  void (*showWeeklyReport)(int destination, int kind, Context& ctx);
+  void (*weekCommand)(Context& ctx);
+  void (*vigorishCommand)(Context& ctx);
+  void (*homeFieldCommand)(Context& ctx);
+  void (*previousGamesUsed)(Context& ctx);
+  void (*toggleLastYearStats)(Context& ctx);
+  void (*toggleDeleteImport)(Context& ctx);
+  void (*chooseScheme)(Context& ctx);
+  void (*currentSettings)(Context& ctx);
+  void (*calculator)(Context& ctx);
+  void (*calendar)(Context& ctx);
+  void (*dosAccess)(Context& ctx);
+  void (*exitProgram)(Context& ctx);
 };
 
 // Where the menu stands: the bar with its highlight, and the action for its next call.
@@ -50,7 +50,7 @@ struct MenuTable;
 struct MenuContext {
   const MenuCommands& commands;
   MenuPosition& menu;
-  ColorSet& colors;
+  Context& ctx;
   MenuTable& table;
 };
 
@@ -98,6 +98,6 @@ void SetScreenColorsEnabled(MenuTable& table, bool enabled);
 
 // Draws the bar over the table and handles one event (see PullDown::Run), keeping what the
 // bar did with the action for the next call.
-void RunMenuBar(const MenuTable& table, MenuPosition& menu, const ColorSet& colors);
+void RunMenuBar(const MenuTable& table, MenuPosition& menu, Context& ctx);
 
 }  // namespace spw

@@ -5,7 +5,7 @@
 #include "handicap/settings.hpp"
 #include "shell/commands.hpp"
 #include "shell/startup.hpp"
-#include "shell/state.hpp"
+#include "shell/menu.hpp"
 #include "ui/VERTMENU.hpp"
 #include "ui/keys.hpp"
 #include "ui/services.hpp"
@@ -67,39 +67,37 @@ std::array<std::string, 4> CurrentSettingsLines(int16_t week, int32_t weekDate, 
   return lines;
 }
 
-void PreviousGamesUsed(const ColorSet& colors) {
+void PreviousGamesUsed(Context& ctx) {
   std::array<std::string, 9> items = PreviousGamesItems();
-  VertMenu list(items, 2, 18, PreviousGamesStart(State().previousGames));
-  Locate(6, 67);
-  ShowCursor(false);
+  VertMenu list(items, 2, 18, PreviousGamesStart(ctx.settings.previousGames));
+  ctx.screen.Locate(6, 67);
+  ctx.screen.ShowCursor(false);
   // Esc keeps the count in force, wherever the highlight was left.
-  if (list.Choose(colors)) State().previousGames = static_cast<int16_t>(list.Selected() + 3);
+  if (list.Choose(ctx)) ctx.settings.previousGames = static_cast<int16_t>(list.Selected() + 3);
   list.Close();
 }
 
-void ToggleLastYearStats(const ColorSet&) {
-  ProgramState& state = State();
+void ToggleLastYearStats(Context& ctx) {
+  ProgramState& state = ctx.settings;
   if (!LastYearStatsCanFlip(state.currentWeek)) return;
   state.lastYearStats = FlippedSwitch(state.lastYearStats);
-  SetSwitchMark(Menu(), MenuSwitch::LastYearStats, state.lastYearStats != 0);
 }
 
-void ToggleDeleteImport(const ColorSet&) {
-  ProgramState& state = State();
+void ToggleDeleteImport(Context& ctx) {
+  ProgramState& state = ctx.settings;
   state.deleteImport = FlippedSwitch(state.deleteImport);
-  SetSwitchMark(Menu(), MenuSwitch::DeleteImport, state.deleteImport != 0);
 }
 
-void CurrentSettings(const ColorSet& colors) {
-  const ProgramState& state = State();
+void CurrentSettings(Context& ctx) {
+  const ProgramState& state = ctx.settings;
   const int16_t week = state.currentWeek;
-  const int32_t date = week >= 0 && week <= 21 ? WeekDates()[static_cast<size_t>(week)] : 0;
+  const int32_t date = week >= 0 && week <= 21 ? ctx.season.weekDates[static_cast<size_t>(week)] : 0;
   const std::array<std::string, 4> lines =
       CurrentSettingsLines(week, date, state.autoVig, state.vigRate, state.previousGames);
-  PopupWindow(14, 40, 19, 68, colors, -1);
-  for (size_t i = 0; i < lines.size(); ++i) PrintAtRowCol(lines[i], 15 + static_cast<int>(i), 42, colors.textAttr);
-  WaitKey(colors);
-  PopupWindow(14, 40, 19, 68, colors, 0);
+  PopupWindow(14, 40, 19, 68, ctx, -1);
+  for (size_t i = 0; i < lines.size(); ++i) ctx.screen.PrintAtRowCol(lines[i], 15 + static_cast<int>(i), 42, ctx.colors.textAttr);
+  WaitKey(ctx);
+  PopupWindow(14, 40, 19, 68, ctx, 0);
 }
 
 }  // namespace spw

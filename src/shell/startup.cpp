@@ -14,13 +14,14 @@
 
 #include "store/records.hpp"
 #include "store/replace.hpp"
+#include "store/screenimage.hpp"
 #include "store/seasonlock.hpp"
 #include "commands/extras/colors.hpp"
 #include "handicap/settings.hpp"
 #include "store/config.hpp"
 #include "store/diskio.hpp"
 #include "shell/globalkeys.hpp"
-#include "shell/state.hpp"
+#include "shell/menu.hpp"
 #include "store/files.hpp"
 #include "ui/help.hpp"
 #include "ui/services.hpp"
@@ -72,43 +73,41 @@ const SizeLimit kSizeLimits[] = {{"SPW.IDX", kMaxHelpIndexBytes},
 // Ends the run before anything was opened: the box stays on the screen, and the message is
 // repeated on standard error once the terminal is given back, with the details the box has
 // no room for.
-[[noreturn]] void StartupError(const std::string& message, const std::string& details) {
-  ColorSet& colors = Colors();
-  colors.windowAttr = 112;
-  DoubleBox(1, 52, colors);
-  Locate(17, 14);
-  PrintAtCursor("ERROR:  " + message, colors.windowAttr);
-  Locate(24, 1);
-  RefreshScreen();
-  SetExitMessage("spreadwise: " + message + "\n" + details);
-  EndProgram(1);
+[[noreturn]] void StartupError(Context& ctx, const std::string& message, const std::string& details) {
+  constexpr int kErrorAttr = 112;
+  DoubleBox(1, 52, ctx, kErrorAttr);
+  ctx.screen.Locate(17, 14);
+  ctx.screen.PrintAtCursor("ERROR:  " + message, kErrorAttr);
+  ctx.screen.Locate(24, 1);
+  ctx.screen.RefreshScreen();
+  ctx.screen.SetExitMessage("spreadwise: " + message + "\n" + details);
+  EndProgram(ctx.endHandler, 1);
 }
 
 // Another program runs on this season: said before any file is made or opened here.
-[[noreturn]] void AlreadyRunning(const std::string& here) {
-  ColorSet& colors = Colors();
-  colors.windowAttr = 112;
-  DoubleBox(1, 52, colors);
-  Locate(17, 14);
-  PrintAtCursor(kAlreadyRunningText, colors.windowAttr);
-  Locate(24, 1);
-  RefreshScreen();
+[[noreturn]] void AlreadyRunning(Context& ctx, const std::string& here) {
+  constexpr int kErrorAttr = 112;
+  DoubleBox(1, 52, ctx, kErrorAttr);
+  ctx.screen.Locate(17, 14);
+  ctx.screen.PrintAtCursor(kAlreadyRunningText, kErrorAttr);
+  ctx.screen.Locate(24, 1);
+  ctx.screen.RefreshScreen();
   const std::string holder = LockHolderText(SeasonLockHolder());
-  SetExitMessage(std::string("spreadwise: ") + kAlreadyRunningText + "\nspreadwise: the other one " +
+  ctx.screen.SetExitMessage(std::string("spreadwise: ") + kAlreadyRunningText + "\nspreadwise: the other one " +
                  (holder.empty() ? "runs in " : "is " + holder + ", in ") + here);
-  EndProgram(1);
+  EndProgram(ctx.endHandler, 1);
 }
 
 // Said once, after the welcome: the run goes on, but nothing changed in it is kept.
-void SettingsWillNotBeSaved(const ConfigAccess& config, const ColorSet& colors) {
+void SettingsWillNotBeSaved(const ConfigAccess& config, Context& ctx) {
   std::string what = config.readable ? "CONFIG.DAT cannot be written: " : "CONFIG.DAT cannot be read or written: ";
   what = (what + config.problem).substr(0, 57) + ".";
-  PopupWindow(11, 9, 15, 72, colors, -1);
-  PrintAtRowCol(what, 12, 12, colors.textAttr);
-  PrintAtRowCol("Settings changed in this run will not be saved.", 13, 12, colors.textAttr);
-  PrintAtRowCol(std::string(13, ' ') + "\x04  Press Any Key To Continue  \x04", 14, 12, colors.textAttr);
-  WaitKey(colors);
-  PopupWindow(11, 9, 15, 72, colors, 0);
+  PopupWindow(11, 9, 15, 72, ctx, -1);
+  ctx.screen.PrintAtRowCol(what, 12, 12, ctx.colors.textAttr);
+  ctx.screen.PrintAtRowCol("Settings changed in this run will not be saved.", 13, 12, ctx.colors.textAttr);
+  ctx.screen.PrintAtRowCol(std::string(13, ' ') + "\x04  Press Any Key To Continue  \x04", 14, 12, ctx.colors.textAttr);
+  WaitKey(ctx);
+  PopupWindow(11, 9, 15, 72, ctx, 0);
 }
 
 }  // namespace
@@ -151,39 +150,35 @@ int16_t CurrentWeekFor(const std::array<int32_t, 22>& dates) {
   return 21;
 }
 
-void StartUp(const std::vector<std::string>& args) {
-  InstallGlobalKeys();
-  ProgramState& state = State();
-  state = ProgramState{};
-  TeamNames().fill(std::string());
-  WeekDates().fill(0);
+void StartUp(Context& ctx, MenuTable& menu, const std::vector<std::string>& args) {
+  InstallGlobalKeys(ctx);
+  ProgramState& state = ctx.settings;
 
-  ColorSet& colors = Colors();
   int16_t mousePresent = 0;
-  MouseReset(mousePresent);
+  ctx.screen.MouseReset(mousePresent);
 
-  int16_t adapter = DisplayAdapter();
+  int16_t adapter = ctx.screen.DisplayAdapter();
   static constexpr std::array<int16_t, 7> kColorAdapters = {3, 5, 6, 7, 8, 9, 11};
   bool isColor = false;
   for (int16_t a : kColorAdapters) isColor = isColor || a == adapter;
   if (HasSwitch(args, "B") || std::getenv("NO_COLOR") != nullptr) isColor = false;
-  colors = StartupColors(isColor);
-  colors.adapter = adapter;
-  colors.mousePresent = mousePresent;
+  ctx.colors = StartupColors(isColor);
+  ctx.colors.adapter = adapter;
+  ctx.colors.mousePresent = mousePresent;
   state.isColor = isColor ? -1 : 0;
 
   const int32_t today = TodayNumber();
-  WeekDates()[0] = today;
+  ctx.season.weekDates[0] = today;
 
   std::string drive = std::string(1, static_cast<char>(CurrentDrive())) + ":";
-  Locate(16, 15);
+  ctx.screen.Locate(16, 15);
   // Only for the messages: a directory's name may hold any byte, a terminal command too.
   const std::string here = ShownText(CurrentDirectory());
-  if (LockSeasonDirectory() == SeasonLock::HeldElsewhere) AlreadyRunning(here);
+  if (ctx.lock.Take() == SeasonLock::HeldElsewhere) AlreadyRunning(ctx, here);
   // A season tool stopped while it replaced files here leaves them for us to finish or undo,
   // before anything is read.
   if (std::string path, why; !RecoverReplacement(".", path, why))
-    StartupError("Cannot Finish An Interrupted Update!",
+    StartupError(ctx, "Cannot Finish An Interrupted Update!",
                  "spreadwise: files of " + here + " were being replaced when that was stopped, and it cannot be "
                  "finished: " + path + ": " + why);
   std::string error, details;
@@ -208,44 +203,43 @@ void StartUp(const std::vector<std::string>& args) {
                 " bytes; it can hold at most " + std::to_string(limit.maxBytes);
     }
   }
-  if (!error.empty()) StartupError(error, details);
+  if (!error.empty()) StartupError(ctx, error, details);
 
-  PrintScreenKey(0);
+  ctx.screen.PrintScreenKey(0);
   // A season read wrong would show blank names and a wrong week, and let them be saved.
   ReadFailure unread;
-  ReadTeamNames(kTeamsFile, TeamNames(), &unread);
-  ReadWeekDates(kScheduleFile, WeekDates(), &unread);
-  if (unread) StartupError(unread.Message(), "spreadwise: " + unread.file + " in " + here + " could not be read: " + unread.reason);
-  const ConfigAccess config = OpenConfigFile();
+  ReadTeamNames(kTeamsFile, ctx.season.teamNames, &unread);
+  ReadWeekDates(kScheduleFile, ctx.season.weekDates, &unread);
+  const std::vector<uint8_t> picture = ReadScreenImage("SPW-OPN.DAT", &unread);
+  if (unread) StartupError(ctx, unread.Message(), "spreadwise: " + unread.file + " in " + here + " could not be read: " + unread.reason);
+  const ConfigAccess config = ctx.config.Open(state);
   if (HasSwitch(args, "M")) state.colorScheme = 1;
-  ApplyScheme(colors, state.colorScheme);
+  ApplyScheme(ctx.colors, state.colorScheme);
 
-  LoadScreenImage("SPW-OPN.DAT");
-  PaintBox(6, 1, 23, 80, colors.desktopAttr);
-  PaintBox(25, 1, 25, 80, colors.barAttr);
+  ctx.screen.ShowScreenImage(picture);
+  ctx.screen.PaintBox(6, 1, 23, 80, ctx.colors.desktopAttr);
+  ctx.screen.PaintBox(25, 1, 25, 80, ctx.colors.barAttr);
 
-  PopupWindow(12, 13, 15, 68, colors, -1);
-  PrintAtRowCol("We Hope You Enjoy Using Spreadwise!", 13, 16, colors.textAttr);
-  PrintAtRowCol(std::string(9, ' ') + "\x04  Press Any Key To Continue  \x04", 14, 16, colors.textAttr);
+  PopupWindow(12, 13, 15, 68, ctx, -1);
+  ctx.screen.PrintAtRowCol("We Hope You Enjoy Using Spreadwise!", 13, 16, ctx.colors.textAttr);
+  ctx.screen.PrintAtRowCol(std::string(9, ' ') + "\x04  Press Any Key To Continue  \x04", 14, 16, ctx.colors.textAttr);
 
-  state.currentWeek = CurrentWeekFor(WeekDates());
+  state.currentWeek = CurrentWeekFor(ctx.season.weekDates);
   state.lastYearStats = LastYearStatsOnAtStartUp(state.currentWeek) ? -1 : 0;
 
-  MouseCursorShape(-2, -2);
-  MouseMoveTo(1, 1);
-  MouseShow();
+  ctx.screen.MouseCursorShape(-2, -2);
+  ctx.screen.MouseMoveTo(1, 1);
+  ctx.screen.MouseShow();
 
-  LoadHelpIndex();
-  MenuTable& menu = Menu();
-  menu = ProgramMenu();
+  ctx.help = LoadHelpIndex();
   SetScreenColorsEnabled(menu, isColor);
   SetSwitchMark(menu, MenuSwitch::LastYearStats, state.lastYearStats != 0);
   SetSwitchMark(menu, MenuSwitch::DeleteImport, state.deleteImport != 0);
 
-  WaitKey(colors);
-  PopupWindow(12, 13, 15, 68, colors, 0);
-  ClearBox(2, 24, 4, 55, 0);
-  if (!config.writable) SettingsWillNotBeSaved(config, colors);
+  WaitKey(ctx);
+  PopupWindow(12, 13, 15, 68, ctx, 0);
+  ctx.screen.ClearBox(2, 24, 4, 55, 0);
+  if (!config.writable) SettingsWillNotBeSaved(config, ctx);
 }
 
 }  // namespace spw

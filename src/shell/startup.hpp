@@ -7,10 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "shell/menu.hpp"
+#include "ui/context.hpp"
+
 namespace spw {
 
-// args are the command-line arguments after the program name.
-void StartUp(const std::vector<std::string>& args);
+// args are the command-line arguments after the program name; menu is the menu bar's table,
+// whose switches and enabled items start-up sets.
+void StartUp(Context& ctx, MenuTable& menu, const std::vector<std::string>& args);
 
 // "/B" or "/M" (letter given without the slash) anywhere in the command line, in either case.
 bool HasSwitch(const std::vector<std::string>& args, const std::string& letter);

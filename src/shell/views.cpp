@@ -10,7 +10,7 @@
 #include "store/records.hpp"
 #include "store/state.hpp"
 #include "shell/commands.hpp"
-#include "shell/state.hpp"
+#include "shell/menu.hpp"
 #include "ui/VERTMENU.hpp"
 #include "ui/keys.hpp"
 #include "ui/services.hpp"
@@ -73,8 +73,8 @@ std::string DatabaseLine(const DatabaseColumns& c) {
   return c.date + c.opponent + c.spread + c.score + c.offense + c.defense;
 }
 
-bool MissingData(const ColorSet& colors) {
-  ProgramState& state = State();
+bool MissingData(Context& ctx) {
+  ProgramState& state = ctx.settings;
   const int week = state.currentWeek - 1;
   std::vector<std::string> names(kTeamCount + 1);
   std::array<int16_t, kTeamCount + 1> numbers{};
@@ -84,66 +84,66 @@ bool MissingData(const ColorSet& colors) {
     const std::array<GameRecord, 16> slots = ReadTeamSlots(kScheduleFile, t, false, &unread);
     if (unread) {
       // Records not read say nothing of the week: its menu item stays as it is.
-      ShowMessageWindow(unread.Message(), colors);
+      ShowMessageWindow(unread.Message(), ctx);
       return false;
     }
     const int s = FindSlotUp(slots, week);
     if (s < 0 || IsPlayed(slots[static_cast<size_t>(s)])) continue;
     ++count;
-    names[static_cast<size_t>(count)] = TeamNames()[static_cast<size_t>(t)];
+    names[static_cast<size_t>(count)] = ctx.season.teamNames[static_cast<size_t>(t)];
     numbers[static_cast<size_t>(count)] = static_cast<int16_t>(t);
   }
   if (count > 0) {
-    Locate(kPickerTop, kPickerLeft);
-    ShowCursor(false);
-    ChooseTeam(names, colors);
+    ctx.screen.Locate(kPickerTop, kPickerLeft);
+    ctx.screen.ShowCursor(false);
+    ChooseTeam(names, ctx);
     if (state.selectedTeam >= 1 && state.selectedTeam <= count) {
       state.selectedTeam = numbers[static_cast<size_t>(state.selectedTeam)];
-      EnterGameData(colors);
+      EnterGameData(ctx);
       state.selectedTeam = 1;
     } else {
-      RestoreBox(kPickerTop, kPickerLeft, kPickerBottom, kPickerRight, PickerSaveBuffer());
+      ctx.screen.RestoreBox(kPickerTop, kPickerLeft, kPickerBottom, kPickerRight, ctx.remembered.pickerScreen);
     }
     return false;
   }
-  Locate(17, 25);
-  PopupWindow(16, 23, 18, 56, colors, 1);
-  PrintAtCursor("All Data Entered For Week #" + NumberText(week), colors.textAttr);
-  WaitKey(colors);
-  PopupWindow(16, 23, 18, 56, colors, 0);
+  ctx.screen.Locate(17, 25);
+  PopupWindow(16, 23, 18, 56, ctx, 1);
+  ctx.screen.PrintAtCursor("All Data Entered For Week #" + NumberText(week), ctx.colors.textAttr);
+  WaitKey(ctx);
+  PopupWindow(16, 23, 18, 56, ctx, 0);
   return true;
 }
 
-void ViewDatabase(const ColorSet& colors) {
-  ProgramState& state = State();
+void ViewDatabase(Context& ctx) {
+  ProgramState& state = ctx.settings;
   for (;;) {
-    Locate(kPickerTop, kPickerLeft);
-    ShowCursor(false);
-    VertMenu list(TeamNames(), kTeamNameLength, 21, state.selectedTeam);
-    const bool chosen = list.Choose(colors);
+    ctx.screen.Locate(kPickerTop, kPickerLeft);
+    ctx.screen.ShowCursor(false);
+    VertMenu list(ctx.season.teamNames, kTeamNameLength, 21, state.selectedTeam);
+    const bool chosen = list.Choose(ctx);
     state.selectedTeam = list.Selected();
     list.Close();
     if (!chosen) break;
     const int team = state.selectedTeam;
-    PopupWindow(5, 6, 24, 74, colors, 1);
-    Locate(5, 25);
-    ShowCursor(false);
-    PrintAtCursor("\xB5 Database For " + Name(TeamNames(), team) + " \xC6", colors.windowAttr);
-    PrintAtRowCol("Date    Opponent     Spread    PF-PA     Offense       Defense", 6, 9, colors.textAttr);
-    PrintAtRowCol("----    --------     ------    -----     -------       -------", 7, 9, colors.textAttr);
+    PopupWindow(5, 6, 24, 74, ctx, 1);
+    ctx.screen.Locate(5, 25);
+    ctx.screen.ShowCursor(false);
+    ctx.screen.PrintAtCursor("\xB5 Database For " + Name(ctx.season.teamNames, team) + " \xC6", ctx.colors.windowAttr);
+    ctx.screen.PrintAtRowCol("Date    Opponent     Spread    PF-PA     Offense       Defense", 6, 9, ctx.colors.textAttr);
+    ctx.screen.PrintAtRowCol("----    --------     ------    -----     -------       -------", 7, 9, ctx.colors.textAttr);
     ReadFailure unread;
     const std::array<GameRecord, 16> slots = ReadTeamSlots(kScheduleFile, team, false, &unread);
     if (unread) {
-      PopupWindow(5, 6, 24, 74, colors, 0);
-      ShowMessageWindow(unread.Message(), colors);
+      PopupWindow(5, 6, 24, 74, ctx, 0);
+      ShowMessageWindow(unread.Message(), ctx);
       continue;
     }
     for (int s = 0; s < kSlotCount; ++s) {
-      const DatabaseColumns columns = DatabaseLineColumns(slots[static_cast<size_t>(s)], team, TeamNames(), WeekDates());
-      PrintAtRowCol(DatabaseLine(columns), s + 8, 8, colors.textAttr);
+      const DatabaseColumns columns = DatabaseLineColumns(slots[static_cast<size_t>(s)], team, ctx.season.teamNames, ctx.season.weekDates);
+      ctx.screen.PrintAtRowCol(DatabaseLine(columns), s + 8, 8, ctx.colors.textAttr);
     }
-    WaitKey(colors);
-    PopupWindow(5, 6, 24, 74, colors, 0);
+    WaitKey(ctx);
+    PopupWindow(5, 6, 24, 74, ctx, 0);
   }
 }
 

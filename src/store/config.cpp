@@ -13,21 +13,12 @@
 #include "base/transfer.hpp"
 #include "store/diskio.hpp"
 #include "store/records.hpp"
-#include "store/state.hpp"
 
 namespace spw {
 
 namespace {
 
-// Held for the whole run, as the settings file stays open from start-up to the end; the
-// settings are read and written through it and through nothing else.
-int g_configFd = -1;
-bool g_configWritable = false;
-EndHandler g_endHandler = nullptr;
-
 int OpenSystem(const char* path, int flags, mode_t mode) { return Disk().open(path, flags, mode); }
-
-ConfigOpenFunction g_open = OpenSystem;
 
 StoredSettings SettingsOf(const ProgramState& state) {
   return StoredSettings{state.colorScheme, state.vigRate, state.autoVig, state.previousGames, state.deleteImport};
@@ -43,8 +34,8 @@ void TakeSettings(const StoredSettings& s, ProgramState& state) {
 
 // Opens without hanging on a FIFO and without taking a terminal; a descriptor only for a
 // plain file.
-int OpenPlainFile(int flags, std::string& problem) {
-  int fd = g_open(kConfigFile, flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+int OpenPlainFile(ConfigOpenFunction open, int flags, std::string& problem) {
+  int fd = open(kConfigFile, flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
   if (fd < 0) {
     problem = std::strerror(errno);
     return -1;
@@ -61,15 +52,17 @@ int OpenPlainFile(int flags, std::string& problem) {
 
 }  // namespace
 
-ConfigAccess OpenConfigFile() {
-  CloseConfigFile();
+ConfigFile::ConfigFile() : open_(OpenSystem) {}
+
+ConfigAccess ConfigFile::Open(ProgramState& settings) {
+  Close();
   ConfigAccess access;
-  int fd = OpenPlainFile(O_RDWR | O_CREAT, access.problem);
+  int fd = OpenPlainFile(open_, O_RDWR | O_CREAT, access.problem);
   access.writable = fd >= 0;
   // A file that cannot be written may still be read: its settings are used all the same.
   if (fd < 0) {
     std::string ignored;
-    fd = OpenPlainFile(O_RDONLY, ignored);
+    fd = OpenPlainFile(open_, O_RDONLY, ignored);
   }
   if (fd < 0) return access;
   std::array<uint8_t, 10> bytes{};
@@ -88,10 +81,10 @@ ConfigAccess OpenConfigFile() {
     return access;
   }
   // A short file leaves the settings it lacks as they are.
-  TakeSettings(SettingsFromBytes(bytes.data(), got.done, SettingsOf(State())), State());
+  TakeSettings(SettingsFromBytes(bytes.data(), got.done, SettingsOf(settings)), settings);
   access.readable = true;
-  g_configFd = fd;
-  g_configWritable = access.writable;
+  fd_ = fd;
+  writable_ = access.writable;
   return access;
 }
 
@@ -116,11 +109,11 @@ std::string ReasonOf(int error) { return error != 0 ? std::strerror(error) : "no
 // a name that nothing holds yet, made with O_EXCL: a file or a link already standing at a
 // name is never opened, so nothing outside the season is written or taken over. -1 when
 // no new file can be made.
-int CreateNewFile(mode_t mode, std::string& name) {
+int CreateNewFile(ConfigOpenFunction open, mode_t mode, std::string& name) {
   const std::string stem = std::string(kConfigFile) + "." + std::to_string(getpid()) + "-";
   for (int n = 1; n <= 100; ++n) {
     name = stem + std::to_string(n) + ".new";
-    const int fd = g_open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
+    const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
@@ -128,40 +121,40 @@ int CreateNewFile(mode_t mode, std::string& name) {
 
 // Whether the name CONFIG.DAT still stands for the file opened at start-up, and is no link
 // to it elsewhere (which a rename would replace by a file of its own).
-bool NameIsTheOpenFile() {
+bool NameIsTheOpenFile(int fd) {
   struct stat open {}, named {};
-  return Disk().fstat(g_configFd, &open) == 0 && lstat(kConfigFile, &named) == 0 && open.st_dev == named.st_dev &&
+  return Disk().fstat(fd, &open) == 0 && lstat(kConfigFile, &named) == 0 && open.st_dev == named.st_dev &&
          open.st_ino == named.st_ino;
 }
 
 // Through the handle kept open, the earlier bytes put back if the write fails.
-ConfigWrite WriteInPlace(const std::array<uint8_t, 10>& bytes, std::string& reason) {
+ConfigWrite WriteInPlace(int fd, const std::array<uint8_t, 10>& bytes, std::string& reason) {
   std::array<uint8_t, 10> before{};
-  const ssize_t held = Disk().pread(g_configFd, before.data(), before.size(), 0);
+  const ssize_t held = Disk().pread(fd, before.data(), before.size(), 0);
   errno = 0;
-  if (PutAndFlush(g_configFd, bytes.data(), bytes.size(), 0)) return ConfigWrite::Written;
+  if (PutAndFlush(fd, bytes.data(), bytes.size(), 0)) return ConfigWrite::Written;
   const int error = errno;
-  if (held > 0) (void)PutAndFlush(g_configFd, before.data(), static_cast<size_t>(held), 0);
+  if (held > 0) (void)PutAndFlush(fd, before.data(), static_cast<size_t>(held), 0);
   reason = ReasonOf(error);
   return ConfigWrite::Failed;
 }
 
 }  // namespace
 
-ConfigWrite WriteConfigFile(std::string& reason) {
-  if (g_configFd < 0 || !g_configWritable) {
+ConfigWrite ConfigFile::Write(const ProgramState& settings, std::string& reason) {
+  if (fd_ < 0 || !writable_) {
     reason = "it could not be opened for writing";
     return ConfigWrite::NotWritable;
   }
-  const std::array<uint8_t, 10> bytes = SettingsToBytes(SettingsOf(State()));
+  const std::array<uint8_t, 10> bytes = SettingsToBytes(SettingsOf(settings));
   // A file moved away meanwhile is still the one written; so is one in a directory where no
   // new file can be made.
-  if (!NameIsTheOpenFile()) return WriteInPlace(bytes, reason);
+  if (!NameIsTheOpenFile(fd_)) return WriteInPlace(fd_, bytes, reason);
   struct stat st {};
-  const mode_t mode = Disk().fstat(g_configFd, &st) == 0 ? (st.st_mode & 0777) : 0644;
+  const mode_t mode = Disk().fstat(fd_, &st) == 0 ? (st.st_mode & 0777) : 0644;
   std::string temporary;
-  const int fd = CreateNewFile(mode, temporary);
-  if (fd < 0) return WriteInPlace(bytes, reason);
+  const int fd = CreateNewFile(open_, mode, temporary);
+  if (fd < 0) return WriteInPlace(fd_, bytes, reason);
   errno = 0;
   bool written = PutAndFlush(fd, bytes.data(), bytes.size(), 0);
   int error = errno;
@@ -173,7 +166,7 @@ ConfigWrite WriteConfigFile(std::string& reason) {
   if (!written) {
     Disk().unlink(temporary.c_str());
     // A disk too full for a new file still takes the ten bytes over the ones they replace.
-    if (error == ENOSPC || error == EDQUOT) return WriteInPlace(bytes, reason);
+    if (error == ENOSPC || error == EDQUOT) return WriteInPlace(fd_, bytes, reason);
     reason = ReasonOf(error);
     return ConfigWrite::Failed;
   }
@@ -183,25 +176,23 @@ ConfigWrite WriteConfigFile(std::string& reason) {
     close(dir);
   }
   std::string ignored;
-  if (const int renamed = OpenPlainFile(O_RDWR, ignored); renamed >= 0) {
-    close(g_configFd);
-    g_configFd = renamed;
+  if (const int renamed = OpenPlainFile(open_, O_RDWR, ignored); renamed >= 0) {
+    close(fd_);
+    fd_ = renamed;
   }
   return ConfigWrite::Written;
 }
 
-void CloseConfigFile() {
-  if (g_configFd >= 0) close(g_configFd);
-  g_configFd = -1;
-  g_configWritable = false;
+void ConfigFile::Close() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+  writable_ = false;
 }
 
-void SetConfigOpenFunction(ConfigOpenFunction open) { g_open = open != nullptr ? open : OpenSystem; }
+void ConfigFile::SetOpenFunction(ConfigOpenFunction open) { open_ = open != nullptr ? open : OpenSystem; }
 
-void SetEndHandler(EndHandler handler) { g_endHandler = handler; }
-
-void EndProgram(int status) {
-  if (g_endHandler != nullptr) g_endHandler(status);
+void EndProgram(EndHandler handler, int status) {
+  if (handler != nullptr) handler(status);
   std::exit(status);
 }
 

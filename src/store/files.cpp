@@ -22,22 +22,9 @@ namespace {
 constexpr int16_t kFirstFileHandle = 5;
 constexpr size_t kMaxNameLength = 64;
 
-std::array<int, 20> openFiles = [] {
-  std::array<int, 20> slots{};
-  slots.fill(-1);
-  return slots;
-}();
-
 bool NameUsable(const std::string& name) {
   if (name.empty() || name.size() > kMaxNameLength || name.find('\0') != std::string::npos) return false;
   return true;
-}
-
-// The descriptor behind a handle, or -1 for a handle that is not an open file.
-int DescriptorOf(int16_t handle) {
-  int slot = handle - kFirstFileHandle;
-  if (slot < 0 || slot >= static_cast<int>(openFiles.size()) || openFiles[slot] < 0) return -1;
-  return openFiles[slot];
 }
 
 bool IsRegular(const std::string& name) {
@@ -79,12 +66,26 @@ int16_t DiskWritable(const std::string& /*driveText*/) {
 
 int16_t CurrentDrive() { return 'C'; }
 
-void FileOpen(const std::string& name, int16_t& handle) {
+FileTable::FileTable() { slots_.fill(-1); }
+
+FileTable::~FileTable() {
+  for (int fd : slots_) {
+    if (fd >= 0) close(fd);
+  }
+}
+
+int FileTable::DescriptorOf(int16_t handle) const {
+  const int slot = handle - kFirstFileHandle;
+  if (slot < 0 || slot >= static_cast<int>(slots_.size()) || slots_[static_cast<size_t>(slot)] < 0) return -1;
+  return slots_[static_cast<size_t>(slot)];
+}
+
+void FileTable::Open(const std::string& name, int16_t& handle) {
   handle = -1;
   if (!NameUsable(name)) return;
   size_t slot = 0;
-  while (slot < openFiles.size() && openFiles[slot] >= 0) ++slot;
-  if (slot == openFiles.size()) return;
+  while (slot < slots_.size() && slots_[slot] >= 0) ++slot;
+  if (slot == slots_.size()) return;
   // O_NONBLOCK so that a FIFO of that name cannot hang the open; it is refused below anyway.
   int fd = Disk().open(name.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0);
   if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM || errno == ETXTBSY)) {
@@ -97,11 +98,11 @@ void FileOpen(const std::string& name, int16_t& handle) {
     return;
   }
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  openFiles[slot] = fd;
+  slots_[slot] = fd;
   handle = static_cast<int16_t>(kFirstFileHandle + static_cast<int>(slot));
 }
 
-int32_t FileSize(int16_t handle) {
+int32_t FileTable::Size(int16_t handle) {
   int fd = DescriptorOf(handle);
   if (fd < 0) return -1;
   struct stat st {};
@@ -110,13 +111,13 @@ int32_t FileSize(int16_t handle) {
   return static_cast<int32_t>(st.st_size);
 }
 
-void FileSeek(int16_t handle, int32_t offset) {
+void FileTable::Seek(int16_t handle, int32_t offset) {
   int fd = DescriptorOf(handle);
   if (fd < 0) return;
   if (offset >= 0) lseek(fd, offset, SEEK_SET);
 }
 
-int32_t FileReadBlock(int16_t handle, void* destination, int32_t count) {
+int32_t FileTable::ReadBlock(int16_t handle, void* destination, int32_t count) {
   int fd = DescriptorOf(handle);
   if (fd < 0 || destination == nullptr || count <= 0) return 0;
   auto* out = static_cast<char*>(destination);
@@ -130,13 +131,13 @@ int32_t FileReadBlock(int16_t handle, void* destination, int32_t count) {
   return static_cast<int32_t>(got.done);
 }
 
-std::string FileReadLine(int16_t handle, const std::string& buffer) {
+std::string FileTable::ReadLine(int16_t handle, const std::string& buffer) {
   int fd = DescriptorOf(handle);
   if (fd < 0 || buffer.empty()) return "";
   off_t start = lseek(fd, 0, SEEK_CUR);
   if (start < 0) return "";
   std::string bytes(buffer.size(), '\0');
-  int32_t got = FileReadBlock(handle, bytes.data(), static_cast<int32_t>(bytes.size()));
+  int32_t got = ReadBlock(handle, bytes.data(), static_cast<int32_t>(bytes.size()));
   bytes.resize(static_cast<size_t>(got));
   size_t cr = bytes.find('\r');
   off_t consumed = static_cast<off_t>(bytes.size());
@@ -149,12 +150,12 @@ std::string FileReadLine(int16_t handle, const std::string& buffer) {
   return bytes;
 }
 
-void FileClose(int16_t handle) {
+void FileTable::Close(int16_t handle) {
   if (handle >= 0 && handle < kFirstFileHandle) return;  // the standard devices stay open
   int fd = DescriptorOf(handle);
   if (fd < 0) return;
   close(fd);
-  openFiles[handle - kFirstFileHandle] = -1;
+  slots_[handle - kFirstFileHandle] = -1;
 }
 
 }  // namespace spw

@@ -4,6 +4,7 @@
 // is ignored (size -1, nothing read).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -15,16 +16,31 @@ int16_t FileExists(const std::string& name);           // -1 when a regular file
 // text is ignored: every drive is the current directory.
 int16_t DiskWritable(const std::string& driveText);
 int16_t CurrentDrive();                                // 'C' (67), standing for the current directory
-// Existing regular files only, read and write, or read-only when writing is refused;
-// handle -1 when it cannot be opened.
-void FileOpen(const std::string& name, int16_t& handle);
-int32_t FileSize(int16_t handle);                      // -1 on failure; position unchanged
-void FileSeek(int16_t handle, int32_t offset);
-// Reads up to count bytes from the current position; returns how many were read.
-int32_t FileReadBlock(int16_t handle, void* destination, int32_t count);
-// Next line, at most buffer.size() bytes: ends before CR, which with the byte after it is
-// consumed; a last byte 26 is dropped; "" at the end of the file.
-std::string FileReadLine(int16_t handle, const std::string& buffer);
-void FileClose(int16_t handle);
+
+// Files opened by handle, each open until closed or until the table goes.
+class FileTable {
+ public:
+  FileTable();
+  ~FileTable();
+  FileTable(const FileTable&) = delete;
+  FileTable& operator=(const FileTable&) = delete;
+
+  // Existing regular files only, read and write, or read-only when writing is refused;
+  // handle -1 when it cannot be opened.
+  void Open(const std::string& name, int16_t& handle);
+  int32_t Size(int16_t handle);  // -1 on failure; position unchanged
+  void Seek(int16_t handle, int32_t offset);
+  // Reads up to count bytes from the current position; returns how many were read.
+  int32_t ReadBlock(int16_t handle, void* destination, int32_t count);
+  // Next line, at most buffer.size() bytes: ends before CR, which with the byte after it is
+  // consumed; a last byte 26 is dropped; "" at the end of the file.
+  std::string ReadLine(int16_t handle, const std::string& buffer);
+  void Close(int16_t handle);
+
+ private:
+  // The descriptor behind a handle, or -1 for a handle that is not an open file.
+  int DescriptorOf(int16_t handle) const;
+  std::array<int, 20> slots_{};
+};
 
 }  // namespace spw

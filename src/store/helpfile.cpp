@@ -15,27 +15,23 @@ int32_t ReadInt(const uint8_t* p, int bytes) {
 
 }  // namespace
 
-std::vector<HelpIndexEntry>& HelpIndex() {
-  static std::vector<HelpIndexEntry> index(1);
-  return index;
-}
-
-void LoadHelpIndex() {
-  auto& index = HelpIndex();
-  index.assign(1, HelpIndexEntry{});
+HelpIndex LoadHelpIndex() {
+  HelpIndex index(1);
+  FileTable files;
   int16_t handle = -1;
-  FileOpen(kHelpIndexFile, handle);
-  if (handle == -1) return;
-  int32_t size = FileSize(handle);
+  files.Open(kHelpIndexFile, handle);
+  if (handle == -1) return index;
+  int32_t size = files.Size(handle);
   int32_t n = size > 0 && size <= kMaxHelpIndexBytes ? size / 6 : 0;
   std::vector<uint8_t> bytes(static_cast<size_t>(n) * 6);
-  FileSeek(handle, 0);
-  int32_t got = n > 0 ? FileReadBlock(handle, bytes.data(), n * 6) : 0;
-  FileClose(handle);
+  files.Seek(handle, 0);
+  int32_t got = n > 0 ? files.ReadBlock(handle, bytes.data(), n * 6) : 0;
+  files.Close(handle);
   for (int32_t i = 0; i + 6 <= got; i += 6) {
     const uint8_t* p = bytes.data() + i;
     index.push_back(HelpIndexEntry{ReadInt(p, 4), static_cast<int16_t>(ReadInt(p + 4, 2))});
   }
+  return index;
 }
 
 }  // namespace spw

@@ -19,11 +19,11 @@ struct HelpIndexEntry {
 };
 
 // Element 0 unused; entries 1..n as read from SPW.IDX.
-std::vector<HelpIndexEntry>& HelpIndex();
+using HelpIndex = std::vector<HelpIndexEntry>;
 // Topics are 16-bit and only the first entry of each counts: a longer SPW.IDX is damaged.
 inline constexpr int64_t kMaxHelpIndexBytes = 65536 * 6;
-// Reads SPW.IDX; a missing file, or one longer than kMaxHelpIndexBytes, leaves the index empty.
-void LoadHelpIndex();
+// Reads SPW.IDX; a missing file, or one longer than kMaxHelpIndexBytes, gives an empty index.
+HelpIndex LoadHelpIndex();
 
 // From the menus, the lists, the forms and the printer prompt.
 inline constexpr std::array<HelpTopic, 35> kRequiredHelpTopics = {

@@ -49,6 +49,8 @@ struct Spooler {
   int status = 0;     // from waitpid, once exited
 };
 
+}  // namespace
+
 struct PrinterState {
   int fd = -1;
   bool jobOpen = false;      // written to since the last job ended
@@ -66,7 +68,8 @@ struct PrinterState {
   std::function<void()> testWatch;
 };
 
-PrinterState printer;
+namespace {
+
 
 int64_t NowMs() {
   timespec ts{};
@@ -79,18 +82,18 @@ void CloseFd(int& fd) {
   fd = -1;
 }
 
-void ReapStrays() {
+void ReapStrays(PrinterState& printer) {
   std::erase_if(printer.strays, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
 }
 
-int WaitLimitMs() {
+int WaitLimitMs(PrinterState& printer) {
   if (printer.timeout <= 0) return 0;
   return (printer.timeout * 10000 + 181) / 182;  // 1 tick -> 55 ms
 }
 
 // Takes in what the spooler has written to its error output, keeping the start of it, so
 // that a chatty spooler never blocks on a full pipe.
-void DrainErrors() {
+void DrainErrors(PrinterState& printer) {
   Spooler& s = printer.spooler;
   std::array<char, 4096> buffer{};
   while (s.errors >= 0) {
@@ -107,7 +110,7 @@ void DrainErrors() {
 }
 
 // True once the spooler has ended (and been reaped).
-bool SpoolerEnded() {
+bool SpoolerEnded(PrinterState& printer) {
   Spooler& s = printer.spooler;
   if (s.pid > 0 && !s.exited) {
     int status = 0;
@@ -175,11 +178,11 @@ std::string FirstErrorLine(const std::string& text) {
 }
 
 // The spooler has ended: whether it printed the job, with the reason when it did not.
-PrinterStatus Conclude() {
+PrinterStatus Conclude(PrinterState& printer) {
   Spooler& s = printer.spooler;
   int unread = 0;
   if (s.input >= 0 && ioctl(s.input, FIONREAD, &unread) != 0) unread = 0;
-  DrainErrors();
+  DrainErrors(printer);
   const bool cleanExit = WIFEXITED(s.status) && WEXITSTATUS(s.status) == 0;
   PrinterStatus result = PrinterStatus::Ready;
   if (!cleanExit || unread > 0 || s.cutShort) {
@@ -209,21 +212,21 @@ void SignalGroup(pid_t pid, int sig) {
 }
 
 // Stops a spooler that still runs, with everything it started, and reaps it.
-void StopSpooler() {
+void StopSpooler(PrinterState& printer) {
   Spooler& s = printer.spooler;
-  if (s.pid > 1 && !SpoolerEnded()) {
+  if (s.pid > 1 && !SpoolerEnded(printer)) {
     SignalGroup(s.pid, SIGTERM);
     SignalGroup(s.pid, SIGCONT);  // a stopped one must run to take the signal
     int64_t deadline = NowMs() + kStopGraceMs;
-    while (!SpoolerEnded() && NowMs() < deadline) {
-      DrainErrors();
+    while (!SpoolerEnded(printer) && NowMs() < deadline) {
+      DrainErrors(printer);
       poll(nullptr, 0, 5);
     }
-    if (!SpoolerEnded()) {
+    if (!SpoolerEnded(printer)) {
       SignalGroup(s.pid, SIGKILL);
       deadline = NowMs() + kStopGraceMs;
-      while (!SpoolerEnded() && NowMs() < deadline) poll(nullptr, 0, 5);
-      if (!SpoolerEnded()) printer.strays.push_back(s.pid);
+      while (!SpoolerEnded(printer) && NowMs() < deadline) poll(nullptr, 0, 5);
+      if (!SpoolerEnded(printer)) printer.strays.push_back(s.pid);
     }
   }
   CloseFd(s.input);
@@ -231,7 +234,7 @@ void StopSpooler() {
   s = Spooler{};
 }
 
-bool OpenSpooler(const std::string& command) {
+bool OpenSpooler(PrinterState& printer, const std::string& command) {
   int in[2];
   int err[2];
   if (pipe2(in, O_CLOEXEC) != 0) {
@@ -303,7 +306,7 @@ const char* SeasonFileOf(int fd) {
   return nullptr;
 }
 
-PrinterStatus OpenFile(const std::string& path) {
+PrinterStatus OpenFile(PrinterState& printer, const std::string& path) {
   constexpr int kFlags = O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
   int fd = open(path.c_str(), kFlags);
   const bool created = fd < 0 && errno == ENOENT;
@@ -321,17 +324,17 @@ PrinterStatus OpenFile(const std::string& path) {
   return PrinterStatus::Ready;
 }
 
-PrinterStatus OpenDestination() {
+PrinterStatus OpenDestination(PrinterState& printer) {
   if (printer.fd >= 0) return PrinterStatus::Ready;
   if (printer.startFailed) return PrinterStatus::SpoolerFailed;
   // A job whose spooler was left running is given up when the next one starts.
-  StopSpooler();
-  ReapStrays();
+  StopSpooler(printer);
+  ReapStrays(printer);
   std::string dest = PrinterDestination();
-  if (dest[0] != '|') return OpenFile(dest);
+  if (dest[0] != '|') return OpenFile(printer, dest);
   if (dest.size() == 1) {
     printer.problem = "No Spooler Command After |";
-  } else if (OpenSpooler(dest.substr(1))) {
+  } else if (OpenSpooler(printer, dest.substr(1))) {
     return PrinterStatus::Ready;
   }
   printer.startFailed = true;
@@ -353,7 +356,7 @@ struct IgnoreSigpipe {
 };
 
 // Offers the bytes; returns how many the destination took before one was refused twice.
-size_t SendBytes(const std::string& text) {
+size_t SendBytes(PrinterState& printer, const std::string& text) {
   IgnoreSigpipe guard;
   size_t accepted = 0;
   int refusals = 0;
@@ -370,15 +373,15 @@ size_t SendBytes(const std::string& text) {
     if (took < 0 && errno == EINTR) continue;
     if (++refusals == 2) break;
     if (printer.fd >= 0 && (took == 0 || errno == EAGAIN || errno == EWOULDBLOCK)) {
-      DrainErrors();
+      DrainErrors(printer);
       pollfd p{printer.fd, POLLOUT, 0};
-      poll(&p, 1, WaitLimitMs());
+      poll(&p, 1, WaitLimitMs(printer));
     }
   }
   return accepted;
 }
 
-void CloseJob() {
+void CloseJob(PrinterState& printer) {
   if (!printer.jobOpen) return;
   printer.jobOpen = false;
   if (printer.test) ++printer.testJobs;
@@ -387,77 +390,81 @@ void CloseJob() {
 
 }  // namespace
 
-void PrinterWrite(int port, const std::string& text, int16_t& written) {
+Printer::Printer() : state_(std::make_unique<PrinterState>()) {}
+
+Printer::~Printer() { CancelJob(); }
+
+void Printer::Write(int port, const std::string& text, int16_t& written) {
   written = -1;
-  printer.writeStatus = PrinterStatus::Ready;
+  state_->writeStatus = PrinterStatus::Ready;
   if (text.empty()) return;
   if (port != 1) {  // there is only the first printer
     written = 0;
-    printer.writeStatus = PrinterStatus::NotReady;
+    state_->writeStatus = PrinterStatus::NotReady;
     return;
   }
-  printer.jobOpen = true;
+  state_->jobOpen = true;
   size_t accepted = 0;
-  if (printer.test) {
-    if (printer.testWatch) printer.testWatch();
-    accepted = printer.testAccept < 0 ? text.size() : std::min<size_t>(text.size(), static_cast<size_t>(printer.testAccept));
-    printer.testBytes.append(text, 0, accepted);
-    if (printer.testAccept >= 0) printer.testAccept -= static_cast<int>(accepted);
-    if (accepted < text.size()) printer.writeStatus = PrinterStatus::NotReady;
+  if (state_->test) {
+    if (state_->testWatch) state_->testWatch();
+    accepted = state_->testAccept < 0 ? text.size() : std::min<size_t>(text.size(), static_cast<size_t>(state_->testAccept));
+    state_->testBytes.append(text, 0, accepted);
+    if (state_->testAccept >= 0) state_->testAccept -= static_cast<int>(accepted);
+    if (accepted < text.size()) state_->writeStatus = PrinterStatus::NotReady;
   } else {
-    printer.writeStatus = OpenDestination();
-    if (printer.writeStatus == PrinterStatus::Ready) {
-      accepted = SendBytes(text);
+    state_->writeStatus = OpenDestination(*state_);
+    if (state_->writeStatus == PrinterStatus::Ready) {
+      accepted = SendBytes(*state_, text);
       // A spooler that has ended takes nothing more; one that runs may yet.
-      if (accepted < text.size() && printer.spooler.pid > 0 && SpoolerEnded()) {
-        printer.spooler.cutShort = true;
-        printer.writeStatus = PrinterStatus::SpoolerFailed;
+      if (accepted < text.size() && state_->spooler.pid > 0 && SpoolerEnded(*state_)) {
+        state_->spooler.cutShort = true;
+        state_->writeStatus = PrinterStatus::SpoolerFailed;
       } else if (accepted < text.size()) {
-        printer.writeStatus = PrinterStatus::NotReady;
+        state_->writeStatus = PrinterStatus::NotReady;
       }
     }
   }
   if (accepted < text.size()) written = static_cast<int16_t>(std::min<size_t>(accepted, INT16_MAX));
 }
 
-PrinterStatus PrinterWriteStatus() { return printer.writeStatus; }
+PrinterStatus Printer::WriteStatus() { return state_->writeStatus; }
 
-int16_t PrinterTimeout() { return printer.timeout; }
+int16_t Printer::Timeout() { return state_->timeout; }
 
-void SetPrinterTimeout(int16_t value) { printer.timeout = value; }
+void Printer::SetTimeout(int16_t value) { state_->timeout = value; }
 
-PrinterStatus PrinterFinishJob(int waitMs) {
-  CloseJob();
-  if (printer.startFailed) {
-    printer.startFailed = false;
+PrinterStatus Printer::FinishJob(int waitMs) {
+  CloseJob(*state_);
+  if (state_->startFailed) {
+    state_->startFailed = false;
     return PrinterStatus::SpoolerFailed;
   }
-  if (printer.spooler.pid <= 0) return PrinterStatus::Ready;
+  if (state_->spooler.pid <= 0) return PrinterStatus::Ready;
   const int64_t deadline = NowMs() + std::max(waitMs, 0);
   for (;;) {
-    DrainErrors();
-    if (SpoolerEnded()) return Conclude();
+    DrainErrors(*state_);
+    if (SpoolerEnded(*state_)) return Conclude(*state_);
     const int64_t left = deadline - NowMs();
     if (left <= 0) return PrinterStatus::SpoolerBusy;
     // Woken early when the spooler writes to its error output or closes it at its end.
-    pollfd p{printer.spooler.errors, POLLIN, 0};
-    poll(&p, printer.spooler.errors >= 0 ? 1 : 0, static_cast<int>(std::min<int64_t>(left, 10)));
+    pollfd p{state_->spooler.errors, POLLIN, 0};
+    poll(&p, state_->spooler.errors >= 0 ? 1 : 0, static_cast<int>(std::min<int64_t>(left, 10)));
   }
 }
 
-void PrinterCancelJob() {
-  CloseJob();
-  printer.startFailed = false;
-  StopSpooler();
-  ReapStrays();
+void Printer::CancelJob() {
+  CloseJob(*state_);
+  state_->startFailed = false;
+  StopSpooler(*state_);
+  ReapStrays(*state_);
 }
 
-void PrinterEndJob() {
-  if (PrinterFinishJob(kSpoolerWaitMs) == PrinterStatus::SpoolerBusy) StopSpooler();
-  ReapStrays();
+void Printer::EndJob() {
+  if (FinishJob(kSpoolerWaitMs) == PrinterStatus::SpoolerBusy) StopSpooler(*state_);
+  ReapStrays(*state_);
 }
 
-const std::string& PrinterProblem() { return printer.problem; }
+const std::string& Printer::Problem() { return state_->problem; }
 
 std::string PrinterDestination() {
   const char* dest = std::getenv("SPREADWISE_PRINTER");
@@ -465,25 +472,25 @@ std::string PrinterDestination() {
   return dest;
 }
 
-void UseTestPrinter(int accept) {
-  printer.test = true;
-  printer.testAccept = accept;
-  printer.testBytes.clear();
-  printer.testJobs = 0;
+void Printer::UseTest(int accept) {
+  state_->test = true;
+  state_->testAccept = accept;
+  state_->testBytes.clear();
+  state_->testJobs = 0;
 }
 
-void TestPrinterAccept(int accept) { printer.testAccept = accept; }
+void Printer::TestAccept(int accept) { state_->testAccept = accept; }
 
-void WatchTestPrinter(std::function<void()> watch) { printer.testWatch = std::move(watch); }
+void Printer::WatchTest(std::function<void()> watch) { state_->testWatch = std::move(watch); }
 
-void StopTestPrinter() {
-  printer.test = false;
-  printer.testBytes.clear();
-  printer.testWatch = nullptr;
+void Printer::StopTest() {
+  state_->test = false;
+  state_->testBytes.clear();
+  state_->testWatch = nullptr;
 }
 
-const std::string& TestPrinterBytes() { return printer.testBytes; }
+const std::string& Printer::TestBytes() { return state_->testBytes; }
 
-int TestPrinterJobs() { return printer.testJobs; }
+int Printer::TestJobs() { return state_->testJobs; }
 
 }  // namespace spw

@@ -18,14 +18,10 @@ namespace spw {
 
 namespace {
 
-// Kept open for the run: the lock belongs to this open directory. Not passed on to the
-// command shell, which must not keep the season locked after the program has ended.
-int g_lockFd = -1;
-
 }  // namespace
 
-SeasonLock LockSeasonDirectory(const std::string& directory) {
-  UnlockSeasonDirectory();
+SeasonLock DirectoryLock::Take(const std::string& directory) {
+  Release();
   const int fd = Disk().open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
   if (fd < 0) return SeasonLock::Unsupported;
   int r = 0;
@@ -37,13 +33,13 @@ SeasonLock LockSeasonDirectory(const std::string& directory) {
     close(fd);
     return held ? SeasonLock::HeldElsewhere : SeasonLock::Unsupported;
   }
-  g_lockFd = fd;
+  fd_ = fd;
   return SeasonLock::Taken;
 }
 
-void UnlockSeasonDirectory() {
-  if (g_lockFd >= 0) close(g_lockFd);
-  g_lockFd = -1;
+void DirectoryLock::Release() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
 }
 
 long FindFlockHolder(std::string_view table, unsigned major, unsigned minor, unsigned long long inode) {

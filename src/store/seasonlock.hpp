@@ -14,12 +14,26 @@ inline constexpr const char* kAlreadyRunningText = "Spreadwise is already runnin
 
 enum class SeasonLock { Taken, HeldElsewhere, Unsupported };
 
-// Locks directory (the current one by default) for the rest of the run. HeldElsewhere when
-// another program holds it; Unsupported when the directory cannot be opened or the file
-// system has no locks, in which case the run goes on without one.
-SeasonLock LockSeasonDirectory(const std::string& directory = ".");
-// Lets the lock go (the end of the run does this by itself).
-void UnlockSeasonDirectory();
+// A season directory's lock, held while this lives. The lock belongs to the open directory,
+// which is not passed on to the command shell: that must not keep the season locked after
+// the program has ended.
+class DirectoryLock {
+ public:
+  DirectoryLock() = default;
+  ~DirectoryLock() { Release(); }
+  DirectoryLock(const DirectoryLock&) = delete;
+  DirectoryLock& operator=(const DirectoryLock&) = delete;
+
+  // Locks directory (the current one by default). HeldElsewhere when another program holds
+  // it; Unsupported when the directory cannot be opened or the file system has no locks, in
+  // which case the run goes on without one.
+  SeasonLock Take(const std::string& directory = ".");
+  // Lets the lock go (the system does this by itself however the run ends).
+  void Release();
+
+ private:
+  int fd_ = -1;
+};
 
 // The program holding a season directory's lock.
 struct LockHolder {

@@ -1,5 +1,5 @@
-// The program-wide settings and the season tables that every command reads: one instance
-// each, filled at start-up and kept for the whole run.
+// The settings and the season tables that every command reads, filled at start-up and kept
+// in the run's context.
 #pragma once
 
 #include <array>
@@ -23,9 +23,11 @@ struct ProgramState {
   int16_t isColor = -1;
 };
 
-ProgramState& State();
-std::array<std::string, 31>& TeamNames();  // 1..30, 13 characters each as stored
-std::array<int32_t, 22>& WeekDates();      // 0 = today, 1..21 YYMMDD
+// The season's tables, read from its files at start-up.
+struct SeasonTables {
+  std::array<std::string, 31> teamNames;  // 1..30, 13 characters each as stored
+  std::array<int32_t, 22> weekDates{};    // 0 = today, 1..21 YYMMDD
+};
 
 inline const std::string kEscText(1, '\x1b');
 

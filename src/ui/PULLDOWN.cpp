@@ -53,7 +53,7 @@ struct Call {
   int16_t& row;
   Key& key;
   Action& action;
-  const ColorSet& colors;
+  Context& ctx;
   PullDownState& pd;
 };
 
@@ -92,38 +92,38 @@ void DrawMenuBar(const Call& c) {
     }
     start += static_cast<int>(title.size()) + 2;
   }
-  int cursorRow = CursorRow();
-  int cursorCol = CursorCol();
-  Locate(1, 1);
-  PrintAtCursor(line, c.colors.barAttr);
-  Locate(cursorRow, cursorCol);
+  int cursorRow = c.ctx.screen.CursorRow();
+  int cursorCol = c.ctx.screen.CursorCol();
+  c.ctx.screen.Locate(1, 1);
+  c.ctx.screen.PrintAtCursor(line, c.ctx.colors.barAttr);
+  c.ctx.screen.Locate(cursorRow, cursorCol);
 }
 
 int BoxRight(const PullDownState& pd) { return std::min(pd.innerRight + 3, kScreenCols); }
 
-void RestoreDropDown(const PullDownState& pd) { RestoreBox(2, pd.left, pd.count + 4, BoxRight(pd), pd.box); }
+void RestoreDropDown(Screen& screen, const PullDownState& pd) { screen.RestoreBox(2, pd.left, pd.count + 4, BoxRight(pd), pd.box); }
 
 void DrawDropDown(const Call& c) {
   const int w = c.pd.width;
-  const int attr = c.colors.windowAttr;
-  MouseHide();
-  PrintAtRowCol(Line('\xD5', '\xCD', w + 2, '\xB8'), 2, c.pd.left, attr);
+  const int attr = c.ctx.colors.windowAttr;
+  c.ctx.screen.MouseHide();
+  c.ctx.screen.PrintAtRowCol(Line('\xD5', '\xCD', w + 2, '\xB8'), 2, c.pd.left, attr);
   for (int r = 1; r <= c.pd.count; ++r) {
     const std::string& text = Item(c, r);
     if (text == "-") {
-      PrintAtRowCol(Line('\xC3', '\xC4', w + 2, '\xB4'), r + 2, c.pd.left, attr);
+      c.ctx.screen.PrintAtRowCol(Line('\xC3', '\xC4', w + 2, '\xB4'), r + 2, c.pd.left, attr);
       continue;
     }
-    PrintAtRowCol("\xB3 ", r + 2, c.pd.left, attr);
-    PrintAtRowCol(" \xB3", r + 2, c.pd.innerRight, attr);
+    c.ctx.screen.PrintAtRowCol("\xB3 ", r + 2, c.pd.left, attr);
+    c.ctx.screen.PrintAtRowCol(" \xB3", r + 2, c.pd.innerRight, attr);
     std::string padded = text.substr(0, static_cast<size_t>(w));
     padded.resize(static_cast<size_t>(w), ' ');
-    PrintAtRowCol(padded, r + 2, c.pd.left + 2, Disabled(c, r, c.column) ? c.colors.disabledAttr : c.colors.textAttr);
+    c.ctx.screen.PrintAtRowCol(padded, r + 2, c.pd.left + 2, Disabled(c, r, c.column) ? c.ctx.colors.disabledAttr : c.ctx.colors.textAttr);
   }
-  PrintAtRowCol(Line('\xC0', '\xC4', w + 2, '\xD9'), c.pd.count + 3, c.pd.left, attr);
-  MouseShow();
-  if (c.pd.innerRight + 2 < kScreenCols) PaintBox(3, c.pd.innerRight + 2, c.pd.count + 4, c.pd.innerRight + 3, kShadowAttr);
-  PaintBox(c.pd.count + 4, c.pd.left + 2, c.pd.count + 4, c.pd.innerRight + 1, kShadowAttr);
+  c.ctx.screen.PrintAtRowCol(Line('\xC0', '\xC4', w + 2, '\xD9'), c.pd.count + 3, c.pd.left, attr);
+  c.ctx.screen.MouseShow();
+  if (c.pd.innerRight + 2 < kScreenCols) c.ctx.screen.PaintBox(3, c.pd.innerRight + 2, c.pd.count + 4, c.pd.innerRight + 3, kShadowAttr);
+  c.ctx.screen.PaintBox(c.pd.count + 4, c.pd.left + 2, c.pd.count + 4, c.pd.innerRight + 1, kShadowAttr);
 }
 
 // Highlights the current title and shows its drop-down. The screen under the box is saved
@@ -132,15 +132,15 @@ void DrawDropDown(const Call& c) {
 void OpenDropDown(const Call& c) {
   const bool fresh = c.column != c.pd.prevCol || c.action < Action::Redraw;
   if (fresh) {
-    if (c.pd.width != 0) RestoreDropDown(c.pd);
-    if (c.pd.titleShown) PaintBox(1, c.pd.titleLeft, 1, c.pd.titleRight, c.colors.barAttr);
+    if (c.pd.width != 0) RestoreDropDown(c.ctx.screen, c.pd);
+    if (c.pd.titleShown) c.ctx.screen.PaintBox(1, c.pd.titleLeft, 1, c.pd.titleRight, c.ctx.colors.barAttr);
   }
   c.pd.prevCol = c.column;
   int left = 1;
   for (int col = 0; col < c.column; ++col) left += TitleLength(c, col) + 2;
   c.pd.titleLeft = left;
   c.pd.titleRight = std::min(left + TitleLength(c, c.column) + 1, kScreenCols);
-  PaintBox(1, c.pd.titleLeft, 1, c.pd.titleRight, c.pd.titleAttr);
+  c.ctx.screen.PaintBox(1, c.pd.titleLeft, 1, c.pd.titleRight, c.pd.titleAttr);
   c.pd.titleShown = true;
 
   c.pd.width = 0;
@@ -171,20 +171,20 @@ void OpenDropDown(const Call& c) {
   if (c.pd.left + c.pd.width + 3 >= kScreenCols) c.pd.left = kScreenCols - 3 - c.pd.width;
   c.pd.innerRight = c.pd.left + c.pd.width + 2;
   if (c.pd.width == 0) return;
-  if (fresh) SaveBox(2, c.pd.left, c.pd.count + 4, BoxRight(c.pd), c.pd.box);
+  if (fresh) c.ctx.screen.SaveBox(2, c.pd.left, c.pd.count + 4, BoxRight(c.pd), c.pd.box);
   DrawDropDown(c);
 }
 
-void PaintItemLine(const PullDownState& pd, int r, int attr) {
-  if (r >= 1 && r <= pd.count) PaintBox(r + 2, pd.left + 1, r + 2, pd.innerRight, attr);
+void PaintItemLine(Screen& screen, const PullDownState& pd, int r, int attr) {
+  if (r >= 1 && r <= pd.count) screen.PaintBox(r + 2, pd.left + 1, r + 2, pd.innerRight, attr);
 }
 
 void MoveHighlight(const Call& c) {
   if (c.pd.width != 0 && c.pd.anySelectable) {
-    if (c.pd.prevRow > 0) PaintItemLine(c.pd, c.pd.prevRow, c.colors.textAttr);
-    if (c.row > 0) PaintItemLine(c.pd, c.row, c.colors.highlightAttr);
+    if (c.pd.prevRow > 0) PaintItemLine(c.ctx.screen, c.pd, c.pd.prevRow, c.ctx.colors.textAttr);
+    if (c.row > 0) PaintItemLine(c.ctx.screen, c.pd, c.row, c.ctx.colors.highlightAttr);
   }
-  Locate(c.row + 2, c.pd.left + 1);
+  c.ctx.screen.Locate(c.row + 2, c.pd.left + 1);
 }
 
 void OpenBar(const Call& c) {
@@ -194,13 +194,13 @@ void OpenBar(const Call& c) {
   c.pd.box.reserve(static_cast<size_t>(c.pd.boxRows * kScreenCols + 1));
   c.pd.bar = CellBuffer();
   c.pd.bar.reserve(kScreenCols + 1);
-  SaveBox(1, 1, 1, kScreenCols, c.pd.bar);
+  c.ctx.screen.SaveBox(1, 1, 1, kScreenCols, c.pd.bar);
   c.pd.isOpen = true;
   c.pd.titleShown = false;
   DrawMenuBar(c);
   int16_t mode = 0, page = 0, pageLength = 0, rows = 0, cols = 0;
-  VideoInfo(mode, page, pageLength, rows, cols);
-  MouseRange(1, 1, rows, kScreenCols);
+  c.ctx.screen.VideoInfo(mode, page, pageLength, rows, cols);
+  c.ctx.screen.MouseRange(1, 1, rows, kScreenCols);
   c.pd.rowHeight = rows > 43 && HostVersion() >= 1000 ? 7 : 8;
   c.pd.width = 0;
   c.pd.pendingPress = false;
@@ -208,9 +208,9 @@ void OpenBar(const Call& c) {
   c.pd.altPick = false;
 }
 
-void CloseBar(PullDownState& pd) {
-  RestoreBox(1, 1, 1, kScreenCols, pd.bar);
-  if (pd.width != 0) RestoreDropDown(pd);
+void CloseBar(Screen& screen, PullDownState& pd) {
+  screen.RestoreBox(1, 1, 1, kScreenCols, pd.bar);
+  if (pd.width != 0) RestoreDropDown(screen, pd);
   pd.box = CellBuffer();
   pd.bar = CellBuffer();
   pd.isOpen = false;
@@ -326,8 +326,8 @@ int TitleAt(const Call& c, int pointerCol) {
 
 void MouseStep(const Call& c) {
   int16_t buttons = 0, presses = 0, x = 0, y = 0;
-  MousePresses(1, buttons, presses, x, y);
-  if (presses == 0) MouseState(x, y, buttons);
+  c.ctx.screen.MousePresses(1, buttons, presses, x, y);
+  if (presses == 0) c.ctx.screen.MouseState(x, y, buttons);
   const int pointerCol = x / 8 + 1;
   const int pointerRow = y / c.pd.rowHeight + 1;
 
@@ -359,8 +359,8 @@ void MouseStep(const Call& c) {
     c.key = kEscKey;
     int16_t nowX = 0, nowY = 0, nowButtons = 0;
     do {
-      PollMouse();
-      MouseState(nowX, nowY, nowButtons);
+      c.ctx.screen.PollMouse();
+      c.ctx.screen.MouseState(nowX, nowY, nowButtons);
     } while ((nowButtons & 2) != 0);
   }
 
@@ -385,30 +385,30 @@ void MouseStep(const Call& c) {
 
 // Reads at most one key and one mouse state. True when Enter or Esc ended the choice.
 bool EventCycle(const Call& c) {
-  const bool altBefore = AltKeyDown() != 0;
+  const bool altBefore = c.ctx.screen.AltKeyDown() != 0;
   bool keyWithAlt = false;
-  c.key = Key::FromText(ReadKey(keyWithAlt));
+  c.key = Key::FromText(c.ctx.screen.ReadKey(keyWithAlt));
   // A terminal shows Alt only together with its key (which may arrive while ReadKey waits):
   // Alt was down for this key only if it came with it, never for a plain key behind it.
   const bool altDown = c.key.IsNone() ? altBefore : keyWithAlt;
   if (altBefore || keyWithAlt) c.pd.altSeen = true;
-  const bool altNow = AltKeyDown() != 0;
+  const bool altNow = c.ctx.screen.AltKeyDown() != 0;
   // An item found by a letter typed with Alt held is chosen when Alt is let go; a key typed
   // after it waits for the command that is chosen.
   if (!altNow && c.pd.altSeen && c.pd.altPick) {
-    if (!c.key.IsNone()) UnreadKey(c.key.Text(), keyWithAlt);
+    if (!c.key.IsNone()) c.ctx.screen.UnreadKey(c.key.Text(), keyWithAlt);
     c.key = kEnterKey;
     c.pd.altSeen = false;
     c.pd.altPick = false;
   }
-  if (c.colors.mousePresent != 0) MouseStep(c);
+  if (c.ctx.colors.mousePresent != 0) MouseStep(c);
   if (c.key.IsExtended() && altDown) AltKey(c);
 
   if (c.key.IsChar()) {
     const char ch = c.key.Character();
     if (ch == '\r' || ch == '\x1b') {
       if (c.action == Action::Modal) {
-        CloseBar(c.pd);
+        CloseBar(c.ctx.screen, c.pd);
       } else {
         c.action = Action::Finished;
       }
@@ -432,13 +432,13 @@ PullDown& PullDown::operator=(PullDown&&) noexcept = default;
 
 bool PullDown::IsOpen() const { return state_->isOpen; }
 
-Action PullDown::Run(const MenuView& menu, Action action, const ColorSet& colors) {
+Action PullDown::Run(const MenuView& menu, Action action, Context& ctx) {
   using enum Action;
   PullDownState& pd = *state_;
   int16_t& column = column_;
   int16_t& row = row_;
-  Call c{menu, column, row, key_, action, colors, pd};
-  ShowCursor(false);
+  Call c{menu, column, row, key_, action, ctx, pd};
+  ctx.screen.ShowCursor(false);
   if (action == Finished) action = Open;
   if (action == Close && !pd.isOpen) return action;
   if (action != Modal && action != Open && action != Close && !pd.isOpen) action = Open;
@@ -446,11 +446,11 @@ Action PullDown::Run(const MenuView& menu, Action action, const ColorSet& colors
 
   if (action == Modal || action == Open) {
     // Opening again over an open bar first gives back the screen the bar took.
-    if (pd.isOpen) CloseBar(pd);
+    if (pd.isOpen) CloseBar(ctx.screen, pd);
     OpenBar(c);
   }
   if (action == Modal || action == Open || action == Redraw) {
-    pd.titleAttr = TitleHighlightAttr(colors);
+    pd.titleAttr = TitleHighlightAttr(ctx.colors);
     OpenDropDown(c);
     if (action != Modal) action = StillOpen;
     pd.prevRow = row;
@@ -465,7 +465,7 @@ Action PullDown::Run(const MenuView& menu, Action action, const ColorSet& colors
     MoveHighlight(c);
   }
   if (action == Close) {
-    CloseBar(pd);
+    CloseBar(ctx.screen, pd);
     return action;
   }
   do {

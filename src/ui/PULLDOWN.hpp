@@ -12,7 +12,7 @@
 
 #include "base/keycodes.hpp"
 #include "ui/actions.hpp"
-#include "ui/colorset.hpp"
+#include "ui/context.hpp"
 
 namespace spw {
 
@@ -41,7 +41,7 @@ class PullDown {
 
   // One call handles at most one key or mouse event (all of them, until Enter or Esc, for
   // Modal, which closes the bar at the end); returns what the bar did with the action.
-  Action Run(const MenuView& menu, Action action, const ColorSet& colors);
+  Action Run(const MenuView& menu, Action action, Context& ctx);
 
   // The highlighted title (column) and item (row; 0 a title without items).
   int16_t Column() const { return column_; }

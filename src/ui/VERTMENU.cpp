@@ -14,6 +14,7 @@ namespace spw {
 // One list's screen and mouse state. Geometry is fixed when the list opens.
 struct VertMenuState {
   bool open = false;
+  Screen* screen = nullptr;           // the screen it is shown on, while open
   int top = 0, left = 0;              // top-left corner of the frame
   int firstLine = 0, lastLine = 0;    // screen rows of the first and last item line
   int visibleLines = 0;
@@ -72,11 +73,11 @@ std::string Fit(const std::string& text, int width) {
   return s;
 }
 
-void FreePointer(VertMenuState& list) { MouseRange(1, 1, list.screenRows, kScreenCols); }
+void FreePointer(VertMenuState& list) { list.screen->MouseRange(1, 1, list.screenRows, kScreenCols); }
 
 void RestoreArea(VertMenuState& list) {
   if (!list.open) return;
-  RestoreBox(list.saveTop, list.saveLeft, list.saveBottom, list.saveRight, list.saved);
+  list.screen->RestoreBox(list.saveTop, list.saveLeft, list.saveBottom, list.saveRight, list.saved);
   list.saved = CellBuffer{};
   list.open = false;
 }
@@ -92,52 +93,53 @@ void RedrawLines(VertMenuState& list, std::span<std::string> items, int16_t& sel
   std::vector<std::string> lines;
   lines.reserve(static_cast<size_t>(list.visibleLines));
   for (int i = list.itemsAbove + 1; i <= list.itemsAbove + list.visibleLines; ++i) lines.push_back(ItemText(items, i));
-  const int row = CursorRow(), col = CursorCol();
-  Locate(list.firstLine, list.left + 2);
-  PrintList(lines, 1, list.textWidth, kCharsOnly);
-  Locate(row, col);
+  const int row = list.screen->CursorRow(), col = list.screen->CursorCol();
+  list.screen->Locate(list.firstLine, list.left + 2);
+  list.screen->PrintList(lines, 1, list.textWidth, kCharsOnly);
+  list.screen->Locate(row, col);
 }
 
-void MoveBar(VertMenuState& list, std::span<std::string> items, int16_t& selected, const ColorSet& colors) {
+void MoveBar(VertMenuState& list, std::span<std::string> items, int16_t& selected, Context& ctx) {
   // A caller may have moved the selection without asking for a refresh. An empty list keeps
   // its one blank line selected.
   selected = static_cast<int16_t>(std::clamp<int>(selected, 1, std::max(list.itemCount, 1)));
   if (selected <= list.itemsAbove || selected > list.itemsAbove + list.visibleLines) RedrawLines(list, items, selected);
   const int line = list.firstLine + selected - list.itemsAbove - 1;
   if (list.highlightedLine != 0)
-    PaintBox(list.highlightedLine, list.left + 1, list.highlightedLine, list.left + list.textWidth + 2,
-             colors.textAttr);
-  PaintBox(line, list.left + 1, line, list.left + list.textWidth + 2, colors.highlightAttr);
+    ctx.screen.PaintBox(list.highlightedLine, list.left + 1, list.highlightedLine, list.left + list.textWidth + 2,
+             ctx.colors.textAttr);
+  ctx.screen.PaintBox(line, list.left + 1, line, list.left + list.textWidth + 2, ctx.colors.highlightAttr);
   list.highlightedLine = line;
   if (HasThumb(list)) {
     const int thumb = list.firstLine + 1 +
                       static_cast<int>(static_cast<int32_t>(selected) * (list.visibleLines - 3) /
                                        static_cast<int32_t>(list.itemCount - 1));
     if (thumb != list.thumbRow) {
-      if (list.thumbRow != 0) PrintAtRowCol(std::string(1, kTrackChar), list.thumbRow, list.barColumn, list.scrollAttr);
-      PrintAtRowCol(std::string(1, kThumbChar), thumb, list.barColumn, colors.windowAttr);
+      if (list.thumbRow != 0) ctx.screen.PrintAtRowCol(std::string(1, kTrackChar), list.thumbRow, list.barColumn, list.scrollAttr);
+      ctx.screen.PrintAtRowCol(std::string(1, kThumbChar), thumb, list.barColumn, ctx.colors.windowAttr);
       list.thumbRow = thumb;
     }
   }
-  Locate(line, list.left + 2);
+  ctx.screen.Locate(line, list.left + 2);
 }
 
 void OpenList(VertMenuState& list, std::span<std::string> items, int16_t& selected, int16_t width, int16_t& bottom,
-              const ColorSet& colors) {
+              Context& ctx) {
+  list.screen = &ctx.screen;
   int16_t mode = 0, page = 0, pageLength = 0, rows = 0, cols = 0;
-  VideoInfo(mode, page, pageLength, rows, cols);
+  ctx.screen.VideoInfo(mode, page, pageLength, rows, cols);
   list.screenRows = rows > 0 ? rows : kScreenRows;
   FreePointer(list);
   list.rowHeight = (list.screenRows > 43 && HostVersion() >= 1000) ? 7 : 8;
   if (bottom == 0) bottom = static_cast<int16_t>(list.screenRows - 1);
   bottom = Smaller(bottom, static_cast<int16_t>(list.screenRows - 1));
-  list.scrollAttr = ScrollBarAttr(colors);
+  list.scrollAttr = ScrollBarAttr(ctx.colors);
 
   const int u = static_cast<int>(items.size()) - 1;
   list.itemCount = u > 0 ? LastNonEmpty(items, u) : 0;
   list.textWidth = std::max<int>(width, 1);
-  list.top = CursorRow();
-  list.left = CursorCol();
+  list.top = ctx.screen.CursorRow();
+  list.left = ctx.screen.CursorCol();
   list.firstLine = list.top + 1;
   list.lastLine = list.firstLine + list.itemCount - 1;
   list.scrolling = list.lastLine >= bottom;
@@ -152,7 +154,7 @@ void OpenList(VertMenuState& list, std::span<std::string> items, int16_t& select
   list.saveLeft = list.left;
   list.saveBottom = std::min(list.lastLine + 2, list.screenRows);
   list.saveRight = std::min(list.barColumn + 2, kScreenCols);
-  SaveBox(list.saveTop, list.saveLeft, list.saveBottom, list.saveRight, list.saved);
+  ctx.screen.SaveBox(list.saveTop, list.saveLeft, list.saveBottom, list.saveRight, list.saved);
   list.open = true;
 
   list.itemsAbove = 0;
@@ -163,30 +165,30 @@ void OpenList(VertMenuState& list, std::span<std::string> items, int16_t& select
   for (int i = 1; i <= list.itemCount; ++i)
     if (items[i] == "-") items[i] = line;
 
-  MouseHide();
+  ctx.screen.MouseHide();
   const std::string rule(static_cast<size_t>(list.textWidth + 2), static_cast<char>(205));
-  PrintAtRowCol(static_cast<char>(201) + rule + static_cast<char>(187), list.top, list.left, colors.windowAttr);
+  ctx.screen.PrintAtRowCol(static_cast<char>(201) + rule + static_cast<char>(187), list.top, list.left, ctx.colors.windowAttr);
   for (int r = list.firstLine; r <= list.lastLine; ++r) {
     const int i = list.itemsAbove + r - list.firstLine + 1;
-    PrintAtRowCol(std::string{static_cast<char>(186), ' '}, r, list.left, colors.windowAttr);
-    PrintAtRowCol(Fit(ItemText(items, i), list.textWidth) + ' ', r, list.left + 2, colors.textAttr);
+    ctx.screen.PrintAtRowCol(std::string{static_cast<char>(186), ' '}, r, list.left, ctx.colors.windowAttr);
+    ctx.screen.PrintAtRowCol(Fit(ItemText(items, i), list.textWidth) + ' ', r, list.left + 2, ctx.colors.textAttr);
     if (!list.scrolling)
-      PrintAtRowCol(std::string(1, static_cast<char>(186)), r, list.barColumn, colors.windowAttr);
+      ctx.screen.PrintAtRowCol(std::string(1, static_cast<char>(186)), r, list.barColumn, ctx.colors.windowAttr);
     else if (r == list.lastLine)  // a one-line list shows only the down arrow
-      PrintAtRowCol(std::string(1, kDownArrow), r, list.barColumn, list.scrollAttr);
+      ctx.screen.PrintAtRowCol(std::string(1, kDownArrow), r, list.barColumn, list.scrollAttr);
     else if (r == list.firstLine)
-      PrintAtRowCol(std::string(1, kUpArrow), r, list.barColumn, list.scrollAttr);
+      ctx.screen.PrintAtRowCol(std::string(1, kUpArrow), r, list.barColumn, list.scrollAttr);
     else
-      PrintAtRowCol(std::string(1, kTrackChar), r, list.barColumn, list.scrollAttr);
+      ctx.screen.PrintAtRowCol(std::string(1, kTrackChar), r, list.barColumn, list.scrollAttr);
   }
-  PrintAtRowCol(static_cast<char>(200) + rule + static_cast<char>(188), list.lastLine + 1, list.left,
-                colors.windowAttr);
-  PaintBox(list.firstLine, list.barColumn + 1, list.lastLine + 1, std::min(list.barColumn + 2, kScreenCols),
+  ctx.screen.PrintAtRowCol(static_cast<char>(200) + rule + static_cast<char>(188), list.lastLine + 1, list.left,
+                ctx.colors.windowAttr);
+  ctx.screen.PaintBox(list.firstLine, list.barColumn + 1, list.lastLine + 1, std::min(list.barColumn + 2, kScreenCols),
            kShadowAttr);
   if (list.lastLine + 2 <= list.screenRows)
-    PaintBox(list.lastLine + 2, list.left + 2, list.lastLine + 2, std::min(list.barColumn + 2, kScreenCols),
+    ctx.screen.PaintBox(list.lastLine + 2, list.left + 2, list.lastLine + 2, std::min(list.barColumn + 2, kScreenCols),
              kShadowAttr);
-  MouseShow();
+  ctx.screen.MouseShow();
 
   list.highlightedLine = 0;
   list.thumbRow = 0;
@@ -194,7 +196,7 @@ void OpenList(VertMenuState& list, std::span<std::string> items, int16_t& select
   list.inBox = list.pressed = list.trackClick = list.thumbDrag = false;
   list.clickRecorded = false;
   list.repeatClock = std::numeric_limits<int32_t>::min() / 2;  // the first repeat is due at once
-  MoveBar(list, items, selected, colors);
+  MoveBar(list, items, selected, ctx);
 }
 
 bool InsideBox(VertMenuState& list, int row, int col) {
@@ -210,13 +212,13 @@ bool RepeatDue(VertMenuState& list, int32_t now, bool fresh) {
   return true;
 }
 
-void ThumbDrag(VertMenuState& list, std::span<std::string> items, int16_t& selected, int row, const ColorSet& colors) {
+void ThumbDrag(VertMenuState& list, std::span<std::string> items, int16_t& selected, int row, Context& ctx) {
   const int p = std::clamp(row, list.firstLine + 1, list.lastLine - 1);
   selected = static_cast<int16_t>(
       static_cast<int32_t>(p - list.firstLine - 1) * (list.itemCount - 1) / (list.visibleLines - 3) + 1);
   list.itemsAbove = std::min(selected - 1, list.itemCount - list.visibleLines);
   RedrawLines(list, items, selected);
-  MoveBar(list, items, selected, colors);
+  MoveBar(list, items, selected, ctx);
 }
 
 void ReleaseInBox(VertMenuState& list, std::span<std::string> items, int16_t& selected, Key& key, int row, int col,
@@ -240,8 +242,8 @@ void ReleaseInBox(VertMenuState& list, std::span<std::string> items, int16_t& se
 }
 
 void InBoxMouse(VertMenuState& list, std::span<std::string> items, int16_t& selected, Key& key, int row, int col,
-                int16_t buttons, bool fresh, const ColorSet& colors) {
-  const int32_t now = TickCount();
+                int16_t buttons, bool fresh, Context& ctx) {
+  const int32_t now = ctx.screen.TickCount();
   if (fresh) {
     list.pressed = true;
     if (list.scrolling && col == list.barColumn && row > list.firstLine && row < list.lastLine) {
@@ -249,7 +251,7 @@ void InBoxMouse(VertMenuState& list, std::span<std::string> items, int16_t& sele
       if (HasThumb(list) && row == list.thumbRow) {
         list.thumbDrag = true;
         list.dragRow = row;
-        MouseRange(list.firstLine + 1, list.barColumn, list.lastLine - 1, list.barColumn);
+        ctx.screen.MouseRange(list.firstLine + 1, list.barColumn, list.lastLine - 1, list.barColumn);
       }
     }
   }
@@ -261,7 +263,7 @@ void InBoxMouse(VertMenuState& list, std::span<std::string> items, int16_t& sele
       FreePointer(list);
     } else if (list.thumbDrag && row != list.dragRow) {
       list.dragRow = row;
-      ThumbDrag(list, items, selected, row, colors);
+      ThumbDrag(list, items, selected, row, ctx);
     }
   } else if (buttons != 0 && list.scrolling && col == list.barColumn) {
     if (RepeatDue(list, now, fresh)) {
@@ -281,7 +283,7 @@ void InBoxMouse(VertMenuState& list, std::span<std::string> items, int16_t& sele
     if ((moved || fresh) && row >= list.firstLine && row <= list.lastLine) {
       const int item = row - list.firstLine + list.itemsAbove + 1;
       if (!IsSeparator(items, item)) selected = static_cast<int16_t>(item);
-      MoveBar(list, items, selected, colors);
+      MoveBar(list, items, selected, ctx);
     }
   } else if (list.pressed) {
     ReleaseInBox(list, items, selected, key, row, col, now);
@@ -289,12 +291,12 @@ void InBoxMouse(VertMenuState& list, std::span<std::string> items, int16_t& sele
 }
 
 void MouseCycle(VertMenuState& list, std::span<std::string> items, int16_t& selected, Key& key,
-                std::vector<uint8_t>& copy, const ColorSet& colors) {
+                std::vector<uint8_t>& copy, Context& ctx) {
   if (copy.empty()) copy.resize(static_cast<size_t>(std::max<int16_t>(MouseStateSize(), 1)));
-  MouseSaveState(copy);
+  ctx.screen.MouseSaveState(copy);
   int16_t buttons = 0, count = 0, x = 0, y = 0;
-  MousePresses(1, buttons, count, x, y);
-  if (count == 0) MouseState(x, y, buttons);
+  ctx.screen.MousePresses(1, buttons, count, x, y);
+  if (count == 0) ctx.screen.MouseState(x, y, buttons);
   const int row = y / list.rowHeight + 1;
   const int col = x / 8 + 1;
   const bool fresh = count > 0;
@@ -304,7 +306,7 @@ void MouseCycle(VertMenuState& list, std::span<std::string> items, int16_t& sele
     list.inBox = InsideBox(list, row, col);
     if (list.inBox) {
       list.handedBack = false;
-      MouseRange(list.top, list.left + 1, list.lastLine + 1, list.scrolling ? list.barColumn : list.barColumn - 1);
+      ctx.screen.MouseRange(list.top, list.left + 1, list.lastLine + 1, list.scrolling ? list.barColumn : list.barColumn - 1);
     }
   }
 
@@ -315,14 +317,14 @@ void MouseCycle(VertMenuState& list, std::span<std::string> items, int16_t& sele
       list.handedBack = false;  // met again unread: ours to drop
     } else {
       // The copy holds the pointer counter from before this hide, so the restore rebalances it.
-      MouseHide();
-      MouseRestoreState(copy);
+      ctx.screen.MouseHide();
+      ctx.screen.MouseRestoreState(copy);
       list.handedBack = true;
       list.handedX = x;
       list.handedY = y;
     }
   } else if (list.inBox) {
-    InBoxMouse(list, items, selected, key, row, col, buttons, fresh, colors);
+    InBoxMouse(list, items, selected, key, row, col, buttons, fresh, ctx);
   }
 
   if (buttons != 0) {
@@ -393,18 +395,18 @@ void PageDown(VertMenuState& list, std::span<std::string> items, int16_t& select
 
 // Returns true when Enter or Esc ended the choice.
 bool HandleKey(VertMenuState& list, std::span<std::string> items, int16_t& selected, const Key& key,
-               Action& action, const ColorSet& colors) {
+               Action& action, Context& ctx) {
   if (key.IsChar()) {
     const auto ch = static_cast<unsigned char>(key.Character());
     if (ch == 13 || ch == 27) {
       if (action != Action::Modal) action = Action::Finished;
       else RestoreArea(list);
-      ShowCursor(true);
+      ctx.screen.ShowCursor(true);
       return true;
     }
     if (ch >= 33 && ch <= 122) {
       LetterSearch(list, items, selected, key.Character());
-      MoveBar(list, items, selected, colors);
+      MoveBar(list, items, selected, ctx);
     }
     return false;
   }
@@ -426,7 +428,7 @@ bool HandleKey(VertMenuState& list, std::span<std::string> items, int16_t& selec
         break;
       default: break;
     }
-    MoveBar(list, items, selected, colors);
+    MoveBar(list, items, selected, ctx);
   }
   return false;
 }
@@ -442,7 +444,7 @@ VertMenu& VertMenu::operator=(VertMenu&&) noexcept = default;
 
 bool VertMenu::IsOpen() const { return state_->open; }
 
-Action VertMenu::Run(Action action, const ColorSet& colors) {
+Action VertMenu::Run(Action action, Context& ctx) {
   VertMenuState& list = *state_;
   if (action == Action::Finished) action = Action::Open;
   if (action == Action::Close) {
@@ -453,29 +455,29 @@ Action VertMenu::Run(Action action, const ColorSet& colors) {
   if (!list.open && (action == Action::Redraw || action == Action::StillOpen)) action = Action::Open;
   if (action == Action::Modal || action == Action::Open) {
     int16_t bottom = bottom_;
-    OpenList(list, items_, selected_, width_, bottom, colors);
+    OpenList(list, items_, selected_, width_, bottom, ctx);
   } else if (action == Action::Redraw) {
     selected_ = static_cast<int16_t>(std::clamp<int>(selected_, 1, std::max(list.itemCount, 1)));
     RedrawLines(list, items_, selected_);
-    MoveBar(list, items_, selected_, colors);
+    MoveBar(list, items_, selected_, ctx);
   }
   if (action != Action::Modal) action = Action::StillOpen;
 
   std::vector<uint8_t> mouseCopy;
   for (;;) {
-    key_ = Key::FromText(ReadKey());
-    GlobalKeys(key_, colors);
-    MouseCycle(list, items_, selected_, key_, mouseCopy, colors);
-    const bool done = HandleKey(list, items_, selected_, key_, action, colors);
+    key_ = Key::FromText(ctx.screen.ReadKey());
+    GlobalKeys(key_, ctx);
+    MouseCycle(list, items_, selected_, key_, mouseCopy, ctx);
+    const bool done = HandleKey(list, items_, selected_, key_, action, ctx);
     if (done || action != Action::Modal) return action;
   }
 }
 
-bool VertMenu::Choose(const ColorSet& colors,
+bool VertMenu::Choose(Context& ctx,
                       const std::function<void(int16_t selected, const Key& key)>& afterEachCall) {
   Action action = Action::Open;
   do {
-    action = Run(action, colors);
+    action = Run(action, ctx);
     if (afterEachCall) afterEachCall(selected_, key_);
   } while (action != Action::Finished);
   return key_ != kEscKey;

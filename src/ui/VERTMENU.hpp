@@ -11,7 +11,7 @@
 
 #include "base/keycodes.hpp"
 #include "ui/actions.hpp"
-#include "ui/colorset.hpp"
+#include "ui/context.hpp"
 
 namespace spw {
 
@@ -34,11 +34,11 @@ class VertMenu {
 
   // One call handles at most one key or mouse event (all of them, until Enter or Esc, for
   // Modal, which closes the list at the end); returns what the list did with the action.
-  Action Run(Action action, const ColorSet& colors);
+  Action Run(Action action, Context& ctx);
   // Runs the list from the cursor until Enter or Esc and leaves it on the screen; true on
   // Enter. afterEachCall runs after every call of the list with the key it read (after
   // GlobalKeys).
-  bool Choose(const ColorSet& colors,
+  bool Choose(Context& ctx,
               const std::function<void(int16_t selected, const Key& key)>& afterEachCall = nullptr);
   // Takes the list off the screen, giving back what it covered.
   void Close();

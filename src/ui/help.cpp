@@ -22,18 +22,18 @@ struct Section {
 };
 
 // Index of the first entry for topic, or 0.
-size_t FindTopic(int16_t topic) {
-  const auto& index = HelpIndex();
+size_t FindTopic(const HelpIndex& index, int16_t topic) {
   for (size_t i = 1; i < index.size(); ++i) {
     if (index[i].topic == topic) return i;
   }
   return 0;
 }
 
-void LoadSection(int16_t topic, Section& s) {
-  size_t entry = FindTopic(topic);
+void LoadSection(const HelpIndex& index, int16_t topic, Section& s) {
+  size_t entry = FindTopic(index, topic);
+  FileTable files;
   int16_t handle = -1;
-  FileOpen(kHelpTextFile, handle);
+  files.Open(kHelpTextFile, handle);
   if (handle == -1) {
     s.text[4] = " Help File < SPW.TXT > Is Not Found !";
     s.last = 5;
@@ -43,53 +43,51 @@ void LoadSection(int16_t topic, Section& s) {
     // No section for this topic: say so rather than show another one.
     s.text[4] = " No Help Is Available For This Topic.";
     s.last = 5;
-    FileClose(handle);
     return;
   }
-  FileSeek(handle, HelpIndex()[entry].offset);
+  files.Seek(handle, index[entry].offset);
   const std::string buffer(512, ' ');
   s.last = kMaxLines + 1;
   for (int k = 1; k <= kMaxLines; ++k) {
-    std::string line = FileReadLine(handle, buffer);
+    std::string line = files.ReadLine(handle, buffer);
     if (!line.empty() && line[0] == '|') {
       s.last = k;
       break;
     }
     s.text[static_cast<size_t>(k)] = line;
   }
-  FileClose(handle);
 }
 
-void DrawPage(const Section& s, int top, const ColorSet& colors) {
-  MouseHide();
-  ClearBox(9, 6, 20, 74, colors.windowAttr);
-  MouseShow();
+void DrawPage(const Section& s, int top, Context& ctx) {
+  ctx.screen.MouseHide();
+  ctx.screen.ClearBox(9, 6, 20, 74, ctx.colors.windowAttr);
+  ctx.screen.MouseShow();
   for (int r = 3; r <= 14; ++r) {
     int line = top + r;
     // A hand-edited line may be longer than the window: it would run over the frame and
     // past the rows the box gives back.
     if (line <= kMaxLines + 1) {
-      PrintAtRowCol(s.text[static_cast<size_t>(line)].substr(0, kLineWidth), r + 6, 6, colors.windowAttr);
+      ctx.screen.PrintAtRowCol(s.text[static_cast<size_t>(line)].substr(0, kLineWidth), r + 6, 6, ctx.colors.windowAttr);
     }
   }
-  if (top + 16 < s.last) PrintAtRowCol("\x19", 20, 74, colors.windowAttr);
+  if (top + 16 < s.last) ctx.screen.PrintAtRowCol("\x19", 20, 74, ctx.colors.windowAttr);
 }
 
 }  // namespace
 
-void ShowHelp(HelpTopic topic, const ColorSet& colors) {
-  int row = CursorRow();
-  int col = CursorCol();
+void ShowHelp(HelpTopic topic, Context& ctx) {
+  int row = ctx.screen.CursorRow();
+  int col = ctx.screen.CursorCol();
   Section s;
-  LoadSection(topic, s);
-  Locate(8, 1);
-  DoubleBox(kPageLines, 68, colors);
+  LoadSection(ctx.help, topic, s);
+  ctx.screen.Locate(8, 1);
+  DoubleBox(kPageLines, 68, ctx);
   int top = 0;
   for (;;) {
     // Lines past the "|" line are never read, so the table never needs more than 86 texts.
-    DrawPage(s, top, colors);
+    DrawPage(s, top, ctx);
     std::string key;
-    while ((key = ReadKey()).empty()) {
+    while ((key = ctx.screen.ReadKey()).empty()) {
     }
     if (key.size() != 2) break;
     auto code = static_cast<uint8_t>(key[1]);
@@ -106,8 +104,8 @@ void ShowHelp(HelpTopic topic, const ColorSet& colors) {
       break;
     }
   }
-  DoubleBox(0, 0, colors);
-  Locate(row, col);
+  DoubleBox(0, 0, ctx);
+  ctx.screen.Locate(row, col);
 }
 
 }  // namespace spw

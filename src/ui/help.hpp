@@ -2,10 +2,10 @@
 #pragma once
 
 #include "store/helpfile.hpp"
-#include "ui/colorset.hpp"
+#include "ui/context.hpp"
 
 namespace spw {
 
-void ShowHelp(HelpTopic topic, const ColorSet& colors);
+void ShowHelp(HelpTopic topic, Context& ctx);
 
 }  // namespace spw

@@ -4,28 +4,22 @@
 
 namespace spw {
 
-namespace {
-GlobalKeyHook g_hook = nullptr;
-}  // namespace
-
-void SetGlobalKeyHook(GlobalKeyHook hook) { g_hook = hook; }
-
-void GlobalKeys(std::string& key, const ColorSet& colors) {
-  if (g_hook != nullptr) g_hook(key, colors);
+void GlobalKeys(std::string& key, Context& ctx) {
+  if (ctx.keyHook != nullptr) ctx.keyHook(key, ctx);
 }
 
-void GlobalKeys(Key& key, const ColorSet& colors) {
+void GlobalKeys(Key& key, Context& ctx) {
   std::string text = key.Text();
-  GlobalKeys(text, colors);
+  GlobalKeys(text, ctx);
   key = Key::FromText(text);
 }
 
-void WaitKey(const ColorSet& colors) {
+void WaitKey(Context& ctx) {
   for (;;) {
-    std::string key = ReadKey();
+    std::string key = ctx.screen.ReadKey();
     int16_t x = 0, y = 0, buttons = 0;
-    MouseState(x, y, buttons);
-    GlobalKeys(key, colors);
+    ctx.screen.MouseState(x, y, buttons);
+    GlobalKeys(key, ctx);
     if (buttons != 0 || !key.empty()) return;
   }
 }
@@ -34,7 +28,7 @@ void EscDigitKeys::Translate(std::string& key, bool digitDidNothing) {
   if (key.empty()) return;  // no key this time: the Esc is still the last one read here
   const bool escIgnored = escIgnored_;
   escIgnored_ = false;
-  if (!escIgnored || !digitDidNothing || !KeyReadAfterEsc()) return;
+  if (!escIgnored || !digitDidNothing || !screen_.KeyReadAfterEsc()) return;
   if (key == "1") key = Ext(scan::F1);
   if (key == "0") key = Ext(scan::F10);
 }

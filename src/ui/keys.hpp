@@ -6,19 +6,15 @@
 #include <string>
 
 #include "base/keycodes.hpp"
-#include "ui/colorset.hpp"
+#include "ui/context.hpp"
 
 namespace spw {
 
-// Acts on F1 or F10 and empties key when it did.
-using GlobalKeyHook = void (*)(std::string& key, const ColorSet& colors);
-void SetGlobalKeyHook(GlobalKeyHook hook);
-
 // F1 shows help for the current topic, F10 asks whether to exit; either empties key.
-void GlobalKeys(std::string& key, const ColorSet& colors);
-void GlobalKeys(Key& key, const ColorSet& colors);
+void GlobalKeys(std::string& key, Context& ctx);
+void GlobalKeys(Key& key, Context& ctx);
 // Returns when a key other than F1 and F10 has been pressed or a mouse button is down.
-void WaitKey(const ColorSet& colors);
+void WaitKey(Context& ctx);
 
 // Esc and then, within a second, 1 or 0: F1 or F10 for a terminal that keeps those keys for
 // itself. Only a place where a digit means nothing keeps one of these, and the digit counts
@@ -26,6 +22,7 @@ void WaitKey(const ColorSet& colors);
 // went back was an Esc, and the digit after it is a digit for whatever reads it.
 class EscDigitKeys {
  public:
+  explicit EscDigitKeys(const Screen& screen) : screen_(screen) {}
   // Call with every key read at this place, before GlobalKeys; a marked 1 or 0 right after
   // an ignored Esc becomes F1 or F10. digitDidNothing: false when this key acted here.
   void Translate(std::string& key, bool digitDidNothing = true);
@@ -34,6 +31,7 @@ class EscDigitKeys {
   void EscIgnored() { escIgnored_ = true; }
 
  private:
+  const Screen& screen_;
   bool escIgnored_ = false;
 };
 

@@ -23,23 +23,23 @@ bool Blank(const std::string& text) { return text.find_first_not_of(' ') == std:
 
 }  // namespace
 
-void NumField(float& value, int width, const ColorSet& colors, int16_t& mode) {
+void NumField(float& value, int width, Context& ctx, int16_t& mode) {
   if (width < 1) width = 1;
   const auto w = static_cast<size_t>(width);
-  const int row = CursorRow();
-  const int col = CursorCol();
+  const int row = ctx.screen.CursorRow();
+  const int col = ctx.screen.CursorCol();
   std::string text(w, ' ');
   int count = 0;
   int halfAt = 0;  // 0, or the count of characters before the half point plus 1
-  auto draw = [&] { PrintAtRowCol(text, row, col, colors.windowAttr); };
+  auto draw = [&] { ctx.screen.PrintAtRowCol(text, row, col, ctx.colors.windowAttr); };
   auto accept = [&](const std::string& chars) {
     text = text.substr(chars.size()) + chars;
     count += static_cast<int>(chars.size());
     draw();
   };
   for (;;) {
-    std::string key = ReadKey();
-    GlobalKeys(key, colors);
+    std::string key = ctx.screen.ReadKey();
+    GlobalKeys(key, ctx);
     if (key.empty()) continue;
     if (key == "\x1b") {
       mode = numfield::kEscaped;
@@ -56,7 +56,7 @@ void NumField(float& value, int width, const ColorSet& colors, int16_t& mode) {
     }
     const bool backspace = key == "\b";
     if (!backspace && count >= width) {
-      SoundEffect(6);  // the four-tone alarm
+      ctx.screen.SoundEffect(6);  // the four-tone alarm
       text.assign(w, ' ');
       count = 0;
       halfAt = 0;

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "ui/colorset.hpp"
+#include "ui/context.hpp"
 
 namespace spw {
 
@@ -22,6 +22,6 @@ inline constexpr int16_t kEscaped = -20;  // Esc (value unchanged)
 // Reads one number in a field of width characters at the cursor, drawn in windowAttr. Every
 // key goes through GlobalKeys first. A full field answers one more key with the alarm and
 // starts again empty.
-void NumField(float& value, int width, const ColorSet& colors, int16_t& mode);
+void NumField(float& value, int width, Context& ctx, int16_t& mode);
 
 }  // namespace spw

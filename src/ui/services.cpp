@@ -1,9 +1,6 @@
 #include "ui/services.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <sys/utsname.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -11,12 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "base/transfer.hpp"
-#include "store/diskio.hpp"
+#include "store/screenimage.hpp"
 
 namespace spw {
-
-namespace {
 
 // Everything the mouse driver keeps; copied whole by MouseSaveState.
 struct MouseData {
@@ -43,6 +37,9 @@ struct ClockState {
   std::string shown;  // the 11 characters last written
 };
 
+
+
+// Everything one run's screen keeps.
 struct Console {
   std::unique_ptr<Terminal> term;
   Grid grid{};
@@ -59,15 +56,7 @@ struct Console {
   std::string exitMessage;
 };
 
-Console* g_console = nullptr;
-
-Console& Con() {
-  if (g_console == nullptr) {
-    std::fputs("spreadwise: screen services used without a console\n", stderr);
-    std::abort();
-  }
-  return *g_console;
-}
+namespace {
 
 bool OnScreen(int row, int col) {
   return row >= 1 && row <= kScreenRows && col >= 1 && col <= kScreenCols;
@@ -95,8 +84,7 @@ void SetAttr(Console& c, int row, int col, int attr) {
   Touch(c);
 }
 
-void WriteRun(const std::string& text, int row, int col, int attr) {
-  Console& c = Con();
+void WriteRun(Console& c, const std::string& text, int row, int col, int attr) {
   if (row < 1 || row > kScreenRows || col < 1) return;
   int start = CellIndex(row, col);
   for (size_t i = 0; i < text.size(); ++i) {
@@ -202,26 +190,22 @@ size_t ButtonIndex(int button) { return button == 2 ? 1 : button == 4 ? 2 : 0; }
 
 // ---- session ----
 
-ConsoleSession::ConsoleSession(std::unique_ptr<Terminal> terminal) {
-  static Console console;
-  console = Console{};
-  console.term = std::move(terminal);
-  g_console = &console;
+Screen::Screen(std::unique_ptr<Terminal> terminal) : console_(std::make_unique<Console>()) {
+  console_->term = std::move(terminal);
 }
 
-ConsoleSession::~ConsoleSession() {
-  if (g_console == nullptr) return;
-  Present(*g_console);
-  g_console->term->LeaveShown(g_console->grid, g_console->cursor);
-  g_console->term.reset();
-  if (!g_console->exitMessage.empty()) std::fprintf(stderr, "%s\n", g_console->exitMessage.c_str());
-  g_console = nullptr;
+Screen::~Screen() {
+  Console& c = *console_;
+  Present(c);
+  c.term->LeaveShown(c.grid, c.cursor);
+  c.term.reset();
+  if (!c.exitMessage.empty()) std::fprintf(stderr, "%s\n", c.exitMessage.c_str());
 }
 
 
 // ---- cursor ----
 
-void Locate(int row, int col) {
+void Screen::Locate(int row, int col) {
   Console& c = Con();
   if (c.cursor.row == row && c.cursor.col == col) return;
   c.cursor.row = row;
@@ -229,37 +213,37 @@ void Locate(int row, int col) {
   c.dirty = true;
 }
 
-void ShowCursor(bool visible) {
+void Screen::ShowCursor(bool visible) {
   Console& c = Con();
   if (c.cursor.visible == visible) return;
   c.cursor.visible = visible;
   c.dirty = true;
 }
 
-int CursorRow() { return Con().cursor.row; }
-int CursorCol() { return Con().cursor.col; }
-bool CursorVisible() { return Con().cursor.visible; }
+int Screen::CursorRow() const { return Con().cursor.row; }
+int Screen::CursorCol() const { return Con().cursor.col; }
+bool Screen::CursorVisible() const { return Con().cursor.visible; }
 
-void SetCursorShape(CursorShape shape) {
+void Screen::SetCursorShape(CursorShape shape) {
   Console& c = Con();
   if (c.cursor.shape == shape) return;
   c.cursor.shape = shape;
   c.dirty = true;
 }
 
-CursorShape CurrentCursorShape() { return Con().cursor.shape; }
+CursorShape Screen::CurrentCursorShape() const { return Con().cursor.shape; }
 
 // ---- screen ----
 
-void PrintAtCursor(const std::string& text, int attr) {
-  const Console& c = Con();
-  WriteRun(text, c.cursor.row, c.cursor.col, attr);
+void Screen::PrintAtCursor(const std::string& text, int attr) {
+  Console& c = Con();
+  WriteRun(c, text, c.cursor.row, c.cursor.col, attr);
 }
 
 
-void PrintAtRowCol(const std::string& text, int row, int col, int attr) { WriteRun(text, row, col, attr); }
+void Screen::PrintAtRowCol(const std::string& text, int row, int col, int attr) { WriteRun(Con(), text, row, col, attr); }
 
-void PrintList(std::span<const std::string> texts, int start, int width, int attr, int /*page*/) {
+void Screen::PrintList(std::span<const std::string> texts, int start, int width, int attr, int /*page*/) {
   const Console& c = Con();
   if (width <= 0) return;
   size_t from = start > 1 ? static_cast<size_t>(start - 1) : 0;
@@ -278,7 +262,7 @@ void PrintList(std::span<const std::string> texts, int start, int width, int att
   }
 }
 
-void ClearBox(int top, int left, int bottom, int right, int attr) {
+void Screen::ClearBox(int top, int left, int bottom, int right, int attr) {
   Console& c = Con();
   for (int r = top; r <= bottom; ++r) {
     for (int col = left; col <= right; ++col) {
@@ -287,14 +271,14 @@ void ClearBox(int top, int left, int bottom, int right, int attr) {
   }
 }
 
-void PaintBox(int top, int left, int bottom, int right, int attr) {
+void Screen::PaintBox(int top, int left, int bottom, int right, int attr) {
   Console& c = Con();
   for (int r = top; r <= bottom; ++r) {
     for (int col = left; col <= right; ++col) SetAttr(c, r, col, attr);
   }
 }
 
-void SaveBox(int top, int left, int bottom, int right, CellBuffer& buffer) {
+void Screen::SaveBox(int top, int left, int bottom, int right, CellBuffer& buffer) {
   const Console& c = Con();
   buffer.clear();
   if (bottom < top || right < left) return;
@@ -306,7 +290,7 @@ void SaveBox(int top, int left, int bottom, int right, CellBuffer& buffer) {
   }
 }
 
-void RestoreBox(int top, int left, int bottom, int right, const CellBuffer& buffer) {
+void Screen::RestoreBox(int top, int left, int bottom, int right, const CellBuffer& buffer) {
   Console& c = Con();
   size_t k = 0;
   for (int r = top; r <= bottom; ++r) {
@@ -317,7 +301,7 @@ void RestoreBox(int top, int left, int bottom, int right, const CellBuffer& buff
   }
 }
 
-void DrawFrame(int top, int left, int bottom, int right, int style, int attr) {
+void Screen::DrawFrame(int top, int left, int bottom, int right, int style, int attr) {
   // horizontal, vertical, top-left, top-right, bottom-left, bottom-right
   static constexpr std::array<std::array<uint8_t, 6>, 4> kStyles = {{
       {196, 179, 218, 191, 192, 217},
@@ -349,7 +333,7 @@ void DrawFrame(int top, int left, int bottom, int right, int style, int attr) {
   put(bottom, right, p[5]);
 }
 
-void ReadScreenText(int row, int col, std::string& text) {
+void Screen::ReadScreenText(int row, int col, std::string& text) const {
   const Console& c = Con();
   int start = CellIndex(row, col);
   for (size_t i = 0; i < text.size(); ++i) {
@@ -360,7 +344,7 @@ void ReadScreenText(int row, int col, std::string& text) {
   }
 }
 
-void ScrollBox(int top, int left, int bottom, int right, int lines, int /*page*/) {
+void Screen::ScrollBox(int top, int left, int bottom, int right, int lines, int /*page*/) {
   if (lines <= 0 || bottom < top || right < left) return;
   Console& c = Con();
   int height = bottom - top + 1;
@@ -378,29 +362,22 @@ void ScrollBox(int top, int left, int bottom, int right, int lines, int /*page*/
   }
 }
 
-void LoadScreenImage(const std::string& fileName) {
-  if (fileName.empty() || fileName.size() > 64) return;
-  // Not waiting on a pipe in the picture's place; only a regular file is read.
-  const int fd = OpenRegularFile(fileName.c_str(), O_RDONLY);
-  if (fd < 0) return;
-  std::array<uint8_t, 7 + kScreenRows * kScreenCols * 2> bytes{};
-  const size_t got = TransferAll(bytes.size(), [&](size_t done) {
-                       return Disk().pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-                     }).done;
-  close(fd);
+void Screen::LoadScreenImage(const std::string& fileName) { ShowScreenImage(ReadScreenImage(fileName)); }
+
+void Screen::ShowScreenImage(std::span<const uint8_t> bytes) {
   Console& c = Con();
-  for (size_t cell = 0; cell < c.grid.size() && 7 + cell * 2 + 1 < got; ++cell) {
-    PutCell(c, static_cast<int>(cell), bytes[7 + cell * 2], bytes[7 + cell * 2 + 1]);
+  for (size_t cell = 0; cell < c.grid.size() && kScreenImageHeader + cell * 2 + 1 < bytes.size(); ++cell) {
+    PutCell(c, static_cast<int>(cell), bytes[kScreenImageHeader + cell * 2], bytes[kScreenImageHeader + cell * 2 + 1]);
   }
 }
 
-int16_t DisplayAdapter() {
+int16_t Screen::DisplayAdapter() {
   Console& c = Con();
   if (c.adapter == 0) c.adapter = c.term->IsColor() ? 7 : 1;
   return c.adapter;
 }
 
-void VideoInfo(int16_t& mode, int16_t& page, int16_t& pageLength, int16_t& rows, int16_t& cols) {
+void Screen::VideoInfo(int16_t& mode, int16_t& page, int16_t& pageLength, int16_t& rows, int16_t& cols) {
   mode = DisplayAdapter() == 1 ? 7 : 3;
   page = 0;
   pageLength = kScreenRows * kScreenCols * 2;
@@ -408,7 +385,7 @@ void VideoInfo(int16_t& mode, int16_t& page, int16_t& pageLength, int16_t& rows,
   cols = kScreenCols;
 }
 
-void ScreenClock(int row, int col, int attr, int mode) {
+void Screen::ScreenClock(int row, int col, int attr, int mode) {
   Console& c = Con();
   if (mode == 1) {
     c.clock.running = true;
@@ -435,7 +412,7 @@ int16_t HostVersion() {
 
 // ---- keyboard ----
 
-std::string ReadKey(bool& withAlt) {
+std::string Screen::ReadKey(bool& withAlt) {
   Console& c = Con();
   c.lastReadAlt = false;
   c.lastReadAfterEsc = false;
@@ -454,18 +431,18 @@ std::string ReadKey(bool& withAlt) {
   return e.key;
 }
 
-std::string ReadKey() {
+std::string Screen::ReadKey() {
   bool withAlt = false;
-  return ReadKey(withAlt);
+  return Screen::ReadKey(withAlt);
 }
 
-bool KeyReadAfterEsc() { return Con().lastReadAfterEsc; }
+bool Screen::KeyReadAfterEsc() const { return Con().lastReadAfterEsc; }
 
-void UnreadKey(std::string key, bool withAlt) {
+void Screen::UnreadKey(std::string key, bool withAlt) {
   Con().queue.push_front(InputEvent::Key(std::move(key), withAlt));
 }
 
-bool InputWaiting() {
+bool Screen::InputWaiting() {
   Console& c = Con();
   if (c.queue.empty()) {
     Present(c);
@@ -477,7 +454,7 @@ bool InputWaiting() {
 // A terminal reports Alt only with the key it modifies, so Alt counts as held for that key
 // alone: while it waits to be read, and after it has been read until the next read or until
 // a key without Alt is waiting (typed after Alt was let go, in the same burst or not).
-int16_t AltKeyDown() {
+int16_t Screen::AltKeyDown() {
   Console& c = Con();
   if (c.queue.empty()) {
     Present(c);
@@ -489,35 +466,35 @@ int16_t AltKeyDown() {
   return c.lastReadAlt ? -1 : 0;
 }
 
-void NumLockOn() { Con().term->SetNumLock(true); }
-void NumLockOff() { Con().term->SetNumLock(false); }
-void PrintScreenKey(int /*on*/) {}  // a terminal has no print-screen key of ours to block
+void Screen::NumLockOn() { Con().term->SetNumLock(true); }
+void Screen::NumLockOff() { Con().term->SetNumLock(false); }
+void Screen::PrintScreenKey(int /*on*/) {}  // a terminal has no print-screen key of ours to block
 
 // ---- mouse ----
 
-void MouseReset(int16_t& present) {
+void Screen::MouseReset(int16_t& present) {
   Console& c = Con();
   c.mousePresent = c.term->HasMouse();
   c.mouse = MouseData{};
   present = c.mousePresent ? -1 : 0;
 }
 
-void MouseShow() {
+void Screen::MouseShow() {
   Console& c = Con();
   if (c.mousePresent && c.mouse.counter < 0) ++c.mouse.counter;
 }
 
-void MouseHide() {
+void Screen::MouseHide() {
   Console& c = Con();
   if (c.mousePresent) --c.mouse.counter;
 }
 
-bool MousePointerShown() {
+bool Screen::MousePointerShown() const {
   const Console& c = Con();
   return c.mousePresent && c.mouse.counter == 0;
 }
 
-void MouseState(int16_t& x, int16_t& y, int16_t& buttons) {
+void Screen::MouseState(int16_t& x, int16_t& y, int16_t& buttons) {
   const Console& c = Con();
   if (!c.mousePresent) {
     x = y = buttons = 0;
@@ -528,7 +505,7 @@ void MouseState(int16_t& x, int16_t& y, int16_t& buttons) {
   buttons = c.mouse.buttons;
 }
 
-void MousePresses(int button, int16_t& buttonsNow, int16_t& count, int16_t& x, int16_t& y) {
+void Screen::MousePresses(int button, int16_t& buttonsNow, int16_t& count, int16_t& x, int16_t& y) {
   Console& c = Con();
   if (!c.mousePresent) {
     buttonsNow = count = x = y = 0;
@@ -542,18 +519,18 @@ void MousePresses(int button, int16_t& buttonsNow, int16_t& count, int16_t& x, i
   c.mouse.pressCount[i] = 0;
 }
 
-void MouseMoveTo(int x, int y) {
+void Screen::MouseMoveTo(int x, int y) {
   Console& c = Con();
   if (!c.mousePresent) return;
   c.mouse.x = Clamp(x, c.mouse.minX, c.mouse.maxX);
   c.mouse.y = Clamp(y, c.mouse.minY, c.mouse.maxY);
 }
 
-void MouseRange(int top, int left, int bottom, int right) {
+void Screen::MouseRange(int top, int left, int bottom, int right) {
   Console& c = Con();
   if (!c.mousePresent) return;
   int16_t mode = 0, page = 0, length = 0, rows = 0, cols = 0;
-  VideoInfo(mode, page, length, rows, cols);
+  Screen::VideoInfo(mode, page, length, rows, cols);
   int h = rows > 43 && HostVersion() >= 1000 ? 7 : 8;
   MouseData& m = c.mouse;
   m.minX = static_cast<int16_t>((left - 1) * 8);
@@ -564,7 +541,7 @@ void MouseRange(int top, int left, int bottom, int right) {
   m.y = Clamp(m.y, m.minY, m.maxY);
 }
 
-void MouseCursorShape(int foreground, int background) {
+void Screen::MouseCursorShape(int foreground, int background) {
   Console& c = Con();
   if (!c.mousePresent) return;
   c.mouse.shapeFg = static_cast<int16_t>(foreground);
@@ -573,21 +550,21 @@ void MouseCursorShape(int foreground, int background) {
 
 int16_t MouseStateSize() { return static_cast<int16_t>(sizeof(MouseData)); }
 
-int16_t MouseSaveState(std::vector<uint8_t>& buffer) {
+int16_t Screen::MouseSaveState(std::vector<uint8_t>& buffer) {
   const Console& c = Con();
   if (!c.mousePresent || buffer.size() < sizeof(MouseData)) return -1;
   std::memcpy(buffer.data(), &c.mouse, sizeof(MouseData));
   return 0;
 }
 
-int16_t MouseRestoreState(const std::vector<uint8_t>& buffer) {
+int16_t Screen::MouseRestoreState(const std::vector<uint8_t>& buffer) {
   Console& c = Con();
   if (!c.mousePresent || buffer.size() < sizeof(MouseData)) return -1;
   std::memcpy(&c.mouse, buffer.data(), sizeof(MouseData));
   return 0;
 }
 
-void PollMouse() {
+void Screen::PollMouse() {
   Console& c = Con();
   auto isMouse = [](const InputEvent& e) { return e.kind == InputEvent::Kind::Mouse; };
   auto it = std::find_if(c.queue.begin(), c.queue.end(), isMouse);
@@ -608,7 +585,7 @@ void PollMouse() {
 
 // ---- sound and timing ----
 
-void WaitTicks(int ticks) {
+void Screen::WaitTicks(int ticks) {
   if (ticks <= 0) return;
   Console& c = Con();
   Present(c);
@@ -621,16 +598,16 @@ void WaitTicks(int ticks) {
   }
 }
 
-void Tone(int frequency, int ticks) {
+void Screen::Tone(int frequency, int ticks) {
   if (frequency < 37) return;
   Con().term->Beep(frequency);
-  WaitTicks(ticks);
+  Screen::WaitTicks(ticks);
 }
 
-int32_t TickCount() { return static_cast<int32_t>(Con().term->MillisOfDay() * 182 / 10000); }
+int32_t Screen::TickCount() const { return static_cast<int32_t>(Con().term->MillisOfDay() * 182 / 10000); }
 
-void SoundEffect(int number) {
-  WaitTicks(1);
+void Screen::SoundEffect(int number) {
+  Screen::WaitTicks(1);
   if (number == 6) {
     for (int f : {659, 523, 659, 523}) Tone(f, 1);
   }
@@ -638,9 +615,9 @@ void SoundEffect(int number) {
 
 // ---- whole screen ----
 
-void RefreshScreen() { Present(Con()); }
+void Screen::RefreshScreen() { Present(Con()); }
 
-void RunShell(const std::string& banner) {
+void Screen::RunShell(const std::string& banner) {
   Console& c = Con();
   Present(c);
   c.term->RunShell(banner);
@@ -648,20 +625,20 @@ void RunShell(const std::string& banner) {
   c.dirty = true;
 }
 
-void SetExitMessage(const std::string& message) { Con().exitMessage = message; }
-const std::string& ExitMessage() { return Con().exitMessage; }
+void Screen::SetExitMessage(const std::string& message) { Con().exitMessage = message; }
+const std::string& Screen::ExitMessage() const { return Con().exitMessage; }
 
 // ---- reading the grid ----
 
-const Grid& ScreenGrid() { return Con().grid; }
+const Grid& Screen::ScreenGrid() const { return Con().grid; }
 
-Cell ScreenCell(int row, int col) {
+Cell Screen::ScreenCell(int row, int col) const {
   return OnScreen(row, col) ? Con().grid[static_cast<size_t>(CellIndex(row, col))] : Cell{};
 }
 
-std::string ScreenText(int row, int col, int length) {
+std::string Screen::ScreenText(int row, int col, int length) const {
   std::string text(static_cast<size_t>(length > 0 ? length : 0), ' ');
-  ReadScreenText(row, col, text);
+  Screen::ReadScreenText(row, col, text);
   return text;
 }
 

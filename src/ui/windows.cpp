@@ -9,85 +9,72 @@ namespace spw {
 
 namespace {
 
-struct PopupState {
-  CellBuffer saved;
-};
-
-struct BoxState {
-  CellBuffer saved;
-  int top = 0;
-  int bottom = 0;
-  bool open = false;
-};
-
-PopupState g_popup;
-BoxState g_box;
-
 std::string Repeat(int count, char ch) { return std::string(static_cast<size_t>(count > 0 ? count : 0), ch); }
 
 }  // namespace
 
-void PopupWindow(int top, int left, int bottom, int right, const ColorSet& colors, int open) {
+void PopupWindow(int top, int left, int bottom, int right, Context& ctx, int open) {
   if (open == 0) {
-    RestoreBox(top, left, bottom + 1, right + 2, g_popup.saved);
-    g_popup.saved.clear();
+    ctx.screen.RestoreBox(top, left, bottom + 1, right + 2, ctx.windows.popup);
+    ctx.windows.popup.clear();
     return;
   }
-  SaveBox(top, left, bottom + 1, right + 2, g_popup.saved);
-  MouseHide();
-  ClearBox(top, left, bottom, right, colors.windowAttr);
-  DrawFrame(top, left, bottom, right, 2, colors.windowAttr);
-  MouseShow();
-  PaintBox(top + 1, right + 1, bottom, right + 2, kShadowAttr);
-  PaintBox(bottom + 1, left + 2, bottom + 1, right + 2, kShadowAttr);
+  ctx.screen.SaveBox(top, left, bottom + 1, right + 2, ctx.windows.popup);
+  ctx.screen.MouseHide();
+  ctx.screen.ClearBox(top, left, bottom, right, ctx.colors.windowAttr);
+  ctx.screen.DrawFrame(top, left, bottom, right, 2, ctx.colors.windowAttr);
+  ctx.screen.MouseShow();
+  ctx.screen.PaintBox(top + 1, right + 1, bottom, right + 2, kShadowAttr);
+  ctx.screen.PaintBox(bottom + 1, left + 2, bottom + 1, right + 2, kShadowAttr);
 }
 
-void DoubleBox(int lines, int width, const ColorSet& colors) {
+void DoubleBox(int lines, int width, Context& ctx, int attr) {
+  if (attr < 0) attr = ctx.colors.windowAttr;
   if (lines <= 0) {
-    if (!g_box.open) return;
-    RestoreBox(g_box.top, 1, g_box.bottom + 1, kScreenCols, g_box.saved);
-    g_box.saved.clear();
-    g_box.open = false;
+    if (!ctx.windows.boxOpen) return;
+    ctx.screen.RestoreBox(ctx.windows.boxTop, 1, ctx.windows.boxBottom + 1, kScreenCols, ctx.windows.box);
+    ctx.windows.box.clear();
+    ctx.windows.boxOpen = false;
     return;
   }
-  int top = CursorRow();
+  int top = ctx.screen.CursorRow();
   int bottom = top + lines + 1;
   if (bottom > 22) bottom = 22;
-  g_box.top = top;
-  g_box.bottom = bottom;
-  SaveBox(top, 1, bottom + 1, kScreenCols, g_box.saved);
+  ctx.windows.boxTop = top;
+  ctx.windows.boxBottom = bottom;
+  ctx.screen.SaveBox(top, 1, bottom + 1, kScreenCols, ctx.windows.box);
   int left = 40 - (width + 4) / 2;
   std::string edge = Repeat(width + 2, '\xCD');
-  PrintAtRowCol("\xC9" + edge + "\xBB", top, left, colors.windowAttr);
+  ctx.screen.PrintAtRowCol("\xC9" + edge + "\xBB", top, left, attr);
   for (int r = top + 1; r <= bottom - 1; ++r) {
-    PrintAtRowCol("\xBA" + Repeat(width + 2, ' ') + "\xBA", r, left, colors.windowAttr);
+    ctx.screen.PrintAtRowCol("\xBA" + Repeat(width + 2, ' ') + "\xBA", r, left, attr);
   }
-  PrintAtRowCol("\xC8" + edge + "\xBC", bottom, left, colors.windowAttr);
-  PaintBox(top + 1, left + width + 4, bottom, left + width + 5, kShadowAttr);
-  PaintBox(bottom + 1, left + 2, bottom + 1, left + width + 5, kShadowAttr);
-  g_box.open = true;
-  Locate(top + 1, left + 2);
+  ctx.screen.PrintAtRowCol("\xC8" + edge + "\xBC", bottom, left, attr);
+  ctx.screen.PaintBox(top + 1, left + width + 4, bottom, left + width + 5, kShadowAttr);
+  ctx.screen.PaintBox(bottom + 1, left + 2, bottom + 1, left + width + 5, kShadowAttr);
+  ctx.windows.boxOpen = true;
+  ctx.screen.Locate(top + 1, left + 2);
 }
 
-void ShowMessageWindow(const std::string& message, const ColorSet& colors) {
+void ShowMessageWindow(const std::string& message, Context& ctx) {
   const std::string text = message.substr(0, 72);
   const int width = static_cast<int>(text.size()) + 4;
   const int left = (kScreenCols - width) / 2 + 1, right = left + width - 1;
-  const int row = CursorRow(), col = CursorCol();
+  const int row = ctx.screen.CursorRow(), col = ctx.screen.CursorCol();
   // Its own copy of the screen, so that it can open over a pop-up window, which holds the
   // pop-up's one saved area.
   CellBuffer saved;
-  SaveBox(11, left, 14, right + 2, saved);
-  MouseHide();
-  ClearBox(11, left, 13, right, colors.windowAttr);
-  DrawFrame(11, left, 13, right, 2, colors.windowAttr);
-  MouseShow();
-  PaintBox(12, right + 1, 13, right + 2, kShadowAttr);
-  PaintBox(14, left + 2, 14, right + 2, kShadowAttr);
-  PrintAtRowCol(text, 12, left + 2, colors.textAttr);
-  WaitKey(colors);
-  RestoreBox(11, left, 14, right + 2, saved);
-  Locate(row, col);
+  ctx.screen.SaveBox(11, left, 14, right + 2, saved);
+  ctx.screen.MouseHide();
+  ctx.screen.ClearBox(11, left, 13, right, ctx.colors.windowAttr);
+  ctx.screen.DrawFrame(11, left, 13, right, 2, ctx.colors.windowAttr);
+  ctx.screen.MouseShow();
+  ctx.screen.PaintBox(12, right + 1, 13, right + 2, kShadowAttr);
+  ctx.screen.PaintBox(14, left + 2, 14, right + 2, kShadowAttr);
+  ctx.screen.PrintAtRowCol(text, 12, left + 2, ctx.colors.textAttr);
+  WaitKey(ctx);
+  ctx.screen.RestoreBox(11, left, 14, right + 2, saved);
+  ctx.screen.Locate(row, col);
 }
 
 }  // namespace spw

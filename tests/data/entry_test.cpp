@@ -25,46 +25,46 @@ class EntryTest : public testing::SeasonTest {
  protected:
   // Data > Data Entry... as the menu runs it, for the team already in selectedTeam.
   void RunDataEntry() {
-    Locate(3, 34);
-    ShowCursor(false);
-    ChooseTeam(TeamNames(), colors);
-    if (State().selectedTeam != 0) EnterGameData(colors);
+    ctx.screen.Locate(3, 34);
+    ctx.screen.ShowCursor(false);
+    ChooseTeam(ctx.season.teamNames, ctx);
+    if (ctx.settings.selectedTeam != 0) EnterGameData(ctx);
     EXPECT_TRUE(StepsDone());
   }
   // Each value typed into its row and ended with Enter ("" leaves the field empty).
   void Rows(const std::vector<std::string>& values) {
     for (const std::string& v : values) term->PushKeys(v + kEnter);
   }
-  std::string Row(int row) { return ScreenText(row, 1, 80); }
+  std::string Row(int row) { return ctx.screen.ScreenText(row, 1, 80); }
 };
 
 TEST_F(EntryTest, VisitorsGameWithOneCorrectionKeepsTheRecordsOrientation) {
   const std::string before = Bytes(kScheduleFile);
   const GameRecord homeCopy = Slot(19, 0);
-  State().selectedTeam = 2;
+  ctx.settings.selectedTeam = 2;
   term->SetMillisOfDay(12LL * 3600 * 1000 + 3000);
   Keys({kEnter, kEnter});  // Atlanta, week 1 (the first without statistics)
   Then([&] {
-    EXPECT_EQ(ScreenText(8, 10, 54), "Week # 1  Data For:  Atlanta        vs.  New Orleans  ");
-    EXPECT_EQ(ScreenText(10, 10, 28), "Yards Rushing Offense [0] ? ");
-    EXPECT_EQ(ScreenText(24, 70, 11).substr(8), " pm");
-    EXPECT_EQ(ScreenCell(24, 70).attr, 0x0B);  // the bar's cyan made bright, on black
-    EXPECT_EQ(State().helpTopic, 160);
+    EXPECT_EQ(ctx.screen.ScreenText(8, 10, 54), "Week # 1  Data For:  Atlanta        vs.  New Orleans  ");
+    EXPECT_EQ(ctx.screen.ScreenText(10, 10, 28), "Yards Rushing Offense [0] ? ");
+    EXPECT_EQ(ctx.screen.ScreenText(24, 70, 11).substr(8), " pm");
+    EXPECT_EQ(ctx.screen.ScreenCell(24, 70).attr, 0x0B);  // the bar's cyan made bright, on black
+    EXPECT_EQ(ctx.settings.helpTopic, 160);
     Rows({"150", "200", "90", "250", "17", "24", "2", "1"});
     Keys({"x", " ", "n", kDown, kDown, kEnter});
     term->PushKeys("95\r");
     Keys({"y"});  // typed ahead of the question: not its answer
   });
   Then([&] {
-    EXPECT_EQ(ScreenText(18, 31, 19), "Data Correct? (Y/N)");
-    EXPECT_EQ(ScreenText(12, 10, 28), "Yards Rushing Defense [0] ? ");
-    EXPECT_EQ(ScreenText(12, 40, 5), "\x10 95\x11");
-    EXPECT_EQ(ScreenCell(12, 40).attr, 0x33);  // the marker drawn away
-    EXPECT_EQ(ScreenCell(12, 44).attr, 0x33);
+    EXPECT_EQ(ctx.screen.ScreenText(18, 31, 19), "Data Correct? (Y/N)");
+    EXPECT_EQ(ctx.screen.ScreenText(12, 10, 28), "Yards Rushing Defense [0] ? ");
+    EXPECT_EQ(ctx.screen.ScreenText(12, 40, 5), "\x10 95\x11");
+    EXPECT_EQ(ctx.screen.ScreenCell(12, 40).attr, 0x33);  // the marker drawn away
+    EXPECT_EQ(ctx.screen.ScreenCell(12, 44).attr, 0x33);
     EXPECT_EQ(Bytes(kScheduleFile), before) << "written before the answer";
     Keys({"y"});
   });
-  const Grid screen = ScreenGrid();
+  const Grid screen = ctx.screen.ScreenGrid();
   RunDataEntry();
 
   GameRecord expected = Slot(2, 0);
@@ -82,9 +82,9 @@ TEST_F(EntryTest, VisitorsGameWithOneCorrectionKeepsTheRecordsOrientation) {
   EXPECT_EQ(Slot(2, 0), expected);
   EXPECT_EQ(Slot(2, 0).lineTenths, homeCopy.lineTenths);
   EXPECT_EQ(Slot(19, 0), homeCopy) << "only the entering team's copy is written";
-  EXPECT_EQ(ScreenText(24, 70, 11), std::string(11, ' '));
-  EXPECT_EQ(ScreenCell(24, 80).attr, 0x0B);
-  for (int i = 0; i < CellIndex(24, 70); ++i) ASSERT_EQ(ScreenGrid()[i], screen[i]) << "cell " << i;
+  EXPECT_EQ(ctx.screen.ScreenText(24, 70, 11), std::string(11, ' '));
+  EXPECT_EQ(ctx.screen.ScreenCell(24, 80).attr, 0x0B);
+  for (int i = 0; i < CellIndex(24, 70); ++i) ASSERT_EQ(ctx.screen.ScreenGrid()[i], screen[i]) << "cell " << i;
 }
 
 TEST_F(EntryTest, EmptyFieldsKeepTheStoredValues) {
@@ -99,27 +99,27 @@ TEST_F(EntryTest, EmptyFieldsKeepTheStoredValues) {
   game.visitorTurnovers = 3;
   PutSlot(1, 0, game);
   const std::string before = Bytes(kScheduleFile);
-  State().selectedTeam = 1;
+  ctx.settings.selectedTeam = 1;
   Keys({kEnter});
   Then([&] {
-    EXPECT_EQ(ScreenText(5, 58, 5), "2   \0"s) << "opens on the first week without statistics";
-    EXPECT_EQ(ScreenCell(5, 58).attr, colors.highlightAttr);
-    EXPECT_EQ(ScreenText(4, 58, 5), "1   \xFB");
+    EXPECT_EQ(ctx.screen.ScreenText(5, 58, 5), "2   \0"s) << "opens on the first week without statistics";
+    EXPECT_EQ(ctx.screen.ScreenCell(5, 58).attr, ctx.colors.highlightAttr);
+    EXPECT_EQ(ctx.screen.ScreenText(4, 58, 5), "1   \xFB");
     Keys({kUp, kEnter});
     Rows({"", "", "", "", "", "", "", ""});
   });
   Then([&] {
-    EXPECT_EQ(ScreenText(10, 10, 34), "Yards Rushing Offense [112] ?  112");
-    EXPECT_EQ(ScreenCell(10, 43).attr, colors.windowAttr);
-    EXPECT_EQ(ScreenText(12, 10, 29), "Yards Rushing Defense [-7] ? ");
-    EXPECT_EQ(ScreenText(12, 40, 4), "  -7");
-    EXPECT_EQ(ScreenText(14, 40, 4), "  21");
-    EXPECT_EQ(ScreenText(17, 10, 28), "Turnovers - Takeaways [3] ? ");
-    EXPECT_EQ(ScreenText(17, 40, 4), "   3");
+    EXPECT_EQ(ctx.screen.ScreenText(10, 10, 34), "Yards Rushing Offense [112] ?  112");
+    EXPECT_EQ(ctx.screen.ScreenCell(10, 43).attr, ctx.colors.windowAttr);
+    EXPECT_EQ(ctx.screen.ScreenText(12, 10, 29), "Yards Rushing Defense [-7] ? ");
+    EXPECT_EQ(ctx.screen.ScreenText(12, 40, 4), "  -7");
+    EXPECT_EQ(ctx.screen.ScreenText(14, 40, 4), "  21");
+    EXPECT_EQ(ctx.screen.ScreenText(17, 10, 28), "Turnovers - Takeaways [3] ? ");
+    EXPECT_EQ(ctx.screen.ScreenText(17, 40, 4), "   3");
     Keys({"N", kUp, kEnter, kEsc});  // a correction of row 17 left with Esc keeps 3
   });
   Then([&] {
-    EXPECT_EQ(ScreenText(17, 40, 5), "\x10  3\x11");
+    EXPECT_EQ(ctx.screen.ScreenText(17, 40, 5), "\x10  3\x11");
     Keys({"Y"});
   });
   RunDataEntry();
@@ -136,38 +136,38 @@ TEST_F(EntryTest, WeekListMarksByeAndStart) {
   third.homeRushYards = 140;  // figures, but no points and no visitor rushing yards
   PutSlot(1, 2, third);
   const std::string before = Bytes(kScheduleFile);
-  State().selectedTeam = 1;
+  ctx.settings.selectedTeam = 1;
   Keys({kEnter});
   Then([&] {
-    EXPECT_EQ(ScreenText(4, 58, 5), "1   \xFB");
-    EXPECT_EQ(ScreenText(5, 58, 5), "2   \xFB");
-    EXPECT_EQ(ScreenText(6, 58, 5), "3   \0"s);
-    EXPECT_EQ(ScreenText(12, 58, 5), "9   -");
-    EXPECT_EQ(ScreenText(20, 58, 5), "17  \0"s);
-    EXPECT_EQ(ScreenCell(6, 58).attr, colors.highlightAttr);
-    EXPECT_EQ(State().helpTopic, 37);
+    EXPECT_EQ(ctx.screen.ScreenText(4, 58, 5), "1   \xFB");
+    EXPECT_EQ(ctx.screen.ScreenText(5, 58, 5), "2   \xFB");
+    EXPECT_EQ(ctx.screen.ScreenText(6, 58, 5), "3   \0"s);
+    EXPECT_EQ(ctx.screen.ScreenText(12, 58, 5), "9   -");
+    EXPECT_EQ(ctx.screen.ScreenText(20, 58, 5), "17  \0"s);
+    EXPECT_EQ(ctx.screen.ScreenCell(6, 58).attr, ctx.colors.highlightAttr);
+    EXPECT_EQ(ctx.settings.helpTopic, 37);
     Keys({"9", kEnter});  // the bye
   });
   Then([&] {
-    EXPECT_EQ(ScreenCell(12, 58).attr, colors.highlightAttr) << "the list goes on";
-    EXPECT_EQ(ScreenText(8, 10, 6), "      ");
+    EXPECT_EQ(ctx.screen.ScreenCell(12, 58).attr, ctx.colors.highlightAttr) << "the list goes on";
+    EXPECT_EQ(ctx.screen.ScreenText(8, 10, 6), "      ");
     Keys({kEsc});
   });
-  const Grid screen = ScreenGrid();
+  const Grid screen = ctx.screen.ScreenGrid();
   RunDataEntry();
   EXPECT_EQ(Bytes(kScheduleFile), before);
-  EXPECT_EQ(ScreenGrid(), screen);
+  EXPECT_EQ(ctx.screen.ScreenGrid(), screen);
 
   for (int s = 0; s < 16; ++s) {
     GameRecord g = Slot(2, s);
     g.visitorRushYards = 1;
     PutSlot(2, s, g);
   }
-  State().selectedTeam = 2;
+  ctx.settings.selectedTeam = 2;
   Keys({kEnter});
   Then([&] {
-    EXPECT_EQ(ScreenCell(4, 58).attr, colors.highlightAttr) << "all entered: the first week";
-    EXPECT_EQ(ScreenText(14, 58, 5), "11  -");
+    EXPECT_EQ(ctx.screen.ScreenCell(4, 58).attr, ctx.colors.highlightAttr) << "all entered: the first week";
+    EXPECT_EQ(ctx.screen.ScreenText(14, 58, 5), "11  -");
     Keys({kEsc});
   });
   RunDataEntry();
@@ -175,16 +175,16 @@ TEST_F(EntryTest, WeekListMarksByeAndStart) {
 
 TEST_F(EntryTest, EscInTheFirstPassWritesNothing) {
   const std::string before = Bytes(kScheduleFile);
-  State().selectedTeam = 1;
+  ctx.settings.selectedTeam = 1;
   Keys({kEnter, kEnter});
   Rows({"150", "200"});
   term->PushKeys("9");
   Keys({kEsc});
-  const Grid screen = ScreenGrid();
+  const Grid screen = ctx.screen.ScreenGrid();
   RunDataEntry();
   EXPECT_EQ(Bytes(kScheduleFile), before);
-  for (int i = 0; i < CellIndex(24, 70); ++i) ASSERT_EQ(ScreenGrid()[i], screen[i]) << "cell " << i;
-  EXPECT_EQ(ScreenText(24, 70, 11), std::string(11, ' '));
+  for (int i = 0; i < CellIndex(24, 70); ++i) ASSERT_EQ(ctx.screen.ScreenGrid()[i], screen[i]) << "cell " << i;
+  EXPECT_EQ(ctx.screen.ScreenText(24, 70, 11), std::string(11, ' '));
 }
 
 TEST_F(EntryTest, DamagedSlotsStayInsideTheTables) {
@@ -194,15 +194,15 @@ TEST_F(EntryTest, DamagedSlotsStayInsideTheTables) {
   GameRecord stranger = Slot(1, 1);
   stranger.visitorTeam = 99;
   PutSlot(1, 1, stranger);
-  State().selectedTeam = 1;
+  ctx.settings.selectedTeam = 1;
   Keys({kEnter});
   Then([&] {
-    EXPECT_EQ(ScreenText(4, 58, 5), "1   -");
-    EXPECT_EQ(ScreenCell(5, 58).attr, colors.highlightAttr);
+    EXPECT_EQ(ctx.screen.ScreenText(4, 58, 5), "1   -");
+    EXPECT_EQ(ctx.screen.ScreenCell(5, 58).attr, ctx.colors.highlightAttr);
     Keys({kEnter});
   });
   Then([&] {
-    EXPECT_EQ(ScreenText(8, 10, 54), "Week # 2  Data For:  Arizona        vs.               ");
+    EXPECT_EQ(ctx.screen.ScreenText(8, 10, 54), "Week # 2  Data For:  Arizona        vs.               ");
     Keys({kEsc});
   });
   RunDataEntry();
@@ -212,13 +212,13 @@ std::vector<HelpTopic> g_topics;
 
 TEST_F(EntryTest, HelpTopicsFollowTheSteps) {
   g_topics.clear();
-  SetGlobalKeyHook([](std::string& key, const ColorSet&) {
+  ctx.keyHook = [](std::string& key, Context& hookCtx) {
     if (key == Ext(scan::F1)) {
-      g_topics.push_back(State().helpTopic);
+      g_topics.push_back(hookCtx.settings.helpTopic);
       key.clear();
     }
-  });
-  State().selectedTeam = 1;
+  };
+  ctx.settings.selectedTeam = 1;
   Keys({kF1, kEnter, kF1, kEnter, kF1});
   Rows({"", "", "", "", "", "", "", ""});
   Keys({kF1, "n", kF1, kEsc});
@@ -228,15 +228,15 @@ TEST_F(EntryTest, HelpTopicsFollowTheSteps) {
 }
 
 TEST_F(EntryTest, CorrectionMarkerWrapsAndTakesOneEdit) {
-  State().selectedTeam = 1;
+  ctx.settings.selectedTeam = 1;
   Keys({kEnter, kEnter});
   Rows({"1", "2", "3", "4", "5", "6", "7", "8"});
   Keys({"n", kUp});  // from row 10 to row 17
   Then([&] {
-    EXPECT_EQ(ScreenText(18, 31, 19), "Make Corrections...");
-    EXPECT_EQ(ScreenCell(10, 40).attr, 0x33);
-    EXPECT_EQ(ScreenText(17, 40, 1), "\x10");
-    EXPECT_EQ(ScreenCell(17, 40).attr, colors.textAttr);
+    EXPECT_EQ(ctx.screen.ScreenText(18, 31, 19), "Make Corrections...");
+    EXPECT_EQ(ctx.screen.ScreenCell(10, 40).attr, 0x33);
+    EXPECT_EQ(ctx.screen.ScreenText(17, 40, 1), "\x10");
+    EXPECT_EQ(ctx.screen.ScreenCell(17, 40).attr, ctx.colors.textAttr);
     Keys({kDown, kDown, kEnter});  // wraps to row 10, then row 11
     term->PushKeys("-9\r");
   });
@@ -267,7 +267,7 @@ void WriteWeekOneBets() {
 TEST_F(EntryTest, SavingGradesTheGameAndAnEmptyCopyGradesNothing) {
   WriteWeekOneBets();
   const std::vector<BetRecord> before = ReadAllBets(kBetsFile);
-  State().selectedTeam = 19;
+  ctx.settings.selectedTeam = 19;
   Keys({kEnter, kEnter});
   Rows({"120", "210", "100", "180", "24", "17", "1", "2"});
   Keys({"y"});
@@ -286,7 +286,7 @@ TEST_F(EntryTest, SavingGradesTheGameAndAnEmptyCopyGradesNothing) {
 
   // Atlanta's own copy, still empty, confirmed as it is.
   const std::string graded = Bytes(kBetsFile), gradedPicks = Bytes(kPicksFile);
-  State().selectedTeam = 2;
+  ctx.settings.selectedTeam = 2;
   Keys({kEnter, kEnter});
   Rows({"", "", "", "", "", "", "", ""});
   Keys({"y"});
@@ -299,7 +299,7 @@ TEST_F(EntryTest, GameThatCannotBeWrittenIsReportedAndNothingChanges) {
   if (!SetWritable(kScheduleFile, false) || !SetWritable(kScheduleFile, true)) GTEST_SKIP() << "cannot refuse writes here";
   WriteWeekOneBets();
   const std::string schedule = Bytes(kScheduleFile), bets = Bytes(kBetsFile), picks = Bytes(kPicksFile);
-  State().selectedTeam = 19;
+  ctx.settings.selectedTeam = 19;
   Keys({kEnter, kEnter});
   Rows({"120", "210", "100", "180", "24", "17", "1", "2"});
   Then([&] {
@@ -308,7 +308,7 @@ TEST_F(EntryTest, GameThatCannotBeWrittenIsReportedAndNothingChanges) {
   });
   Then([&] {
     EXPECT_NE(Row(12).find("Could not save the game: "), std::string::npos) << Row(12);
-    EXPECT_EQ(ScreenText(10, 10, 5), "     ") << "the form is closed";
+    EXPECT_EQ(ctx.screen.ScreenText(10, 10, 5), "     ") << "the form is closed";
     Keys({" "});
   });
   RunDataEntry();
@@ -324,7 +324,7 @@ TEST_F(EntryTest, BetsThatCannotBeWrittenAreReportedAndNothingChanges) {
   WriteWeekOneBets();
   const std::string schedule = Bytes(kScheduleFile), bets = Bytes(kBetsFile), picks = Bytes(kPicksFile);
   if (!SetWritable(kBetsFile, false)) GTEST_SKIP() << "cannot refuse writes here";
-  State().selectedTeam = 19;
+  ctx.settings.selectedTeam = 19;
   Keys({kEnter, kEnter});
   Rows({"120", "210", "100", "180", "24", "17", "1", "2"});
   Keys({"y"});
@@ -346,7 +346,7 @@ TEST_F(EntryTest, APipeInThePicksFilesPlaceKeepsTheGameFromBeingSavedUngraded) {
   const std::string schedule = Bytes(kScheduleFile), bets = Bytes(kBetsFile);
   ASSERT_TRUE(fs::remove(kPicksFile));
   ASSERT_EQ(mkfifo(kPicksFile, 0644), 0);
-  State().selectedTeam = 19;
+  ctx.settings.selectedTeam = 19;
   Keys({kEnter, kEnter});
   Rows({"120", "210", "100", "180", "24", "17", "1", "2"});
   Keys({"y"});

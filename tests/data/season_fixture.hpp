@@ -20,10 +20,9 @@
 #include "data/scratch_season.hpp"
 #include "store/records.hpp"
 #include "store/state.hpp"
-#include "ui/colorset.hpp"
+#include "ui/context.hpp"
 #include "ui/keys.hpp"
 #include "platform/headless.hpp"
-#include "ui/services.hpp"
 
 namespace spw::testing {
 
@@ -33,31 +32,25 @@ inline bool SeasonBuilt() { return fs::exists(fs::path(SPW_SEASON_DIR) / kSchedu
 
 class SeasonTest : public ::testing::Test {
  protected:
+  SeasonTest() : ctx(MakeTerminal(term)) {}
+
   void SetUp() override {
     if (!SeasonBuilt()) GTEST_SKIP() << "season files not built";
     scratch_ = std::make_unique<ScratchSeason>();
-    auto t = std::make_unique<HeadlessTerminal>(true, false);
-    term = t.get();
-    session_ = std::make_unique<ConsoleSession>(std::move(t));
     term->onExhausted = [this] {
       if (steps_.empty()) throw std::runtime_error("the command waits for a key the test did not give");
       auto step = std::move(steps_.front());
       steps_.pop_front();
       step();
     };
-    State() = ProgramState{};
-    ReadTeamNames(kTeamsFile, TeamNames());
-    ReadWeekDates(kScheduleFile, WeekDates());
-    colors.textAttr = 0x30;
-    colors.windowAttr = 0x31;
-    colors.barAttr = 0x30;
-    colors.highlightAttr = 0x1F;
+    ReadTeamNames(kTeamsFile, ctx.season.teamNames);
+    ReadWeekDates(kScheduleFile, ctx.season.weekDates);
+    ctx.colors.textAttr = 0x30;
+    ctx.colors.windowAttr = 0x31;
+    ctx.colors.barAttr = 0x30;
+    ctx.colors.highlightAttr = 0x1F;
   }
-  void TearDown() override {
-    SetGlobalKeyHook(nullptr);
-    session_.reset();
-    scratch_.reset();
-  }
+  void TearDown() override { scratch_.reset(); }
 
   void Then(std::function<void()> step) { steps_.push_back(std::move(step)); }
   bool StepsDone() const { return steps_.empty(); }
@@ -90,10 +83,14 @@ class SeasonTest : public ::testing::Test {
   }
 
   HeadlessTerminal* term = nullptr;
-  ColorSet colors;
+  Context ctx;
 
  private:
-  std::unique_ptr<ConsoleSession> session_;
+  static std::unique_ptr<Terminal> MakeTerminal(HeadlessTerminal*& term) {
+    auto t = std::make_unique<HeadlessTerminal>(true, false);
+    term = t.get();
+    return t;
+  }
   std::deque<std::function<void()>> steps_;
   std::unique_ptr<ScratchSeason> scratch_;
 };

@@ -22,10 +22,11 @@ class SeasonLockTest : public ::testing::Test {
     fs::create_directories(dir_);
   }
   void TearDown() override {
-    UnlockSeasonDirectory();
+    lock_.Release();
     fs::remove_all(dir_);
   }
   fs::path dir_;
+  DirectoryLock lock_;
 };
 
 // Held by another program until it ends, and that program is named by its command name and
@@ -33,7 +34,7 @@ class SeasonLockTest : public ::testing::Test {
 TEST_F(SeasonLockTest, HeldByAnotherProgramUntilItEnds) {
   testing::LockHolderProcess other(dir_.string(), "spw-season");
   ASSERT_TRUE(other.Holding());
-  EXPECT_EQ(LockSeasonDirectory(dir_.string()), SeasonLock::HeldElsewhere);
+  EXPECT_EQ(lock_.Take(dir_.string()), SeasonLock::HeldElsewhere);
   const LockHolder holder = SeasonLockHolder(dir_.string());
   EXPECT_EQ(holder.pid, other.Pid());
   EXPECT_EQ(holder.program, "spw-season");
@@ -42,9 +43,9 @@ TEST_F(SeasonLockTest, HeldByAnotherProgramUntilItEnds) {
   EXPECT_EQ(LockRefusalText(holder), "This season directory is in use by spw-season (" + process + ").");
   other.End();
   EXPECT_EQ(SeasonLockHolder(dir_.string()).pid, 0);
-  EXPECT_EQ(LockSeasonDirectory(dir_.string()), SeasonLock::Taken);
+  EXPECT_EQ(lock_.Take(dir_.string()), SeasonLock::Taken);
   // Taking it again in the same run keeps it; no file was made for it.
-  EXPECT_EQ(LockSeasonDirectory(dir_.string()), SeasonLock::Taken);
+  EXPECT_EQ(lock_.Take(dir_.string()), SeasonLock::Taken);
   EXPECT_TRUE(fs::is_empty(dir_));
 }
 
@@ -81,26 +82,36 @@ TEST(LockTable, FindsTheHolderOfTheDirectorysFlockOnly) {
 TEST_F(SeasonLockTest, AHolderThatHasEndedIsNotNamed) {
   testing::LockOfAnEndedProcess lock(dir_.string());
   ASSERT_TRUE(lock.Holding());
-  EXPECT_EQ(LockSeasonDirectory(dir_.string()), SeasonLock::HeldElsewhere);
+  EXPECT_EQ(lock_.Take(dir_.string()), SeasonLock::HeldElsewhere);
   const LockHolder holder = SeasonLockHolder(dir_.string());
   EXPECT_EQ(holder.pid, 0);
   EXPECT_EQ(LockRefusalText(holder), "Spreadwise is already running in this directory.");
 }
 
 TEST_F(SeasonLockTest, LetGoItCanBeTakenByTheNextProgram) {
-  ASSERT_EQ(LockSeasonDirectory(dir_.string()), SeasonLock::Taken);
+  ASSERT_EQ(lock_.Take(dir_.string()), SeasonLock::Taken);
   const int other = open(dir_.c_str(), O_RDONLY | O_DIRECTORY);
   ASSERT_GE(other, 0);
   EXPECT_NE(flock(other, LOCK_EX | LOCK_NB), 0);
-  UnlockSeasonDirectory();
+  lock_.Release();
   EXPECT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
-  EXPECT_EQ(LockSeasonDirectory(dir_.string()), SeasonLock::HeldElsewhere);
+  EXPECT_EQ(lock_.Take(dir_.string()), SeasonLock::HeldElsewhere);
   close(other);
+}
+
+// Each lock is its own holder, even in one process, and its end lets the directory go.
+TEST_F(SeasonLockTest, ASecondLockInTheSameRunIsRefusedUntilTheFirstEnds) {
+  {
+    DirectoryLock first;
+    ASSERT_EQ(first.Take(dir_.string()), SeasonLock::Taken);
+    EXPECT_EQ(lock_.Take(dir_.string()), SeasonLock::HeldElsewhere);
+  }
+  EXPECT_EQ(lock_.Take(dir_.string()), SeasonLock::Taken);
 }
 
 // A directory that cannot be opened is not a reason to refuse the run.
 TEST_F(SeasonLockTest, NoDirectoryIsUnsupportedRatherThanHeld) {
-  EXPECT_EQ(LockSeasonDirectory((dir_ / "missing").string()), SeasonLock::Unsupported);
+  EXPECT_EQ(lock_.Take((dir_ / "missing").string()), SeasonLock::Unsupported);
 }
 
 }  // namespace

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "commands/extras/commands.hpp"
-#include "ui/help.hpp"
-#include "ui/keys.hpp"
 #include "headless_console.hpp"
 #include "platform/headless.hpp"
-#include "ui/services.hpp"
+#include "ui/context.hpp"
+#include "ui/help.hpp"
+#include "ui/keys.hpp"
 
 namespace spw {
 namespace {
@@ -203,13 +203,13 @@ class CalculatorScreenTest : public ::testing::Test, protected HeadlessConsole {
  protected:
   CalculatorScreenTest() : HeadlessConsole(true, true) {
     int16_t present = 0;
-    MouseReset(present);
-    colors.windowAttr = 0x31;
-    colors.highlightAttr = 0x1F;
+    ctx.screen.MouseReset(present);
+    ctx.colors.windowAttr = 0x31;
+    ctx.colors.highlightAttr = 0x1F;
     // Something under the window that has to come back.
-    for (int r = 1; r <= 25; ++r) PrintAtRowCol(std::string(80, static_cast<char>('a' + r % 26)), r, 1, r % 16);
-    Locate(24, 5);
-    before = ScreenGrid();
+    for (int r = 1; r <= 25; ++r) ctx.screen.PrintAtRowCol(std::string(80, static_cast<char>('a' + r % 26)), r, 1, r % 16);
+    ctx.screen.Locate(24, 5);
+    before = ctx.screen.ScreenGrid();
   }
   void Keys(const std::string& chars) { term->PushKeys(chars); }
   // Runs the calculator; each check runs when it waits with nothing left to read and may push
@@ -224,20 +224,19 @@ class CalculatorScreenTest : public ::testing::Test, protected HeadlessConsole {
         term->PushKey("\x1b");
       }
     };
-    Calculator(colors);
+    Calculator(ctx);
     EXPECT_EQ(next, checks.size());
   }
   void ExpectRestored() {
-    EXPECT_TRUE(ScreenGrid() == before) << "the screen under the window did not come back";
-    EXPECT_EQ(CursorRow(), 24);
-    EXPECT_EQ(CursorCol(), 5);
-    EXPECT_FALSE(CursorVisible());
-    EXPECT_EQ(CurrentCursorShape(), CursorShape::Normal);
+    EXPECT_TRUE(ctx.screen.ScreenGrid() == before) << "the screen under the window did not come back";
+    EXPECT_EQ(ctx.screen.CursorRow(), 24);
+    EXPECT_EQ(ctx.screen.CursorCol(), 5);
+    EXPECT_FALSE(ctx.screen.CursorVisible());
+    EXPECT_EQ(ctx.screen.CurrentCursorShape(), CursorShape::Normal);
   }
-  std::string Text(int row, int col, int len) { return ScreenText(row, col, len); }
-  int Attr(int row, int col) { return ScreenCell(row, col).attr; }
+  std::string Text(int row, int col, int len) { return ctx.screen.ScreenText(row, col, len); }
+  int Attr(int row, int col) { return ctx.screen.ScreenCell(row, col).attr; }
 
-  ColorSet colors;
   Grid before{};
 };
 
@@ -249,10 +248,10 @@ TEST_F(CalculatorScreenTest, TwelvePlusThirtyOnTheTapeThenTheLabel) {
          EXPECT_EQ(Text(6, 21, 13), "12           ");
          EXPECT_EQ(Attr(6, 21), 0x1F);
          EXPECT_EQ(Attr(6, 33), 0x1F);
-         EXPECT_EQ(CursorRow(), 6);
-         EXPECT_EQ(CursorCol(), 23);
-         EXPECT_TRUE(CursorVisible());
-         EXPECT_EQ(CurrentCursorShape(), CursorShape::Underline);
+         EXPECT_EQ(ctx.screen.CursorRow(), 6);
+         EXPECT_EQ(ctx.screen.CursorCol(), 23);
+         EXPECT_TRUE(ctx.screen.CursorVisible());
+         EXPECT_EQ(ctx.screen.CurrentCursorShape(), CursorShape::Underline);
          Keys("+30\r");
        },
        [&] {
@@ -264,7 +263,7 @@ TEST_F(CalculatorScreenTest, TwelvePlusThirtyOnTheTapeThenTheLabel) {
          }
          EXPECT_EQ(Text(21, 18, 18), kLabel);
          EXPECT_EQ(Attr(21, 18), 0x31);
-         EXPECT_FALSE(CursorVisible());
+         EXPECT_FALSE(ctx.screen.CursorVisible());
          Keys("x");  // ignored while the label waits
        },
        [&] { EXPECT_EQ(Text(8, 29, 5), "42.00"); }});
@@ -291,7 +290,7 @@ TEST_F(CalculatorScreenTest, AnotherCalcClearsTheTapeAndKeepsTheLabel) {
 TEST_F(CalculatorScreenTest, AKeyTypedAheadOfTheLabelCloses) {
   Keys("12+30\rq");
   term->onExhausted = [] { throw std::runtime_error("the calculator waited"); };
-  Calculator(colors);
+  Calculator(ctx);
   ExpectRestored();
 }
 
@@ -340,33 +339,32 @@ TEST_F(CalculatorScreenTest, EscapeOrTheRightButtonClosesAtOnce) {
   Keys("12+3");
   term->PushKey("\x1b");
   term->onExhausted = [] { throw std::runtime_error("the calculator waited"); };
-  Calculator(colors);
+  Calculator(ctx);
   ExpectRestored();
 
   Keys("99999999999");  // even over a number it would refuse
   term->PushMouse(10, 10, 2);
   term->PushMouse(10, 10, 0);
   term->PushKey("+");  // the menu's key: still waiting when the button has been let go
-  Calculator(colors);
+  Calculator(ctx);
   ExpectRestored();
-  EXPECT_EQ(ReadKey(), "+");
+  EXPECT_EQ(ctx.screen.ReadKey(), "+");
 }
 
 // F1, then Esc to close the help, then 7 8 typed at once: the field holds 78.
 TEST_F(CalculatorScreenTest, DigitsRightAfterTheEscThatClosedTheHelpAreTyped) {
-  SetGlobalKeyHook([](std::string& key, const ColorSet& c) {
+  ctx.keyHook = [](std::string& key, Context& run) {
     if (key == Ext(scan::F1)) {
-      ShowHelp(110, c);
+      ShowHelp(110, run);
       key.clear();
     }
-  });
+  };
   term->PushBytes("\x1bOP");  // F1
   term->PushBytes("\x1b");    // Esc on its own: it closes the help, not the calculator
   term->PushPause(5);
   term->PushBytes("7");
   term->PushBytes("8");
   Run({[&] { EXPECT_EQ(Text(6, 21, 13), "78           "); }});
-  SetGlobalKeyHook(nullptr);
   ExpectRestored();
 }
 
@@ -379,8 +377,8 @@ class CalcEntryTest : public CalculatorScreenTest {
     for (const std::string& k : keys) term->PushKey(k);
     std::string text;
     col = 21;
-    ReadCalcEntry(colors, code, text, 10, col);
-    EXPECT_EQ(text, ScreenText(10, 21, 13));
+    ReadCalcEntry(ctx, code, text, 10, col);
+    EXPECT_EQ(text, ctx.screen.ScreenText(10, 21, 13));
     return text;
   }
 };
@@ -436,10 +434,10 @@ TEST_F(CalcEntryTest, EndingKeysAndTheInsertCursor) {
   int waits = 0;
   term->onExhausted = [&] {
     if (waits++ == 0) {
-      EXPECT_EQ(CurrentCursorShape(), CursorShape::Block);
+      EXPECT_EQ(ctx.screen.CurrentCursorShape(), CursorShape::Block);
       term->PushKey(Ext(scan::Ins));
     } else {
-      EXPECT_EQ(CurrentCursorShape(), CursorShape::Underline);
+      EXPECT_EQ(ctx.screen.CurrentCursorShape(), CursorShape::Underline);
       term->PushKey("\r");
     }
   };

@@ -149,13 +149,13 @@ class CalendarScreenTest : public ::testing::Test, protected HeadlessConsole {
  protected:
   CalendarScreenTest() : HeadlessConsole(true, true) {
     int16_t present = 0;
-    MouseReset(present);
-    colors.windowAttr = 0x31;
-    colors.textAttr = 0x30;
-    colors.highlightAttr = 0x1F;
-    for (int r = 1; r <= 25; ++r) PrintAtRowCol(std::string(80, static_cast<char>('a' + r % 26)), r, 1, r % 16);
-    Locate(20, 60);
-    before = ScreenGrid();
+    ctx.screen.MouseReset(present);
+    ctx.colors.windowAttr = 0x31;
+    ctx.colors.textAttr = 0x30;
+    ctx.colors.highlightAttr = 0x1F;
+    for (int r = 1; r <= 25; ++r) ctx.screen.PrintAtRowCol(std::string(80, static_cast<char>('a' + r % 26)), r, 1, r % 16);
+    ctx.screen.Locate(20, 60);
+    before = ctx.screen.ScreenGrid();
     const char* old = getenv("SPREADWISE_TODAY");
     hadToday = old != nullptr;
     if (hadToday) savedToday = old;
@@ -182,19 +182,18 @@ class CalendarScreenTest : public ::testing::Test, protected HeadlessConsole {
         term->PushKey("\x1b");
       }
     };
-    Calendar(colors);
+    Calendar(ctx);
     EXPECT_EQ(next, checks.size());
     EXPECT_EQ(escapes, lastCloses ? 0 : 1);
-    EXPECT_TRUE(ScreenGrid() == before) << "the screen under the window did not come back";
-    EXPECT_EQ(CursorRow(), 20);
-    EXPECT_EQ(CursorCol(), 60);
+    EXPECT_TRUE(ctx.screen.ScreenGrid() == before) << "the screen under the window did not come back";
+    EXPECT_EQ(ctx.screen.CursorRow(), 20);
+    EXPECT_EQ(ctx.screen.CursorCol(), 60);
   }
-  std::string Text(int row, int col, int len) { return ScreenText(row, col, len); }
-  int Attr(int row, int col) { return ScreenCell(row, col).attr; }
+  std::string Text(int row, int col, int len) { return ctx.screen.ScreenText(row, col, len); }
+  int Attr(int row, int col) { return ctx.screen.ScreenCell(row, col).attr; }
   // The 22 cells inside the frame of a day row.
   std::string DayRow(int row) { return Text(row, 17, 22); }
 
-  ColorSet colors;
   Grid before{};
   bool hadToday = false;
   std::string savedToday;
@@ -257,7 +256,7 @@ TEST_F(CalendarScreenTest, SixRowMonthThenAShorterOneAndTheRightButtonCloses) {
        }},
       true);
   int16_t x = 0, y = 0, buttons = 0;
-  MouseState(x, y, buttons);
+  ctx.screen.MouseState(x, y, buttons);
   EXPECT_EQ(buttons, 0);  // let go before the menu reads the mouse
 }
 

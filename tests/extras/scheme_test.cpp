@@ -4,12 +4,12 @@
 
 #include <vector>
 
-#include "store/state.hpp"
 #include "commands/extras/colors.hpp"
 #include "commands/extras/commands.hpp"
 #include "headless_console.hpp"
 #include "platform/headless.hpp"
-#include "ui/services.hpp"
+#include "store/state.hpp"
+#include "ui/context.hpp"
 
 namespace spw {
 namespace {
@@ -36,34 +36,34 @@ TEST_F(ChooseSchemeTest, EnterAppliesEscKeepsNumberAndColours) {
                         Case{3, {kEnter}, 3, true}, Case{7, {kDown, kEnter}, 1, true},
                         Case{9, {kEnter}, 1, true}, Case{9, {kDown, kEsc}, 9, false},
                         Case{0, {kEsc}, 0, false}, Case{-4, {"y", kEnter}, 7, true}}) {
-    State().colorScheme = c.stored;
-    ColorSet colors = StartupColors(true);
-    colors.adapter = 7;
-    colors.mousePresent = -1;
-    ApplyScheme(colors, c.stored);  // an out-of-range number keeps the start-up colours
-    const ColorSet before = colors;
+    ctx.settings.colorScheme = c.stored;
+    ctx.colors = StartupColors(true);
+    ctx.colors.adapter = 7;
+    ctx.colors.mousePresent = -1;
+    ApplyScheme(ctx.colors, c.stored);  // an out-of-range number keeps the start-up colours
+    const ColorSet before = ctx.colors;
     ColorSet expected = before;
     ApplyScheme(expected, c.after);
     for (const std::string& k : c.keys) term->PushKey(k);
-    ChooseScheme(colors);
-    EXPECT_EQ(State().colorScheme, c.after) << c.stored;
-    EXPECT_TRUE(SameColors(colors, c.applied ? expected : before)) << c.stored;
+    ChooseScheme(ctx);
+    EXPECT_EQ(ctx.settings.colorScheme, c.after) << c.stored;
+    EXPECT_TRUE(SameColors(ctx.colors, c.applied ? expected : before)) << c.stored;
   }
 }
 
 TEST_F(ChooseSchemeTest, ListOpensOnTheSchemeInForce) {
   struct Case { int16_t stored; int row; };
   for (Case c : {Case{3, 16}, Case{1, 14}, Case{7, 20}, Case{9, 14}, Case{0, 14}}) {
-    State().colorScheme = c.stored;
-    ColorSet colors = StartupColors(true);
+    ctx.settings.colorScheme = c.stored;
+    ctx.colors = StartupColors(true);
     term->onExhausted = [&] {
-      EXPECT_EQ(ScreenCell(13, 45).ch, 201);
-      EXPECT_EQ(ScreenCell(21, 66).ch, 188);  // rows 13..21, columns 45..66
-      EXPECT_EQ(ScreenCell(c.row, 47).attr, colors.highlightAttr) << c.stored;
-      EXPECT_EQ(ScreenText(16, 47, 18), "Navy / Azure      ");
+      EXPECT_EQ(ctx.screen.ScreenCell(13, 45).ch, 201);
+      EXPECT_EQ(ctx.screen.ScreenCell(21, 66).ch, 188);  // rows 13..21, columns 45..66
+      EXPECT_EQ(ctx.screen.ScreenCell(c.row, 47).attr, ctx.colors.highlightAttr) << c.stored;
+      EXPECT_EQ(ctx.screen.ScreenText(16, 47, 18), "Navy / Azure      ");
       term->PushKey(kEsc);
     };
-    ChooseScheme(colors);
+    ChooseScheme(ctx);
   }
 }
 

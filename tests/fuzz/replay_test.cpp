@@ -30,6 +30,8 @@ class FuzzReplayTest : public ::testing::Test {
   testing::ScratchSeason scratch_{testing::kNoSeason};
 };
 
+// A target's own checks abort on what they find: in a child process that fails this test
+// rather than ending the test program.
 TEST_F(FuzzReplayTest, EveryInputThatOnceCrashedATargetRunsThrough) {
   testing::InChildProcess([this] {
   int replayed = 0;

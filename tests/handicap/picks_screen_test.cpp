@@ -42,11 +42,10 @@ class PicksScreen : public ::testing::Test, protected HeadlessConsole {
   void SetUp() override {
     if (!fs::exists(fs::path(SPW_SEASON_DIR) / kScheduleFile)) GTEST_SKIP() << "season files not built";
     scratch_.emplace(SPW_SEASON_DIR);
-    ReadTeamNames(kTeamsFile, TeamNames());
-    ReadWeekDates(kScheduleFile, WeekDates());
-    State() = ProgramState{};
-    State().currentWeek = 5;
-    State().lastYearStats = -1;
+    ReadTeamNames(kTeamsFile, ctx.season.teamNames);
+    ReadWeekDates(kScheduleFile, ctx.season.weekDates);
+    ctx.settings.currentWeek = 5;
+    ctx.settings.lastYearStats = -1;
   }
 
   void Keys(const std::vector<std::string>& keys) {
@@ -64,7 +63,7 @@ class PicksScreen : public ::testing::Test, protected HeadlessConsole {
       steps[next++]();
     };
     try {
-      PicksCommand(colors);
+      PicksCommand(ctx);
     } catch (const std::exception& e) {
       ADD_FAILURE() << e.what() << "\n" << Screen();
     }
@@ -74,7 +73,7 @@ class PicksScreen : public ::testing::Test, protected HeadlessConsole {
   std::string Screen() const {
     std::string out;
     for (int r = 1; r <= 25; ++r) {
-      std::string row = ScreenText(r, 1, 80);
+      std::string row = ctx.screen.ScreenText(r, 1, 80);
       for (char& c : row)
         if (c == '\0') c = '~';
       out += (r < 10 ? " " : "") + std::to_string(r) + "|" + row + "|\n";
@@ -107,7 +106,7 @@ class PicksScreen : public ::testing::Test, protected HeadlessConsole {
   // Arizona at Dallas in week 5 over four games each: Dallas 36 and 34 points, Arizona 20
   // and 21, total 45, home-field points 3 (the hand-worked game of the projection tests).
   void HandWorkedGame() {
-    State().previousGames = 4;
+    ctx.settings.previousGames = 4;
     Enter(8, {24, 120, 200, 1}, {17, 100, 180, 2});
     Enter(1, {20, 110, 190, 2}, {21, 130, 210, 1});
   }
@@ -117,7 +116,6 @@ class PicksScreen : public ::testing::Test, protected HeadlessConsole {
     Type(spread + "\r" + line + "\r" + vig + "\r" + "y");
   }
 
-  ColorSet colors;
   std::optional<testing::ScratchSeason> scratch_;
 };
 
@@ -127,40 +125,40 @@ TEST_F(PicksScreen, AnalysisShowsEntriesProjectionsPlayAndStoresPickAndBets) {
   Keys({kEnter});
   Type("-3.5\r41.5\r10\r");
   Run({[&] {  // at "Information Correct?"
-         EXPECT_EQ(ScreenText(5, 24, 36), "Arizona       vs. DALLAS          NL");
-         EXPECT_EQ(ScreenText(6, 6, 3), "\xC7\xC4\xC4");
-         EXPECT_EQ(ScreenText(7, 8, 50), " Gm Date:  10/01/95                    Week #:  5 ");
-         EXPECT_EQ(ScreenText(8, 8, 66),
+         EXPECT_EQ(ctx.screen.ScreenText(5, 24, 36), "Arizona       vs. DALLAS          NL");
+         EXPECT_EQ(ctx.screen.ScreenText(6, 6, 3), "\xC7\xC4\xC4");
+         EXPECT_EQ(ctx.screen.ScreenText(7, 8, 50), " Gm Date:  10/01/95                    Week #:  5 ");
+         EXPECT_EQ(ctx.screen.ScreenText(8, 8, 66),
                    "  Spread:  DALLAS " + kZero + "-3.5" + std::string(19, ' ') + "Vig:  10%  (Manual Vig) ");
-         EXPECT_EQ(ScreenText(9, 8, 51), "U/O Line:  41.5" + std::string(27, ' ') + "BTW:  $ 0");
-         EXPECT_EQ(ScreenText(10, 8, 11), "  Bet(s):  ");
-         EXPECT_EQ(ScreenText(23, 8, 30), "Information Correct?  (Y/N)   ");
-         EXPECT_EQ(State().helpTopic, 170);
+         EXPECT_EQ(ctx.screen.ScreenText(9, 8, 51), "U/O Line:  41.5" + std::string(27, ' ') + "BTW:  $ 0");
+         EXPECT_EQ(ctx.screen.ScreenText(10, 8, 11), "  Bet(s):  ");
+         EXPECT_EQ(ctx.screen.ScreenText(23, 8, 30), "Information Correct?  (Y/N)   ");
+         EXPECT_EQ(ctx.settings.helpTopic, 170);
          Type("y");
        },
        [&] {  // at "Place A Bet?"
-         EXPECT_EQ(State().helpTopic, 190);
-         EXPECT_EQ(ScreenText(13, 11, 59), "  Team           Pts/Yd     Sum/Avg       #GMS       Net TO");
-         EXPECT_EQ(ScreenText(15, 11, 56), "Arizona           20          21           4          -4");
-         EXPECT_EQ(ScreenText(16, 11, 56), "DALLAS            36          34           4           4");
-         EXPECT_EQ(ScreenText(18, 11, 47), "Play:  DALLAS " + kZero + "-3.5                    PSR: ???");
-         EXPECT_EQ(ScreenText(20, 11, 46), " U/O:  45    (Play Over)               HFA:  3");
-         EXPECT_EQ(ScreenText(23, 8, 19), "Place A Bet?  (Y/N)");
+         EXPECT_EQ(ctx.settings.helpTopic, 190);
+         EXPECT_EQ(ctx.screen.ScreenText(13, 11, 59), "  Team           Pts/Yd     Sum/Avg       #GMS       Net TO");
+         EXPECT_EQ(ctx.screen.ScreenText(15, 11, 56), "Arizona           20          21           4          -4");
+         EXPECT_EQ(ctx.screen.ScreenText(16, 11, 56), "DALLAS            36          34           4           4");
+         EXPECT_EQ(ctx.screen.ScreenText(18, 11, 47), "Play:  DALLAS " + kZero + "-3.5                    PSR: ???");
+         EXPECT_EQ(ctx.screen.ScreenText(20, 11, 46), " U/O:  45    (Play Over)               HFA:  3");
+         EXPECT_EQ(ctx.screen.ScreenText(23, 8, 19), "Place A Bet?  (Y/N)");
          EXPECT_EQ(ReadAllPicks(kPicksFile), (std::vector<PickRecord>{{5, -1, 8, 1, -35, 0, -1, 4, 0, 0}}));
          Type("y11100\r");
        },
        [&] {  // the first bet's confirmation
-         EXPECT_EQ(ScreenText(10, 19, 31), "$ 100   DALLAS " + kZero + "-3.5" + std::string(11, ' '));
+         EXPECT_EQ(ctx.screen.ScreenText(10, 19, 31), "$ 100   DALLAS " + kZero + "-3.5" + std::string(11, ' '));
          Type("yy350\r");
        },
        [&] {
-         EXPECT_EQ(ScreenText(9, 50, 10), "BTW:  $ 10");
-         EXPECT_EQ(ScreenText(11, 19, 31), "$ 50   Over  41.5" + std::string(14, ' '));
+         EXPECT_EQ(ctx.screen.ScreenText(9, 50, 10), "BTW:  $ 10");
+         EXPECT_EQ(ctx.screen.ScreenText(11, 19, 31), "$ 50   Over  41.5" + std::string(14, ' '));
          Type("y");
        },
        [&] {  // bet entry ended after two bets: the list again, with the new line
-         EXPECT_EQ(ScreenText(4, 33, 38), "Arizona       vs. DALLAS          -3.5");
-         EXPECT_EQ(ScreenText(10, 8, 11), std::string(11, ' '));  // the window is gone
+         EXPECT_EQ(ctx.screen.ScreenText(4, 33, 38), "Arizona       vs. DALLAS          -3.5");
+         EXPECT_EQ(ctx.screen.ScreenText(10, 8, 11), std::string(11, ' '));  // the window is gone
          Keys({kEsc});
        }});
   EXPECT_EQ(ReadAllBets(kBetsFile), (std::vector<BetRecord>{{5, -1, 0, 8, 0, 1, 0, -1, -35, 100, 100},
@@ -172,7 +170,7 @@ TEST_F(PicksScreen, AnalysisShowsEntriesProjectionsPlayAndStoresPickAndBets) {
     PutInt16(expected.data() + (n - 1) * 24 + 22, -35);
   }
   EXPECT_EQ(FileBytes(kScheduleFile), expected);
-  EXPECT_EQ(ScreenText(3, 31, 40), std::string(40, ' '));  // the list is gone too
+  EXPECT_EQ(ctx.screen.ScreenText(3, 31, 40), std::string(40, ' '));  // the list is gone too
 }
 
 TEST_F(PicksScreen, EscInAnyEntryEndsPicksWhileNoOrEscAtTheQuestionRepeats) {
@@ -182,7 +180,7 @@ TEST_F(PicksScreen, EscInAnyEntryEndsPicksWhileNoOrEscAtTheQuestionRepeats) {
     Type(typed);
     Keys({kEsc});
     Run();  // nothing more is asked
-    EXPECT_EQ(ScreenText(5, 24, 20), std::string(20, ' ')) << typed;
+    EXPECT_EQ(ctx.screen.ScreenText(5, 24, 20), std::string(20, ' ')) << typed;
     EXPECT_EQ(FileBytes(kScheduleFile), before) << typed;
   }
   for (const std::string& answer : {std::string("n"), kEsc}) {
@@ -190,9 +188,9 @@ TEST_F(PicksScreen, EscInAnyEntryEndsPicksWhileNoOrEscAtTheQuestionRepeats) {
     Type("3\r41\r10\r");
     Keys({answer});
     Run({[&] {
-      EXPECT_EQ(ScreenText(23, 8, 30), "Enter The Spread For DALLAS:  ");
-      EXPECT_EQ(ScreenText(8, 8, 20), "  Spread:           ");  // the rows start over
-      EXPECT_EQ(ScreenText(9, 8, 20), "U/O Line:           ");
+      EXPECT_EQ(ctx.screen.ScreenText(23, 8, 30), "Enter The Spread For DALLAS:  ");
+      EXPECT_EQ(ctx.screen.ScreenText(8, 8, 20), "  Spread:           ");  // the rows start over
+      EXPECT_EQ(ctx.screen.ScreenText(9, 8, 20), "U/O Line:           ");
       Keys({kEsc});
     }});
   }
@@ -204,12 +202,12 @@ TEST_F(PicksScreen, EscInAnyEntryEndsPicksWhileNoOrEscAtTheQuestionRepeats) {
 // Correct?" Esc goes back to the spread, and the 3 . that follow are the spread 3.5; at the
 // bet type, F1 and an Esc that closes the help, then 2, is a bet on the Under.
 TEST_F(PicksScreen, DigitsRightAfterAnEscAreTheSpreadAndTheBetType) {
-  SetGlobalKeyHook([](std::string& key, const ColorSet& c) {
+  ctx.keyHook = [](std::string& key, Context& hookCtx) {
     if (key == Ext(scan::F1)) {
-      ShowHelp(State().helpTopic, c);
+      ShowHelp(hookCtx.settings.helpTopic, hookCtx);
       key.clear();
     }
-  });
+  };
   Keys({kEnter});
   Type("-7\r41\r10\r");
   auto typed = [&](const std::string& bytes) {  // each byte on its own, a key at a time
@@ -219,8 +217,8 @@ TEST_F(PicksScreen, DigitsRightAfterAnEscAreTheSpreadAndTheBetType) {
   term->PushPause(5);       // a quarter of a second
   typed("3.\r41\r10\r");
   Run({[&] {
-         EXPECT_EQ(ScreenText(23, 8, 27), "Information Correct?  (Y/N)");
-         EXPECT_NE(ScreenText(8, 19, 12).find("3.5"), std::string::npos) << ScreenText(8, 19, 12);
+         EXPECT_EQ(ctx.screen.ScreenText(23, 8, 27), "Information Correct?  (Y/N)");
+         EXPECT_NE(ctx.screen.ScreenText(8, 19, 12).find("3.5"), std::string::npos) << ctx.screen.ScreenText(8, 19, 12);
          Type("yy");
          term->PushBytes("\x1bOP");  // F1 at the bet type
          term->PushBytes("\x1b");    // Esc closes the help
@@ -228,11 +226,10 @@ TEST_F(PicksScreen, DigitsRightAfterAnEscAreTheSpreadAndTheBetType) {
          typed("220\ry");
        },
        [&] {
-         EXPECT_EQ(ScreenText(10, 19, 12), "$ 20   Under");
+         EXPECT_EQ(ctx.screen.ScreenText(10, 19, 12), "$ 20   Under");
          Type("n");
        },
        [&] { Keys({kEsc}); }});
-  SetGlobalKeyHook(nullptr);
   EXPECT_EQ(Slot(8, 5).lineTenths, 35);
   EXPECT_EQ(Slot(1, 5).lineTenths, 35);
   const auto bets = ReadAllBets(kBetsFile);
@@ -246,7 +243,7 @@ TEST_F(PicksScreen, SpreadsOfAHundredAndTotalsAboveNineNinetyNineAreRefused) {
   Type("100\r");
   Run({[&] {
          EXPECT_EQ(term->tones, (std::vector<int>{659, 523, 659, 523}));
-         EXPECT_EQ(ScreenText(23, 8, 35), "Enter The Spread For DALLAS:       ");  // the field cleared
+         EXPECT_EQ(ctx.screen.ScreenText(23, 8, 35), "Enter The Spread For DALLAS:       ");  // the field cleared
          Type("-100\r");
        },
        [&] {
@@ -255,12 +252,12 @@ TEST_F(PicksScreen, SpreadsOfAHundredAndTotalsAboveNineNinetyNineAreRefused) {
        },
        [&] {
          EXPECT_EQ(term->tones.size(), 12u);
-         EXPECT_EQ(ScreenText(23, 8, 42), "Enter The Under/Over (Totals) Line:       ");
+         EXPECT_EQ(ctx.screen.ScreenText(23, 8, 42), "Enter The Under/Over (Totals) Line:       ");
          Type("999\r\ry");
        },
        [&] {
-         EXPECT_EQ(ScreenText(8, 19, 13), "DALLAS " + kZero + "-99.5");
-         EXPECT_EQ(ScreenText(9, 18, 4), " 999");
+         EXPECT_EQ(ctx.screen.ScreenText(8, 19, 13), "DALLAS " + kZero + "-99.5");
+         EXPECT_EQ(ctx.screen.ScreenText(9, 18, 4), " 999");
          Type("n");
        },
        [&] { Keys({kEsc}); }});
@@ -269,41 +266,41 @@ TEST_F(PicksScreen, SpreadsOfAHundredAndTotalsAboveNineNinetyNineAreRefused) {
 }
 
 TEST_F(PicksScreen, AnEmptyTotalsLineAllowsOneSideBetAndATypedZeroTwo) {
-  State().autoVig = -1;
-  State().vigRate = 90;
+  ctx.settings.autoVig = -1;
+  ctx.settings.vigRate = 90;
   Analyse("7", "", "");  // automatic vigorish: no vigorish entry
   Run({[&] {
-         EXPECT_EQ(ScreenText(8, 55, 16), " 9%  (Auto Vig) ");
-         EXPECT_EQ(ScreenText(9, 18, 8), " No Line");
-         EXPECT_NE(ScreenText(20, 11, 39).find("    (No Play)"), std::string::npos);
+         EXPECT_EQ(ctx.screen.ScreenText(8, 55, 16), " 9%  (Auto Vig) ");
+         EXPECT_EQ(ctx.screen.ScreenText(9, 18, 8), " No Line");
+         EXPECT_NE(ctx.screen.ScreenText(20, 11, 39).find("    (No Play)"), std::string::npos);
          Type("y");
        },
        [&] {  // no kind question
-         EXPECT_EQ(ScreenText(23, 8, 44), "Select Your Team:  1=DALLAS  2=Arizona      ");
+         EXPECT_EQ(ctx.screen.ScreenText(23, 8, 44), "Select Your Team:  1=DALLAS  2=Arizona      ");
          Type("2\r");  // an empty amount is a bet of 0
        },
        [&] {
-         EXPECT_EQ(ScreenText(10, 19, 31), "$ 0   Arizona " + kZero + "-7" + std::string(14, ' '));
+         EXPECT_EQ(ctx.screen.ScreenText(10, 19, 31), "$ 0   Arizona " + kZero + "-7" + std::string(14, ' '));
          Type("y");
        },
        [&] {  // one bet and bet entry is over
-         EXPECT_EQ(ScreenText(4, 33, 38), "Arizona       vs. DALLAS          +7.0");
+         EXPECT_EQ(ctx.screen.ScreenText(4, 33, 38), "Arizona       vs. DALLAS          +7.0");
          Keys({kEsc});
        }});
   EXPECT_EQ(ReadAllBets(kBetsFile), (std::vector<BetRecord>{{5, -1, 0, 1, 0, 8, 0, 0, -70, 0, 90}}));
 
   Analyse("7", "0", "");
   Run({[&] {
-         EXPECT_EQ(ScreenText(9, 18, 3), " 0 ");
+         EXPECT_EQ(ctx.screen.ScreenText(9, 18, 3), " 0 ");
          Type("y");
        },
        [&] {
-         EXPECT_EQ(ScreenText(23, 8, 40), "Enter Bet Type:  1=Team  2=Under  3=Over");
+         EXPECT_EQ(ctx.screen.ScreenText(23, 8, 40), "Enter Bet Type:  1=Team  2=Under  3=Over");
          Type("220\ry");
        },
        [&] {
-         EXPECT_EQ(ScreenText(10, 19, 12), "$ 20   Under");
-         EXPECT_EQ(ScreenText(23, 8, 19), "Another Bet?  (Y/N)");
+         EXPECT_EQ(ctx.screen.ScreenText(10, 19, 12), "$ 20   Under");
+         EXPECT_EQ(ctx.screen.ScreenText(23, 8, 19), "Another Bet?  (Y/N)");
          Type("n");
        },
        [&] { Keys({kEsc}); }});
@@ -318,31 +315,31 @@ TEST_F(PicksScreen, AmountsAboveTheLimitAndDeclinedBetsAndTheWeeksTotal) {
   Type("y11");
   Type("32751\r");
   Run({[&] {
-         EXPECT_EQ(ScreenText(9, 50, 11), "BTW:  $ 200");
-         EXPECT_EQ(ScreenText(23, 8, 48), "Enter Amount Bet On DALLAS " + kZero + "-3:  $" + std::string(14, ' '));
+         EXPECT_EQ(ctx.screen.ScreenText(9, 50, 11), "BTW:  $ 200");
+         EXPECT_EQ(ctx.screen.ScreenText(23, 8, 48), "Enter Amount Bet On DALLAS " + kZero + "-3:  $" + std::string(14, ' '));
          Type("32750\r");
        },
        [&] {
-         EXPECT_EQ(ScreenText(10, 19, 20), "$ 32750   DALLAS " + kZero + "-3");
+         EXPECT_EQ(ctx.screen.ScreenText(10, 19, 20), "$ 32750   DALLAS " + kZero + "-3");
          Type("n");
        },
        [&] {
-         EXPECT_EQ(ScreenText(10, 8, 45), "  Bet(s):  " + std::string(34, ' '));
-         EXPECT_EQ(ScreenText(23, 8, 19), "Place A Bet?  (Y/N)");
+         EXPECT_EQ(ctx.screen.ScreenText(10, 8, 45), "  Bet(s):  " + std::string(34, ' '));
+         EXPECT_EQ(ctx.screen.ScreenText(23, 8, 19), "Place A Bet?  (Y/N)");
          Type("y12");
          Keys({kEsc});  // the amount dropped: back to the question
        },
        [&] {
-         EXPECT_EQ(ScreenText(23, 8, 19), "Place A Bet?  (Y/N)");
+         EXPECT_EQ(ctx.screen.ScreenText(23, 8, 19), "Place A Bet?  (Y/N)");
          Type("y1210\ry");
        },
        [&] {
-         EXPECT_EQ(ScreenText(9, 50, 11), "BTW:  $ 210");
+         EXPECT_EQ(ctx.screen.ScreenText(9, 50, 11), "BTW:  $ 210");
          Type("y");
          Keys({kEsc});  // Esc at the kind: back to the question, still the second bet
        },
        [&] {
-         EXPECT_EQ(ScreenText(23, 8, 19), "Another Bet?  (Y/N)");
+         EXPECT_EQ(ctx.screen.ScreenText(23, 8, 19), "Another Bet?  (Y/N)");
          Type("n");
        },
        [&] { Keys({kEsc}); }});
@@ -355,10 +352,10 @@ TEST_F(PicksScreen, ExpansionGameShowsItsMessageWritesNoPickAndTakesBets) {
   Keys({kDown});  // Carolina vs. ATLANTA
   Analyse("-6", "44");
   Run({[&] {
-         EXPECT_EQ(ScreenText(5, 24, 24), "Carolina      vs. ATLANT");
-         EXPECT_EQ(ScreenText(16, 11, 48), std::string(11, ' ') + "Expansion Team Has Insufficient Data!");
-         EXPECT_EQ(ScreenText(13, 11, 40), std::string(40, ' '));
-         EXPECT_EQ(ScreenText(18, 11, 40), std::string(40, ' '));
+         EXPECT_EQ(ctx.screen.ScreenText(5, 24, 24), "Carolina      vs. ATLANT");
+         EXPECT_EQ(ctx.screen.ScreenText(16, 11, 48), std::string(11, ' ') + "Expansion Team Has Insufficient Data!");
+         EXPECT_EQ(ctx.screen.ScreenText(13, 11, 40), std::string(40, ' '));
+         EXPECT_EQ(ctx.screen.ScreenText(18, 11, 40), std::string(40, ' '));
          Type("y35\ry");
        },
        [&] { Type("n"); },
@@ -373,20 +370,20 @@ TEST_F(PicksScreen, NoGameToDrawOnShowsTheMessageWritesNoPickAndTakesBets) {
     int16_t week, lastYear, games;
   };
   for (const Setting s : {Setting{1, 0, 11}, Setting{5, -1, 0}, Setting{5, 0, -2}}) {
-    State().currentWeek = s.week;
-    State().lastYearStats = s.lastYear;
-    State().previousGames = s.games;
+    ctx.settings.currentWeek = s.week;
+    ctx.settings.lastYearStats = s.lastYear;
+    ctx.settings.previousGames = s.games;
     const int downs = s.week == 5 ? 2 : 0;  // no game of a new team
     for (int k = 0; k < downs; ++k) Keys({kDown});
     Analyse("2.5", "");
     Run({[&] {
-           EXPECT_EQ(ScreenText(16, 22, 35), "Insufficient Data For A Projection!") << s.week << " " << s.games;
-           EXPECT_EQ(ScreenText(18, 11, 20), std::string(20, ' '));
+           EXPECT_EQ(ctx.screen.ScreenText(16, 22, 35), "Insufficient Data For A Projection!") << s.week << " " << s.games;
+           EXPECT_EQ(ctx.screen.ScreenText(18, 11, 20), std::string(20, ' '));
            Type("y11\ry");
          },
          [&] {
-           EXPECT_EQ(ScreenText(3, 31, 2), "\xC9\xCD");
-           EXPECT_EQ(ScreenText(4 + downs, 67, 4), "+2.5");
+           EXPECT_EQ(ctx.screen.ScreenText(3, 31, 2), "\xC9\xCD");
+           EXPECT_EQ(ctx.screen.ScreenText(4 + downs, 67, 4), "+2.5");
            Keys({kEsc});
          }});
   }
@@ -411,7 +408,7 @@ TEST_F(PicksScreen, AnalysingAGameAgainKeepsOnePickRecord) {
   for (const Step& step : steps) {
     Analyse(step.spread, "");
     Run({[&] {
-           EXPECT_EQ(ScreenText(18, 11, 14), step.play) << step.spread;
+           EXPECT_EQ(ctx.screen.ScreenText(18, 11, 14), step.play) << step.spread;
            Type("n");
          },
          [&] { Keys({kEsc}); }});
@@ -423,10 +420,10 @@ TEST_F(PicksScreen, AnalysingAGameAgainKeepsOnePickRecord) {
 }
 
 TEST_F(PicksScreen, Week17LineReachesBothCopiesAndNothingElse) {
-  State().currentWeek = 17;
+  ctx.settings.currentWeek = 17;
   SeasonSlots slots{};
   for (int t = 1; t <= 30; ++t) slots[static_cast<size_t>(t)] = ReadTeamSlots(kScheduleFile, t, false);
-  const auto games = RegularWeekGames(slots, 17, TeamNames());
+  const auto games = RegularWeekGames(slots, 17, ctx.season.teamNames);
   size_t index = 0;
   while (index < games.size() && games[index].visitorTeam != 30 && games[index].homeTeam != 30) ++index;
   ASSERT_LT(index, games.size()) << "team 30 plays in week 17";
@@ -445,7 +442,7 @@ TEST_F(PicksScreen, Week17LineReachesBothCopiesAndNothingElse) {
 }
 
 TEST_F(PicksScreen, PlayoffPairingRefusesTeamsTakenAndOpensTheAnalysis) {
-  State().currentWeek = 18;
+  ctx.settings.currentWeek = 18;
   const Bytes before = FileBytes(kScheduleFile);
   auto team = [&](int number) {  // the team list opens on team 1
     for (int k = 1; k < number; ++k) Keys({kDown});
@@ -456,24 +453,24 @@ TEST_F(PicksScreen, PlayoffPairingRefusesTeamsTakenAndOpensTheAnalysis) {
   team(3);
   Run({[&] {
          // cut where the window's frame begins
-         EXPECT_EQ(ScreenText(7, 15, 54), "Please Enter The Teams For The AFC Wild Card Game 1..\xBA");
-         EXPECT_EQ(ScreenText(9, 15, 52), "Team Entry Error!   < Press Any Key To Try Again >  ");
+         EXPECT_EQ(ctx.screen.ScreenText(7, 15, 54), "Please Enter The Teams For The AFC Wild Card Game 1..\xBA");
+         EXPECT_EQ(ctx.screen.ScreenText(9, 15, 52), "Team Entry Error!   < Press Any Key To Try Again >  ");
          EXPECT_EQ(term->tones, (std::vector<int>{750, 480}));
-         EXPECT_EQ(State().helpTopic, 227);
-         EXPECT_EQ(ScreenText(12, 31, 1), "\xC9");  // the team list stays open
+         EXPECT_EQ(ctx.settings.helpTopic, 227);
+         EXPECT_EQ(ctx.screen.ScreenText(12, 31, 1), "\xC9");  // the team list stays open
          Keys({" "});
          team(3);
          team(16);
        },
        [&] {
-         EXPECT_EQ(State().helpTopic, 225);
-         EXPECT_EQ(ScreenText(9, 15, 51), "Buffalo        at.  Miami            Correct? (Y/N)");
+         EXPECT_EQ(ctx.settings.helpTopic, 225);
+         EXPECT_EQ(ctx.screen.ScreenText(9, 15, 51), "Buffalo        at.  Miami            Correct? (Y/N)");
          Keys({"y"});
        },
        [&] {  // the analysis opens at once
-         EXPECT_EQ(ScreenText(5, 24, 31), "Buffalo       vs. MIAMI        ");
-         EXPECT_EQ(ScreenText(7, 8, 50), " Gm Date:  AFC Wild Card Game 1        Week #:  18");
-         EXPECT_EQ(ScreenText(12, 31, 1), " ");  // list and pairing window gone
+         EXPECT_EQ(ctx.screen.ScreenText(5, 24, 31), "Buffalo       vs. MIAMI        ");
+         EXPECT_EQ(ctx.screen.ScreenText(7, 8, 50), " Gm Date:  AFC Wild Card Game 1        Week #:  18");
+         EXPECT_EQ(ctx.screen.ScreenText(12, 31, 1), " ");  // list and pairing window gone
          Keys({kEsc});
        }});
   Bytes expected = before;
@@ -488,14 +485,14 @@ TEST_F(PicksScreen, PlayoffPairingRefusesTeamsTakenAndOpensTheAnalysis) {
   team(16);
   team(9);
   Run({[&] {
-         EXPECT_EQ(ScreenText(9, 15, 17), "Team Entry Error!");
+         EXPECT_EQ(ctx.screen.ScreenText(9, 15, 17), "Team Entry Error!");
          Keys({"x"});
          team(9);
          team(22);
          Keys({"n"});  // not correct: the teams again
        },
        [&] {
-         EXPECT_EQ(ScreenText(9, 15, 52), std::string(52, ' '));
+         EXPECT_EQ(ctx.screen.ScreenText(9, 15, 52), std::string(52, ' '));
          Keys({kEsc});  // Esc in the team list ends Picks
        }});
   EXPECT_EQ(FileBytes(kScheduleFile), expected);
@@ -507,8 +504,8 @@ TEST_F(PicksScreen, PlayoffPairingRefusesTeamsTakenAndOpensTheAnalysis) {
   Type("-3\r\r10\ry");
   Run({[&] { Type("n"); },
        [&] {  // paired in this run: the line follows the 31 characters without a blank
-         EXPECT_EQ(ScreenText(4, 33, 36), PairText(TeamNames(), 3, 16) + "   NL");
-         EXPECT_EQ(ScreenText(5, 33, 37), PairText(TeamNames(), 9, 22) + "  -3.0");
+         EXPECT_EQ(ctx.screen.ScreenText(4, 33, 36), PairText(ctx.season.teamNames, 3, 16) + "   NL");
+         EXPECT_EQ(ctx.screen.ScreenText(5, 33, 37), PairText(ctx.season.teamNames, 9, 22) + "  -3.0");
          Keys({kEsc});
        }});
   GameRecord g;
@@ -519,14 +516,14 @@ TEST_F(PicksScreen, PlayoffPairingRefusesTeamsTakenAndOpensTheAnalysis) {
 }
 
 TEST_F(PicksScreen, TheFinalHasNoHomeFieldPoints) {
-  State().currentWeek = 21;
+  ctx.settings.currentWeek = 21;
   Keys({kEnter, kEnter});  // team 1 ...
   for (int k = 1; k < 8; ++k) Keys({kDown});
   Keys({kEnter, "y"});  // ... at team 8, whose table entry is 3
   Type("-3\r\r10\ry");
   Run({[&] {
-         EXPECT_EQ(ScreenText(7, 8, 50), " Gm Date:  Super Bowl XXX              Week #:  21");
-         EXPECT_EQ(ScreenText(20, 50, 7), "HFA:  0");
+         EXPECT_EQ(ctx.screen.ScreenText(7, 8, 50), " Gm Date:  Super Bowl XXX              Week #:  21");
+         EXPECT_EQ(ctx.screen.ScreenText(20, 50, 7), "HFA:  0");
          Type("n");
        },
        [&] { Keys({kEsc}); }});
@@ -539,21 +536,21 @@ TEST_F(PicksScreen, RecordsThatCannotBeWrittenAreReportedAndNotCounted) {
   HandWorkedGame();
   Analyse("-3.5", "");
   Run({[&] {  // the pick could not be written
-         EXPECT_NE(ScreenText(12, 1, 80).find("Cannot write PICKS95P.DAT: a directory, not a regular file"), std::string::npos);
+         EXPECT_NE(ctx.screen.ScreenText(12, 1, 80).find("Cannot write PICKS95P.DAT: a directory, not a regular file"), std::string::npos);
          Keys({" "});
        },
        [&] {
-         EXPECT_EQ(ScreenText(13, 11, 20), "  Team           Pts");  // the analysis is back
+         EXPECT_EQ(ctx.screen.ScreenText(13, 11, 20), "  Team           Pts");  // the analysis is back
          Type("y1125\ry");
        },
        [&] {
-         EXPECT_NE(ScreenText(12, 1, 80).find("Cannot write BETS95P.DAT: a directory, not a regular file"), std::string::npos);
+         EXPECT_NE(ctx.screen.ScreenText(12, 1, 80).find("Cannot write BETS95P.DAT: a directory, not a regular file"), std::string::npos);
          Keys({" "});
        },
        [&] {
-         EXPECT_EQ(ScreenText(9, 50, 10), "BTW:  $ 0 ");
-         EXPECT_EQ(ScreenText(10, 8, 45), "  Bet(s):  " + std::string(34, ' '));
-         EXPECT_EQ(ScreenText(23, 8, 19), "Place A Bet?  (Y/N)");
+         EXPECT_EQ(ctx.screen.ScreenText(9, 50, 10), "BTW:  $ 0 ");
+         EXPECT_EQ(ctx.screen.ScreenText(10, 8, 45), "  Bet(s):  " + std::string(34, ' '));
+         EXPECT_EQ(ctx.screen.ScreenText(23, 8, 19), "Place A Bet?  (Y/N)");
          Type("n");
        },
        [&] { Keys({kEsc}); }});
@@ -565,12 +562,12 @@ TEST_F(PicksScreen, RecordsThatCannotBeWrittenAreReportedAndNotCounted) {
   const Bytes before = FileBytes(kScheduleFile);
   Analyse("7", "");
   Run({[&] {
-         EXPECT_NE(ScreenText(12, 1, 80).find("Cannot write SCHED95P.DAT: the record was not written"),
+         EXPECT_NE(ctx.screen.ScreenText(12, 1, 80).find("Cannot write SCHED95P.DAT: the record was not written"),
                    std::string::npos);
          Keys({" "});
        },
        [&] {
-         EXPECT_EQ(ScreenText(4, 33, 38), "Arizona       vs. DALLAS          -3.5");  // as stored
+         EXPECT_EQ(ctx.screen.ScreenText(4, 33, 38), "Arizona       vs. DALLAS          -3.5");  // as stored
          Keys({kEsc});
        }});
   EXPECT_EQ(FileBytes(kScheduleFile), before);
@@ -585,13 +582,13 @@ TEST_F(PicksScreen, ASpreadWhoseFirstCopyCannotBePutBackIsSaidToBeHalfChanged) {
   {
     testing::FaultyDisk disk(testing::Fault::NoSpace, 2, true);
     Run({[&] {
-           EXPECT_NE(ScreenText(12, 1, 80).find("Cannot write SCHED95P.DAT: No space left on device"), std::string::npos)
-               << ScreenText(12, 1, 80);
+           EXPECT_NE(ctx.screen.ScreenText(12, 1, 80).find("Cannot write SCHED95P.DAT: No space left on device"), std::string::npos)
+               << ctx.screen.ScreenText(12, 1, 80);
            Keys({" "});
          },
          [&] {
-           EXPECT_NE(ScreenText(12, 1, 80).find("SCHED95P.DAT may be half changed"), std::string::npos)
-               << ScreenText(12, 1, 80);
+           EXPECT_NE(ctx.screen.ScreenText(12, 1, 80).find("SCHED95P.DAT may be half changed"), std::string::npos)
+               << ctx.screen.ScreenText(12, 1, 80);
            Keys({" "});
          },
          [&] { Keys({kEsc}); }});

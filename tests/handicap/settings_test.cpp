@@ -68,57 +68,54 @@ TEST(SettingsLists, CheckMarkOnTheModeInForce) {
   }
 }
 
-uint8_t Ch(int row, int col) { return ScreenCell(row, col).ch; }
-int Attr(int row, int col) { return ScreenCell(row, col).attr; }
-
 // A headless screen with a busy background, so that a rectangle not given back shows.
 class SettingsScreenTest : public ::testing::Test, protected HeadlessConsole {
  protected:
   SettingsScreenTest() : HeadlessConsole() {
-    ApplyScheme(colors, 3);
-    State() = ProgramState{};
-    background = PaintBusyScreen();
+    ApplyScheme(ctx.colors, 3);
+    background = PaintBusyScreen(ctx.screen);
   }
   void Push(const std::vector<std::string>& keys) {
     for (const std::string& k : keys) term->PushKey(k);
   }
-  bool ScreenAsBefore() { return ScreenGrid() == background; }
+  bool ScreenAsBefore() { return ctx.screen.ScreenGrid() == background; }
+  uint8_t Ch(int row, int col) const { return ctx.screen.ScreenCell(row, col).ch; }
+  int Attr(int row, int col) const { return ctx.screen.ScreenCell(row, col).attr; }
 
-  ColorSet colors;
   Grid background{};
 };
 
 TEST_F(SettingsScreenTest, WeekChangesOnEnterOnly) {
-  for (int w = 1; w <= 21; ++w) WeekDates()[static_cast<size_t>(w)] = 950903 + w;
-  WeekDates()[5] = 951001;
+  for (int w = 1; w <= 21; ++w) ctx.season.weekDates[static_cast<size_t>(w)] = 950903 + w;
+  ctx.season.weekDates[5] = 951001;
   struct Case { std::vector<std::string> keys; int16_t week; };
   for (const Case& c : {Case{{kDown, kEnter}, 6}, Case{{kEnd, kEnter}, 21}, Case{{"w", kEnter}, 18},
                         Case{{"C", kEnter}, 20}, Case{{kHome, kEnter}, 1}, Case{{kDown, kDown, kEsc}, 5},
                         Case{{kEnter}, 5}}) {
-    State().currentWeek = 5;
+    ctx.settings.currentWeek = 5;
     Push(c.keys);
-    WeekCommand(colors);
-    EXPECT_EQ(State().currentWeek, c.week) << c.keys.size();
+    WeekCommand(ctx);
+    EXPECT_EQ(ctx.settings.currentWeek, c.week) << c.keys.size();
     EXPECT_TRUE(ScreenAsBefore());
   }
 }
 
 TEST_F(SettingsScreenTest, WeekListOpensOnTheCurrentWeek) {
-  WeekDates()[5] = 951001;
+  ctx.season.weekDates[5] = 951001;
   struct Case { int16_t week; int row; std::string text; };
   for (const Case& c : {Case{5, 18, "10/01/95"}, Case{21, 21, "Super B."}, Case{0, 14, ""}}) {
-    State().currentWeek = c.week;
+    ctx.settings.currentWeek = c.week;
     term->onExhausted = [&] {
       EXPECT_EQ(Ch(13, 45), 201);  // the list's corner at row 13, column 45
-      EXPECT_EQ(Attr(c.row, 47), colors.highlightAttr) << c.week;
+      EXPECT_EQ(Attr(c.row, 47), ctx.colors.highlightAttr) << c.week;
       if (!c.text.empty()) {
-        EXPECT_EQ(ScreenText(c.row, 47, 8), c.text);
+        EXPECT_EQ(ctx.screen.ScreenText(c.row, 47, 8), c.text);
       }
       EXPECT_EQ(Ch(22, 45), 200);  // bottom frame on row 22
       term->PushKey(kEsc);
     };
-    WeekCommand(colors);
-    EXPECT_EQ(State().currentWeek, c.week);  // Esc keeps even a week outside the list
+    WeekCommand(ctx);
+    EXPECT_EQ(ctx.settings.currentWeek, c.week);  // Esc keeps even a week outside the list
   }
 }
 
@@ -137,39 +134,38 @@ TEST_F(SettingsScreenTest, VigorishModeAndRate) {
            Case{0, 95, {kEnter, kEnter}, -1, 90},
            Case{0, 5000, {kEnter, kEsc, kEsc}, 0, 5000},
        }) {
-    ForgetVigorishMode();
-    State().autoVig = c.autoVig;
-    State().vigRate = c.vigRate;
+    ctx.remembered.vigorishMode = 0;  // each case opens the modes as a run's first use does
+    ctx.settings.autoVig = c.autoVig;
+    ctx.settings.vigRate = c.vigRate;
     Push(c.keys);
-    VigorishCommand(colors);
-    EXPECT_EQ(State().autoVig, c.autoAfter) << c.vigRate << " " << c.keys.size();
-    EXPECT_EQ(State().vigRate, c.rateAfter) << c.vigRate << " " << c.keys.size();
+    VigorishCommand(ctx);
+    EXPECT_EQ(ctx.settings.autoVig, c.autoAfter) << c.vigRate << " " << c.keys.size();
+    EXPECT_EQ(ctx.settings.vigRate, c.rateAfter) << c.vigRate << " " << c.keys.size();
     EXPECT_TRUE(ScreenAsBefore());
   }
 }
 
 TEST_F(SettingsScreenTest, VigorishShowsTheModeInForceAndRemembersTheChoice) {
-  ForgetVigorishMode();
   int step = 0;
   term->onExhausted = [&] {
     switch (step++) {
       case 0:  // manual: the mark on "Manual Vig ", the highlight on the first item
-        EXPECT_EQ(ScreenText(14, 47, 11), "Auto Vig   ");
+        EXPECT_EQ(ctx.screen.ScreenText(14, 47, 11), "Auto Vig   ");
         EXPECT_EQ(Ch(14, 58), 0);
         EXPECT_EQ(Ch(15, 58), 251);
-        EXPECT_EQ(Attr(14, 47), colors.highlightAttr);
+        EXPECT_EQ(Attr(14, 47), ctx.colors.highlightAttr);
         term->PushKey(kEnter);
         break;
       case 1:  // the rate list beside it, on "10%"
         EXPECT_EQ(Ch(13, 64), 201);
-        EXPECT_EQ(ScreenText(14, 66, 3), "10%");
-        EXPECT_EQ(Attr(14, 66), colors.highlightAttr);
-        EXPECT_EQ(ScreenText(14, 47, 8), "Auto Vig");
+        EXPECT_EQ(ctx.screen.ScreenText(14, 66, 3), "10%");
+        EXPECT_EQ(Attr(14, 66), ctx.colors.highlightAttr);
+        EXPECT_EQ(ctx.screen.ScreenText(14, 47, 8), "Auto Vig");
         term->PushKey(kEsc);
         break;
       case 2:  // back in the mode list, the rate list gone
         EXPECT_EQ(Ch(13, 64), background[CellIndex(13, 64)].ch);
-        EXPECT_EQ(Attr(14, 47), colors.highlightAttr);
+        EXPECT_EQ(Attr(14, 47), ctx.colors.highlightAttr);
         term->PushKey(kDown);
         term->PushKey(kEnter);
         break;
@@ -178,15 +174,15 @@ TEST_F(SettingsScreenTest, VigorishShowsTheModeInForceAndRemembersTheChoice) {
         term->PushKey(kEsc);
     }
   };
-  VigorishCommand(colors);
-  EXPECT_EQ(State().autoVig, 0);
+  VigorishCommand(ctx);
+  EXPECT_EQ(ctx.settings.autoVig, 0);
   // The next run opens on "Manual Vig ", the item chosen last.
   step = 0;
   term->onExhausted = [&] {
-    EXPECT_EQ(Attr(15, 47), colors.highlightAttr);
+    EXPECT_EQ(Attr(15, 47), ctx.colors.highlightAttr);
     term->PushKey(kEsc);
   };
-  VigorishCommand(colors);
+  VigorishCommand(ctx);
   EXPECT_TRUE(ScreenAsBefore());
 }
 
@@ -197,7 +193,7 @@ class HomeFieldTest : public SettingsScreenTest {
     for (int t = 1; t <= 30; ++t) {
       std::string n = "Team " + std::to_string(t);
       n.resize(13, ' ');
-      TeamNames()[static_cast<size_t>(t)] = n;
+      ctx.season.teamNames[static_cast<size_t>(t)] = n;
     }
   }
   void WriteTable(int team, int16_t value) {
@@ -236,49 +232,49 @@ TEST_F(HomeFieldTest, ValueWrittenOnlyWhenChosenAndChanged) {
                         Case{-1, {kEnter, kEsc}, -1}}) {
     WriteTable(5, c.stored);
     std::string before = Table();
-    State().selectedTeam = 5;
+    ctx.settings.selectedTeam = 5;
     Push(c.keys);
-    HomeFieldCommand(colors);
+    HomeFieldCommand(ctx);
     EXPECT_EQ(ReadHomeField(kScheduleFile, 5), c.after) << c.stored << " " << c.keys.size();
     std::string after = Table();
     ASSERT_EQ(after.size(), 60u);
     after.replace(8, 2, before.substr(8, 2));
     EXPECT_EQ(after, before) << "another team's entry changed";
-    EXPECT_EQ(State().selectedTeam, 5);
+    EXPECT_EQ(ctx.settings.selectedTeam, 5);
     EXPECT_TRUE(ScreenAsBefore());
   }
 }
 
 TEST_F(HomeFieldTest, ListsOpenOnTheSelectedTeamAndItsValue) {
   WriteTable(25, 3);
-  State().selectedTeam = 25;
+  ctx.settings.selectedTeam = 25;
   int step = 0;
   term->onExhausted = [&] {
     if (step++ == 0) {  // the team list at row 3, column 4, team 25 on its last line
       EXPECT_EQ(Ch(3, 4), 201);
-      EXPECT_EQ(ScreenText(20, 6, 13), TeamNames()[25]);
-      EXPECT_EQ(Attr(20, 6), colors.highlightAttr);
+      EXPECT_EQ(ctx.screen.ScreenText(20, 6, 13), ctx.season.teamNames[25]);
+      EXPECT_EQ(Attr(20, 6), ctx.colors.highlightAttr);
       term->PushKey(kEnter);
     } else {  // the points list at row 7, column 26 on "3", the team list still there
       EXPECT_EQ(Ch(7, 26), 201);
-      EXPECT_EQ(ScreenText(11, 28, 1), "3");
-      EXPECT_EQ(Attr(11, 28), colors.highlightAttr);
+      EXPECT_EQ(ctx.screen.ScreenText(11, 28, 1), "3");
+      EXPECT_EQ(Attr(11, 28), ctx.colors.highlightAttr);
       EXPECT_EQ(Ch(18, 26), 200);
-      EXPECT_EQ(ScreenText(20, 6, 13), TeamNames()[25]);
+      EXPECT_EQ(ctx.screen.ScreenText(20, 6, 13), ctx.season.teamNames[25]);
       term->PushKey(kEsc);
     }
   };
-  HomeFieldCommand(colors);
+  HomeFieldCommand(ctx);
   EXPECT_EQ(step, 2);
   EXPECT_TRUE(ScreenAsBefore());
 }
 
 TEST_F(HomeFieldTest, EscInTheTeamListKeepsTheSelection) {
   WriteTable(5, 3);
-  State().selectedTeam = 0;
+  ctx.settings.selectedTeam = 0;
   Push({kDown, kDown, kEsc});
-  HomeFieldCommand(colors);
-  EXPECT_EQ(State().selectedTeam, 0);
+  HomeFieldCommand(ctx);
+  EXPECT_EQ(ctx.settings.selectedTeam, 0);
   EXPECT_TRUE(ScreenAsBefore());
 }
 
@@ -286,20 +282,20 @@ TEST_F(HomeFieldTest, FailedWriteIsShownAndChangesNothing) {
   WriteTable(5, 3);
   const std::string before = Table();
   if (!MakeUnwritable()) GTEST_SKIP() << "cannot make a file unwritable here";
-  State().selectedTeam = 5;
+  ctx.settings.selectedTeam = 5;
   // The same value again: nothing is written, so nothing can fail.
   Push({kEnter, kEnter});
-  HomeFieldCommand(colors);
+  HomeFieldCommand(ctx);
   EXPECT_TRUE(ScreenAsBefore());
 
   Push({kEnter, kDown, kEnter});
   bool shown = false;
   term->onExhausted = [&] {
-    shown = ScreenText(12, 1, 80).find("Cannot write SCHED95P.DAT: ") != std::string::npos;
-    EXPECT_TRUE(shown) << ScreenText(12, 1, 80);
+    shown = ctx.screen.ScreenText(12, 1, 80).find("Cannot write SCHED95P.DAT: ") != std::string::npos;
+    EXPECT_TRUE(shown) << ctx.screen.ScreenText(12, 1, 80);
     term->PushKey(" ");
   };
-  HomeFieldCommand(colors);
+  HomeFieldCommand(ctx);
   EXPECT_TRUE(shown);
   EXPECT_EQ(Table(), before);
   EXPECT_TRUE(ScreenAsBefore());

@@ -78,7 +78,6 @@ std::vector<Frame> RecordProgramSession() {
   testing::ScratchSeason scratch(SPW_SEASON_DIR);
   setenv("SPREADWISE_TODAY", "951001", 1);
   unsetenv("NO_COLOR");
-  SetEndHandler(ThrowOnEnd);
 
   std::vector<Key> script = {K(" ", "welcome window closed")};
   for (int i = 0; i < 3; ++i) script.push_back(X(scan::Right, "menu title right"));
@@ -114,7 +113,9 @@ std::vector<Frame> RecordProgramSession() {
   {
     auto terminal = std::make_unique<RecordingTerminal>(true, true);
     RecordingTerminal* t = terminal.get();
-    ConsoleSession session(std::move(terminal));
+    Context ctx(std::move(terminal));
+    ctx.endHandler = ThrowOnEnd;
+    MenuTable menu = ProgramMenu();
     size_t next = 0;
     t->label = "start-up";
     t->onExhausted = [&] {
@@ -124,14 +125,12 @@ std::vector<Frame> RecordProgramSession() {
       ++next;
     };
     try {
-      StartUp({});
-      MainLoop();
+      StartUp(ctx, menu, {});
+      MainLoop(ctx, menu);
     } catch (const ProgramEnded&) {
     }
     frames = t->frames;
   }
-  CloseConfigFile();
-  SetEndHandler(nullptr);
   unsetenv("SPREADWISE_TODAY");
   return frames;
 }

@@ -38,36 +38,29 @@ class PrintReportTest : public ::testing::Test, protected HeadlessConsole {
  protected:
   PrintReportTest() : HeadlessConsole(true, true) {
     int16_t present = 0;
-    MouseReset(present);
-    MouseShow();
-    colors_ = StartupColors(true);
-    ApplyScheme(colors_, 3);
-    colors_.mousePresent = present;
-    State() = ProgramState{};
-    State().helpTopic = 245;
-    SetPrinterTimeout(20);
-    UseTestPrinter(-1);
-    Locate(14, 18);
-  }
-  ~PrintReportTest() override {
-    StopTestPrinter();
-    SetPrinterTimeout(20);  // the limit the program starts with, for the tests that follow
+    ctx.screen.MouseReset(present);
+    ctx.screen.MouseShow();
+    ctx.colors = StartupColors(true);
+    ApplyScheme(ctx.colors, 3);
+    ctx.colors.mousePresent = present;
+    ctx.settings.helpTopic = 245;
+    ctx.printer.UseTest(-1);
+    ctx.screen.Locate(14, 18);
   }
   // Prints, answering each wait with the next reply; the screen at the cursor is noted at
   // every wait.
   bool Print(const std::vector<std::string>& lines, std::vector<std::function<void()>> replies) {
     size_t next = 0;
     term->onExhausted = [&, replies] {
-      seen_.push_back(ScreenText(14, 18, 45));
+      seen_.push_back(ctx.screen.ScreenText(14, 18, 45));
       if (next >= replies.size()) throw std::runtime_error("an unexpected wait: " + seen_.back());
       replies[next++]();
     };
-    return PrintReport(lines, static_cast<int>(lines.size()) - 1, 1, colors_);
+    return PrintReport(lines, static_cast<int>(lines.size()) - 1, 1, ctx);
   }
   std::function<void()> Key(const std::string& key) {
     return [this, key] { term->PushKey(key); };
   }
-  ColorSet colors_;
   std::vector<std::string> seen_;
 };
 
@@ -76,73 +69,73 @@ const std::string kReportBytes = "ABCDEFGHIJKLMNOP\r\nsecond\r\n\r\n\r\nfourth\r
 
 TEST_F(PrintReportTest, LinesWithABlankLineBeforeTheThirdAndAFormFeed) {
   EXPECT_TRUE(Print(kReport, {Key(" ")}));
-  EXPECT_EQ(TestPrinterBytes(), kReportBytes);
+  EXPECT_EQ(ctx.printer.TestBytes(), kReportBytes);
   ASSERT_EQ(seen_.size(), 1u);
   EXPECT_EQ(seen_[0], kPrinted);
-  EXPECT_EQ(ScreenCell(14, 18).attr, colors_.textAttr);
-  EXPECT_EQ(TestPrinterJobs(), 1);  // the job ends with the report, not at the program's end
-  EXPECT_EQ(PrinterTimeout(), 20);
+  EXPECT_EQ(ctx.screen.ScreenCell(14, 18).attr, ctx.colors.textAttr);
+  EXPECT_EQ(ctx.printer.TestJobs(), 1);  // the job ends with the report, not at the program's end
+  EXPECT_EQ(ctx.printer.Timeout(), 20);
   EXPECT_TRUE(term->tones.empty());
   // Every report gets its form feed; a report of two lines has no blank line added.
-  UseTestPrinter(-1);
+  ctx.printer.UseTest(-1);
   EXPECT_TRUE(Print({"", "a", "b"}, {Key(" ")}));
-  EXPECT_EQ(TestPrinterBytes(), "a\r\nb\r\n\f");
+  EXPECT_EQ(ctx.printer.TestBytes(), "a\r\nb\r\n\f");
 }
 
 TEST_F(PrintReportTest, StoppedPrinterResumesFromTheFirstCharacterNotTaken) {
-  UseTestPrinter(10);
+  ctx.printer.UseTest(10);
   int16_t limitDuringPrompt = 0;
   HelpTopic topicDuringPrompt = 0;
   std::string takenAtPrompt;
   int attrAtPrompt = 0;
   const bool done = Print(kReport, {[&] {
-                                      limitDuringPrompt = PrinterTimeout();
-                                      topicDuringPrompt = State().helpTopic;
-                                      takenAtPrompt = TestPrinterBytes();
-                                      attrAtPrompt = ScreenCell(14, 18).attr;
-                                      TestPrinterAccept(3);  // takes a little more, then stops again
+                                      limitDuringPrompt = ctx.printer.Timeout();
+                                      topicDuringPrompt = ctx.settings.helpTopic;
+                                      takenAtPrompt = ctx.printer.TestBytes();
+                                      attrAtPrompt = ctx.screen.ScreenCell(14, 18).attr;
+                                      ctx.printer.TestAccept(3);  // takes a little more, then stops again
                                       term->PushKey("x");
                                     },
                                     [&] {
-                                      TestPrinterAccept(-1);
+                                      ctx.printer.TestAccept(-1);
                                       term->PushKey("\r");
                                     },
                                     Key(" ")});
   EXPECT_TRUE(done);
   ASSERT_EQ(seen_.size(), 3u);
   EXPECT_EQ(seen_[0].substr(0, kNotReady.size()), kNotReady);
-  EXPECT_EQ(attrAtPrompt, colors_.textAttr + 128);  // blinking
+  EXPECT_EQ(attrAtPrompt, ctx.colors.textAttr + 128);  // blinking
   EXPECT_EQ(takenAtPrompt, "ABCDEFGHIJ");
   EXPECT_EQ(limitDuringPrompt, 1);
   EXPECT_EQ(topicDuringPrompt, 210);
   EXPECT_EQ(seen_[2], kPrinted);
-  EXPECT_EQ(TestPrinterBytes(), kReportBytes);  // from character 11 on, nothing twice
+  EXPECT_EQ(ctx.printer.TestBytes(), kReportBytes);  // from character 11 on, nothing twice
   EXPECT_EQ((std::vector<int>{750, 480, 750, 480}), term->tones);
-  EXPECT_EQ(PrinterTimeout(), 20);
-  EXPECT_EQ(TestPrinterJobs(), 1);
+  EXPECT_EQ(ctx.printer.Timeout(), 20);
+  EXPECT_EQ(ctx.printer.TestJobs(), 1);
 }
 
 TEST_F(PrintReportTest, EscOrTheRightButtonAbandonsAndTheNextReportStillEjects) {
-  SetPrinterTimeout(7);
+  ctx.printer.SetTimeout(7);
   // The printer stops in the last line, before the form feed goes out.
-  UseTestPrinter(static_cast<int>(kReportBytes.size()) - 4);
+  ctx.printer.UseTest(static_cast<int>(kReportBytes.size()) - 4);
   EXPECT_FALSE(Print(kReport, {Key("\x1b")}));
   ASSERT_EQ(seen_.size(), 1u);
-  EXPECT_EQ(ScreenText(14, 18, 45).find("Report Printed"), std::string::npos);
-  EXPECT_EQ(PrinterTimeout(), 7);
-  EXPECT_EQ(TestPrinterJobs(), 1);  // an abandoned print ends its job too
+  EXPECT_EQ(ctx.screen.ScreenText(14, 18, 45).find("Report Printed"), std::string::npos);
+  EXPECT_EQ(ctx.printer.Timeout(), 7);
+  EXPECT_EQ(ctx.printer.TestJobs(), 1);  // an abandoned print ends its job too
 
-  UseTestPrinter(5);
+  ctx.printer.UseTest(5);
   seen_.clear();
   EXPECT_FALSE(Print(kReport, {[&] { term->PushMouse(20, 40, 2); }}));
   EXPECT_EQ(seen_.size(), 1u);
   term->PushMouse(20, 40, 0);
-  (void)ReadKey();
+  (void)ctx.screen.ReadKey();
 
-  UseTestPrinter(-1);
+  ctx.printer.UseTest(-1);
   seen_.clear();
   EXPECT_TRUE(Print(kReport, {Key(" ")}));
-  EXPECT_EQ(TestPrinterBytes(), kReportBytes);  // with its form feed
+  EXPECT_EQ(ctx.printer.TestBytes(), kReportBytes);  // with its form feed
 }
 
 // The real printer, a spooler command, run in a scratch directory.
@@ -150,13 +143,13 @@ class SpoolerPrintTest : public PrintReportTest {
  protected:
   void SetUp() override {
     if (const char* v = std::getenv("SPREADWISE_PRINTER")) saved_ = v;
-    StopTestPrinter();
+    ctx.printer.StopTest();
     // Something under the boxes, so that one that does not give the screen back shows.
-    background_ = PaintBusyScreen();
-    Locate(14, 18);
+    background_ = PaintBusyScreen(ctx.screen);
+    ctx.screen.Locate(14, 18);
   }
   void TearDown() override {
-    PrinterCancelJob();
+    ctx.printer.CancelJob();
     if (saved_) {
       setenv("SPREADWISE_PRINTER", saved_->c_str(), 1);
     } else {
@@ -180,13 +173,13 @@ class SpoolerPrintTest : public PrintReportTest {
     bool framed = false;
     std::string first, second;
   };
-  static Detail ReadDetail() {
-    return {ScreenCell(17, 16).ch == 0xC9 && ScreenCell(20, 64).ch == 0xBC && ScreenCell(18, 16).ch == 0xBA,
-            ScreenText(18, 18, 45), ScreenText(19, 18, 45)};
+  Detail ReadDetail() const {
+    return {ctx.screen.ScreenCell(17, 16).ch == 0xC9 && ctx.screen.ScreenCell(20, 64).ch == 0xBC && ctx.screen.ScreenCell(18, 16).ch == 0xBA,
+            ctx.screen.ScreenText(18, 18, 45), ctx.screen.ScreenText(19, 18, 45)};
   }
   void ExpectScreenGivenBack() const {
     for (int r = 15; r <= 25; ++r) {
-      for (int c = 1; c <= 80; ++c) ASSERT_EQ(ScreenCell(r, c), background_[static_cast<size_t>(CellIndex(r, c))]) << r << "," << c;
+      for (int c = 1; c <= 80; ++c) ASSERT_EQ(ctx.screen.ScreenCell(r, c), background_[static_cast<size_t>(CellIndex(r, c))]) << r << "," << c;
     }
   }
   testing::ScratchSeason scratch_{testing::kNoSeason};
@@ -218,13 +211,13 @@ TEST_F(SpoolerPrintTest, SpoolerFailuresAreNotReadyAndNotCounted) {
     HelpTopic topic = 0;
     EXPECT_FALSE(Print(kLong, {[&] {
       detail = ReadDetail();
-      attr = ScreenCell(14, 18).attr;
-      topic = State().helpTopic;
+      attr = ctx.screen.ScreenCell(14, 18).attr;
+      topic = ctx.settings.helpTopic;
       term->PushKey("\x1b");
     }}));
     ASSERT_EQ(seen_.size(), 1u);
     EXPECT_EQ(seen_[0].substr(0, kNotReady.size()), kNotReady);
-    EXPECT_EQ(attr, colors_.textAttr + 128);
+    EXPECT_EQ(attr, ctx.colors.textAttr + 128);
     EXPECT_EQ(topic, 210);
     EXPECT_EQ((std::vector<int>{750, 480}), term->tones);
     EXPECT_TRUE(detail.framed);
@@ -235,15 +228,15 @@ TEST_F(SpoolerPrintTest, SpoolerFailuresAreNotReadyAndNotCounted) {
       EXPECT_EQ(detail.first, Padded(c.problem));
     }
     EXPECT_EQ(detail.second, Padded("Any Key Sends The Whole Report Again"));
-    EXPECT_EQ(PrinterTimeout(), 20);
+    EXPECT_EQ(ctx.printer.Timeout(), 20);
     ExpectScreenGivenBack();
     EXPECT_TRUE(NoChildren());
   }
   // Not one of them counted: the next report still gets its form feed.
-  UseTestPrinter(-1);
+  ctx.printer.UseTest(-1);
   seen_.clear();
   EXPECT_TRUE(Print(kReport, {Key(" ")}));
-  EXPECT_EQ(TestPrinterBytes(), kReportBytes);
+  EXPECT_EQ(ctx.printer.TestBytes(), kReportBytes);
 }
 
 // The spooler has gone, so a key sends all of the report again as a new job, never the rest.
@@ -293,7 +286,7 @@ TEST_F(SpoolerPrintTest, SpoolerThatNeverEndsIsWaitedOnOrGivenUp) {
   EXPECT_FALSE(Print(kLong, {}));
   EXPECT_TRUE(NoChildren());
   term->PushMouse(20, 40, 0);
-  (void)ReadKey();
+  (void)ctx.screen.ReadKey();
 }
 
 }  // namespace

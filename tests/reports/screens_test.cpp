@@ -33,41 +33,37 @@ class ReportScreenTest : public ::testing::Test, protected HeadlessConsole {
   ReportScreenTest() : HeadlessConsole(true, true) {}
   void SetUp() override {
     int16_t present = 0;
-    MouseReset(present);
-    MouseShow();
-    colors_ = StartupColors(true);
-    ApplyScheme(colors_, 3);
-    colors_.mousePresent = present;
-    State() = ProgramState{};
-    State().currentWeek = 5;
-    for (int w = 1; w <= 21; ++w) WeekDates()[static_cast<size_t>(w)] = 950903 + (w - 1) * 7 - (w >= 5 ? 72 : 0);
-    WeekDates()[5] = 951001;
-    for (auto& name : TeamNames()) name = "Team         ";
-    TeamNames()[0] = "";
-    TeamNames()[2] = "Atlanta      ";
-    TeamNames()[3] = "Buffalo      ";
-    TeamNames()[13] = "Indianapolis ";
-    TeamNames()[19] = "New Orleans  ";
-    UseTestPrinter(-1);
+    ctx.screen.MouseReset(present);
+    ctx.screen.MouseShow();
+    ctx.colors = StartupColors(true);
+    ApplyScheme(ctx.colors, 3);
+    ctx.colors.mousePresent = present;
+    ctx.settings.currentWeek = 5;
+    for (int w = 1; w <= 21; ++w) ctx.season.weekDates[static_cast<size_t>(w)] = 950903 + (w - 1) * 7 - (w >= 5 ? 72 : 0);
+    ctx.season.weekDates[5] = 951001;
+    for (auto& name : ctx.season.teamNames) name = "Team         ";
+    ctx.season.teamNames[0] = "";
+    ctx.season.teamNames[2] = "Atlanta      ";
+    ctx.season.teamNames[3] = "Buffalo      ";
+    ctx.season.teamNames[13] = "Indianapolis ";
+    ctx.season.teamNames[19] = "New Orleans  ";
+    ctx.printer.UseTest(-1);
     // A busy background, so that a window that does not give it back shows.
-    for (int r = 1; r <= 25; ++r) PrintAtRowCol(std::string(80, static_cast<char>('a' + r)), r, 1, r * 5 % 128);
-    background_ = ScreenGrid();
-  }
-  void TearDown() override {
-    StopTestPrinter();
+    for (int r = 1; r <= 25; ++r) ctx.screen.PrintAtRowCol(std::string(80, static_cast<char>('a' + r)), r, 1, r * 5 % 128);
+    background_ = ctx.screen.ScreenGrid();
   }
   // Each wait of the command runs the next step (which pushes keys); a wait beyond the
   // steps fails the test.
   void Steps(std::vector<std::function<void()>> steps) {
     auto next = std::make_shared<size_t>(0);
     term->onExhausted = [this, steps, next] {
-      if (*next >= steps.size()) throw std::runtime_error("an unexpected wait:\n" + ScreenText(1, 1, 2000));
+      if (*next >= steps.size()) throw std::runtime_error("an unexpected wait:\n" + ctx.screen.ScreenText(1, 1, 2000));
       steps[(*next)++]();
     };
   }
   void ExpectScreenGivenBack() {
     for (int r = 1; r <= 25; ++r) {
-      for (int c = 1; c <= 80; ++c) ASSERT_EQ(ScreenCell(r, c), background_[static_cast<size_t>(CellIndex(r, c))]) << r << "," << c;
+      for (int c = 1; c <= 80; ++c) ASSERT_EQ(ctx.screen.ScreenCell(r, c), background_[static_cast<size_t>(CellIndex(r, c))]) << r << "," << c;
     }
   }
   static void WriteBets(const std::vector<BetRecord>& bets) {
@@ -78,9 +74,9 @@ class ReportScreenTest : public ::testing::Test, protected HeadlessConsole {
     return {.week = week, .kind = -1, .result = result, .team = 19, .otherTeam = 2, .side = -1, .lineTenths = -35, .amount = amount, .vigTenths = 100};
   }
   // Data rows 15 to 23 of the bets view, from column 6.
-  static std::vector<std::string> DataRows() {
+  std::vector<std::string> DataRows() const {
     std::vector<std::string> rows;
-    for (int r = 15; r <= 23; ++r) rows.push_back(ScreenText(r, 6, 69));
+    for (int r = 15; r <= 23; ++r) rows.push_back(ctx.screen.ScreenText(r, 6, 69));
     return rows;
   }
   static std::string ShownPart(const std::string& line) {
@@ -88,14 +84,13 @@ class ReportScreenTest : public ::testing::Test, protected HeadlessConsole {
     s.resize(69, ' ');
     return s;
   }
-  static int BarRow() {
+  int BarRow() const {
     int found = 0;
     for (int r = 15; r <= 23; ++r) {
-      if (ScreenCell(r, 4).attr == 31 && ScreenCell(r, 76).attr == 31) found = found == 0 ? r : -1;
+      if (ctx.screen.ScreenCell(r, 4).attr == 31 && ctx.screen.ScreenCell(r, 76).attr == 31) found = found == 0 ? r : -1;
     }
     return found;
   }
-  ColorSet colors_;
   Grid background_{};
   testing::ScratchSeason scratch_{testing::kNoSeason};
   const fs::path dir_ = scratch_.Path();
@@ -106,7 +101,7 @@ TEST_F(ReportScreenTest, BetsViewScrollsWithItsBar) {
   for (int16_t k = 1; k <= 11; ++k) bets.push_back(Bet(static_cast<int16_t>(100 + k)));
   bets.push_back(Bet(999, 0, 6));  // another week
   WriteBets(bets);
-  const WeeklyReport report = BetReportLines(ReadAllBets(kBetsFile), 5, 951001, TeamNames(), false);
+  const WeeklyReport report = BetReportLines(ReadAllBets(kBetsFile), 5, 951001, ctx.season.teamNames, false);
   auto shown = [&](size_t first) {
     std::vector<std::string> rows;
     for (size_t m = first; m < first + 9; ++m) rows.push_back(ShownPart(report.lines[m]));
@@ -115,12 +110,12 @@ TEST_F(ReportScreenTest, BetsViewScrollsWithItsBar) {
   std::vector<std::string> atStart, atEnd, afterPgUp, afterDown;
   int barStart = 0, barEnd = 0, barPgUp = 0, barDown = 0;
   Steps({[&] {
-           EXPECT_EQ(ScreenCell(9, 3).ch, 0xC9);
-           EXPECT_EQ(ScreenCell(24, 77).ch, 0xBC);
-           EXPECT_EQ(ScreenText(10, 6, 69), ShownPart(B(31) + "Spreadwise"));
-           EXPECT_EQ(ScreenText(11, 6, 69).substr(20, 28), "Bets For Weekend Of 10/01/95");
-           EXPECT_EQ(ScreenText(13, 6, 62), "Amount  Team Bet      Spread  Other Team    U/O  Spread  W/L/T");
-           EXPECT_EQ(ScreenCell(13, 6).attr, colors_.windowAttr);
+           EXPECT_EQ(ctx.screen.ScreenCell(9, 3).ch, 0xC9);
+           EXPECT_EQ(ctx.screen.ScreenCell(24, 77).ch, 0xBC);
+           EXPECT_EQ(ctx.screen.ScreenText(10, 6, 69), ShownPart(B(31) + "Spreadwise"));
+           EXPECT_EQ(ctx.screen.ScreenText(11, 6, 69).substr(20, 28), "Bets For Weekend Of 10/01/95");
+           EXPECT_EQ(ctx.screen.ScreenText(13, 6, 62), "Amount  Team Bet      Spread  Other Team    U/O  Spread  W/L/T");
+           EXPECT_EQ(ctx.screen.ScreenCell(13, 6).attr, ctx.colors.windowAttr);
            atStart = DataRows();
            barStart = BarRow();
            term->PushKey(Ext(scan::End));
@@ -141,7 +136,7 @@ TEST_F(ReportScreenTest, BetsViewScrollsWithItsBar) {
            barDown = BarRow();
            term->PushKey("\x1b");
          }});
-  ShowWeeklyReport(kToScreen, kBetsReport, colors_);
+  ShowWeeklyReport(kToScreen, kBetsReport, ctx);
   EXPECT_EQ(atStart, shown(6));
   EXPECT_EQ(barStart, 15);
   EXPECT_EQ(atEnd, shown(8));  // lines 8 to 16
@@ -161,16 +156,16 @@ TEST_F(ReportScreenTest, NoBetsShowsTheNoBetsLineAndKeysLeaveTheBar) {
          },
          [&] {
            bar = BarRow();
-           line = ScreenText(15, 6, 69);
+           line = ctx.screen.ScreenText(15, 6, 69);
            term->PushMouse(20, 40, 2);  // the right button: out
          }});
-  ShowWeeklyReport(kToScreen, kBetsReport, colors_);
+  ShowWeeklyReport(kToScreen, kBetsReport, ctx);
   EXPECT_EQ(bar, 15);
   EXPECT_EQ(line, ShownPart(B(12) + "No Bets For This Week..."));
   EXPECT_TRUE(fs::exists(kBetsFile));  // a missing file is created empty
   EXPECT_EQ(fs::file_size(kBetsFile), 0u);
   term->PushMouse(20, 40, 0);
-  (void)ReadKey();
+  (void)ctx.screen.ReadKey();
   ExpectScreenGivenBack();
 }
 
@@ -183,35 +178,35 @@ TEST_F(ReportScreenTest, DeletingAnUngradedBetMarksItsRecordAndBlanksItsLine) {
            term->PushKey("\r");  // the graded bet: nothing happens
          },
          [&] {
-           graded = ScreenText(12, 30, 21);
+           graded = ctx.screen.ScreenText(12, 30, 21);
            term->PushKey(Ext(scan::Down));
            term->PushKey("\r");
          },
          [&] {
-           box1 = ScreenText(11, 30, 21);
-           box2 = ScreenText(12, 30, 21);
-           boxAttr = ScreenCell(12, 35).attr;
-           shadowAttr = ScreenCell(14, 40).attr;
+           box1 = ctx.screen.ScreenText(11, 30, 21);
+           box2 = ctx.screen.ScreenText(12, 30, 21);
+           boxAttr = ctx.screen.ScreenCell(12, 35).attr;
+           shadowAttr = ctx.screen.ScreenCell(14, 40).attr;
            term->PushKey("n");
          },
          [&] {
-           afterNo = ScreenText(16, 6, 69);
+           afterNo = ctx.screen.ScreenText(16, 6, 69);
            term->PushKey("\r");
          },
          [&] { term->PushKey("y"); },
          [&] {
-           EXPECT_EQ(ScreenText(16, 6, 69), B(69));
+           EXPECT_EQ(ctx.screen.ScreenText(16, 6, 69), B(69));
            EXPECT_EQ(ReadAllBets(kBetsFile)[1].kind, 0);
            term->PushKey("\r");  // the blank line: nothing to delete
          },
          [&] { term->PushKey("\x1b"); }});
-  ShowWeeklyReport(kToScreen, kBetsReport, colors_);
+  ShowWeeklyReport(kToScreen, kBetsReport, ctx);
   EXPECT_EQ(graded.find("Delete Bet?"), std::string::npos);
   EXPECT_EQ(box1, "\xC9" + std::string(19, '\xCD') + "\xBB");
   EXPECT_EQ(box2, "\xBA Delete Bet? (Y/N) \xBA");
-  EXPECT_EQ(boxAttr, colors_.alertAttr);
+  EXPECT_EQ(boxAttr, ctx.colors.alertAttr);
   EXPECT_EQ(shadowAttr, 8);
-  EXPECT_EQ(afterNo, ShownPart(BetLine(before[1], TeamNames())));
+  EXPECT_EQ(afterNo, ShownPart(BetLine(before[1], ctx.season.teamNames)));
   auto after = ReadAllBets(kBetsFile);
   ASSERT_EQ(after.size(), 3u);  // never removed from the file
   BetRecord expected = before[1];
@@ -235,15 +230,15 @@ TEST_F(ReportScreenTest, DeletionThatCannotBeWrittenIsReportedAndChangesNothing)
            term->PushKey("Y");
          },
          [&] {
-           message = ScreenText(12, 32, 17);
+           message = ctx.screen.ScreenText(12, 32, 17);
            term->PushKey(" ");
          },
          [&] {
-           line = ScreenText(16, 6, 69);
+           line = ctx.screen.ScreenText(16, 6, 69);
            term->PushKey("\x1b");
          }});
-  const std::string shownBefore = ShownPart(BetLine(Bet(130), TeamNames()));
-  ShowWeeklyReport(kToScreen, kBetsReport, colors_);
+  const std::string shownBefore = ShownPart(BetLine(Bet(130), ctx.season.teamNames));
+  ShowWeeklyReport(kToScreen, kBetsReport, ctx);
   fs::remove(kBetsFile);
   fs::rename(saved, kBetsFile);
   EXPECT_EQ(message, "Cannot Write File");
@@ -257,13 +252,13 @@ TEST_F(ReportScreenTest, PicksViewListsThePlaysOfTheWeek) {
   ASSERT_TRUE(AppendPick(kPicksFile, {.week = 5, .kind = 1, .team = 3, .otherTeam = 13}));
   std::string first, second, heading;
   Steps({[&] {
-           heading = ScreenText(13, 6, 57);
-           first = ScreenText(15, 6, 69);
-           second = ScreenText(16, 6, 69);
+           heading = ctx.screen.ScreenText(13, 6, 57);
+           first = ctx.screen.ScreenText(15, 6, 69);
+           second = ctx.screen.ScreenText(16, 6, 69);
            term->PushKey("\r");  // no deleting picks
            term->PushKey("\x1b");
          }});
-  ShowWeeklyReport(kToScreen, kPicksReport, colors_);
+  ShowWeeklyReport(kToScreen, kPicksReport, ctx);
   EXPECT_EQ(heading, "           Pick          Spread      Other Team     W/L/T");
   EXPECT_EQ(first, ShownPart(B(17) + "Atlanta         +3.5  vs. NEW ORLEANS      W"));
   EXPECT_EQ(second, B(69));
@@ -274,50 +269,50 @@ TEST_F(ReportScreenTest, PrintedBetsGoOutAsLinesOneToLastPlusOne) {
   WriteBets({Bet(110), Bet(120, 1)});
   std::string message, printed;
   Steps({[&] {
-           message = ScreenText(14, 18, 45);
+           message = ctx.screen.ScreenText(14, 18, 45);
            term->PushKey(" ");
          }});
-  ShowWeeklyReport(kToPrinter, kBetsReport, colors_);
-  const WeeklyReport r = BetReportLines(ReadAllBets(kBetsFile), 5, 951001, TeamNames(), true);
+  ShowWeeklyReport(kToPrinter, kBetsReport, ctx);
+  const WeeklyReport r = BetReportLines(ReadAllBets(kBetsFile), 5, 951001, ctx.season.teamNames, true);
   std::string expected = B(30) + "Spreadwise\r\n" + r.lines[2] + "\r\n\r\n\r\n" + r.lines[4] + "\r\n" + r.lines[5] + "\r\n" +
-                         BetLine(Bet(110), TeamNames()) + "\r\n" + BetLine(Bet(120, 1), TeamNames()) + "\r\n\r\n\f";
-  EXPECT_EQ(TestPrinterBytes(), expected);
+                         BetLine(Bet(110), ctx.season.teamNames) + "\r\n" + BetLine(Bet(120, 1), ctx.season.teamNames) + "\r\n\r\n\f";
+  EXPECT_EQ(ctx.printer.TestBytes(), expected);
   EXPECT_EQ(message, "Report Printed ...  Press Any Key To Continue");
   ExpectScreenGivenBack();
   // No bets: the no-bets line is the line after the last.
   WriteBets({});
-  UseTestPrinter(-1);
+  ctx.printer.UseTest(-1);
   Steps({[&] {
            term->PushKey(" ");
          }});
-  ShowWeeklyReport(kToPrinter, kBetsReport, colors_);
-  EXPECT_TRUE(TestPrinterBytes().ends_with(r.lines[5] + "\r\n" + B(12) + "No Bets For This Week...\r\n\f"));
+  ShowWeeklyReport(kToPrinter, kBetsReport, ctx);
+  EXPECT_TRUE(ctx.printer.TestBytes().ends_with(r.lines[5] + "\r\n" + B(12) + "No Bets For This Week...\r\n\f"));
 }
 
 TEST_F(ReportScreenTest, StoppedPrinterPromptsInThePrintingWindow) {
   WriteBets({Bet(110)});
-  UseTestPrinter(0);
+  ctx.printer.UseTest(0);
   std::string first, prompt;
   Steps({[&] {
-           prompt = ScreenText(14, 18, 31);
-           EXPECT_EQ(ScreenCell(13, 16).ch, 0xC9);
+           prompt = ctx.screen.ScreenText(14, 18, 31);
+           EXPECT_EQ(ctx.screen.ScreenCell(13, 16).ch, 0xC9);
            term->PushKey("\x1b");
          }});
-  ShowWeeklyReport(kToPrinter, kBetsReport, colors_);
+  ShowWeeklyReport(kToPrinter, kBetsReport, ctx);
   EXPECT_EQ(prompt, "Printer Is Not Ready...        ");
-  EXPECT_EQ(TestPrinterBytes(), "");
+  EXPECT_EQ(ctx.printer.TestBytes(), "");
   ExpectScreenGivenBack();
 }
 
 TEST_F(ReportScreenTest, PrintingWindowIsOnTheTerminalBeforeTheJobGoesOut) {
   WriteBets({Bet(110)});
   std::string shown;
-  WatchTestPrinter([&] {
+  ctx.printer.WatchTest([&] {
     if (!shown.empty()) return;
     for (int c = 18; c < 18 + 23; ++c) shown += static_cast<char>(term->Shown()[static_cast<size_t>(CellIndex(14, c))].ch);
   });
   Steps({[&] { term->PushKey(" "); }});
-  ShowWeeklyReport(kToPrinter, kBetsReport, colors_);
+  ShowWeeklyReport(kToPrinter, kBetsReport, ctx);
   EXPECT_EQ(shown, "Printing Bets Report...");
   ExpectScreenGivenBack();
 }
@@ -327,18 +322,18 @@ TEST_F(ReportScreenTest, SeasonFileAsThePrinterIsRefusedWithAMessage) {
   std::ifstream in(kBetsFile, std::ios::binary);
   const std::string before((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   in.close();
-  StopTestPrinter();
+  ctx.printer.StopTest();
   const char* was = std::getenv("SPREADWISE_PRINTER");
   const std::string saved = was != nullptr ? was : "";
   setenv("SPREADWISE_PRINTER", (dir_ / "." / kBetsFile).c_str(), 1);  // another spelling of its name
   std::string prompt, first, second;
   Steps({[&] {
-    prompt = ScreenText(14, 18, 31);
-    first = ScreenText(18, 18, 45);
-    second = ScreenText(19, 18, 45);
+    prompt = ctx.screen.ScreenText(14, 18, 31);
+    first = ctx.screen.ScreenText(18, 18, 45);
+    second = ctx.screen.ScreenText(19, 18, 45);
     term->PushKey(" ");
   }});
-  ShowWeeklyReport(kToPrinter, kBetsReport, colors_);
+  ShowWeeklyReport(kToPrinter, kBetsReport, ctx);
   if (was != nullptr) {
     setenv("SPREADWISE_PRINTER", saved.c_str(), 1);
   } else {
@@ -356,13 +351,13 @@ TEST_F(ReportScreenTest, YearToDateOnTheScreenAndOnPaper) {
   WriteBets({Bet(110, -1), Bet(110, 1), Bet(500, -1, 6)});
   std::vector<std::string> rows;
   Steps({[&] {
-           for (int r = 11; r <= 17; ++r) rows.push_back(ScreenText(r, 14, 54));
-           EXPECT_EQ(ScreenCell(11, 14).attr, colors_.textAttr);
-           EXPECT_EQ(ScreenCell(10, 12).ch, 0xC9);
-           EXPECT_EQ(ScreenCell(18, 69).ch, 0xBC);
+           for (int r = 11; r <= 17; ++r) rows.push_back(ctx.screen.ScreenText(r, 14, 54));
+           EXPECT_EQ(ctx.screen.ScreenCell(11, 14).attr, ctx.colors.textAttr);
+           EXPECT_EQ(ctx.screen.ScreenCell(10, 12).ch, 0xC9);
+           EXPECT_EQ(ctx.screen.ScreenCell(18, 69).ch, 0xBC);
            term->PushKey(" ");
          }});
-  ShowWeeklyReport(kToScreen, kYearToDateReport, colors_);
+  ShowWeeklyReport(kToScreen, kYearToDateReport, ctx);
   const auto lines = YearToDateLines(ReadAllBets(kBetsFile), 5, false);
   ASSERT_EQ(rows.size(), 7u);
   for (size_t k = 0; k < 7; ++k) {
@@ -375,13 +370,13 @@ TEST_F(ReportScreenTest, YearToDateOnTheScreenAndOnPaper) {
 
   std::string message;
   Steps({[&] {
-           message = ScreenText(14, 18, 45);
+           message = ctx.screen.ScreenText(14, 18, 45);
            term->PushKey(" ");
          }});
-  ShowWeeklyReport(kToPrinter, kYearToDateReport, colors_);
+  ShowWeeklyReport(kToPrinter, kYearToDateReport, ctx);
   std::string expected = B(31) + "Spreadwise\r\n" + B(26) + "Year To Date Betting Results\r\n\r\n";
   for (size_t m = 3; m <= 9; ++m) expected += B(12) + lines[m] + "\r\n";
-  EXPECT_EQ(TestPrinterBytes(), expected + "\f");
+  EXPECT_EQ(ctx.printer.TestBytes(), expected + "\f");
   EXPECT_EQ(message, "Report Printed ...  Press Any Key To Continue");
   ExpectScreenGivenBack();
 }
@@ -402,14 +397,14 @@ TEST_F(ReportScreenTest, AReportOfAFileThatIsAPipeSaysSoAndWaitsOnNothing) {
     ASSERT_EQ(c.pipe ? mkfifo(c.file, 0644) : mkdir(c.file, 0755), 0);
     std::string shown;
     Steps({[&] {
-      shown = ScreenText(12, 1, 80);
+      shown = ctx.screen.ScreenText(12, 1, 80);
       term->PushKey(" ");
     }});
-    ShowWeeklyReport(c.destination, c.kind, colors_);
+    ShowWeeklyReport(c.destination, c.kind, ctx);
     const std::string message =
         std::string(c.file) + " is " + (c.pipe ? "a named pipe" : "a directory") + ", not a regular file";
     EXPECT_NE(shown.find(message), std::string::npos) << shown;
-    EXPECT_EQ(TestPrinterBytes(), "");
+    EXPECT_EQ(ctx.printer.TestBytes(), "");
     ExpectScreenGivenBack();
     EXPECT_EQ(fs::status(c.file).type(), c.pipe ? fs::file_type::fifo : fs::file_type::directory);
     fs::remove_all(c.file);
@@ -436,21 +431,21 @@ GameRecord Game(int16_t week, int16_t visitor, int16_t vPoints, int16_t home, in
 TEST_F(ReportScreenTest, TeamScheduleOfEitherSeason) {
   MakeSeasonFiles({{GameRecordNumber(19, 0), Game(1, 2, 20, 19, 24, -35)}, {GameRecordNumber(19, 1), Game(2, 19, 17, 3, 14, NO_LINE)}},
                   {{LastSeasonRecordNumber(19, 0), Game(1, 19, 10, 13, 31, -30)}});
-  State().selectedTeam = 19;
+  ctx.settings.selectedTeam = 19;
   std::vector<std::string> rows;
   std::string title, frame;
   int titleAttr = 0;
   Steps({[&] {
-           frame = ScreenText(3, 34, 36);
-           title = ScreenText(3, 38, 29);
-           titleAttr = ScreenCell(3, 40).attr;
-           for (int r = 4; r <= 10; ++r) rows.push_back(ScreenText(r, 29, 46));
+           frame = ctx.screen.ScreenText(3, 34, 36);
+           title = ctx.screen.ScreenText(3, 38, 29);
+           titleAttr = ctx.screen.ScreenCell(3, 40).attr;
+           for (int r = 4; r <= 10; ++r) rows.push_back(ctx.screen.ScreenText(r, 29, 46));
            term->PushKey("x");
          }});
-  ShowTeamSchedule(kThisSeason, colors_);
+  ShowTeamSchedule(kThisSeason, ctx);
   EXPECT_EQ(frame, "\xB5   1995 Schedule For New Orleans  \xC6");
   EXPECT_EQ(title, "1995 Schedule For New Orleans");
-  EXPECT_EQ(titleAttr, colors_.windowAttr);
+  EXPECT_EQ(titleAttr, ctx.colors.windowAttr);
   ASSERT_EQ(rows.size(), 7u);
   EXPECT_EQ(rows[0], "  Record:  2- 0- 0  (100%)     Total PF:  41  ");
   EXPECT_EQ(rows[1], "  A.T.S.:  1- 0- 0  (100%)     Total PA:  34  ");
@@ -462,13 +457,13 @@ TEST_F(ReportScreenTest, TeamScheduleOfEitherSeason) {
 
   rows.clear();
   Steps({[&] {
-           title = ScreenText(3, 38, 29);
-           rows.push_back(ScreenText(4, 29, 46));
-           rows.push_back(ScreenText(5, 29, 46));
-           rows.push_back(ScreenText(8, 29, 46));
+           title = ctx.screen.ScreenText(3, 38, 29);
+           rows.push_back(ctx.screen.ScreenText(4, 29, 46));
+           rows.push_back(ctx.screen.ScreenText(5, 29, 46));
+           rows.push_back(ctx.screen.ScreenText(8, 29, 46));
            term->PushKey("x");
          }});
-  ShowTeamSchedule(kLastSeason, colors_);
+  ShowTeamSchedule(kLastSeason, ctx);
   EXPECT_EQ(title, "1994 Schedule For New Orleans");
   EXPECT_EQ(rows[0], "  Record:  0- 1- 0  (0%)       Total PF:  10  ");
   EXPECT_EQ(rows[1], "  A.T.S.:  0- 1- 0  (0%)       Total PA:  31  ");
@@ -480,15 +475,15 @@ TEST_F(ReportScreenTest, TeamScheduleOfEitherSeason) {
 // at column 75 stays whole on every row of the games.
 TEST_F(ReportScreenTest, TeamScheduleCutsPointsOutOfRangeInsideItsFrame) {
   MakeSeasonFiles({{GameRecordNumber(19, 0), Game(1, 2, -32768, 19, 32767, -32768)}}, {});
-  State().selectedTeam = 19;
+  ctx.settings.selectedTeam = 19;
   std::string row;
   std::vector<int> frame;
   Steps({[&] {
-    row = ScreenText(8, 29, 46);
-    for (int r = 4; r <= 23; ++r) frame.push_back(ScreenCell(r, 75).ch);
+    row = ctx.screen.ScreenText(8, 29, 46);
+    for (int r = 4; r <= 23; ++r) frame.push_back(ctx.screen.ScreenCell(r, 75).ch);
     term->PushKey("x");
   }});
-  ShowTeamSchedule(kThisSeason, colors_);
+  ShowTeamSchedule(kThisSeason, ctx);
   EXPECT_EQ(row, "09/03  Atlanta      %2767%2768 -3276.8    W   ");
   EXPECT_EQ(frame, std::vector<int>(20, 0xBA));
   ExpectScreenGivenBack();
@@ -508,31 +503,31 @@ TEST_F(ReportScreenTest, TurnoverStandingsOfTheChosenDivision) {
   std::string title;
   int rowAttr = 0;
   Steps({[&] {
-           EXPECT_EQ(ScreenText(6, 36, 13), "American East");  // the list opens on its first entry
+           EXPECT_EQ(ctx.screen.ScreenText(6, 36, 13), "American East");  // the list opens on its first entry
            term->PushKey(Ext(scan::Down));
            term->PushKey("\r");
          },
          [&] {
-           title = ScreenText(9, 27, 27);
-           for (int r = 11; r <= 15; ++r) rows.push_back(ScreenText(r, 15, 51));
-           rowAttr = ScreenCell(13, 20).attr;
+           title = ctx.screen.ScreenText(9, 27, 27);
+           for (int r = 11; r <= 15; ++r) rows.push_back(ctx.screen.ScreenText(r, 15, 51));
+           rowAttr = ctx.screen.ScreenCell(13, 20).attr;
            term->PushKey(" ");
          }});
-  ShowTurnoverStandings(colors_);
+  ShowTurnoverStandings(ctx);
   EXPECT_EQ(title, "American Central Conference");
   EXPECT_EQ(rows[0], "Team            GA  TA   +/-  Gms   Avg GA   Avg TA");
   EXPECT_EQ(rows[1], "----            --  --   ---  ---   ------   ------");
   EXPECT_EQ(rows[2], "Buffalo          3   1    -2    1     3.0      1.0 ");
   EXPECT_EQ(rows[3], "Indianapolis     1   3    +2    1     1.0      3.0 ");
   EXPECT_EQ(rows[4], B(51));
-  EXPECT_EQ(rowAttr, colors_.barAttr);
+  EXPECT_EQ(rowAttr, ctx.colors.barAttr);
   ExpectScreenGivenBack();
   // The division chosen is kept for the next call; Esc in the list shows nothing.
   Steps({[&] {
-           EXPECT_EQ(ScreenCell(7, 36).attr, colors_.highlightAttr);  // American Central
+           EXPECT_EQ(ctx.screen.ScreenCell(7, 36).attr, ctx.colors.highlightAttr);  // American Central
            term->PushKey("\x1b");
          }});
-  ShowTurnoverStandings(colors_);
+  ShowTurnoverStandings(ctx);
   ExpectScreenGivenBack();
 }
 

@@ -1,8 +1,9 @@
-// Runs a test's body in a child process: the program-wide state that commands keep between
-// calls (the open list, remembered choices, the printer, the global keys) stays there, away
-// from the tests that run after it. The child's failures go to its standard error, which the
-// parent shows, and fail the test through its exit status. With a pattern, the child's standard error must also match
-// it: a body that prints what it finished shows that it was not cut short by an exit of 0.
+// Runs a test's body in a child process, for a body whose effects reach the whole process:
+// code that ends it (an abort, or an exit with no end handler to stop it) or the disk-call
+// table left changed. The child's failures go to its standard error, which the parent shows,
+// and fail the test through its exit status. With a pattern, the child's standard error must
+// also match it: a body that prints what it finished shows that it was not cut short by an
+// exit of 0.
 #pragma once
 
 #include <gtest/gtest-spi.h>

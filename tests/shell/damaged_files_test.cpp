@@ -19,12 +19,11 @@
 #include "data/interrupted_replacement.hpp"
 #include "store/records.hpp"
 #include "data/season_fixture.hpp"
-#include "shell/child_process.hpp"
 #include "store/config.hpp"
 #include "ui/actions.hpp"
 #include "shell/mainloop.hpp"
 #include "shell/startup.hpp"
-#include "shell/state.hpp"
+#include "shell/menu.hpp"
 #include "platform/headless.hpp"
 #include "ui/services.hpp"
 
@@ -220,12 +219,9 @@ class DamagedFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!testing::SeasonBuilt()) GTEST_SKIP() << "season files not built";
-    SetEndHandler(ThrowOnEnd);
     setenv("SPREADWISE_TODAY", "951008", 1);
   }
   void TearDown() override {
-    CloseConfigFile();
-    SetEndHandler(nullptr);
     unsetenv("SPREADWISE_TODAY");
     scratch_.reset();
   }
@@ -237,7 +233,6 @@ class DamagedFilesTest : public ::testing::Test {
 };
 
 TEST_F(DamagedFilesTest, EveryCommandOpensAndEndsOnEveryDamagedFile) {
-  testing::InChildProcess([this] {
   int runs = 0;
   for (const Damage& damage : Damages()) {
     SCOPED_TRACE(damage.what);
@@ -245,7 +240,9 @@ TEST_F(DamagedFilesTest, EveryCommandOpensAndEndsOnEveryDamagedFile) {
     damage.apply();
     auto t = std::make_unique<HeadlessTerminal>(true, true);
     HeadlessTerminal* term = t.get();
-    ConsoleSession session(std::move(t));
+    Context ctx(std::move(t));
+    ctx.endHandler = ThrowOnEnd;
+    MenuTable table = ProgramMenu();
     term->exhaustAfterMs = 1000;
     int waits = 0;
     term->onExhausted = [&] {
@@ -255,7 +252,7 @@ TEST_F(DamagedFilesTest, EveryCommandOpensAndEndsOnEveryDamagedFile) {
     };
     term->PushKey(" ");  // the welcome window
     try {
-      StartUp({});
+      StartUp(ctx, table, {});
     } catch (const std::exception& e) {
       ADD_FAILURE() << "start-up: " << e.what();
       continue;
@@ -264,8 +261,8 @@ TEST_F(DamagedFilesTest, EveryCommandOpensAndEndsOnEveryDamagedFile) {
       EXPECT_FALSE(entry.path().filename().string().starts_with(".spw-")) << entry.path() << " left after start-up";
     // Every command of the menu table once: each item's, and a title's without items.
     std::vector<std::pair<int16_t, int16_t>> chosen;
-    for (size_t c = 0; c < Menu().columns.size(); ++c) {
-      const MenuColumn& column = Menu().columns[c];
+    for (size_t c = 0; c < table.columns.size(); ++c) {
+      const MenuColumn& column = table.columns[c];
       if (column.items.empty() && column.title.run != nullptr) chosen.emplace_back(static_cast<int16_t>(c), int16_t{0});
       for (size_t r = 0; r < column.items.size(); ++r)
         if (column.items[r].run != nullptr) chosen.emplace_back(static_cast<int16_t>(c), static_cast<int16_t>(r + 1));
@@ -279,36 +276,34 @@ TEST_F(DamagedFilesTest, EveryCommandOpensAndEndsOnEveryDamagedFile) {
       menu.bar.MoveTo(columnNumber, rowNumber);
       menu.action = Action::Finished;
       try {
-        RunMenuCommand(menu, Menu());
+        RunMenuCommand(ctx, menu, table);
       } catch (const std::exception& e) {
-        ADD_FAILURE() << e.what() << "\n" << ScreenText(12, 1, 80);
+        ADD_FAILURE() << e.what() << "\n" << ctx.screen.ScreenText(12, 1, 80);
       } catch (const ProgramEnded&) {
         ADD_FAILURE() << "the command ended the program";
       }
-      while (!term->ScriptEmpty()) (void)ReadKey();  // keys a short command left unread
+      while (!term->ScriptEmpty()) (void)ctx.screen.ReadKey();  // keys a short command left unread
       ++runs;
     }
     if (damage.check) damage.check();
-    CloseConfigFile();
   }
   std::printf("[ figures  ] damaged files: %zu kinds of damage, %d command runs\n", Damages().size(), runs);
-  });
 }
 
 // What start-up makes of settings out of range: they are used as they are, and a scheme
 // outside 1..7 keeps the start-up colours.
 TEST_F(DamagedFilesTest, SettingsOutOfRangeAreTakenAsTheyAre) {
-  testing::InChildProcess([this] {
   FreshSeason();
   WriteWhole(kConfigFile, Fields({9, 37, 5, 200, 5}));
   auto t = std::make_unique<HeadlessTerminal>(true, true);
   t->PushKey(" ");
-  ConsoleSession session(std::move(t));
-  StartUp({});
-  EXPECT_EQ(State().colorScheme, 9);
-  EXPECT_EQ(State().previousGames, 200);
-  EXPECT_EQ(ScreenCell(25, 40).attr, 48);  // the colour set's bar, no scheme applied
-  });
+  Context ctx(std::move(t));
+  ctx.endHandler = ThrowOnEnd;
+  MenuTable table = ProgramMenu();
+  StartUp(ctx, table, {});
+  EXPECT_EQ(ctx.settings.colorScheme, 9);
+  EXPECT_EQ(ctx.settings.previousGames, 200);
+  EXPECT_EQ(ctx.screen.ScreenCell(25, 40).attr, 48);  // the colour set's bar, no scheme applied
 }
 
 }  // namespace

@@ -26,14 +26,13 @@
 #include "commands/reports/commands.hpp"
 #include "season/commands.hpp"
 #include "season/files.hpp"
-#include "shell/child_process.hpp"
 #include "shell/commands.hpp"
 #include "shell/startup.hpp"
 #include "store/seasonlock.hpp"
 #include "reports/lines.hpp"
 #include "store/config.hpp"
 #include "shell/globalkeys.hpp"
-#include "shell/state.hpp"
+#include "shell/menu.hpp"
 #include "platform/headless.hpp"
 #include "ui/services.hpp"
 
@@ -82,12 +81,12 @@ void ThrowOnEnd(int status) { throw ProgramEnded{status}; }
 // One command as the user runs it: the keys given at each wait, and which writes begin a step.
 struct Scenario {
   const char* name;
-  std::function<void()> setUp;
+  std::function<void(Context&)> setUp;
   std::vector<std::vector<std::string>> keys;
   std::vector<int> stepStarts;  // the first write (counted by opens) of each step
   std::string message;          // what the window says
   bool reasonShown = true;      // and the fault's reason with it
-  std::function<void(const ColorSet&)> run;
+  std::function<void(Context&)> run;
 };
 
 struct Outcome {
@@ -104,34 +103,41 @@ struct Outcome {
 
 bool IsReadFault(Fault f) { return f == Fault::ReadFails || f == Fault::ShortRead; }
 
+// A scripted terminal for a run's own context.
+std::unique_ptr<Terminal> Scripted(HeadlessTerminal*& term, bool mouse = false) {
+  auto t = std::make_unique<HeadlessTerminal>(true, mouse);
+  term = t.get();
+  return t;
+}
+
+// The tables start-up reads, as a command finds them, and an end that the test can catch.
+void StartedUp(Context& ctx) {
+  ReadTeamNames(kTeamsFile, ctx.season.teamNames);
+  ReadWeekDates(kScheduleFile, ctx.season.weekDates);
+  ctx.season.weekDates[0] = 951001;
+  ctx.colors = StartupColors(true);
+  ApplyScheme(ctx.colors, 3);
+  ctx.endHandler = ThrowOnEnd;
+}
+
 class DiskFaultsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!testing::SeasonBuilt()) GTEST_SKIP() << "season files not built";
-    SetEndHandler(ThrowOnEnd);
   }
-  void TearDown() override {
-    SetEndHandler(nullptr);
-    scratch_.reset();
-  }
+  void TearDown() override { scratch_.reset(); }
   void FreshSeason() {
     scratch_.reset();  // back where it began before the next copy is made
     scratch_ = std::make_unique<testing::ScratchSeason>();
-    State() = ProgramState{};
-    ReadTeamNames(kTeamsFile, TeamNames());
-    ReadWeekDates(kScheduleFile, WeekDates());
-    WeekDates()[0] = 951001;
-    Colors() = StartupColors(true);
-    ApplyScheme(Colors(), 3);
   }
 
   Outcome RunOne(const Scenario& s, Fault fault, int at, bool lasting = false) {
     FreshSeason();
-    s.setUp();
+    HeadlessTerminal* term = nullptr;
+    Context ctx(Scripted(term));
+    StartedUp(ctx);
+    s.setUp(ctx);
     Outcome out;
-    auto t = std::make_unique<HeadlessTerminal>(true, false);
-    HeadlessTerminal* term = t.get();
-    ConsoleSession session(std::move(t));
     term->exhaustAfterMs = 1000;
     Files stepStart = DirectoryFiles();
     FaultyDisk disk(fault, at, lasting);
@@ -153,7 +159,7 @@ class DiskFaultsTest : public ::testing::Test {
     term->onExhausted = [&] {
       if (disk.fired && !checked) {
         checked = true;
-        for (int row = 10; row <= 14; ++row) out.shown += ScreenText(row, 1, 80) + "\n";
+        for (int row = 10; row <= 14; ++row) out.shown += ctx.screen.ScreenText(row, 1, 80) + "\n";
         const std::string told =
             IsReadFault(fault) ? "Cannot read " + disk.failedRead + ": " + FaultReason(fault) : s.message;
         out.messageShown = out.shown.find(told) != std::string::npos &&
@@ -163,7 +169,7 @@ class DiskFaultsTest : public ::testing::Test {
         return;
       }
       if (checked)
-        for (int row = 10; row <= 14; ++row) out.later += ScreenText(row, 1, 80) + "\n";
+        for (int row = 10; row <= 14; ++row) out.later += ctx.screen.ScreenText(row, 1, 80) + "\n";
       if (IsReadFault(fault)) {
         if (!disk.fired && next < ahead.size()) {
           term->PushKey(ahead[next++]);
@@ -177,7 +183,7 @@ class DiskFaultsTest : public ::testing::Test {
       term->PushKey(kEsc);
     };
     try {
-      s.run(Colors());
+      s.run(ctx);
     } catch (const std::exception& e) {
       out.error = e.what();
     }
@@ -236,6 +242,9 @@ class DiskFaultsTest : public ::testing::Test {
     return injected;
   }
 
+  // The scratch directories are made in one of the test's own, so that a file written beside
+  // them goes with it.
+  testing::ScratchRoot root_;
   std::unique_ptr<testing::ScratchSeason> scratch_;
 };
 
@@ -287,55 +296,54 @@ std::vector<std::string> TeamKey(int number) {
 // game into SCHED95P.DAT, the bets into BETS95P.DAT and the pick into PICKS95P.DAT, in turn.
 Scenario DataEntryScenario() {
   return {"Data Entry with its grades",
-          [] {
+          [](Context& ctx) {
             WeekOneBets();
-            State().selectedTeam = 19;
+            ctx.settings.selectedTeam = 19;
           },
           {Join({kEnter, kEnter}, Chars("120\r210\r100\r180\r24\r17\r1\r2\ry"))},
           {1},
           "Could not save the game: ",
           true,
-          [](const ColorSet& colors) {
-            Locate(3, 34);
-            ChooseTeam(TeamNames(), colors);
-            if (State().selectedTeam != 0) EnterGameData(colors);
+          [](Context& ctx) {
+            ctx.screen.Locate(3, 34);
+            ChooseTeam(ctx.season.teamNames, ctx);
+            if (ctx.settings.selectedTeam != 0) EnterGameData(ctx);
           }};
 }
 
 // The scenarios of the writing commands, and those that only read.
 std::vector<Scenario> ReadingScenarios(const std::vector<Scenario>& writing) {
   std::vector<Scenario> all = writing;
-  const auto reading = [](const char* name, std::function<void()> setUp, std::vector<std::vector<std::string>> keys,
-                          std::function<void(const ColorSet&)> run) {
+  const auto reading = [](const char* name, std::function<void(Context&)> setUp,
+                          std::vector<std::vector<std::string>> keys, std::function<void(Context&)> run) {
     return Scenario{name, std::move(setUp), std::move(keys), {}, "", false, std::move(run)};
   };
-  all.push_back(reading("Missing Data", [] { State().currentWeek = 2; }, {{kEnter}, {kEnter}},
-                        [](const ColorSet& colors) { MissingData(colors); }));
-  all.push_back(reading("View Database", [] { State().selectedTeam = 3; }, {{kEnter}},
-                        [](const ColorSet& colors) { ViewDatabase(colors); }));
-  all.push_back(reading("View Picks", [] { State().currentWeek = 1; WeekOneBets(); }, {},
-                        [](const ColorSet& colors) { ShowWeeklyReport(kToScreen, kPicksReport, colors); }));
-  all.push_back(reading("Year To Date", [] { State().currentWeek = 2; WeekOneBets(); }, {},
-                        [](const ColorSet& colors) { ShowWeeklyReport(kToScreen, kYearToDateReport, colors); }));
-  all.push_back(reading("Team Schedules, this season", [] { State().selectedTeam = 19; }, {},
-                        [](const ColorSet& colors) { ShowTeamSchedule(kThisSeason, colors); }));
-  all.push_back(reading("Team Schedules, last season", [] { State().selectedTeam = 19; }, {},
-                        [](const ColorSet& colors) { ShowTeamSchedule(kLastSeason, colors); }));
-  all.push_back(reading("Turnovers", [] { State().currentWeek = 5; }, {{kEnter}},
-                        [](const ColorSet& colors) { ShowTurnoverStandings(colors); }));
+  all.push_back(reading("Missing Data", [](Context& ctx) { ctx.settings.currentWeek = 2; }, {{kEnter}, {kEnter}},
+                        [](Context& ctx) { MissingData(ctx); }));
+  all.push_back(reading("View Database", [](Context& ctx) { ctx.settings.selectedTeam = 3; }, {{kEnter}},
+                        [](Context& ctx) { ViewDatabase(ctx); }));
+  all.push_back(reading("View Picks", [](Context& ctx) { ctx.settings.currentWeek = 1; WeekOneBets(); }, {},
+                        [](Context& ctx) { ShowWeeklyReport(kToScreen, kPicksReport, ctx); }));
+  all.push_back(reading("Year To Date", [](Context& ctx) { ctx.settings.currentWeek = 2; WeekOneBets(); }, {},
+                        [](Context& ctx) { ShowWeeklyReport(kToScreen, kYearToDateReport, ctx); }));
+  all.push_back(reading("Team Schedules, this season", [](Context& ctx) { ctx.settings.selectedTeam = 19; }, {},
+                        [](Context& ctx) { ShowTeamSchedule(kThisSeason, ctx); }));
+  all.push_back(reading("Team Schedules, last season", [](Context& ctx) { ctx.settings.selectedTeam = 19; }, {},
+                        [](Context& ctx) { ShowTeamSchedule(kLastSeason, ctx); }));
+  all.push_back(reading("Turnovers", [](Context& ctx) { ctx.settings.currentWeek = 5; }, {{kEnter}},
+                        [](Context& ctx) { ShowTurnoverStandings(ctx); }));
   return all;
 }
 
 TEST_F(DiskFaultsTest, EveryWritingCommandShowsTheFailureAndKeepsTheFiles) {
-  testing::InChildProcess([this] {
   int injected = 0;
   const std::vector<Scenario> scenarios = {
       DataEntryScenario(),
       {"Picks: the line, the pick and two bets",
-       [] {
-         State().currentWeek = 5;
-         State().lastYearStats = -1;
-         State().previousGames = 4;
+       [](Context& ctx) {
+         ctx.settings.currentWeek = 5;
+         ctx.settings.lastYearStats = -1;
+         ctx.settings.previousGames = 4;
          FourGames(8, {24, 120, 200, 1}, {17, 100, 180, 2});
          FourGames(1, {20, 110, 190, 2}, {21, 130, 210, 1});
        },
@@ -343,34 +351,34 @@ TEST_F(DiskFaultsTest, EveryWritingCommandShowsTheFailureAndKeepsTheFiles) {
        {1, 3, 4, 5},
        "Cannot write ",
        true,
-       [](const ColorSet& colors) { PicksCommand(colors); }},
+       [](Context& ctx) { PicksCommand(ctx); }},
       {"Picks: a playoff game's teams, its line and its pick",
-       [] { State().currentWeek = 18; },
+       [](Context& ctx) { ctx.settings.currentWeek = 18; },
        {Join(Join({kEnter}, TeamKey(3)), TeamKey(16)), {"y"}, Chars("-3\r\r10\r"), {"y"}},
        {1, 2, 3},
        "Cannot write ",
        true,
-       [](const ColorSet& colors) { PicksCommand(colors); }},
+       [](Context& ctx) { PicksCommand(ctx); }},
       {"Home Field Advantage",
-       [] {
+       [](Context& ctx) {
          ASSERT_TRUE(WriteHomeField(kScheduleFile, 5, 3));
-         State().selectedTeam = 5;
+         ctx.settings.selectedTeam = 5;
        },
        {{kEnter, kDown, kEnter}},
        {1},
        "Cannot write SCHED95P.DAT",
        true,
-       [](const ColorSet& colors) { HomeFieldCommand(colors); }},
+       [](Context& ctx) { HomeFieldCommand(ctx); }},
       {"View Bets: a bet deleted",
-       [] {
-         State().currentWeek = 1;
+       [](Context& ctx) {
+         ctx.settings.currentWeek = 1;
          WeekOneBets();
        },
        {{kDown, kEnter, "Y"}},
        {1},
        "Cannot Write File",
        false,
-       [](const ColorSet& colors) { ShowWeeklyReport(kToScreen, 1, colors); }},
+       [](Context& ctx) { ShowWeeklyReport(kToScreen, 1, ctx); }},
   };
   for (const Scenario& s : scenarios) injected += RunTable(s);
   std::printf("[ figures  ] disk faults: %d injected into %zu commands\n", injected, scenarios.size());
@@ -378,8 +386,6 @@ TEST_F(DiskFaultsTest, EveryWritingCommandShowsTheFailureAndKeepsTheFiles) {
   const std::vector<Scenario> reading = ReadingScenarios(scenarios);
   for (const Scenario& s : reading) readFaults += RunReadTable(s);
   std::printf("[ figures  ] read faults: %d injected into %zu commands\n", readFaults, reading.size());
-  TearDown();  // the child removes its own scratch directory
-  });
 }
 
 // A disk that stays full or broken after Data Entry's save fails refuses the undo too. The
@@ -388,7 +394,6 @@ TEST_F(DiskFaultsTest, EveryWritingCommandShowsTheFailureAndKeepsTheFiles) {
 // reached the disk, or was cut short, or whose flush failed may still be there. An open
 // refused is a write that never began. Nothing reached, nothing is said to be half changed.
 TEST_F(DiskFaultsTest, AnUndoTheDiskRefusesNamesTheFilesThatMayBeHalfChanged) {
-  testing::InChildProcess([this] {
   const Scenario s = DataEntryScenario();
   const Outcome clean = RunOne(s, Fault::None, 0);
   ASSERT_EQ(clean.counts.writes, 4);
@@ -415,15 +420,12 @@ TEST_F(DiskFaultsTest, AnUndoTheDiskRefusesNamesTheFilesThatMayBeHalfChanged) {
       EXPECT_EQ(o.torn, "");
     }
   }
-  TearDown();  // the child removes its own scratch directory
-  });
 }
 
 // A game's line goes into the visitor's and the home team's copy. A fault at either write
 // leaves both with the line they had; a disk that stays broken refuses putting the first copy
 // back as well, and that is told: the copies may disagree.
 TEST_F(DiskFaultsTest, AGameLineThatCannotBeTakenBackIsSaidToBeHalfChanged) {
-  testing::InChildProcess([this] {
   // Atlanta (2) at New Orleans (19) in week 1: the first copy is Atlanta's.
   const auto copies = [] {
     return std::array<int32_t, 2>{GameRecordNumber(2, FindSlotDown(kScheduleFile, 2, 1)),
@@ -475,8 +477,6 @@ TEST_F(DiskFaultsTest, AGameLineThatCannotBeTakenBackIsSaidToBeHalfChanged) {
     ASSERT_TRUE(ReadGame(kScheduleFile, n, g));
     EXPECT_EQ(g.lineTenths, -35);
   }
-  TearDown();  // the child removes its own scratch directory
-  });
 }
 
 // spw-season import and build --force under a disk that fails at each call of their
@@ -485,7 +485,6 @@ TEST_F(DiskFaultsTest, AGameLineThatCannotBeTakenBackIsSaidToBeHalfChanged) {
 // down the files are as they were; after, the new set counts, and once the next command has
 // opened the directory it is all in place. Either way nothing of the replacement is left.
 TEST_F(DiskFaultsTest, SeasonToolReplacesItsFilesWholeOrNotAtAllUnderEveryFault) {
-  testing::InChildProcess([this] {
   struct ToolScenario {
     const char* name;
     std::function<void()> setUp;
@@ -565,8 +564,6 @@ TEST_F(DiskFaultsTest, SeasonToolReplacesItsFilesWholeOrNotAtAllUnderEveryFault)
                 s.name, clean.opens, clean.writes, clean.syncs, clean.renames, clean.unlinks, unchanged, finishedLater);
   }
   std::printf("[ figures  ] spw-season: %d faults injected\n", injected);
-  TearDown();  // the child removes its own scratch directory
-  });
 }
 
 // The settings are written at the end of the run, once the screen is given back. A disk or a
@@ -576,7 +573,6 @@ TEST_F(DiskFaultsTest, SeasonToolReplacesItsFilesWholeOrNotAtAllUnderEveryFault)
 // could take (the one it had before, and the first ones it tries now) are never written
 // through: what they point at stays as it was, and CONFIG.DAT stays a file.
 TEST_F(DiskFaultsTest, SettingsThatCannotBeWrittenAtTheEndKeepTheFileAsItWas) {
-  testing::InChildProcess([this] {
   char outside[] = "/tmp/spw-outsideXXXXXX";
   ASSERT_NE(mkdtemp(outside), nullptr);
   const fs::path victim = fs::path(outside) / "victim", nowhere = fs::path(outside) / "made-through-a-link";
@@ -594,15 +590,16 @@ TEST_F(DiskFaultsTest, SettingsThatCannotBeWrittenAtTheEndKeepTheFileAsItWas) {
       for (const std::string& link : links) fs::create_symlink(victim, link);
       fs::create_symlink(nowhere, dangling);
     }
-    auto t = std::make_unique<HeadlessTerminal>(true, false);
-    ConsoleSession session(std::move(t));
-    EXPECT_TRUE(OpenConfigFile().writable);
-    State().previousGames = 6;
+    HeadlessTerminal* term = nullptr;
+    Context ctx(Scripted(term));
+    StartedUp(ctx);
+    EXPECT_TRUE(ctx.config.Open(ctx.settings).writable);
+    ctx.settings.previousGames = 6;
     const Files before = DirectoryFiles();
     FaultyDisk disk(fault, at);
     int status = -1;
     try {
-      ExitProgram(Colors());
+      ExitProgram(ctx);
     } catch (const ProgramEnded& e) {
       status = e.status;
     }
@@ -616,7 +613,7 @@ TEST_F(DiskFaultsTest, SettingsThatCannotBeWrittenAtTheEndKeepTheFileAsItWas) {
       EXPECT_EQ(ReadSettings(kConfigFile).previousGames, 6);
       EXPECT_EQ(fs::file_size(kConfigFile), 10u);
     } else {
-      EXPECT_EQ(ExitMessage(), std::string("spreadwise: cannot write CONFIG.DAT: ") + testing::FaultReason(fault) +
+      EXPECT_EQ(ctx.screen.ExitMessage(), std::string("spreadwise: cannot write CONFIG.DAT: ") + testing::FaultReason(fault) +
                                    "; the settings of this run were not saved");
       EXPECT_EQ(after, before);
     }
@@ -628,7 +625,6 @@ TEST_F(DiskFaultsTest, SettingsThatCannotBeWrittenAtTheEndKeepTheFileAsItWas) {
       EXPECT_EQ(fs::read_symlink(dangling), nowhere);
       EXPECT_FALSE(fs::exists(nowhere));
     }
-    CloseConfigFile();
   };
   int injected = 0;
   for (const bool planted : {false, true}) {
@@ -645,8 +641,6 @@ TEST_F(DiskFaultsTest, SettingsThatCannotBeWrittenAtTheEndKeepTheFileAsItWas) {
   }
   fs::remove_all(outside);
   std::printf("[ figures  ] CONFIG.DAT at the end: %d faults injected\n", injected);
-  TearDown();  // the child removes its own scratch directory
-  });
 }
 
 }  // namespace
@@ -655,41 +649,47 @@ TEST_F(DiskFaultsTest, SettingsThatCannotBeWrittenAtTheEndKeepTheFileAsItWas) {
 namespace spw {
 namespace {
 
+// Today's date for start-up while it lives.
+struct TodayIs {
+  explicit TodayIs(const char* date) { setenv("SPREADWISE_TODAY", date, 1); }
+  ~TodayIs() { unsetenv("SPREADWISE_TODAY"); }
+  TodayIs(const TodayIs&) = delete;
+  TodayIs& operator=(const TodayIs&) = delete;
+};
+
 // Start-up reads the team names and the week dates before anything else: a failed read of
 // either ends the run with a window naming the file, and nothing is written. (The opening
 // picture, read after them, is only drawn.)
 TEST_F(DiskFaultsTest, StartUpTellsAReadThatFailsAndWritesNothingFromIt) {
-  testing::InChildProcess([this] {
-  setenv("SPREADWISE_TODAY", "951001", 1);
+  const TodayIs today("951001");
   const auto run = [&](Fault fault, int at, FaultyDisk::Counts* counts) {
     FreshSeason();
     {
       std::ofstream out(kConfigFile, std::ios::binary);
       out.write("\x03\0\x64\0\0\0\x0b\0\0\0", 10);
     }
-    auto t = std::make_unique<HeadlessTerminal>(true, true);
-    HeadlessTerminal* term = t.get();
-    ConsoleSession session(std::move(t));
+    HeadlessTerminal* term = nullptr;
+    Context ctx(Scripted(term, true));
+    StartedUp(ctx);
+    MenuTable menu = ProgramMenu();
     term->exhaustAfterMs = 1000;
     term->onExhausted = [&] { term->PushKey(" "); };
     const Files before = DirectoryFiles();
     FaultyDisk disk(fault, at);
     int status = -1;
     try {
-      StartUp({});
-      State().previousGames = 6;  // a change that would be saved at the end
-      ExitProgram(Colors());
+      StartUp(ctx, menu, {});
+      ctx.settings.previousGames = 6;  // a change that would be saved at the end
+      ExitProgram(ctx);
     } catch (const ProgramEnded& e) {
       status = e.status;
     }
     if (counts != nullptr) *counts = disk.counts;
-    CloseConfigFile();
-    UnlockSeasonDirectory();
     if (fault == Fault::None || disk.failedRead == kOpeningScreenFile) return;
     const std::string told = "Cannot read " + disk.failedRead + ": " + FaultReason(fault);
     EXPECT_EQ(status, 1);
-    EXPECT_EQ(ScreenText(17, 14, 8 + static_cast<int>(told.size())), "ERROR:  " + told);
-    EXPECT_NE(ExitMessage().find(told), std::string::npos) << ExitMessage();
+    EXPECT_EQ(ctx.screen.ScreenText(17, 14, 8 + static_cast<int>(told.size())), "ERROR:  " + told);
+    EXPECT_NE(ctx.screen.ExitMessage().find(told), std::string::npos) << ctx.screen.ExitMessage();
     EXPECT_TRUE(DirectoryFiles() == before) << "a file was written from what could not be read";
   };
   FaultyDisk::Counts clean;
@@ -701,9 +701,6 @@ TEST_F(DiskFaultsTest, StartUpTellsAReadThatFailsAndWritesNothingFromIt) {
       run(fault, at, nullptr);
     }
   }
-  unsetenv("SPREADWISE_TODAY");
-  TearDown();  // the child removes its own scratch directory
-  });
 }
 
 }  // namespace

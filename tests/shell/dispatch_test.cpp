@@ -7,7 +7,7 @@
 
 #include "commands/extras/colors.hpp"
 #include "shell/startup.hpp"
-#include "shell/state.hpp"
+#include "shell/menu.hpp"
 #include "ui/PULLDOWN.hpp"
 #include "ui/keys.hpp"
 #include "headless_console.hpp"
@@ -25,41 +25,41 @@ void Record(const std::string& what) { g_calls.push_back(what); }
 
 MenuCommands Recorders() {
   MenuCommands c{};
-  c.showHelp = [](HelpTopic t, const ColorSet&) { Record("ShowHelp " + std::to_string(t)); };
-  c.chooseTeam = [](std::span<std::string> teams, const ColorSet&) {
+  c.showHelp = [](HelpTopic t, Context&) { Record("ShowHelp " + std::to_string(t)); };
+  c.chooseTeam = [](std::span<std::string> teams, Context& ctx) {
     Record("ChooseTeam " + std::to_string(teams.size() - 1));
-    State().selectedTeam = 7;
+    ctx.settings.selectedTeam = 7;
   };
-  c.enterGameData = [](const ColorSet&) { Record("EnterGameData " + std::to_string(State().selectedTeam)); };
-  c.missingData = [](const ColorSet&) {
+  c.enterGameData = [](Context& ctx) { Record("EnterGameData " + std::to_string(ctx.settings.selectedTeam)); };
+  c.missingData = [](Context&) {
     Record("MissingData");
     return g_nothingMissing;
   };
-  c.showTeamSchedule = [](int season, const ColorSet&) { Record("ShowTeamSchedule " + std::to_string(season)); };
-  c.showTurnoverStandings = [](const ColorSet&) { Record("ShowTurnoverStandings"); };
-  c.viewDatabase = [](const ColorSet&) { Record("ViewDatabase"); };
-  c.picksCommand = [](const ColorSet&) { Record("PicksCommand"); };
-  c.showWeeklyReport = [](int destination, int kind, const ColorSet&) {
+  c.showTeamSchedule = [](int season, Context&) { Record("ShowTeamSchedule " + std::to_string(season)); };
+  c.showTurnoverStandings = [](Context&) { Record("ShowTurnoverStandings"); };
+  c.viewDatabase = [](Context&) { Record("ViewDatabase"); };
+  c.picksCommand = [](Context&) { Record("PicksCommand"); };
+  c.showWeeklyReport = [](int destination, int kind, Context&) {
     Record("ShowWeeklyReport " + std::to_string(destination) + " " + std::to_string(kind));
   };
-  c.weekCommand = [](const ColorSet&) {
+  c.weekCommand = [](Context& ctx) {
     Record("WeekCommand");
-    State().currentWeek = g_weekAfter;
+    ctx.settings.currentWeek = g_weekAfter;
   };
-  c.vigorishCommand = [](const ColorSet&) { Record("VigorishCommand"); };
-  c.homeFieldCommand = [](const ColorSet&) { Record("HomeFieldCommand"); };
-  c.previousGamesUsed = [](const ColorSet&) { Record("PreviousGamesUsed"); };
-  c.toggleLastYearStats = [](const ColorSet&) { Record("ToggleLastYearStats"); };
-  c.toggleDeleteImport = [](const ColorSet&) { Record("ToggleDeleteImport"); };
-  c.chooseScheme = [](ColorSet& colors) {
+  c.vigorishCommand = [](Context&) { Record("VigorishCommand"); };
+  c.homeFieldCommand = [](Context&) { Record("HomeFieldCommand"); };
+  c.previousGamesUsed = [](Context&) { Record("PreviousGamesUsed"); };
+  c.toggleLastYearStats = [](Context&) { Record("ToggleLastYearStats"); };
+  c.toggleDeleteImport = [](Context&) { Record("ToggleDeleteImport"); };
+  c.chooseScheme = [](Context& ctx) {
     Record("ChooseScheme");
-    ApplyScheme(colors, 5);
+    ApplyScheme(ctx.colors, 5);
   };
-  c.currentSettings = [](const ColorSet&) { Record("CurrentSettings"); };
-  c.calculator = [](const ColorSet&) { Record("Calculator"); };
-  c.calendar = [](const ColorSet&) { Record("Calendar"); };
-  c.dosAccess = [] { Record("DosAccess"); };
-  c.exitProgram = [](const ColorSet&) { Record("ExitProgram"); };
+  c.currentSettings = [](Context&) { Record("CurrentSettings"); };
+  c.calculator = [](Context&) { Record("Calculator"); };
+  c.calendar = [](Context&) { Record("Calendar"); };
+  c.dosAccess = [](Context&) { Record("DosAccess"); };
+  c.exitProgram = [](Context&) { Record("ExitProgram"); };
   return c;
 }
 
@@ -67,12 +67,11 @@ class DispatchTest : public ::testing::Test, protected HeadlessConsole {
  protected:
   DispatchTest() : HeadlessConsole() {
     g_calls.clear();
-    State() = ProgramState{};
-    State().currentWeek = 8;
-    State().helpTopic = 10;
-    TeamNames().fill("Team         ");
-    Colors() = StartupColors(true);
-    ApplyScheme(Colors(), 3);
+    ctx.settings.currentWeek = 8;
+    ctx.settings.helpTopic = 10;
+    ctx.season.teamNames.fill("Team         ");
+    ctx.colors = StartupColors(true);
+    ApplyScheme(ctx.colors, 3);
     g_nothingMissing = false;
   }
   MenuTable table = ProgramMenu();
@@ -81,7 +80,7 @@ class DispatchTest : public ::testing::Test, protected HeadlessConsole {
     MenuPosition menu;
     menu.bar.MoveTo(column, row);
     menu.action = Action::Redraw;
-    RunMenuCommand(menu, table, Recorders());
+    RunMenuCommand(ctx, menu, table, Recorders());
     return g_calls;
   }
 };
@@ -133,26 +132,26 @@ TEST_F(DispatchTest, EveryMenuItemReachesItsRoutine) {
 }
 
 TEST_F(DispatchTest, ChoosersGiveBackTheScreen) {
-  for (int r = 1; r <= 25; ++r) PrintAtRowCol(std::string(80, static_cast<char>('a' + r)), r, 1, r);
-  const Grid before = ScreenGrid();
+  for (int r = 1; r <= 25; ++r) ctx.screen.PrintAtRowCol(std::string(80, static_cast<char>('a' + r)), r, 1, r);
+  const Grid before = ctx.screen.ScreenGrid();
   term->PushKey("\r");
   term->PushKey("\x1b");
   Run(1, 3);
-  EXPECT_EQ(ScreenGrid(), before);
+  EXPECT_EQ(ctx.screen.ScreenGrid(), before);
   term->PushKey("\r");
   Run(3, 1);
-  EXPECT_EQ(ScreenGrid(), before);
+  EXPECT_EQ(ctx.screen.ScreenGrid(), before);
 }
 
 TEST_F(DispatchTest, NumLockIsOnOnlyWhileTheCalculatorRuns) {
   MenuCommands c = Recorders();
   static HeadlessTerminal* t;
   t = term;
-  c.calculator = [](const ColorSet&) { Record(t->numLock ? "on" : "off"); };
+  c.calculator = [](Context&) { Record(t->numLock ? "on" : "off"); };
   MenuPosition menu;
   menu.bar.MoveTo(5, 1);
   g_calls.clear();
-  RunMenuCommand(menu, table, c);
+  RunMenuCommand(ctx, menu, table, c);
   EXPECT_EQ(g_calls, std::vector<std::string>{"on"});
   EXPECT_FALSE(term->numLock);
 }
@@ -160,17 +159,16 @@ TEST_F(DispatchTest, NumLockIsOnOnlyWhileTheCalculatorRuns) {
 TEST_F(DispatchTest, ReportChooserHelpFollowsTheHighlightFromTheStart) {
   static std::vector<HelpTopic> topics;
   topics.clear();
-  SetGlobalKeyHook([](std::string& key, const ColorSet&) {
+  ctx.keyHook = [](std::string& key, Context& run) {
     if (key == Ext(scan::F1)) {
-      topics.push_back(State().helpTopic);
+      topics.push_back(run.settings.helpTopic);
       key.clear();
     }
-  });
+  };
   for (const std::string& k : {Ext(scan::F1), Ext(scan::Down), Ext(scan::F1), Ext(scan::Down), Ext(scan::F1),
                                std::string("\x1b")})
     term->PushKey(k);
   Run(3, 2);
-  SetGlobalKeyHook(nullptr);
   EXPECT_EQ(topics, (std::vector<HelpTopic>{245, 250, 255}));
 }
 
@@ -184,14 +182,14 @@ TEST_F(DispatchTest, DateOfGamesFollowUps) {
   for (Case c : {Case{5, 19, 0, -1, false}, Case{19, 5, -1, 0, false}, Case{12, 18, -1, 0, false},
                  Case{20, 20, -1, -1, false},  // unchanged: the item stays as it was
                  Case{9, 3, 0, 0, true}, Case{2, 2, -1, -1, true}}) {
-    State().currentWeek = c.before;
-    State().lastYearStats = 0;
+    ctx.settings.currentWeek = c.before;
+    ctx.settings.lastYearStats = 0;
     table = ProgramMenu();
     SetMissingDataEnabled(table, c.missingDisabledBefore == 0);
     g_weekAfter = c.after;
     Run(4, 1);
     EXPECT_EQ(table.At(1, 2)->enabled, c.missingDisabled == 0) << c.before << "->" << c.after;
-    EXPECT_EQ(State().lastYearStats, c.lastYearForced ? -1 : 0) << c.after;
+    EXPECT_EQ(ctx.settings.lastYearStats, c.lastYearForced ? -1 : 0) << c.after;
     EXPECT_EQ(table.At(4, 5)->text, std::string("Last Year's Stats   ") + (c.lastYearForced ? '\xFB' : '\0'))
         << c.after;
   }
@@ -201,16 +199,16 @@ TEST_F(DispatchTest, ScreenColorsRepaintsInTheNewSchemeAndReopensTheBar) {
   MenuPosition menu;
   menu.bar.MoveTo(4, 7);
   menu.action = Action::Open;
-  RunMenuBar(table, menu, Colors());
+  RunMenuBar(table, menu, ctx);
   ASSERT_EQ(menu.action, Action::StillOpen);
   menu.action = Action::Redraw;
-  RunMenuCommand(menu, table, Recorders());
+  RunMenuCommand(ctx, menu, table, Recorders());
   EXPECT_EQ(menu.action, Action::Open);
   EXPECT_EQ(menu.bar.Column(), 4);  // the loop's own position, not a made-up one
   EXPECT_EQ(menu.bar.Row(), 7);
-  EXPECT_EQ(ScreenCell(10, 40).attr, 87);  // "Gray / Red": light grey on magenta
-  EXPECT_EQ(ScreenCell(25, 1).attr, 72);   // dark grey on red
-  EXPECT_EQ(ScreenText(25, 1, 11), " Spreadwise");
+  EXPECT_EQ(ctx.screen.ScreenCell(10, 40).attr, 87);  // "Gray / Red": light grey on magenta
+  EXPECT_EQ(ctx.screen.ScreenCell(25, 1).attr, 72);   // dark grey on red
+  EXPECT_EQ(ctx.screen.ScreenText(25, 1, 11), " Spreadwise");
 
   SetScreenColorsEnabled(table, false);  // monochrome: nothing happens
   EXPECT_EQ(Run(4, 7), std::vector<std::string>{});
@@ -239,33 +237,33 @@ TEST_F(DispatchTest, ASwappedTableIsDrawnHelpedAndRunFromItsItems) {
        {{"Hammer", 41, [](MenuContext&) { ran.push_back("Hammer"); }},
         {"Saw", 42, [](MenuContext&) { ran.push_back("Saw"); }, false},
         {"-"},
-        {"Drill", 43, [](MenuContext& ctx) { ran.push_back("Drill " + std::to_string(ctx.menu.bar.Row())); }}}},
+        {"Drill", 43, [](MenuContext& m) { ran.push_back("Drill " + std::to_string(m.menu.bar.Row())); }}}},
   };
   MenuPosition menu;
   menu.bar.MoveTo(1, 1);
   menu.action = Action::Open;
-  RunMenuBar(table, menu, Colors());
-  EXPECT_EQ(ScreenText(1, 1, 14), " Go  Tools    ");
-  EXPECT_EQ(ScreenText(3, 5, 8), "\xB3 Hammer");
-  EXPECT_EQ(ScreenText(6, 7, 5), "Drill");
-  EXPECT_EQ(ScreenCell(4, 7).attr, Colors().disabledAttr) << "Saw";
+  RunMenuBar(table, menu, ctx);
+  EXPECT_EQ(ctx.screen.ScreenText(1, 1, 14), " Go  Tools    ");
+  EXPECT_EQ(ctx.screen.ScreenText(3, 5, 8), "\xB3 Hammer");
+  EXPECT_EQ(ctx.screen.ScreenText(6, 7, 5), "Drill");
+  EXPECT_EQ(ctx.screen.ScreenCell(4, 7).attr, ctx.colors.disabledAttr) << "Saw";
   EXPECT_EQ(table.HelpAt(menu.bar.Column(), menu.bar.Row()), 41);
 
   term->PushKey(Ext(scan::Down));  // past the disabled item and the separator
-  RunMenuBar(table, menu, Colors());
+  RunMenuBar(table, menu, ctx);
   EXPECT_EQ(menu.bar.Row(), 4);
   EXPECT_EQ(table.HelpAt(menu.bar.Column(), menu.bar.Row()), 43);
   term->PushKey("\r");
-  RunMenuBar(table, menu, Colors());
+  RunMenuBar(table, menu, ctx);
   ASSERT_EQ(menu.action, Action::Finished);
-  RunMenuCommand(menu, table, Recorders());
+  RunMenuCommand(ctx, menu, table, Recorders());
   menu.action = Action::Close;
-  RunMenuBar(table, menu, Colors());
+  RunMenuBar(table, menu, ctx);
 
   menu.bar.MoveTo(menu.bar.Column(), 2);
-  RunMenuCommand(menu, table, Recorders());  // disabled: nothing
+  RunMenuCommand(ctx, menu, table, Recorders());  // disabled: nothing
   menu.bar.MoveTo(0, 0);
-  RunMenuCommand(menu, table, Recorders());
+  RunMenuCommand(ctx, menu, table, Recorders());
   EXPECT_EQ(table.HelpAt(0, 0), 31);
   EXPECT_EQ(ran, (std::vector<std::string>{"Drill 4", "Go"}));
   EXPECT_TRUE(g_calls.empty()) << "none of the program's commands";

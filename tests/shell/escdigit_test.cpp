@@ -16,7 +16,7 @@
 #include "store/config.hpp"
 #include "shell/mainloop.hpp"
 #include "shell/startup.hpp"
-#include "shell/state.hpp"
+#include "shell/menu.hpp"
 #include "ui/PULLDOWN.hpp"
 #include "platform/headless.hpp"
 #include "ui/services.hpp"
@@ -45,22 +45,23 @@ class EscDigitTest : public ::testing::Test {
     season_ = std::make_unique<testing::ScratchSeason>();
     setenv("SPREADWISE_TODAY", "951001", 1);  // week 5
     unsetenv("NO_COLOR");
-    SetEndHandler(ThrowOnEnd);
-    auto t = std::make_unique<HeadlessTerminal>(true, false);
-    term = t.get();
-    session_ = std::make_unique<ConsoleSession>(std::move(t));
   }
   void TearDown() override {
-    session_.reset();
-    CloseConfigFile();
-    SetEndHandler(nullptr);
+    ctx_.reset();
     unsetenv("SPREADWISE_TODAY");
     season_.reset();
   }
 
-  // The program from start-up, past the welcome window. Each step runs when the program waits
-  // with nothing left to read; after the last, F10 and Y end it.
+  // The program from start-up, past the welcome window, as a fresh run with its own context.
+  // Each step runs when the program waits with nothing left to read; after the last, F10 and
+  // Y end it.
   void Run(const std::vector<std::function<void()>>& steps) {
+    ctx_.reset();
+    auto t = std::make_unique<HeadlessTerminal>(true, false);
+    term = t.get();
+    ctx_ = std::make_unique<Context>(std::move(t));
+    ctx_->endHandler = ThrowOnEnd;
+    MenuTable menu = ProgramMenu();
     size_t next = 0;
     bool ending = false;
     Send(" ");
@@ -75,8 +76,8 @@ class EscDigitTest : public ::testing::Test {
       Send("y");
     };
     try {
-      StartUp({});
-      MainLoop();
+      StartUp(*ctx_, menu, {});
+      MainLoop(*ctx_, menu);
     } catch (const ProgramEnded& e) {
       EXPECT_EQ(e.status, 0);
     } catch (const std::exception& e) {
@@ -98,13 +99,13 @@ class EscDigitTest : public ::testing::Test {
     for (const std::string& k : keys) Send(k);
   }
 
-  static bool HelpShown() { return ScreenCell(8, 4).ch == 0xC9; }  // the help window's corner
-  static std::string HelpLine(size_t length) { return ScreenText(9, 6, static_cast<int>(length)); }
-  static bool ExitQuestionShown() { return ScreenText(16, 31, 19) == "Exit Program? (Y/N)"; }
-  static std::string Screen() {
+  bool HelpShown() const { return ctx_->screen.ScreenCell(8, 4).ch == 0xC9; }  // the help window's corner
+  std::string HelpLine(size_t length) const { return ctx_->screen.ScreenText(9, 6, static_cast<int>(length)); }
+  bool ExitQuestionShown() const { return ctx_->screen.ScreenText(16, 31, 19) == "Exit Program? (Y/N)"; }
+  std::string Screen() const {
     std::string out;
     for (int r = 1; r <= kScreenRows; ++r) {
-      std::string row = ScreenText(r, 1, kScreenCols);
+      std::string row = ctx_->screen.ScreenText(r, 1, kScreenCols);
       for (char& c : row)
         if (c == '\0') c = ' ';
       out += row + "\n";
@@ -113,10 +114,10 @@ class EscDigitTest : public ::testing::Test {
   }
 
   HeadlessTerminal* term = nullptr;
+  std::unique_ptr<Context> ctx_;
 
  private:
   std::unique_ptr<testing::ScratchSeason> season_;
-  std::unique_ptr<ConsoleSession> session_;
 };
 
 TEST_F(EscDigitTest, AtTheMenuBarEscThenOneOrZeroIsF1OrF10) {
@@ -139,7 +140,7 @@ TEST_F(EscDigitTest, AtTheMenuBarEscThenOneOrZeroIsF1OrF10) {
        [&] {
          EXPECT_FALSE(ExitQuestionShown());
          EXPECT_FALSE(HelpShown()) << Screen();
-         EXPECT_EQ(ScreenText(3, 12, 13), "Data Entry...");
+         EXPECT_EQ(ctx_->screen.ScreenText(3, 12, 13), "Data Entry...");
        }});
 }
 
@@ -149,13 +150,13 @@ TEST_F(EscDigitTest, AfterAnEscThatClosedAListTheDigitIsADigit) {
          Send(kEnter);  // View...: the report list
        },
        [&] {
-         ASSERT_EQ(ScreenText(4, 45, 4), "Bets") << Screen();
+         ASSERT_EQ(ctx_->screen.ScreenText(4, 45, 4), "Bets") << Screen();
          EscThen("1");  // the Esc closes the list; the 1 reaches the menu, where it does nothing
        },
        [&] {
-         EXPECT_NE(ScreenText(4, 45, 4), "Bets");
+         EXPECT_NE(ctx_->screen.ScreenText(4, 45, 4), "Bets");
          EXPECT_FALSE(HelpShown()) << Screen();
-         EXPECT_EQ(ScreenText(3, 28, 7), "View...");
+         EXPECT_EQ(ctx_->screen.ScreenText(3, 28, 7), "View...");
          EscThen("1");  // an Esc at the menu bar changes nothing: this 1 is F1
        },
        [&] {
@@ -172,7 +173,7 @@ TEST_F(EscDigitTest, AViewerTakesAltOneAsF1AndClosesOnEscBeforeADigit) {
          Send(kEnter);
        },
        [&] {
-         ASSERT_EQ(ScreenText(15, 42, 24), settingsLine) << Screen();
+         ASSERT_EQ(ctx_->screen.ScreenText(15, 42, 24), settingsLine) << Screen();
          Send("\x1b" "1");  // Escape and 1 together, as a terminal sends Alt+1
        },
        [&] {
@@ -182,11 +183,11 @@ TEST_F(EscDigitTest, AViewerTakesAltOneAsF1AndClosesOnEscBeforeADigit) {
        },
        [&] {
          EXPECT_FALSE(HelpShown());
-         EXPECT_EQ(ScreenText(15, 42, 24), settingsLine) << "the viewer waits on";
+         EXPECT_EQ(ctx_->screen.ScreenText(15, 42, 24), settingsLine) << "the viewer waits on";
          EscThen("1");  // Esc closes the viewer; the 1 after it is a 1 at the menu
        },
        [&] {
-         EXPECT_NE(ScreenText(15, 42, 24), settingsLine);
+         EXPECT_NE(ctx_->screen.ScreenText(15, 42, 24), settingsLine);
          EXPECT_FALSE(HelpShown()) << Screen();
        }});
 }
@@ -204,18 +205,18 @@ TEST_F(EscDigitTest, ADigitRightAfterAnEscReachesEachPickListsSearch) {
   const std::vector<Case> cases = {
       // 4 to 11 games, the count in force (11) highlighted: the next item with a 1 is 10.
       {"Previous Games Used", {Alt('s'), "p", kEnter}, "1", {kEnter},
-       [] { EXPECT_EQ(State().previousGames, 10); }},
+       [this] { EXPECT_EQ(ctx_->settings.previousGames, 10); }},
       // 0 to 9 points for the first team.
       {"Home Field Advantage", {Alt('s'), "h", kEnter, kEnter}, "7", {kEnter},
        [] { EXPECT_EQ(ReadHomeField(kScheduleFile, 1), 7); }},
       // The dates of the weeks, week 5 (10/01/95) highlighted: the next with a 1 is 10/08/95.
-      {"Date Of Games", {Alt('s'), kEnter}, "1", {kEnter}, [] { EXPECT_EQ(State().currentWeek, 6); }},
+      {"Date Of Games", {Alt('s'), kEnter}, "1", {kEnter}, [this] { EXPECT_EQ(ctx_->settings.currentWeek, 6); }},
       // "1995 Schedules" highlighted: the next with a 1 is "1994 Schedules".
       {"Team Schedules", {Alt('d'), "t", kEnter}, "1", {kEnter, kEnter},
-       [] { EXPECT_EQ(ScreenText(3, 40, 25), "1994 Schedule For Arizona") << Screen(); }},
+       [this] { EXPECT_EQ(ctx_->screen.ScreenText(3, 40, 25), "1994 Schedule For Arizona") << Screen(); }},
       // The first team's weeks, week 1 highlighted (none has figures): the next with a 1 is 10.
       {"Data Entry's weeks", {Alt('d'), kEnter, kEnter}, "1", {kEnter},
-       [] { EXPECT_EQ(ScreenText(8, 10, 9), "Week # 10") << Screen(); }},
+       [this] { EXPECT_EQ(ctx_->screen.ScreenText(8, 10, 9), "Week # 10") << Screen(); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -241,7 +242,7 @@ TEST_F(EscDigitTest, AtDataCorrectEscThenOneOrZeroIsF1OrF10) {
          for (int row = 0; row < 8; ++row) Keys({"1", kEnter});
        },
        [&] {
-         ASSERT_EQ(ScreenText(18, 31, 19), "Data Correct? (Y/N)") << Screen();
+         ASSERT_EQ(ctx_->screen.ScreenText(18, 31, 19), "Data Correct? (Y/N)") << Screen();
          EscThen("1");  // Esc does nothing at the question: F1
        },
        [&] {
@@ -255,11 +256,11 @@ TEST_F(EscDigitTest, AtDataCorrectEscThenOneOrZeroIsF1OrF10) {
          Send("n");
        },
        [&] {
-         EXPECT_EQ(ScreenText(18, 31, 19), "Data Correct? (Y/N)") << "still asked";
+         EXPECT_EQ(ctx_->screen.ScreenText(18, 31, 19), "Data Correct? (Y/N)") << "still asked";
          Send("y");
        },
        [&] {
-         EXPECT_NE(ScreenText(18, 31, 19), "Data Correct? (Y/N)");
+         EXPECT_NE(ctx_->screen.ScreenText(18, 31, 19), "Data Correct? (Y/N)");
          GameRecord game;
          ASSERT_TRUE(ReadGame(kScheduleFile, GameRecordNumber(1, 0), game));
          EXPECT_EQ(game.homeRushYards + game.visitorRushYards, 2) << "the figures were saved";

@@ -20,7 +20,7 @@
 #include "store/config.hpp"
 #include "shell/mainloop.hpp"
 #include "shell/startup.hpp"
-#include "shell/state.hpp"
+#include "shell/menu.hpp"
 #include "platform/headless.hpp"
 #include "ui/services.hpp"
 
@@ -164,8 +164,7 @@ void CheckFiles(const Files& base, const Files& last, const Files& now) {
   }
 }
 
-void CheckState() {
-  const ProgramState& s = State();
+void CheckState(const ProgramState& s) {
   CheckSettings(s.colorScheme, s.vigRate, s.autoVig, s.previousGames, s.deleteImport, "settings");
   Require(s.currentWeek >= 1 && s.currentWeek <= kLastWeek, "week " + std::to_string(s.currentWeek));
   Require(s.selectedTeam >= 0 && s.selectedTeam <= kTeamCount, "selected team " + std::to_string(s.selectedTeam));
@@ -245,6 +244,7 @@ void CheckTraps(const Traps& traps) {
 // The run in progress, for the main loop's hooks.
 struct RunState {
   std::mt19937_64 random;
+  Context* ctx = nullptr;  // the run of the program in progress
   HeadlessTerminal* term = nullptr;
   int64_t events = 0;
   int64_t limit = 0;
@@ -293,7 +293,7 @@ void CheckStoppedReplacementDone(RunState& r) {
   r.last = now;
 }
 
-bool ExitQuestionShown() { return ScreenText(16, 31, 19) == "Exit Program? (Y/N)"; }
+bool ExitQuestionShown(const Screen& screen) { return screen.ScreenText(16, 31, 19) == "Exit Program? (Y/N)"; }
 
 // One event: keys of every kind the program reads, and clicks, right clicks and drags.
 void NextEvent() {
@@ -317,7 +317,7 @@ void NextEvent() {
     t.PushKey(std::string(1, kPrintable[static_cast<size_t>(Pick(0, static_cast<int>(kPrintable.size()) - 1))]));
   } else if (roll < 80) {
     // Yes or no (yes more often: it leads deeper), but never yes to the exit question.
-    const bool yes = Pick(0, 2) != 0 && !ExitQuestionShown();
+    const bool yes = Pick(0, 2) != 0 && !ExitQuestionShown(r.ctx->screen);
     t.PushKey(yes ? (Pick(0, 1) == 0 ? "y" : "Y") : "n");
   } else if (roll < 83) {
     t.PushAltLetter(static_cast<char>('a' + Pick(0, 25)));
@@ -349,18 +349,18 @@ void NextEvent() {
   }
 }
 
-void BeforeCommand(const MenuPosition&) {
-  g_run->before = ScreenGrid();
-  g_run->beforeScheme = State().colorScheme;
+void BeforeCommand(Context& ctx, const MenuPosition&) {
+  g_run->before = ctx.screen.ScreenGrid();
+  g_run->beforeScheme = ctx.settings.colorScheme;
 }
 
-void AfterCommand(const MenuPosition& menu) {
+void AfterCommand(Context& ctx, const MenuPosition& menu) {
   RunState& r = *g_run;
   ++r.commands;
   const std::string command = "after the command at menu column " + std::to_string(menu.bar.Column()) + ", row " +
                               std::to_string(menu.bar.Row()) + ": ";
   try {
-    CheckState();
+    CheckState(ctx.settings);
     const Files now = TakeFiles();
     CheckFiles(r.base, r.last, now);
     CheckTraps(r.traps);
@@ -368,7 +368,7 @@ void AfterCommand(const MenuPosition& menu) {
     // The screen as the command found it, unless it changed the colours of everything.
     const bool recoloured = menu.bar.Column() == 4 && menu.bar.Row() == 7;
     if (!recoloured) {
-      const Grid& grid = ScreenGrid();
+      const Grid& grid = ctx.screen.ScreenGrid();
       // Data entry (also reached from the missing-data list) leaves its clock's 11 cells
       // blank in the clock's colours, as it should.
       const bool clockCells = menu.bar.Column() == 1 && (menu.bar.Row() == 1 || menu.bar.Row() == 2);
@@ -390,9 +390,6 @@ struct Scratch {
   testing::ScratchSeason season;
   fs::path victim;
   ~Scratch() {
-    SetCommandHooks(nullptr, nullptr);
-    SetEndHandler(nullptr);
-    CloseConfigFile();
     std::error_code ec;
     if (!victim.empty()) fs::remove(victim, ec);
     g_run = nullptr;
@@ -422,21 +419,27 @@ Result Run(const Options& options) {
   }
   run.base = run.last = TakeFiles();
   g_run = &run;
-  SetEndHandler(ThrowOnEnd);
-  SetCommandHooks(BeforeCommand, AfterCommand);
+  const CommandHooks hooks{BeforeCommand, AfterCommand};
 
-  auto terminal = std::make_unique<HeadlessTerminal>(true, true);
-  run.term = terminal.get();
-  run.term->exhaustAfterMs = 1;
-  run.term->onExhausted = NextEvent;
-  ConsoleSession session(std::move(terminal));
+  // Each start is a run of its own: a fresh context on a new terminal, which the next start
+  // replaces. It goes before the scratch directory does.
+  std::unique_ptr<Context> ctx;
   try {
     for (;;) {
       ++result.starts;
+      ctx.reset();
+      auto terminal = std::make_unique<HeadlessTerminal>(true, true);
+      run.term = terminal.get();
+      run.term->exhaustAfterMs = 1;
+      run.term->onExhausted = NextEvent;
+      ctx = std::make_unique<Context>(std::move(terminal));
+      ctx->endHandler = ThrowOnEnd;
+      run.ctx = ctx.get();
+      MenuTable menu = ProgramMenu();
       try {
-        StartUp({});
+        StartUp(*ctx, menu, {});
         CheckStoppedReplacementDone(run);
-        MainLoop();
+        MainLoop(*ctx, menu, hooks);
       } catch (const ProgramEnded& e) {
         // F10=Quit ends the run through the menu: the settings it stored must be sound, and
         // the next start works from them.

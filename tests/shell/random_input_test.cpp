@@ -11,14 +11,12 @@
 #include <utility>
 #include <vector>
 
-#include "shell/child_process.hpp"
 #include "shell/random_input.hpp"
 
 namespace spw {
 namespace {
 
 TEST(RandomInput, EveryCommandKeepsTheSeasonSoundUnderRandomKeysAndMouse) {
-  testing::InChildProcess([] {
   std::vector<std::pair<uint64_t, bool>> seeds = {{1, false}, {2, false}, {3, false}, {4, true}};
   int64_t events = 100000;
   if (const char* seed = std::getenv("SPW_RANDOM_SEED")) {
@@ -43,7 +41,6 @@ TEST(RandomInput, EveryCommandKeepsTheSeasonSoundUnderRandomKeysAndMouse) {
                 r.seconds > 0 ? static_cast<double>(r.events) / r.seconds : 0.0, static_cast<long long>(r.betsAdded),
                 static_cast<long long>(r.picksAdded), static_cast<long long>(r.scheduleChanged));
   }
-  });
 }
 
 }  // namespace

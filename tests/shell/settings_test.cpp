@@ -6,7 +6,8 @@
 
 #include "commands/extras/colors.hpp"
 #include "shell/commands.hpp"
-#include "shell/state.hpp"
+#include "shell/mainloop.hpp"
+#include "shell/menu.hpp"
 #include "headless_console.hpp"
 #include "platform/headless.hpp"
 #include "ui/services.hpp"
@@ -52,37 +53,41 @@ TEST(PreviousGamesList, StartsOnTheCountOrTheNearestEnd) {
 class ShellSettingsTest : public ::testing::Test, protected HeadlessConsole {
  protected:
   ShellSettingsTest() : HeadlessConsole() {
-    ApplyScheme(colors, 3);
-    State() = ProgramState{};
-    Menu() = ProgramMenu();
-    SetSwitchMark(Menu(), MenuSwitch::LastYearStats, true);
-    background = PaintBusyScreen();
+    ApplyScheme(ctx.colors, 3);
+    SetSwitchMark(menu, MenuSwitch::LastYearStats, true);
+    background = PaintBusyScreen(ctx.screen);
   }
-  ColorSet colors;
+  // Chooses the Settings item at row as the menu bar does: its command, then its check mark.
+  void ChooseSetting(int row) {
+    MenuPosition position;
+    MenuContext m{ProgramCommands(), position, ctx, menu};
+    menu.At(4, row)->run(m);
+  }
+  MenuTable menu = ProgramMenu();
   Grid background{};
 };
 
 TEST_F(ShellSettingsTest, LastYearsStatsFlipsFromWeekFourOn) {
   struct Case { int16_t week; bool flips; };
   for (Case c : {Case{1, false}, Case{2, false}, Case{3, false}, Case{4, true}, Case{9, true}, Case{21, true}}) {
-    State().currentWeek = c.week;
-    State().lastYearStats = -1;
+    ctx.settings.currentWeek = c.week;
+    ctx.settings.lastYearStats = -1;
     for (int16_t expected : {int16_t(c.flips ? 0 : -1), int16_t(-1), int16_t(c.flips ? 0 : -1)}) {
-      ToggleLastYearStats(colors);
-      EXPECT_EQ(State().lastYearStats, expected) << c.week;
-      EXPECT_EQ(Menu().At(4, 5)->text, std::string("Last Year's Stats   ") + (expected != 0 ? '\xFB' : '\0')) << c.week;
+      ChooseSetting(5);
+      EXPECT_EQ(ctx.settings.lastYearStats, expected) << c.week;
+      EXPECT_EQ(menu.At(4, 5)->text, std::string("Last Year's Stats   ") + (expected != 0 ? '\xFB' : '\0')) << c.week;
     }
   }
 }
 
 TEST_F(ShellSettingsTest, DeleteImportFlipsInEveryWeek) {
   for (int16_t week : {int16_t{1}, int16_t{3}, int16_t{4}, int16_t{21}}) {
-    State().currentWeek = week;
-    State().deleteImport = 7;  // a stored value other than -1 counts as on: the first choice turns it off
+    ctx.settings.currentWeek = week;
+    ctx.settings.deleteImport = 7;  // a stored value other than -1 counts as on: the first choice turns it off
     for (int16_t expected : {int16_t{0}, int16_t{-1}, int16_t{0}}) {
-      ToggleDeleteImport(colors);
-      EXPECT_EQ(State().deleteImport, expected) << week;
-      EXPECT_EQ(Menu().At(4, 6)->text, std::string("Delete Import File  ") + (expected != 0 ? '\xFB' : '\0')) << week;
+      ChooseSetting(6);
+      EXPECT_EQ(ctx.settings.deleteImport, expected) << week;
+      EXPECT_EQ(menu.At(4, 6)->text, std::string("Delete Import File  ") + (expected != 0 ? '\xFB' : '\0')) << week;
     }
   }
 }
@@ -92,48 +97,48 @@ TEST_F(ShellSettingsTest, PreviousGamesChangesOnEnterOnly) {
   for (const Case& c : {Case{11, {kDown, kEnter}, 4}, Case{11, {kEsc}, 11}, Case{11, {kUp, kUp, kEsc}, 11},
                         Case{7, {kEnter}, 7}, Case{200, {kEnter}, 11}, Case{200, {kDown, kEsc}, 200},
                         Case{0, {kEnter}, 4}, Case{0, {kUp, kEsc}, 0}, Case{4, {"1", "1", kEnter}, 11}}) {
-    State().previousGames = c.stored;
+    ctx.settings.previousGames = c.stored;
     for (const std::string& k : c.keys) term->PushKey(k);
-    PreviousGamesUsed(colors);
-    EXPECT_EQ(State().previousGames, c.after) << c.stored << " " << c.keys.size();
-    EXPECT_TRUE(ScreenGrid() == background);
+    PreviousGamesUsed(ctx);
+    EXPECT_EQ(ctx.settings.previousGames, c.after) << c.stored << " " << c.keys.size();
+    EXPECT_TRUE(ctx.screen.ScreenGrid() == background);
   }
 }
 
 TEST_F(ShellSettingsTest, PreviousGamesListOpensOnTheCountInForce) {
-  State().previousGames = 11;
+  ctx.settings.previousGames = 11;
   term->onExhausted = [&] {
-    EXPECT_EQ(ScreenCell(6, 67).ch, 201);  // corner at row 6, column 67
-    EXPECT_EQ(ScreenText(14, 69, 2), "11");
-    EXPECT_EQ(ScreenCell(14, 69).attr, colors.highlightAttr);
-    EXPECT_EQ(ScreenCell(15, 67).ch, 200);
+    EXPECT_EQ(ctx.screen.ScreenCell(6, 67).ch, 201);  // corner at row 6, column 67
+    EXPECT_EQ(ctx.screen.ScreenText(14, 69, 2), "11");
+    EXPECT_EQ(ctx.screen.ScreenCell(14, 69).attr, ctx.colors.highlightAttr);
+    EXPECT_EQ(ctx.screen.ScreenCell(15, 67).ch, 200);
     term->PushKey(kEsc);
   };
-  PreviousGamesUsed(colors);
+  PreviousGamesUsed(ctx);
 }
 
 TEST_F(ShellSettingsTest, CurrentSettingsWindowUntilAKey) {
-  State().currentWeek = 21;
-  WeekDates()[21] = 0;
-  State().autoVig = -1;
-  State().vigRate = 100;
+  ctx.settings.currentWeek = 21;
+  ctx.season.weekDates[21] = 0;
+  ctx.settings.autoVig = -1;
+  ctx.settings.vigRate = 100;
   bool shown = false;
   term->onExhausted = [&] {
     shown = true;
-    EXPECT_EQ(ScreenCell(14, 40).ch, 201);
-    EXPECT_EQ(ScreenCell(19, 68).ch, 188);
-    EXPECT_EQ(ScreenText(15, 42, 26), "Date Of Games...Super Bowl");  // ends at column 67
-    EXPECT_EQ(ScreenCell(15, 68).ch, 186);
-    EXPECT_EQ(ScreenCell(15, 41).ch, ' ');
-    EXPECT_EQ(ScreenText(16, 42, 17), "Week Number... 21");
-    EXPECT_EQ(ScreenText(17, 42, 22), "Vigorish...Auto  (10%)");
-    EXPECT_EQ(ScreenText(18, 42, 25), "Previous Games Used... 11");
-    EXPECT_EQ(ScreenCell(18, 42).attr, colors.textAttr);
+    EXPECT_EQ(ctx.screen.ScreenCell(14, 40).ch, 201);
+    EXPECT_EQ(ctx.screen.ScreenCell(19, 68).ch, 188);
+    EXPECT_EQ(ctx.screen.ScreenText(15, 42, 26), "Date Of Games...Super Bowl");  // ends at column 67
+    EXPECT_EQ(ctx.screen.ScreenCell(15, 68).ch, 186);
+    EXPECT_EQ(ctx.screen.ScreenCell(15, 41).ch, ' ');
+    EXPECT_EQ(ctx.screen.ScreenText(16, 42, 17), "Week Number... 21");
+    EXPECT_EQ(ctx.screen.ScreenText(17, 42, 22), "Vigorish...Auto  (10%)");
+    EXPECT_EQ(ctx.screen.ScreenText(18, 42, 25), "Previous Games Used... 11");
+    EXPECT_EQ(ctx.screen.ScreenCell(18, 42).attr, ctx.colors.textAttr);
     term->PushKey("x");
   };
-  CurrentSettings(colors);
+  CurrentSettings(ctx);
   EXPECT_TRUE(shown);
-  EXPECT_TRUE(ScreenGrid() == background);
+  EXPECT_TRUE(ctx.screen.ScreenGrid() == background);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@
 #include "store/records.hpp"
 #include "store/config.hpp"
 #include "shell/globalkeys.hpp"
-#include "shell/state.hpp"
+#include "shell/menu.hpp"
 #include "platform/headless.hpp"
 #include "ui/services.hpp"
 
@@ -70,28 +70,29 @@ class StartUpTest : public ::testing::Test {
     if (!fs::exists(fs::path(SPW_SEASON_DIR) / "SCHED95P.DAT")) GTEST_SKIP() << "season files not built";
     scratch_.emplace(SPW_SEASON_DIR);
     dir_ = scratch_->Path();
-    SetEndHandler(ThrowOnEnd);
     setenv("SPREADWISE_TODAY", "951001", 1);
     unsetenv("NO_COLOR");
   }
   void TearDown() override {
     if (!scratch_) return;
-    CloseConfigFile();
-    SetConfigOpenFunction(nullptr);
-    SetEndHandler(nullptr);
+    ctx_.reset();  // its settings file and lock are let go before the directory goes
     unsetenv("SPREADWISE_TODAY");
     scratch_.reset();
   }
+  // A fresh run: its own context on a new terminal and the menus as the program builds them.
   HeadlessTerminal* Start(bool color = true) {
+    ctx_.reset();
     auto t = std::make_unique<HeadlessTerminal>(color, true);
     HeadlessTerminal* raw = t.get();
-    session_ = std::make_unique<ConsoleSession>(std::move(t));
+    ctx_ = std::make_unique<Context>(std::move(t));
+    ctx_->endHandler = ThrowOnEnd;
+    menu_ = ProgramMenu();
     return raw;
   }
   // Start-up up to its end; the error cases end the program instead.
   int RunStartUp(const std::vector<std::string>& args = {}) {
     try {
-      StartUp(args);
+      StartUp(*ctx_, menu_, args);
     } catch (const ProgramEnded& e) {
       return e.status;
     }
@@ -103,32 +104,33 @@ class StartUpTest : public ::testing::Test {
   }
   std::optional<testing::ScratchSeason> scratch_;
   fs::path dir_;
-  std::unique_ptr<ConsoleSession> session_;
+  std::unique_ptr<Context> ctx_;
+  MenuTable menu_;
 };
 
 TEST_F(StartUpTest, WelcomeWindowThenKeyThenTitleBoxBlanked) {
   HeadlessTerminal* t = Start();
   bool sawWelcome = false;
   t->onExhausted = [&] {
-    sawWelcome = ScreenText(13, 16, 35) == "We Hope You Enjoy Using Spreadwise!" &&
-                 ScreenText(14, 25, 31) == "\x04  Press Any Key To Continue  \x04";
+    sawWelcome = ctx_->screen.ScreenText(13, 16, 35) == "We Hope You Enjoy Using Spreadwise!" &&
+                 ctx_->screen.ScreenText(14, 25, 31) == "\x04  Press Any Key To Continue  \x04";
     t->PushKey(" ");
   };
   EXPECT_EQ(RunStartUp(), -1);
   EXPECT_TRUE(sawWelcome);
-  EXPECT_NE(ScreenText(13, 16, 35), "We Hope You Enjoy Using Spreadwise!");
-  for (int c = 24; c <= 55; ++c) EXPECT_EQ(ScreenCell(3, c), (Cell{' ', 0})) << c;
-  EXPECT_EQ(ScreenCell(10, 40).attr, 39);  // desktop of the default scheme 3
-  EXPECT_EQ(ScreenCell(25, 40).attr, 48);
-  EXPECT_EQ(State().currentWeek, 5);  // 951001 is the Sunday of week 5
-  EXPECT_EQ(State().lastYearStats, -1);
-  EXPECT_EQ(Menu().At(4, 5)->text, std::string("Last Year's Stats   \xFB"));
-  EXPECT_EQ(Menu().At(4, 6)->text, std::string("Delete Import File  ") + '\0');
-  EXPECT_EQ(Menu().At(6, 0)->text, "F10=Quit");
-  EXPECT_TRUE(Menu().At(4, 7)->enabled);
-  EXPECT_EQ(TeamNames()[1].size(), 13u);
+  EXPECT_NE(ctx_->screen.ScreenText(13, 16, 35), "We Hope You Enjoy Using Spreadwise!");
+  for (int c = 24; c <= 55; ++c) EXPECT_EQ(ctx_->screen.ScreenCell(3, c), (Cell{' ', 0})) << c;
+  EXPECT_EQ(ctx_->screen.ScreenCell(10, 40).attr, 39);  // desktop of the default scheme 3
+  EXPECT_EQ(ctx_->screen.ScreenCell(25, 40).attr, 48);
+  EXPECT_EQ(ctx_->settings.currentWeek, 5);  // 951001 is the Sunday of week 5
+  EXPECT_EQ(ctx_->settings.lastYearStats, -1);
+  EXPECT_EQ(menu_.At(4, 5)->text, std::string("Last Year's Stats   \xFB"));
+  EXPECT_EQ(menu_.At(4, 6)->text, std::string("Delete Import File  ") + '\0');
+  EXPECT_EQ(menu_.At(6, 0)->text, "F10=Quit");
+  EXPECT_TRUE(menu_.At(4, 7)->enabled);
+  EXPECT_EQ(ctx_->season.teamNames[1].size(), 13u);
   EXPECT_EQ(fs::file_size("CONFIG.DAT"), 0u);
-  const ProgramState& s = State();
+  const ProgramState& s = ctx_->settings;
   EXPECT_EQ(s.colorScheme, 3);
   EXPECT_EQ(s.vigRate, 100);
   EXPECT_EQ(s.autoVig, 0);
@@ -141,12 +143,12 @@ TEST_F(StartUpTest, StoredSettingsAreTakenAsTheyAre) {
   HeadlessTerminal* t = Start();
   t->PushKey("\r");
   EXPECT_EQ(RunStartUp(), -1);
-  EXPECT_EQ(State().colorScheme, 9);  // no such scheme: the start-up colours stay
-  EXPECT_EQ(Colors().desktopAttr, 30);
-  EXPECT_EQ(State().vigRate, 70);
-  EXPECT_EQ(State().autoVig, -1);
-  EXPECT_EQ(State().previousGames, 3);
-  EXPECT_EQ(State().deleteImport, -1);
+  EXPECT_EQ(ctx_->settings.colorScheme, 9);  // no such scheme: the start-up colours stay
+  EXPECT_EQ(ctx_->colors.desktopAttr, 30);
+  EXPECT_EQ(ctx_->settings.vigRate, 70);
+  EXPECT_EQ(ctx_->settings.autoVig, -1);
+  EXPECT_EQ(ctx_->settings.previousGames, 3);
+  EXPECT_EQ(ctx_->settings.deleteImport, -1);
 }
 
 // Root may write a read-only file, so the tests make the open for writing fail instead.
@@ -164,31 +166,30 @@ int WritesWillFail(const char* path, int flags, mode_t mode) {
 
 TEST_F(StartUpTest, ASettingsFileThatCannotBeWrittenIsReadAndTheUserIsToldOnce) {
   WriteConfig({5, 70, -1, 4, -1});
-  SetConfigOpenFunction(RefuseWriting);
   HeadlessTerminal* t = Start();
+  ctx_->config.SetOpenFunction(RefuseWriting);
   std::string warning;
   int waits = 0;
   t->onExhausted = [&] {
-    if (++waits == 2) warning = ScreenText(12, 12, 48) + "|" + ScreenText(13, 12, 47);
+    if (++waits == 2) warning = ctx_->screen.ScreenText(12, 12, 48) + "|" + ctx_->screen.ScreenText(13, 12, 47);
     t->PushKey(" ");
   };
   EXPECT_EQ(RunStartUp(), -1);
   EXPECT_EQ(waits, 2);  // the welcome, then the warning, and nothing more
   EXPECT_EQ(warning, "CONFIG.DAT cannot be written: Permission denied.|Settings changed in this run will not be saved.");
-  EXPECT_NE(ScreenText(12, 12, 10), "CONFIG.DAT");  // the window is gone
-  const ProgramState& s = State();
+  EXPECT_NE(ctx_->screen.ScreenText(12, 12, 10), "CONFIG.DAT");  // the window is gone
+  const ProgramState& s = ctx_->settings;
   EXPECT_EQ((std::array<int16_t, 5>{s.colorScheme, s.vigRate, s.autoVig, s.previousGames, s.deleteImport}),
             (std::array<int16_t, 5>{5, 70, -1, 4, -1}));
   // At the end nothing is tried again and nothing more is said.
-  State().vigRate = 50;
+  ctx_->settings.vigRate = 50;
   try {
-    ExitProgram(Colors());
+    ExitProgram(*ctx_);
   } catch (const ProgramEnded& e) {
     EXPECT_EQ(e.status, 0);
   }
-  EXPECT_EQ(ExitMessage(), "");
+  EXPECT_EQ(ctx_->screen.ExitMessage(), "");
   EXPECT_EQ(fs::file_size("CONFIG.DAT"), 10u);
-  SetConfigOpenFunction(nullptr);
   EXPECT_EQ(ReadSettings("CONFIG.DAT").vigRate, 70);
 }
 
@@ -198,13 +199,13 @@ TEST_F(StartUpTest, ASettingsFileThatCannotBeReadKeepsTheDefaultsAndSaysSo) {
   std::string warning;
   int waits = 0;
   t->onExhausted = [&] {
-    if (++waits == 2) warning = ScreenText(12, 12, 53);
+    if (++waits == 2) warning = ctx_->screen.ScreenText(12, 12, 53);
     t->PushKey(" ");
   };
   EXPECT_EQ(RunStartUp(), -1);
   EXPECT_EQ(warning, "CONFIG.DAT cannot be read or written: Is a directory.");
-  EXPECT_EQ(State().colorScheme, 3);
-  EXPECT_EQ(State().previousGames, 11);
+  EXPECT_EQ(ctx_->settings.colorScheme, 3);
+  EXPECT_EQ(ctx_->settings.previousGames, 11);
 }
 
 TEST_F(StartUpTest, TheSettingsGoThroughTheHandleKeptOpenAndAFailedWriteIsReported) {
@@ -214,10 +215,10 @@ TEST_F(StartUpTest, TheSettingsGoThroughTheHandleKeptOpenAndAFailedWriteIsReport
   ASSERT_EQ(RunStartUp(), -1);
   // The file kept open is the one written, whatever now stands under its name.
   fs::rename("CONFIG.DAT", "MOVED.DAT");
-  State().previousGames = 5;
+  ctx_->settings.previousGames = 5;
   int status = -1;
   try {
-    ExitProgram(Colors());
+    ExitProgram(*ctx_);
   } catch (const ProgramEnded& e) {
     status = e.status;
   }
@@ -227,21 +228,19 @@ TEST_F(StartUpTest, TheSettingsGoThroughTheHandleKeptOpenAndAFailedWriteIsReport
   EXPECT_EQ(ReadSettings("MOVED.DAT").vigRate, 60);
 
   fs::rename("MOVED.DAT", "CONFIG.DAT");
-  SetConfigOpenFunction(WritesWillFail);
-  session_.reset();
   t = Start();
+  ctx_->config.SetOpenFunction(WritesWillFail);
   t->PushKey(" ");
   ASSERT_EQ(RunStartUp(), -1);
-  EXPECT_EQ(State().previousGames, 5);
-  State().previousGames = 8;
+  EXPECT_EQ(ctx_->settings.previousGames, 5);
+  ctx_->settings.previousGames = 8;
   try {
-    ExitProgram(Colors());
+    ExitProgram(*ctx_);
   } catch (const ProgramEnded& e) {
     status = e.status;
   }
-  SetConfigOpenFunction(nullptr);
   EXPECT_EQ(status, 1);
-  EXPECT_EQ(ExitMessage(), "spreadwise: cannot write CONFIG.DAT: Bad file descriptor; the settings of this run were not saved");
+  EXPECT_EQ(ctx_->screen.ExitMessage(), "spreadwise: cannot write CONFIG.DAT: Bad file descriptor; the settings of this run were not saved");
   EXPECT_EQ(ReadSettings("CONFIG.DAT").previousGames, 5);
 }
 
@@ -250,13 +249,12 @@ TEST_F(StartUpTest, TheSettingsGoThroughTheHandleKeptOpenAndAFailedWriteIsReport
 TEST_F(StartUpTest, TheSettingsAreWrittenBesideTheFileAndRenamedIntoPlace) {
   WriteConfig({2, 60, 0, 9, 0});
   const auto run = [&](int16_t games) {
-    session_.reset();
     HeadlessTerminal* t = Start();
     t->PushKey(" ");
     ASSERT_EQ(RunStartUp(), -1);
-    State().previousGames = games;
+    ctx_->settings.previousGames = games;
     try {
-      ExitProgram(Colors());
+      ExitProgram(*ctx_);
     } catch (const ProgramEnded& e) {
       EXPECT_EQ(e.status, 0);
     }
@@ -285,10 +283,10 @@ TEST_F(StartUpTest, AHugeSettingsFileKeepsItsValues) {
   HeadlessTerminal* t = Start();
   t->PushKey(" ");
   ASSERT_EQ(RunStartUp(), -1);
-  EXPECT_EQ(State().colorScheme, 5);
-  EXPECT_EQ(State().deleteImport, -1);
+  EXPECT_EQ(ctx_->settings.colorScheme, 5);
+  EXPECT_EQ(ctx_->settings.deleteImport, -1);
   try {
-    ExitProgram(Colors());
+    ExitProgram(*ctx_);
   } catch (const ProgramEnded&) {
   }
   StoredSettings s = ReadSettings("CONFIG.DAT");
@@ -300,10 +298,10 @@ TEST_F(StartUpTest, MonochromeSwitchAndSchemeOneSwitchTogether) {
   HeadlessTerminal* t = Start();
   t->PushKey("x");
   EXPECT_EQ(RunStartUp({"/m/B"}), -1);
-  EXPECT_EQ(State().isColor, 0);
-  EXPECT_EQ(State().colorScheme, 1);
-  EXPECT_EQ(Colors().barAttr, 112);
-  EXPECT_FALSE(Menu().At(4, 7)->enabled);
+  EXPECT_EQ(ctx_->settings.isColor, 0);
+  EXPECT_EQ(ctx_->settings.colorScheme, 1);
+  EXPECT_EQ(ctx_->colors.barAttr, 112);
+  EXPECT_FALSE(menu_.At(4, 7)->enabled);
 }
 
 TEST_F(StartUpTest, WeekSixLeavesLastYearsStatsOff) {
@@ -311,18 +309,18 @@ TEST_F(StartUpTest, WeekSixLeavesLastYearsStatsOff) {
   HeadlessTerminal* t = Start();
   t->PushKey("x");
   RunStartUp();
-  EXPECT_EQ(State().currentWeek, 6);
-  EXPECT_EQ(State().lastYearStats, 0);
-  EXPECT_EQ(Menu().At(4, 5)->text.back(), '\0');
+  EXPECT_EQ(ctx_->settings.currentWeek, 6);
+  EXPECT_EQ(ctx_->settings.lastYearStats, 0);
+  EXPECT_EQ(menu_.At(4, 5)->text.back(), '\0');
 }
 
 TEST_F(StartUpTest, MissingFileEndsWithItsNameInTheErrorBox) {
   fs::remove("SPW1994.DAT");
   Start();
   EXPECT_EQ(RunStartUp(), 1);
-  EXPECT_EQ(ScreenText(17, 14, 50), "ERROR:  File < SPW1994.DAT > Is Not Found On Disk!");
-  EXPECT_EQ(ScreenCell(16, 12).ch, 0xC9);
-  EXPECT_EQ(ScreenCell(17, 14).attr, 112);
+  EXPECT_EQ(ctx_->screen.ScreenText(17, 14, 50), "ERROR:  File < SPW1994.DAT > Is Not Found On Disk!");
+  EXPECT_EQ(ctx_->screen.ScreenCell(16, 12).ch, 0xC9);
+  EXPECT_EQ(ctx_->screen.ScreenCell(17, 14).attr, 112);
   EXPECT_FALSE(fs::exists("CONFIG.DAT"));
 }
 
@@ -336,10 +334,10 @@ TEST_F(StartUpTest, ASeasonHeldByAnotherProgramEndsBeforeAnyFileIsTouched) {
   ASSERT_EQ(stat(".", &before), 0);
   Start();
   EXPECT_EQ(RunStartUp(), 1);
-  EXPECT_EQ(ScreenText(17, 14, 48), "Spreadwise is already running in this directory.");
-  EXPECT_EQ(ScreenCell(16, 12).ch, 0xC9);
-  EXPECT_EQ(ScreenCell(16, 67).ch, 0xBB);
-  EXPECT_EQ(ExitMessage(), "spreadwise: Spreadwise is already running in this directory.\nspreadwise: the other one is "
+  EXPECT_EQ(ctx_->screen.ScreenText(17, 14, 48), "Spreadwise is already running in this directory.");
+  EXPECT_EQ(ctx_->screen.ScreenCell(16, 12).ch, 0xC9);
+  EXPECT_EQ(ctx_->screen.ScreenCell(16, 67).ch, 0xBB);
+  EXPECT_EQ(ctx_->screen.ExitMessage(), "spreadwise: Spreadwise is already running in this directory.\nspreadwise: the other one is "
                            "spw-season (process " + std::to_string(other.Pid()) + "), in " + dir_.string());
   struct stat after {};
   ASSERT_EQ(stat(".", &after), 0);
@@ -347,7 +345,7 @@ TEST_F(StartUpTest, ASeasonHeldByAnotherProgramEndsBeforeAnyFileIsTouched) {
   EXPECT_FALSE(fs::exists("CONFIG.DAT"));
   other.End();
   EXPECT_EQ(RunStartUp(), 1);  // now the missing file is what stops it
-  EXPECT_EQ(ScreenText(17, 14, 50), "ERROR:  File < SPW1994.DAT > Is Not Found On Disk!");
+  EXPECT_EQ(ctx_->screen.ScreenText(17, 14, 50), "ERROR:  File < SPW1994.DAT > Is Not Found On Disk!");
 }
 
 TEST_F(StartUpTest, ARequiredFileThatCannotBeReadCountsAsMissing) {
@@ -365,12 +363,11 @@ TEST_F(StartUpTest, ARequiredFileThatCannotBeReadCountsAsMissing) {
     } else {
       fs::permissions(c.name, fs::perms::none);
     }
-    session_.reset();
     Start();
     EXPECT_EQ(RunStartUp(), 1);
-    EXPECT_EQ(ScreenText(17, 14, 51), "ERROR:  File < " + std::string(c.name) + " > Is Not Found On Disk!");
+    EXPECT_EQ(ctx_->screen.ScreenText(17, 14, 51), "ERROR:  File < " + std::string(c.name) + " > Is Not Found On Disk!");
     // Standard error says where it looked, what is wrong and how to get a season.
-    const std::string& said = ExitMessage();
+    const std::string& said = ctx_->screen.ExitMessage();
     EXPECT_NE(said.find(" in " + dir_.string()), std::string::npos) << said;
     EXPECT_NE(said.find(c.directory ? "is a directory" : "Permission denied"), std::string::npos) << said;
     EXPECT_NE(said.find("./run.sh prepares"), std::string::npos) << said;
@@ -390,8 +387,8 @@ TEST_F(StartUpTest, TheDirectoryInTheErrorShowsItsControlCharactersEscaped) {
   Start();
   EXPECT_EQ(RunStartUp(), 1);
   fs::current_path(dir_);
-  EXPECT_EQ(ScreenText(17, 14, 51), "ERROR:  File < TEAMS95P.DAT > Is Not Found On Disk!");
-  const std::string& said = ExitMessage();
+  EXPECT_EQ(ctx_->screen.ScreenText(17, 14, 51), "ERROR:  File < TEAMS95P.DAT > Is Not Found On Disk!");
+  const std::string& said = ctx_->screen.ExitMessage();
   EXPECT_NE(said.find("TEAMS95P.DAT is not there in " + dir_.string() + "/season\\x1b]0;retitled\\x07\\x1b[2J\n"),
             std::string::npos)
       << said;
@@ -405,12 +402,11 @@ TEST_F(StartUpTest, FilesReadWholeAreRefusedWhenFarTooLarge) {
     const uint64_t before = fs::exists(name) ? fs::file_size(name) : 0;
     std::ofstream(name, std::ios::app).close();
     fs::resize_file(name, uint64_t{1} << 30);  // sparse: no disk used
-    session_.reset();
     Start();
     EXPECT_EQ(RunStartUp(), 1);
-    EXPECT_EQ(ScreenText(17, 14, 31 + static_cast<int>(std::strlen(name))),
+    EXPECT_EQ(ctx_->screen.ScreenText(17, 14, 31 + static_cast<int>(std::strlen(name))),
               "ERROR:  File < " + std::string(name) + " > Is Too Large!");
-    EXPECT_NE(ExitMessage().find("is 1073741824 bytes"), std::string::npos) << ExitMessage();
+    EXPECT_NE(ctx_->screen.ExitMessage().find("is 1073741824 bytes"), std::string::npos) << ctx_->screen.ExitMessage();
     fs::resize_file(name, before);
   }
 }
@@ -426,7 +422,7 @@ TEST_F(StartUpTest, UnwritableDirectoryEndsWithTheWriteProtectMessage) {
   int status = RunStartUp();
   if (geteuid() == 0) std::system(("chattr -i '" + dir_.string() + "'").c_str());
   EXPECT_EQ(status, 1);
-  EXPECT_EQ(ScreenText(17, 14, 52), "ERROR:  Disk Is Write Protected.  Please Correct ...");
+  EXPECT_EQ(ctx_->screen.ScreenText(17, 14, 52), "ERROR:  Disk Is Write Protected.  Please Correct ...");
   EXPECT_FALSE(fs::exists(dir_ / "LIKE-WOW.MAN"));
 }
 
@@ -461,15 +457,14 @@ TEST_F(StartUpTest, AReplacementStoppedHalfwayIsFinishedOrUndoneBeforeAFileIsRea
     SCOPED_TRACE(static_cast<int>(stopped));
     for (const auto& [name, bytes] : before) std::ofstream(name, std::ios::binary | std::ios::trunc) << bytes;
     const bool counts = testing::LayOutStoppedReplacement(".", changed, stopped);
-    session_.reset();
     Start()->PushKey("\r");
-    ASSERT_EQ(RunStartUp(), -1) << ExitMessage();
-    EXPECT_EQ(WeekDates()[1], counts ? 950902 : 950903);
-    EXPECT_EQ(TeamNames()[1], counts ? "Phoenix      " : "Arizona      ");
+    ASSERT_EQ(RunStartUp(), -1) << ctx_->screen.ExitMessage();
+    EXPECT_EQ(ctx_->season.weekDates[1], counts ? 950902 : 950903);
+    EXPECT_EQ(ctx_->season.teamNames[1], counts ? "Phoenix      " : "Arizona      ");
     auto now = DirectoryFiles();
     now.erase("CONFIG.DAT");  // made by the start-up
     EXPECT_TRUE(now == (counts ? after : before));
-    CloseConfigFile();
+    ctx_->config.Close();
     fs::remove("CONFIG.DAT");
   }
 }
@@ -482,8 +477,8 @@ TEST_F(StartUpTest, AStoppedReplacementThatCannotBeFinishedEndsTheRun) {
   testing::LayOutStoppedReplacement(".", {{"BETS95P.DAT", std::string(22, '\0')}}, testing::Stopped::kBeforeRenames);
   Start();
   EXPECT_EQ(RunStartUp(), 1);
-  EXPECT_EQ(ScreenText(17, 14, 44), "ERROR:  Cannot Finish An Interrupted Update!");
-  EXPECT_EQ(ExitMessage(), "spreadwise: Cannot Finish An Interrupted Update!\nspreadwise: files of " + dir_.string() +
+  EXPECT_EQ(ctx_->screen.ScreenText(17, 14, 44), "ERROR:  Cannot Finish An Interrupted Update!");
+  EXPECT_EQ(ctx_->screen.ExitMessage(), "spreadwise: Cannot Finish An Interrupted Update!\nspreadwise: files of " + dir_.string() +
                                " were being replaced when that was stopped, and it cannot be finished: "
                                "./BETS95P.DAT: Is a directory");
   EXPECT_TRUE(fs::exists(".spw-journal"));
@@ -495,22 +490,22 @@ TEST_F(StartUpTest, ExitQuestionNoGivesBackTheScreenYesWritesTheSettings) {
   HeadlessTerminal* t = Start();
   t->PushKey(" ");
   ASSERT_EQ(RunStartUp(), -1);
-  Grid before = ScreenGrid();
-  Locate(7, 9);
+  Grid before = ctx_->screen.ScreenGrid();
+  ctx_->screen.Locate(7, 9);
   t->PushKeys("qX");
   t->PushKey(Ext(scan::F1));  // ignored by the question
   t->PushKey("n");
-  ConfirmExit(Colors());
-  EXPECT_EQ(ScreenGrid(), before);
-  EXPECT_EQ(CursorRow(), 7);
-  EXPECT_EQ(CursorCol(), 9);
+  ConfirmExit(*ctx_);
+  EXPECT_EQ(ctx_->screen.ScreenGrid(), before);
+  EXPECT_EQ(ctx_->screen.CursorRow(), 7);
+  EXPECT_EQ(ctx_->screen.CursorCol(), 9);
 
-  State().vigRate = 60;
-  State().previousGames = 7;
+  ctx_->settings.vigRate = 60;
+  ctx_->settings.previousGames = 7;
   t->PushKey("Y");
   int status = -1;
   try {
-    ConfirmExit(Colors());
+    ConfirmExit(*ctx_);
   } catch (const ProgramEnded& e) {
     status = e.status;
   }
@@ -518,7 +513,7 @@ TEST_F(StartUpTest, ExitQuestionNoGivesBackTheScreenYesWritesTheSettings) {
   std::ifstream in("CONFIG.DAT", std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(bytes, std::string("\x03\0\x3C\0\0\0\x07\0\0\0", 10));
-  EXPECT_EQ(CursorRow(), 23);
+  EXPECT_EQ(ctx_->screen.CursorRow(), 23);
 }
 
 TEST_F(StartUpTest, ExitBoxIsBlackOnLightGreyAndColoursComeBack) {
@@ -527,18 +522,18 @@ TEST_F(StartUpTest, ExitBoxIsBlackOnLightGreyAndColoursComeBack) {
   ASSERT_EQ(RunStartUp(), -1);
   bool checked = false;
   t->onExhausted = [&] {
-    EXPECT_EQ(ScreenText(16, 31, 19), "Exit Program? (Y/N)");
-    EXPECT_EQ(ScreenCell(16, 31).attr, 112);
-    EXPECT_EQ(ScreenCell(15, 29).ch, 0xC9);
-    EXPECT_EQ(ScreenCell(17, 51).ch, 0xBC);
+    EXPECT_EQ(ctx_->screen.ScreenText(16, 31, 19), "Exit Program? (Y/N)");
+    EXPECT_EQ(ctx_->screen.ScreenCell(16, 31).attr, 112);
+    EXPECT_EQ(ctx_->screen.ScreenCell(15, 29).ch, 0xC9);
+    EXPECT_EQ(ctx_->screen.ScreenCell(17, 51).ch, 0xBC);
     checked = true;
     t->PushKey("N");
   };
   std::string key = Ext(scan::F10);
-  GlobalKeys(key, Colors());
+  GlobalKeys(key, *ctx_);
   EXPECT_TRUE(checked);
   EXPECT_EQ(key, "");
-  EXPECT_EQ(Colors().windowAttr, 49);
+  EXPECT_EQ(ctx_->colors.windowAttr, 49);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 #include "data/season_fixture.hpp"
 #include "shell/commands.hpp"
-#include "shell/state.hpp"
+#include "shell/menu.hpp"
 #include "base/text.hpp"
 
 namespace spw {
@@ -81,19 +81,19 @@ TEST(DatabaseLine, FitColumnMarksACut) {
 using ViewsTest = testing::SeasonTest;
 
 TEST_F(ViewsTest, WeekOneHasNothingMissing) {
-  State().currentWeek = 1;
+  ctx.settings.currentWeek = 1;
   Then([&] {
-    EXPECT_EQ(ScreenText(17, 25, 29), "All Data Entered For Week # 0");
-    EXPECT_EQ(ScreenCell(17, 25).attr, colors.textAttr);
+    EXPECT_EQ(ctx.screen.ScreenText(17, 25, 29), "All Data Entered For Week # 0");
+    EXPECT_EQ(ctx.screen.ScreenCell(17, 25).attr, ctx.colors.textAttr);
     Keys({" "});
   });
-  const Grid screen = ScreenGrid();
-  EXPECT_TRUE(MissingData(colors));
-  EXPECT_EQ(ScreenGrid(), screen);
+  const Grid screen = ctx.screen.ScreenGrid();
+  EXPECT_TRUE(MissingData(ctx));
+  EXPECT_EQ(ctx.screen.ScreenGrid(), screen);
 }
 
 TEST_F(ViewsTest, MissingListEntersTheChosenTeamsGame) {
-  State().currentWeek = 5;  // week 4: Buffalo (3) at the NY Jets (21), Atlanta (2) at Washington (30)
+  ctx.settings.currentWeek = 5;  // week 4: Buffalo (3) at the NY Jets (21), Atlanta (2) at Washington (30)
   GameRecord buffalo = Slot(3, FindSlotUp(kScheduleFile, 3, 4));
   buffalo.visitorPoints = 10;
   PutSlot(3, FindSlotUp(kScheduleFile, 3, 4), buffalo);
@@ -102,34 +102,34 @@ TEST_F(ViewsTest, MissingListEntersTheChosenTeamsGame) {
   atlanta.homeRushYards = 100;  // figures, but not a played game
   PutSlot(2, atlantaSlot, atlanta);
 
-  State().selectedTeam = 3;  // the third entry: Carolina
+  ctx.settings.selectedTeam = 3;  // the third entry: Carolina
   Then([&] {
-    EXPECT_EQ(ScreenText(4, 36, 13), TeamNames()[1]);
-    EXPECT_EQ(ScreenText(5, 36, 13), TeamNames()[2]);
-    EXPECT_EQ(ScreenText(6, 36, 13), TeamNames()[4]) << "Buffalo has its data; its opponent's copy has not";
-    EXPECT_EQ(ScreenCell(6, 36).attr, colors.highlightAttr);
-    EXPECT_EQ(ScreenText(21, 34, 1), "\xC8") << "25 teams: a scrolling list of 17 lines";
-    EXPECT_EQ(State().helpTopic, 33);
+    EXPECT_EQ(ctx.screen.ScreenText(4, 36, 13), ctx.season.teamNames[1]);
+    EXPECT_EQ(ctx.screen.ScreenText(5, 36, 13), ctx.season.teamNames[2]);
+    EXPECT_EQ(ctx.screen.ScreenText(6, 36, 13), ctx.season.teamNames[4]) << "Buffalo has its data; its opponent's copy has not";
+    EXPECT_EQ(ctx.screen.ScreenCell(6, 36).attr, ctx.colors.highlightAttr);
+    EXPECT_EQ(ctx.screen.ScreenText(21, 34, 1), "\xC8") << "25 teams: a scrolling list of 17 lines";
+    EXPECT_EQ(ctx.settings.helpTopic, 33);
     Keys({kEnter, kEnter});
   });
   Then([&] {
-    EXPECT_EQ(ScreenText(8, 10, 30), "Week # 1  Data For:  Carolina ");
+    EXPECT_EQ(ctx.screen.ScreenText(8, 10, 30), "Week # 1  Data For:  Carolina ");
     Keys({kEsc});
   });
-  EXPECT_FALSE(MissingData(colors));
-  EXPECT_EQ(State().selectedTeam, 1);
+  EXPECT_FALSE(MissingData(ctx));
+  EXPECT_EQ(ctx.settings.selectedTeam, 1);
 
   // The full list: every team of week 4 but Buffalo, none of the four with the bye.
-  State().selectedTeam = 25;
+  ctx.settings.selectedTeam = 25;
   Then([&] {
-    EXPECT_EQ(ScreenText(20, 36, 13), TeamNames()[30]) << "Washington, the last of 25";
+    EXPECT_EQ(ctx.screen.ScreenText(20, 36, 13), ctx.season.teamNames[30]) << "Washington, the last of 25";
     Keys({kEsc});
   });
   Keys({Ext(scan::End)});
-  const Grid screen = ScreenGrid();
-  MissingData(colors);
-  EXPECT_EQ(ScreenGrid(), screen);
-  EXPECT_EQ(State().selectedTeam, 0);
+  const Grid screen = ctx.screen.ScreenGrid();
+  MissingData(ctx);
+  EXPECT_EQ(ctx.screen.ScreenGrid(), screen);
+  EXPECT_EQ(ctx.settings.selectedTeam, 0);
 }
 
 TEST_F(ViewsTest, DatabaseShowsEverySlotAndComesBackToTheList) {
@@ -139,24 +139,24 @@ TEST_F(ViewsTest, DatabaseShowsEverySlotAndComesBackToTheList) {
   first.visitorRushYards = 150;
   first.lineTenths = -35;
   PutSlot(2, 0, first);
-  State().selectedTeam = 2;
+  ctx.settings.selectedTeam = 2;
   Keys({kEnter});
   Then([&] {
-    EXPECT_EQ(ScreenText(5, 25, 30), "\xB5 Database For Atlanta       \xC6");
-    EXPECT_EQ(ScreenCell(5, 25).attr, colors.windowAttr);
-    EXPECT_EQ(ScreenText(6, 9, 62), "Date    Opponent     Spread    PF-PA     Offense       Defense");
-    EXPECT_EQ(ScreenText(8, 8, 65), DatabaseLine(DatabaseLineColumns(first, 2, TeamNames(), WeekDates())));
-    EXPECT_EQ(ScreenText(8, 8, 27), "09/03  NEW ORLEANS      3.5");
-    EXPECT_EQ(ScreenText(23, 8, 65), DatabaseLine(DatabaseLineColumns(Slot(2, 15), 2, TeamNames(), WeekDates())));
+    EXPECT_EQ(ctx.screen.ScreenText(5, 25, 30), "\xB5 Database For Atlanta       \xC6");
+    EXPECT_EQ(ctx.screen.ScreenCell(5, 25).attr, ctx.colors.windowAttr);
+    EXPECT_EQ(ctx.screen.ScreenText(6, 9, 62), "Date    Opponent     Spread    PF-PA     Offense       Defense");
+    EXPECT_EQ(ctx.screen.ScreenText(8, 8, 65), DatabaseLine(DatabaseLineColumns(first, 2, ctx.season.teamNames, ctx.season.weekDates)));
+    EXPECT_EQ(ctx.screen.ScreenText(8, 8, 27), "09/03  NEW ORLEANS      3.5");
+    EXPECT_EQ(ctx.screen.ScreenText(23, 8, 65), DatabaseLine(DatabaseLineColumns(Slot(2, 15), 2, ctx.season.teamNames, ctx.season.weekDates)));
     Keys({" "});
   });
   Then([&] {
-    EXPECT_EQ(ScreenCell(5, 36).attr, colors.highlightAttr) << "the list again, on the last team";
+    EXPECT_EQ(ctx.screen.ScreenCell(5, 36).attr, ctx.colors.highlightAttr) << "the list again, on the last team";
     Keys({kEsc});
   });
-  const Grid screen = ScreenGrid();
-  ViewDatabase(colors);
-  EXPECT_EQ(ScreenGrid(), screen);
+  const Grid screen = ctx.screen.ScreenGrid();
+  ViewDatabase(ctx);
+  EXPECT_EQ(ctx.screen.ScreenGrid(), screen);
 }
 
 }  // namespace

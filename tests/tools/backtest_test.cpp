@@ -165,14 +165,14 @@ class BacktestAgreement : public BacktestTest {
   // Analysis > Picks for the game in its week: the spread and totals line typed as the
   // backtest takes them, the play read back from the screen and the pick file.
   void ExpectTheAnalysisSays(const BacktestGame& g, int previousGames) {
-    ProgramState& state = State();
+    ProgramState& state = ctx.settings;
     state.currentWeek = static_cast<int16_t>(g.place.week);
     state.previousGames = static_cast<int16_t>(previousGames);
     state.lastYearStats = g.lastYearStats ? -1 : 0;
     state.autoVig = -1;
     season::SeasonDir s = Load();
     WeekGame chosen;
-    for (const WeekGame& w : RegularWeekGames(s.slots, g.place.week, TeamNames()))
+    for (const WeekGame& w : RegularWeekGames(s.slots, g.place.week, ctx.season.teamNames))
       if (w.visitorTeam == g.place.visitor && w.homeTeam == g.place.home) chosen = w;
     ASSERT_EQ(chosen.homeTeam, g.place.home);
     for (char ch : season::PointsText(g.game.lineTenths) + "\r" +
@@ -180,12 +180,12 @@ class BacktestAgreement : public BacktestTest {
       term->PushKey(std::string(1, ch));
     std::string message, play, totals;
     Then([&] {  // "Place A Bet?"
-      message = ScreenText(16, 22, 37);
-      play = ScreenText(18, 11, 39);
-      totals = ScreenText(20, 11, 29);
+      message = ctx.screen.ScreenText(16, 22, 37);
+      play = ctx.screen.ScreenText(18, 11, 39);
+      totals = ctx.screen.ScreenText(20, 11, 29);
       Keys({"n"});
     });
-    AnalyseGame(chosen, colors);
+    AnalyseGame(chosen, ctx);
     ASSERT_TRUE(StepsDone());
     const std::vector<PickRecord> picks = ReadAllPicks(kPicksFile);
     const PickRecord* pick = nullptr;

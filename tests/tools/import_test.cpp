@@ -78,17 +78,17 @@ class ImportTest : public testing::SeasonTest {
     const bool home = team == g.home;
     const int ownAt = home ? 4 : 0, otherAt = home ? 0 : 4;
     auto v = [&](int at) { return std::to_string(g.stats[static_cast<size_t>(at)]) + kEnter; };
-    State().selectedTeam = static_cast<int16_t>(team);
+    ctx.settings.selectedTeam = static_cast<int16_t>(team);
     Keys({kEnter, kEnter});  // the team, then its first week without statistics (week 1)
     for (const std::string& k : {v(ownAt + 1), v(ownAt + 2), v(otherAt + 1), v(otherAt + 2), v(ownAt), v(otherAt),
                                  v(ownAt + 3), v(otherAt + 3)})
       term->PushKeys(k);
     Keys({"y"});
-    Locate(3, 34);
-    ShowCursor(false);
-    ChooseTeam(TeamNames(), colors);
-    ASSERT_EQ(State().selectedTeam, team);
-    EnterGameData(colors);
+    ctx.screen.Locate(3, 34);
+    ctx.screen.ShowCursor(false);
+    ChooseTeam(ctx.season.teamNames, ctx);
+    ASSERT_EQ(ctx.settings.selectedTeam, team);
+    EnterGameData(ctx);
   }
   static std::string FileBytes(const fs::path& path) { return Bytes(path.string()); }
 

@@ -24,23 +24,24 @@ class FilesTest : public ::testing::Test {
   static void Write(const std::string& name, const std::string& bytes) {
     std::ofstream(name, std::ios::binary) << bytes;
   }
-  static int16_t Open(const std::string& name) {
+  int16_t Open(const std::string& name) {
     int16_t h = 0;
-    FileOpen(name, h);
+    files_.Open(name, h);
     return h;
   }
   // All lines up to the first empty result, plus that empty one.
-  static std::vector<std::string> Lines(int16_t h, size_t bufferLength, int limit = 20) {
+  std::vector<std::string> Lines(int16_t h, size_t bufferLength, int limit = 20) {
     std::vector<std::string> out;
     const std::string buffer(bufferLength, ' ');
     for (int k = 0; k < limit; ++k) {
-      out.push_back(FileReadLine(h, buffer));
+      out.push_back(files_.ReadLine(h, buffer));
       if (out.back().empty()) break;
     }
     return out;
   }
   testing::ScratchSeason scratch_{testing::kNoSeason};
   const fs::path dir_ = scratch_.Path();
+  FileTable files_;
 };
 
 TEST_F(FilesTest, ReadLineRules) {
@@ -64,8 +65,8 @@ TEST_F(FilesTest, ReadLineRules) {
     int16_t h = Open("T.TXT");
     ASSERT_GE(h, 5) << c.name;
     EXPECT_EQ(Lines(h, c.buffer), c.expected) << c.name;
-    EXPECT_EQ(FileReadLine(h, std::string(512, ' ')), "") << c.name << ": stays at the end";
-    FileClose(h);
+    EXPECT_EQ(files_.ReadLine(h, std::string(512, ' ')), "") << c.name << ": stays at the end";
+    files_.Close(h);
   }
 }
 
@@ -74,17 +75,17 @@ TEST_F(FilesTest, SizeSeekAndBlocks) {
   int16_t h = Open("B.DAT");
   ASSERT_GE(h, 5);
   std::array<char, 4> block{};
-  EXPECT_EQ(FileReadBlock(h, block.data(), 4), 4);
-  EXPECT_EQ(FileSize(h), 10);  // and the position stays behind the block
-  EXPECT_EQ(FileReadBlock(h, block.data(), 2), 2);
+  EXPECT_EQ(files_.ReadBlock(h, block.data(), 4), 4);
+  EXPECT_EQ(files_.Size(h), 10);  // and the position stays behind the block
+  EXPECT_EQ(files_.ReadBlock(h, block.data(), 2), 2);
   EXPECT_EQ(std::string(block.data(), 2), "45");
-  FileSeek(h, 8);
+  files_.Seek(h, 8);
   std::array<char, 8> tail{};
-  EXPECT_EQ(FileReadBlock(h, tail.data(), 8), 2);  // end of file: what there is
+  EXPECT_EQ(files_.ReadBlock(h, tail.data(), 8), 2);  // end of file: what there is
   EXPECT_EQ(std::string(tail.data(), 2), "89");
-  FileSeek(h, -5);  // ignored
-  EXPECT_EQ(FileReadBlock(h, tail.data(), 8), 0);
-  FileClose(h);
+  files_.Seek(h, -5);  // ignored
+  EXPECT_EQ(files_.ReadBlock(h, tail.data(), 8), 0);
+  files_.Close(h);
 }
 
 TEST_F(FilesTest, BadHandlesAndNamesFailQuietly) {
@@ -92,42 +93,68 @@ TEST_F(FilesTest, BadHandlesAndNamesFailQuietly) {
   std::string longName(65, 'a');
   Write(longName, "x");
   int16_t h = 0;
-  FileOpen(longName, h);
+  files_.Open(longName, h);
   EXPECT_EQ(h, -1);
   EXPECT_EQ(FileExists(longName), 0);
-  FileOpen("", h);
+  files_.Open("", h);
   EXPECT_EQ(h, -1);
-  FileOpen("MISSING.TXT", h);
+  files_.Open("MISSING.TXT", h);
   EXPECT_EQ(h, -1);
   fs::create_directory("SUBDIR");
-  FileOpen("SUBDIR", h);
+  files_.Open("SUBDIR", h);
   EXPECT_EQ(h, -1);
   EXPECT_EQ(FileExists("SUBDIR"), 0);
   EXPECT_EQ(FileExists("A.TXT"), -1);
 
   char byte = 0;
   for (int16_t bad : {int16_t{-1}, int16_t{0}, int16_t{4}, int16_t{5}, int16_t{99}, int16_t{INT16_MAX}}) {
-    EXPECT_EQ(FileSize(bad), -1);
-    EXPECT_EQ(FileReadBlock(bad, &byte, 1), 0);
-    EXPECT_EQ(FileReadLine(bad, "   "), "");
-    FileSeek(bad, 0);
-    FileClose(bad);
+    EXPECT_EQ(files_.Size(bad), -1);
+    EXPECT_EQ(files_.ReadBlock(bad, &byte, 1), 0);
+    EXPECT_EQ(files_.ReadLine(bad, "   "), "");
+    files_.Seek(bad, 0);
+    files_.Close(bad);
   }
   // A closed handle is dead, and its number can come back for the next file.
   int16_t a = Open("A.TXT");
   ASSERT_GE(a, 5);
-  FileClose(a);
-  EXPECT_EQ(FileSize(a), -1);
+  files_.Close(a);
+  EXPECT_EQ(files_.Size(a), -1);
   EXPECT_EQ(Open("A.TXT"), a);
-  FileClose(a);
+  files_.Close(a);
 }
 
 TEST_F(FilesTest, StandardHandlesStayOpen) {
-  for (int16_t h = 0; h <= 4; ++h) FileClose(h);
+  for (int16_t h = 0; h <= 4; ++h) files_.Close(h);
   for (int fd = 0; fd <= 2; ++fd) {
     struct stat st {};
     EXPECT_EQ(fstat(fd, &st), 0) << fd;
   }
+}
+
+// A handle belongs to its own table, and a table that goes closes what it still holds.
+TEST_F(FilesTest, TablesKeepTheirOwnFilesAndCloseThemAtTheEnd) {
+  Write("A.TXT", "from a\r\n");
+  const auto openDescriptors = [] {
+    return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator{});
+  };
+  const auto before = openDescriptors();
+  {
+    FileTable other;
+    int16_t h = 0;
+    other.Open("A.TXT", h);
+    ASSERT_GE(h, 5);
+    EXPECT_EQ(files_.Size(h), -1);  // not open in this table
+    EXPECT_EQ(other.Size(h), 8);
+    EXPECT_EQ(Open("A.TXT"), h);  // each table numbers from the first file handle
+    EXPECT_EQ(other.ReadLine(h, std::string(512, ' ')), "from a");
+    files_.Close(h);
+    EXPECT_EQ(other.Size(h), 8);
+    int16_t second = 0;
+    other.Open("A.TXT", second);
+    EXPECT_GT(second, h);
+    EXPECT_EQ(openDescriptors(), before + 2);
+  }
+  EXPECT_EQ(openDescriptors(), before);
 }
 
 TEST_F(FilesTest, ReadOnlyFileStillOpens) {
@@ -135,8 +162,8 @@ TEST_F(FilesTest, ReadOnlyFileStillOpens) {
   fs::permissions("HELP.TXT", fs::perms::owner_read);
   int16_t h = Open("HELP.TXT");
   ASSERT_GE(h, 5);
-  EXPECT_EQ(FileReadLine(h, std::string(512, ' ')), "line");
-  FileClose(h);
+  EXPECT_EQ(files_.ReadLine(h, std::string(512, ' ')), "line");
+  files_.Close(h);
 }
 
 TEST_F(FilesTest, DiskWritableLeavesNoScratchFile) {

@@ -8,9 +8,10 @@
 
 #include "commands/extras/colors.hpp"
 #include "data/scratch_season.hpp"
-#include "store/helpfile.hpp"
+#include "headless_console.hpp"
 #include "platform/headless.hpp"
-#include "ui/services.hpp"
+#include "store/helpfile.hpp"
+#include "ui/context.hpp"
 
 namespace spw {
 namespace {
@@ -18,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // A scratch directory with an SPW.TXT of sections whose "|" line is line L, topic = L.
-class HelpTest : public ::testing::Test {
+class HelpTest : public ::testing::Test, protected HeadlessConsole {
  protected:
   void SetUp() override {
     std::string text;
@@ -34,25 +35,20 @@ class HelpTest : public ::testing::Test {
     index += "xyz";  // a partial entry is not read
     std::ofstream("SPW.TXT", std::ios::binary) << text;
     std::ofstream("SPW.IDX", std::ios::binary) << index;
-    auto t = std::make_unique<HeadlessTerminal>();
-    term_ = t.get();
-    session_ = std::make_unique<ConsoleSession>(std::move(t));
-    LoadHelpIndex();
-  }
-  void TearDown() override {
-    session_.reset();
+    ctx.colors = StartupColors(true);
+    ctx.help = LoadHelpIndex();
   }
   // Shows topic, pressing keys; at each key's turn records the window's 12 rows.
   std::vector<std::vector<std::string>> Pages(int16_t topic, const std::vector<std::string>& keys) {
     std::vector<std::vector<std::string>> pages;
     size_t next = 0;
-    term_->onExhausted = [&] {
+    term->onExhausted = [&] {
       std::vector<std::string> rows;
-      for (int r = 9; r <= 20; ++r) rows.push_back(ScreenText(r, 6, 69));
+      for (int r = 9; r <= 20; ++r) rows.push_back(ctx.screen.ScreenText(r, 6, 69));
       pages.push_back(rows);
-      term_->PushKey(next < keys.size() ? keys[next++] : "\x1b");
+      term->PushKey(next < keys.size() ? keys[next++] : "\x1b");
     };
-    ShowHelp(topic, colors_);
+    ShowHelp(topic, ctx);
     return pages;
   }
   static std::string Line(int last, int k) {
@@ -61,21 +57,18 @@ class HelpTest : public ::testing::Test {
     return s;
   }
   testing::ScratchSeason scratch_{testing::kNoSeason};
-  HeadlessTerminal* term_ = nullptr;
-  std::unique_ptr<ConsoleSession> session_;
-  ColorSet colors_ = StartupColors(true);
 };
 
-TEST_F(HelpTest, IndexSkipsThePartialEntry) { EXPECT_EQ(HelpIndex().size(), 6u); }
+TEST_F(HelpTest, IndexSkipsThePartialEntry) { EXPECT_EQ(ctx.help.size(), 6u); }
 
 TEST_F(HelpTest, AnIndexFarBeyondItsFormatIsNotRead) {
   // Sparse: a gigabyte that costs no disk, and must cost no memory either.
   fs::resize_file("SPW.IDX", 1ull << 30);
-  LoadHelpIndex();
-  EXPECT_EQ(HelpIndex().size(), 1u);
+  ctx.help = LoadHelpIndex();
+  EXPECT_EQ(ctx.help.size(), 1u);
   fs::resize_file("SPW.IDX", kMaxHelpIndexBytes);
-  LoadHelpIndex();
-  EXPECT_EQ(HelpIndex().size(), 65537u);  // the largest index still read
+  ctx.help = LoadHelpIndex();
+  EXPECT_EQ(ctx.help.size(), 65537u);  // the largest index still read
 }
 
 TEST_F(HelpTest, OnePageSectionHasNoArrowAndPgDnDoesNothing) {
@@ -119,14 +112,14 @@ TEST_F(HelpTest, SectionIsCutAfterLine85) {
 
 TEST_F(HelpTest, AnyOtherKeyClosesAndEverythingComesBack) {
   for (const std::string& key : {std::string("\r"), std::string("\x1b"), std::string("q"), Ext(scan::F1), Ext(scan::F10)}) {
-    PrintAtRowCol("under the window", 10, 10, 0x1E);
-    Locate(4, 7);
-    Grid before = ScreenGrid();
-    term_->PushKey(key);
-    ShowHelp(17, colors_);
-    EXPECT_EQ(ScreenGrid(), before);
-    EXPECT_EQ(CursorRow(), 4);
-    EXPECT_EQ(CursorCol(), 7);
+    ctx.screen.PrintAtRowCol("under the window", 10, 10, 0x1E);
+    ctx.screen.Locate(4, 7);
+    Grid before = ctx.screen.ScreenGrid();
+    term->PushKey(key);
+    ShowHelp(17, ctx);
+    EXPECT_EQ(ctx.screen.ScreenGrid(), before);
+    EXPECT_EQ(ctx.screen.CursorRow(), 4);
+    EXPECT_EQ(ctx.screen.CursorCol(), 7);
   }
 }
 
@@ -137,24 +130,24 @@ TEST_F(HelpTest, LongLinesOfAHandEditedFileAreCutToTheWindow) {
   text += std::string(600, 'z') + "\r\n|\r\n";
   std::ofstream("SPW.TXT", std::ios::binary) << text;
   std::ofstream("SPW.IDX", std::ios::binary) << std::string("\0\0\0\0\x07\0", 6);
-  LoadHelpIndex();
-  for (int r = 1; r <= kScreenRows; ++r) PrintAtRowCol(std::string(80, static_cast<char>('A' + r)), r, 1, r);
-  Grid before = ScreenGrid();
+  ctx.help = LoadHelpIndex();
+  for (int r = 1; r <= kScreenRows; ++r) ctx.screen.PrintAtRowCol(std::string(80, static_cast<char>('A' + r)), r, 1, r);
+  Grid before = ctx.screen.ScreenGrid();
   bool checked = false;
-  term_->onExhausted = [&] {
-    EXPECT_EQ(ScreenText(9, 6, 69), std::string(69, 'a'));
-    EXPECT_EQ(ScreenText(20, 6, 69), std::string(69, 'z'));
-    for (int r : {9, 20}) EXPECT_EQ(ScreenCell(r, 75).ch, 0xBA) << r;  // the frame stays
-    EXPECT_EQ(ScreenText(10, 6, 6), "line 4");
-    EXPECT_EQ(ScreenText(23, 1, 80), std::string(80, 'X'));  // below the box and its shadow
+  term->onExhausted = [&] {
+    EXPECT_EQ(ctx.screen.ScreenText(9, 6, 69), std::string(69, 'a'));
+    EXPECT_EQ(ctx.screen.ScreenText(20, 6, 69), std::string(69, 'z'));
+    for (int r : {9, 20}) EXPECT_EQ(ctx.screen.ScreenCell(r, 75).ch, 0xBA) << r;  // the frame stays
+    EXPECT_EQ(ctx.screen.ScreenText(10, 6, 6), "line 4");
+    EXPECT_EQ(ctx.screen.ScreenText(23, 1, 80), std::string(80, 'X'));  // below the box and its shadow
     checked = true;
-    term_->PushKey("\x1b");
+    term->PushKey("\x1b");
   };
-  ShowHelp(7, colors_);
+  ShowHelp(7, ctx);
   EXPECT_TRUE(checked);
   for (int r = 1; r <= kScreenRows; ++r) {
     for (int c = 1; c <= kScreenCols; ++c) {
-      ASSERT_EQ(ScreenCell(r, c), before[CellIndex(r, c)]) << "row " << r << " col " << c;
+      ASSERT_EQ(ctx.screen.ScreenCell(r, c), before[CellIndex(r, c)]) << "row " << r << " col " << c;
     }
   }
 }
@@ -174,16 +167,16 @@ TEST(ShippedHelp, EveryTopicHasItsSection) {
   testing::ScratchSeason season(SPW_SHIPPED_DIR);
   auto t = std::make_unique<HeadlessTerminal>();
   HeadlessTerminal* term = t.get();
-  ConsoleSession session(std::move(t));
-  LoadHelpIndex();
-  ColorSet colors = StartupColors(true);
+  Context ctx(std::move(t));
+  ctx.help = LoadHelpIndex();
+  ctx.colors = StartupColors(true);
   for (HelpTopic topic : kRequiredHelpTopics) {
     std::string first;
     term->onExhausted = [&] {
-      first = ScreenText(9, 6, 69);
+      first = ctx.screen.ScreenText(9, 6, 69);
       term->PushKey("\x1b");
     };
-    ShowHelp(topic, colors);
+    ShowHelp(topic, ctx);
     EXPECT_NE(first.find_first_not_of(' '), std::string::npos) << topic;
     EXPECT_EQ(first.find("No Help Is Available"), std::string::npos) << topic;
   }

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "ui/help.hpp"
-#include "ui/keys.hpp"
 #include "headless_console.hpp"
 #include "platform/headless.hpp"
-#include "ui/services.hpp"
+#include "ui/context.hpp"
+#include "ui/help.hpp"
+#include "ui/keys.hpp"
 
 namespace spw {
 namespace {
@@ -18,18 +18,16 @@ const std::string kF1 = Ext(scan::F1);
 
 class NumFieldTest : public ::testing::Test, protected HeadlessConsole {
  protected:
-  NumFieldTest() : HeadlessConsole() { colors.windowAttr = 0x1E; }
-  ~NumFieldTest() override { SetGlobalKeyHook(nullptr); }
+  NumFieldTest() : HeadlessConsole() { ctx.colors.windowAttr = 0x1E; }
   // Types keys (each a string) into a field at row 10, column 40 and returns the mode.
   int16_t Type(int width, int16_t mode, const std::vector<std::string>& keys) {
     for (const std::string& k : keys) term->PushKey(k);
-    Locate(10, 40);
-    NumField(value, width, colors, mode);
+    ctx.screen.Locate(10, 40);
+    NumField(value, width, ctx, mode);
     return mode;
   }
-  std::string Field(int width) { return ScreenText(10, 40, width); }
+  std::string Field(int width) { return ctx.screen.ScreenText(10, 40, width); }
 
-  ColorSet colors;
   float value = 99.0f;
 };
 
@@ -64,7 +62,7 @@ TEST_F(NumFieldTest, EntriesAsTheFieldShowsThem) {
     EXPECT_EQ(Field(c.width), c.shown) << c.name;
     EXPECT_EQ(value, c.value) << c.name;
     EXPECT_EQ(mode, c.mode) << c.name;
-    EXPECT_EQ(ScreenCell(10, 40 + c.width - 1).attr, 0x1E) << c.name;
+    EXPECT_EQ(ctx.screen.ScreenCell(10, 40 + c.width - 1).attr, 0x1E) << c.name;
   }
 }
 
@@ -85,17 +83,21 @@ TEST_F(NumFieldTest, EmptyEnterAndEsc) {
 
 TEST_F(NumFieldTest, GlobalKeysSeeEveryKeyAndTheEntryGoesOn) {
   static std::vector<std::string> seen;
+  static const Context* given;
   seen.clear();
-  SetGlobalKeyHook([](std::string& key, const ColorSet&) {
+  given = nullptr;
+  ctx.keyHook = [](std::string& key, Context& run) {
     seen.push_back(key);
+    given = &run;
     if (key == kF1) {
-      PrintAtRowCol("help", 10, 40, 7);  // a help window drawn over the field...
-      PrintAtRowCol("  1", 10, 40, 0x1E);  // ...and given back
+      run.screen.PrintAtRowCol("help", 10, 40, 7);  // a help window drawn over the field...
+      run.screen.PrintAtRowCol("  1", 10, 40, 0x1E);  // ...and given back
       key.clear();
     }
-  });
+  };
   Type(3, numfield::kSigned, {"1", kF1, "2", "\r"});
   EXPECT_EQ(seen, (std::vector<std::string>{"1", kF1, "2", "\r"}));
+  EXPECT_EQ(given, &ctx);
   EXPECT_EQ(Field(3), " 12");
   EXPECT_EQ(value, 12.0f);
 }
@@ -103,12 +105,12 @@ TEST_F(NumFieldTest, GlobalKeysSeeEveryKeyAndTheEntryGoesOn) {
 // F1, then Esc to close the help, then 1 1 2 typed at once: all three digits are the number,
 // the one right after the Esc too (it is no stand-in for F1 where a digit means something).
 TEST_F(NumFieldTest, DigitsRightAfterTheEscThatClosedTheHelpAreTheNumber) {
-  SetGlobalKeyHook([](std::string& key, const ColorSet& c) {
+  ctx.keyHook = [](std::string& key, Context& run) {
     if (key == kF1) {
-      ShowHelp(160, c);
+      ShowHelp(160, run);
       key.clear();
     }
-  });
+  };
   term->PushBytes("\x1bOP");  // F1
   term->PushBytes("\x1b");    // Esc on its own: it closes the help
   term->PushPause(5);         // a quarter of a second

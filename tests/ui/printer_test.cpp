@@ -29,11 +29,9 @@ class PrinterTest : public ::testing::Test {
   void SetUp() override {
     if (const char* v = std::getenv("SPREADWISE_PRINTER")) saved_ = v;
     unsetenv("SPREADWISE_PRINTER");
-    oldTimeout_ = PrinterTimeout();
   }
   void TearDown() override {
-    PrinterEndJob();
-    SetPrinterTimeout(oldTimeout_);
+    printer_.EndJob();
     if (saved_) {
       setenv("SPREADWISE_PRINTER", saved_->c_str(), 1);
     } else {
@@ -41,9 +39,9 @@ class PrinterTest : public ::testing::Test {
     }
   }
   static void Use(const std::string& dest) { setenv("SPREADWISE_PRINTER", dest.c_str(), 1); }
-  static int16_t Send(const std::string& text) {
+  int16_t Send(const std::string& text) {
     int16_t written = 123;
-    PrinterWrite(1, text, written);
+    printer_.Write(1, text, written);
     return written;
   }
   // The test process has no child left, running or waiting to be reaped.
@@ -60,23 +58,23 @@ class PrinterTest : public ::testing::Test {
   testing::ScratchSeason scratch_{testing::kNoSeason};
   const fs::path dir_ = scratch_.Path();
   std::optional<std::string> saved_;
-  int16_t oldTimeout_ = 0;
+  Printer printer_;
 };
 
 TEST_F(PrinterTest, DefaultFileGetsExactBytesAppended) {
   EXPECT_EQ(PrinterDestination(), "PRINTER.TXT");
   std::string line = "Week 3\r\n\x0c\xC9\0end"s;
   EXPECT_EQ(Send(line), -1);
-  PrinterEndJob();
+  printer_.EndJob();
   EXPECT_EQ(Send("more"), -1);
-  PrinterEndJob();
+  printer_.EndJob();
   EXPECT_EQ(Slurp(dir_ / "PRINTER.TXT"), line + "more");
 }
 
 TEST_F(PrinterTest, EmptyTextAndOtherPorts) {
   EXPECT_EQ(Send(""), -1);
   int16_t written = 5;
-  PrinterWrite(2, "abc", written);
+  printer_.Write(2, "abc", written);
   EXPECT_EQ(written, 0);
   EXPECT_FALSE(fs::exists(dir_ / "PRINTER.TXT"));
 }
@@ -89,7 +87,7 @@ TEST_F(PrinterTest, UnopenableDestinationRefusesEveryByte) {
   // Once the destination can be opened, a retry gets through.
   Use((dir_ / "LPT1").string());
   EXPECT_EQ(Send("ok"), -1);
-  PrinterEndJob();
+  printer_.EndJob();
   EXPECT_EQ(Slurp(dir_ / "LPT1"), "ok");
 }
 
@@ -100,7 +98,7 @@ TEST_F(PrinterTest, SpoolerReceivesBytesByJobEnd) {
   text += "\r\nlast\r\n\x0c";
   EXPECT_EQ(Send(text), -1);
   EXPECT_EQ(Send("tail"), -1);
-  PrinterEndJob();
+  printer_.EndJob();
   EXPECT_EQ(Slurp(out), text + "tail");
 }
 
@@ -133,33 +131,33 @@ TEST_F(PrinterTest, SpoolerEndDecidesWhetherTheJobWasPrinted) {
     Use("|" + c.command);
     EXPECT_EQ(Send(text.substr(0, 400)), -1);
     EXPECT_EQ(Send(text.substr(400)), -1);  // taken by the pipe, whatever becomes of it
-    EXPECT_EQ(PrinterFinishJob(60000), c.status);
+    EXPECT_EQ(printer_.FinishJob(60000), c.status);
     if (c.command == "nonexistent-spw-spooler") {
-      EXPECT_NE(PrinterProblem().find("nonexistent-spw-spooler"), std::string::npos) << PrinterProblem();
-      EXPECT_NE(PrinterProblem().find("not found"), std::string::npos) << PrinterProblem();
+      EXPECT_NE(printer_.Problem().find("nonexistent-spw-spooler"), std::string::npos) << printer_.Problem();
+      EXPECT_NE(printer_.Problem().find("not found"), std::string::npos) << printer_.Problem();
     } else if (!c.problem.empty()) {
-      EXPECT_EQ(PrinterProblem(), c.problem);
+      EXPECT_EQ(printer_.Problem(), c.problem);
     }
     EXPECT_EQ(Slurp(dir_ / "out"), c.out);
     EXPECT_TRUE(NoChildren());  // the spooler is reaped, not left a zombie
   }
   Use("|");
   EXPECT_EQ(Send("x"), 0);
-  EXPECT_EQ(PrinterWriteStatus(), PrinterStatus::SpoolerFailed);
-  EXPECT_EQ(PrinterFinishJob(0), PrinterStatus::SpoolerFailed);
-  EXPECT_EQ(PrinterProblem(), "No Spooler Command After |");
+  EXPECT_EQ(printer_.WriteStatus(), PrinterStatus::SpoolerFailed);
+  EXPECT_EQ(printer_.FinishJob(0), PrinterStatus::SpoolerFailed);
+  EXPECT_EQ(printer_.Problem(), "No Spooler Command After |");
 }
 
 TEST_F(PrinterTest, SpoolerThatHasEndedFailsTheJobOnceItsPipeIsFull) {
-  SetPrinterTimeout(1);
+  printer_.SetTimeout(1);
   Use("|true");
   const std::string block(100000, 'x');  // more than the pipe holds
   ASSERT_GE(Send(block), 0);
   // Until true has gone, a full pipe looks like a printer that is merely slow.
-  for (int k = 0; k < 1000 && PrinterWriteStatus() == PrinterStatus::NotReady; ++k) EXPECT_EQ(Send("0123456789"), 0);
-  EXPECT_EQ(PrinterWriteStatus(), PrinterStatus::SpoolerFailed);
-  EXPECT_EQ(PrinterFinishJob(0), PrinterStatus::SpoolerFailed);
-  EXPECT_TRUE(PrinterProblem().starts_with("Spooler Read Only 0 Of ")) << PrinterProblem();
+  for (int k = 0; k < 1000 && printer_.WriteStatus() == PrinterStatus::NotReady; ++k) EXPECT_EQ(Send("0123456789"), 0);
+  EXPECT_EQ(printer_.WriteStatus(), PrinterStatus::SpoolerFailed);
+  EXPECT_EQ(printer_.FinishJob(0), PrinterStatus::SpoolerFailed);
+  EXPECT_TRUE(printer_.Problem().starts_with("Spooler Read Only 0 Of ")) << printer_.Problem();
   EXPECT_TRUE(NoChildren());
 }
 
@@ -170,19 +168,29 @@ TEST_F(PrinterTest, SpoolerGivenUpIsStoppedAndReaped) {
     SCOPED_TRACE(command);
     Use("|" + command);
     EXPECT_EQ(Send("a report\r\n\f"), -1);
-    EXPECT_EQ(PrinterFinishJob(0), PrinterStatus::SpoolerBusy);
-    EXPECT_EQ(PrinterFinishJob(20), PrinterStatus::SpoolerBusy);  // waiting on for the same job
-    PrinterCancelJob();
+    EXPECT_EQ(printer_.FinishJob(0), PrinterStatus::SpoolerBusy);
+    EXPECT_EQ(printer_.FinishJob(20), PrinterStatus::SpoolerBusy);  // waiting on for the same job
+    printer_.CancelJob();
     EXPECT_TRUE(NoChildren());
   }
   // One left waiting on is given up when the next job starts.
   Use("|exec sleep 60");
   EXPECT_EQ(Send("first"), -1);
-  EXPECT_EQ(PrinterFinishJob(0), PrinterStatus::SpoolerBusy);
+  EXPECT_EQ(printer_.FinishJob(0), PrinterStatus::SpoolerBusy);
   Use("|cat > out");
   EXPECT_EQ(Send("second"), -1);
-  EXPECT_EQ(PrinterFinishJob(60000), PrinterStatus::Ready);
+  EXPECT_EQ(printer_.FinishJob(60000), PrinterStatus::Ready);
   EXPECT_EQ(Slurp(dir_ / "out"), "second");
+  EXPECT_TRUE(NoChildren());
+  // And a printer that goes gives up the job it is still sending.
+  {
+    Printer other;
+    Use("|exec sleep 60");
+    int16_t written = 0;
+    other.Write(1, "never finished", written);
+    EXPECT_EQ(written, -1);
+    EXPECT_FALSE(NoChildren());
+  }
   EXPECT_TRUE(NoChildren());
 }
 
@@ -208,9 +216,9 @@ TEST_F(PrinterTest, SeasonFilesAreRefusedAsPrinters) {
     SCOPED_TRACE(c.destination);
     Use(c.destination);
     EXPECT_EQ(Send("report\r\n"), 0);
-    EXPECT_EQ(PrinterWriteStatus(), PrinterStatus::SeasonFile);
-    EXPECT_EQ(PrinterProblem(), "The Printer Is The Season File " + c.file);
-    EXPECT_EQ(PrinterFinishJob(0), PrinterStatus::Ready);
+    EXPECT_EQ(printer_.WriteStatus(), PrinterStatus::SeasonFile);
+    EXPECT_EQ(printer_.Problem(), "The Printer Is The Season File " + c.file);
+    EXPECT_EQ(printer_.FinishJob(0), PrinterStatus::Ready);
   }
   for (const std::string& name : season) EXPECT_EQ(Slurp(dir_ / name), "season " + name);
   // A season file not made yet is not made by printing into it.
@@ -220,20 +228,21 @@ TEST_F(PrinterTest, SeasonFilesAreRefusedAsPrinters) {
     SCOPED_TRACE(destination);
     Use(destination);
     EXPECT_EQ(Send("report\r\n"), 0);
-    EXPECT_EQ(PrinterWriteStatus(), PrinterStatus::SeasonFile);
+    EXPECT_EQ(printer_.WriteStatus(), PrinterStatus::SeasonFile);
     EXPECT_FALSE(fs::exists(dir_ / "PICKS95P.DAT"));
   }
   // Any other file is a printer.
   Use("REPORT.TXT");
   EXPECT_EQ(Send("report\r\n"), -1);
-  EXPECT_EQ(PrinterFinishJob(0), PrinterStatus::Ready);
+  EXPECT_EQ(printer_.FinishJob(0), PrinterStatus::Ready);
   EXPECT_EQ(Slurp(dir_ / "REPORT.TXT"), "report\r\n");
 }
 
 // The wait limit is in ticks: at the print's limit of 1 a destination that stops taking bytes
 // is given one tick (55 ms) before the byte is refused.
 TEST_F(PrinterTest, StalledDestinationWaitsOnlyTheLimit) {
-  SetPrinterTimeout(1);
+  EXPECT_EQ(printer_.Timeout(), 20);  // a new printer's limit
+  printer_.SetTimeout(1);
   Use("|sleep 3");  // never reads: the pipe fills up
   const std::string block(1000, 'p');
   int16_t written = -1;
@@ -245,10 +254,10 @@ TEST_F(PrinterTest, StalledDestinationWaitsOnlyTheLimit) {
   }
   EXPECT_GE(written, 0);
   EXPECT_LT(written, 1000);
-  EXPECT_EQ(PrinterWriteStatus(), PrinterStatus::NotReady);  // still running: the job can go on
+  EXPECT_EQ(printer_.WriteStatus(), PrinterStatus::NotReady);  // still running: the job can go on
   // One wait of about 55 ms, never less; a busy machine may make it longer, so no upper bound.
   EXPECT_GE(elapsed, std::chrono::milliseconds(50));
-  PrinterCancelJob();
+  printer_.CancelJob();
   EXPECT_TRUE(NoChildren());
 }
 

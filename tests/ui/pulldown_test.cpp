@@ -44,25 +44,25 @@ class PullDownTest : public ::testing::Test, protected HeadlessConsole {
  protected:
   PullDownTest() : HeadlessConsole(true, true) {
     int16_t present = 0;
-    MouseReset(present);
-    MouseShow();
-    colors.mousePresent = present;
+    ctx.screen.MouseReset(present);
+    ctx.screen.MouseShow();
+    ctx.colors.mousePresent = present;
     // Distinct roles, so that a line painted in the wrong one shows.
-    colors.barAttr = 48;
-    colors.windowAttr = 49;
-    colors.textAttr = 50;
-    colors.disabledAttr = 55;
-    colors.highlightAttr = 31;
+    ctx.colors.barAttr = 48;
+    ctx.colors.windowAttr = 49;
+    ctx.colors.textAttr = 50;
+    ctx.colors.disabledAttr = 55;
+    ctx.colors.highlightAttr = 31;
     FillProgramMenu(menu);
     // A patterned screen, so that every restored cell can be told from a drawn one.
     for (int r = 1; r <= kScreenRows; ++r) {
       for (int col = 1; col <= kScreenCols; ++col) {
-        PrintAtRowCol(std::string(1, static_cast<char>('a' + (r * 3 + col) % 26)), r, col, (r * 7 + col) % 128);
+        ctx.screen.PrintAtRowCol(std::string(1, static_cast<char>('a' + (r * 3 + col) % 26)), r, col, (r * 7 + col) % 128);
       }
     }
-    before = ScreenGrid();
+    before = ctx.screen.ScreenGrid();
   }
-  void Pull() { action = bar.Run(GridMenuView(menu, disabled), action, colors); }
+  void Pull() { action = bar.Run(GridMenuView(menu, disabled), action, ctx); }
   void Open(int col, int r) {
     bar.MoveTo(static_cast<int16_t>(col), static_cast<int16_t>(r));
     action = Action::Open;
@@ -81,19 +81,18 @@ class PullDownTest : public ::testing::Test, protected HeadlessConsole {
     term->PushMouse(r, col, buttons);
     Pull();
   }
-  int AttrAt(int r, int col) { return ScreenCell(r, col).attr; }
+  int AttrAt(int r, int col) { return ctx.screen.ScreenCell(r, col).attr; }
   void ExpectLineAttr(int r, int from, int to, int attr) {
     for (int col = from; col <= to; ++col) EXPECT_EQ(AttrAt(r, col), attr) << "row " << r << " col " << col;
   }
   void ExpectRestored(int top, int bottom, int left = 1, int right = kScreenCols) {
     for (int r = top; r <= bottom; ++r) {
       for (int col = left; col <= right; ++col) {
-        EXPECT_EQ(ScreenCell(r, col), before[CellIndex(r, col)]) << "row " << r << " col " << col;
+        EXPECT_EQ(ctx.screen.ScreenCell(r, col), before[CellIndex(r, col)]) << "row " << r << " col " << col;
       }
     }
   }
 
-  ColorSet colors;
   MenuGrid<std::string> menu{};
   MenuGrid<bool> disabled{};
   Grid before{};
@@ -110,10 +109,10 @@ TEST_F(PullDownTest, BarTitlesAndTheDataDropDownAreDrawnAtTheirCells) {
   const std::vector<std::pair<int, std::string>> titles = {
       {2, "F1=Help"}, {11, "Data"}, {17, "Analysis"}, {27, "Reports"}, {36, "Settings"}, {46, "Misc"}, {52, "F10=Quit"}};
   for (const auto& [start, title] : titles) {
-    EXPECT_EQ(ScreenText(1, start, static_cast<int>(title.size())), title);
-    EXPECT_EQ(ScreenCell(1, start - 1).ch, ' ');
+    EXPECT_EQ(ctx.screen.ScreenText(1, start, static_cast<int>(title.size())), title);
+    EXPECT_EQ(ctx.screen.ScreenCell(1, start - 1).ch, ' ');
   }
-  EXPECT_EQ(ScreenText(1, 60, 21), std::string(21, ' '));
+  EXPECT_EQ(ctx.screen.ScreenText(1, 60, 21), std::string(21, ' '));
   ExpectLineAttr(1, 1, 9, 48 / 16 + 8);  // "F1=Help" with its blanks in the title highlight
   ExpectLineAttr(1, 10, 80, 48);
   ExpectRestored(2, 25);  // a title without items shows no box
@@ -124,16 +123,16 @@ TEST_F(PullDownTest, BarTitlesAndTheDataDropDownAreDrawnAtTheirCells) {
   ExpectLineAttr(1, 1, 9, 48);  // the old title is back in the bar colour
   ExpectLineAttr(1, 10, 15, 11);
   // Box: columns 10..30 (W = 17), rows 2..10, shadow to column 32 and row 11.
-  EXPECT_EQ(ScreenCell(2, 10).ch, kFrameTL);
-  for (int col = 11; col <= 29; ++col) EXPECT_EQ(ScreenCell(2, col).ch, kFrameTop) << col;
-  EXPECT_EQ(ScreenCell(2, 30).ch, kFrameTR);
-  EXPECT_EQ(ScreenText(3, 10, 21), "\xB3 Data Entry...     \xB3");
-  EXPECT_EQ(ScreenText(9, 10, 21), "\xB3 Import Data...    \xB3");
-  EXPECT_EQ(ScreenCell(8, 10).ch, kSepL);
-  EXPECT_EQ(ScreenCell(8, 20).ch, kSepLine);
-  EXPECT_EQ(ScreenCell(8, 30).ch, kSepR);
-  EXPECT_EQ(ScreenCell(10, 10).ch, kBotL);
-  EXPECT_EQ(ScreenCell(10, 30).ch, kBotR);
+  EXPECT_EQ(ctx.screen.ScreenCell(2, 10).ch, kFrameTL);
+  for (int col = 11; col <= 29; ++col) EXPECT_EQ(ctx.screen.ScreenCell(2, col).ch, kFrameTop) << col;
+  EXPECT_EQ(ctx.screen.ScreenCell(2, 30).ch, kFrameTR);
+  EXPECT_EQ(ctx.screen.ScreenText(3, 10, 21), "\xB3 Data Entry...     \xB3");
+  EXPECT_EQ(ctx.screen.ScreenText(9, 10, 21), "\xB3 Import Data...    \xB3");
+  EXPECT_EQ(ctx.screen.ScreenCell(8, 10).ch, kSepL);
+  EXPECT_EQ(ctx.screen.ScreenCell(8, 20).ch, kSepLine);
+  EXPECT_EQ(ctx.screen.ScreenCell(8, 30).ch, kSepR);
+  EXPECT_EQ(ctx.screen.ScreenCell(10, 10).ch, kBotL);
+  EXPECT_EQ(ctx.screen.ScreenCell(10, 30).ch, kBotR);
   EXPECT_EQ(AttrAt(3, 10), 49);
   EXPECT_EQ(AttrAt(4, 30), 49);
   ExpectLineAttr(3, 11, 29, 31);  // the highlight spans the blanks inside the frame
@@ -141,27 +140,27 @@ TEST_F(PullDownTest, BarTitlesAndTheDataDropDownAreDrawnAtTheirCells) {
   // Shadow: attribute 8 over the characters that were there.
   for (int r = 3; r <= 11; ++r) {
     for (int col : {31, 32}) {
-      EXPECT_EQ(ScreenCell(r, col), (Cell{before[CellIndex(r, col)].ch, 8})) << r << "," << col;
+      EXPECT_EQ(ctx.screen.ScreenCell(r, col), (Cell{before[CellIndex(r, col)].ch, 8})) << r << "," << col;
     }
   }
   ExpectLineAttr(11, 12, 30, 8);
-  EXPECT_EQ(ScreenCell(2, 31), before[CellIndex(2, 31)]);
-  EXPECT_EQ(ScreenCell(11, 11), before[CellIndex(11, 11)]);
-  EXPECT_EQ(ScreenCell(12, 12), before[CellIndex(12, 12)]);
-  EXPECT_EQ(CursorRow(), 3);
-  EXPECT_EQ(CursorCol(), 11);
-  EXPECT_FALSE(CursorVisible());
+  EXPECT_EQ(ctx.screen.ScreenCell(2, 31), before[CellIndex(2, 31)]);
+  EXPECT_EQ(ctx.screen.ScreenCell(11, 11), before[CellIndex(11, 11)]);
+  EXPECT_EQ(ctx.screen.ScreenCell(12, 12), before[CellIndex(12, 12)]);
+  EXPECT_EQ(ctx.screen.CursorRow(), 3);
+  EXPECT_EQ(ctx.screen.CursorCol(), 11);
+  EXPECT_FALSE(ctx.screen.CursorVisible());
 }
 
 TEST_F(PullDownTest, MovingTheHighlightRepaintsTwoLinesAttributesOnly) {
   Open(1, 1);
-  const Grid shown = ScreenGrid();
+  const Grid shown = ctx.screen.ScreenGrid();
   Send(Ext(scan::Down));
   EXPECT_EQ(Row(), 2);
   for (int r = 1; r <= kScreenRows; ++r) {
     for (int col = 1; col <= kScreenCols; ++col) {
       const Cell was = shown[CellIndex(r, col)];
-      const Cell now = ScreenCell(r, col);
+      const Cell now = ctx.screen.ScreenCell(r, col);
       EXPECT_EQ(now.ch, was.ch) << r << "," << col;
       if (col >= 11 && col <= 29 && (r == 3 || r == 4)) {
         EXPECT_EQ(now.attr, r == 3 ? 50 : 31) << r << "," << col;
@@ -245,7 +244,7 @@ TEST_F(PullDownTest, APlainLetterRightBehindAnAltLetterIsTypedWithoutAlt) {
   EXPECT_EQ(Row(), 1);
   EXPECT_EQ(LastKey(), kEnterKey);
   EXPECT_EQ(action, Action::Finished);
-  EXPECT_EQ(ReadKey(), "x");
+  EXPECT_EQ(ctx.screen.ReadKey(), "x");
 }
 
 TEST_F(PullDownTest, AltDigitIsTypedAsItsDigit) {
@@ -272,7 +271,7 @@ TEST_F(PullDownTest, ADisabledItemIsDrawnApartSkippedAndNotClickable) {
   disabled[7][4] = true;  // "Screen Colors..." on a monochrome display
   Open(4, 1);
   // Settings: title at 35, W = 23, text columns 37..59, frame at 35 and 60.
-  EXPECT_EQ(ScreenText(9, 37, 16), "Screen Colors...");
+  EXPECT_EQ(ctx.screen.ScreenText(9, 37, 16), "Screen Colors...");
   ExpectLineAttr(9, 37, 59, 55);
   EXPECT_EQ(AttrAt(9, 35), 49);
   EXPECT_EQ(AttrAt(9, 60), 49);
@@ -390,7 +389,7 @@ TEST_F(PullDownTest, RightButtonWaitsForItsRelease) {
 }
 
 TEST_F(PullDownTest, WithoutAMouseMouseEventsAreIgnored) {
-  colors.mousePresent = 0;
+  ctx.colors.mousePresent = 0;
   Open(1, 2);
   Mouse(1, 3, 1);
   Mouse(1, 3, 0);
@@ -421,20 +420,20 @@ TEST_F(PullDownTest, ABoxNearColumn80IsMovedLeftAndLosesItsRightShadow) {
     edge[1][1] = e.item;
     edge[2][1] = "Short";
     PullDown edgeBar(1, 1);
-    edgeBar.Run(GridMenuView(edge, off), Action::Open, colors);
-    EXPECT_EQ(ScreenCell(1, 60).attr, 48 / 16 + 8);  // the title itself stays in place
-    EXPECT_EQ(ScreenCell(2, e.wantLeft).ch, kFrameTL);
-    EXPECT_EQ(ScreenCell(2, e.wantRightFrame).ch, kFrameTR);
-    EXPECT_EQ(ScreenCell(3, e.wantRightFrame).ch, kSide);
-    EXPECT_EQ(ScreenText(3, e.wantLeft + 2, static_cast<int>(e.item.size())), e.item);
+    edgeBar.Run(GridMenuView(edge, off), Action::Open, ctx);
+    EXPECT_EQ(ctx.screen.ScreenCell(1, 60).attr, 48 / 16 + 8);  // the title itself stays in place
+    EXPECT_EQ(ctx.screen.ScreenCell(2, e.wantLeft).ch, kFrameTL);
+    EXPECT_EQ(ctx.screen.ScreenCell(2, e.wantRightFrame).ch, kFrameTR);
+    EXPECT_EQ(ctx.screen.ScreenCell(3, e.wantRightFrame).ch, kSide);
+    EXPECT_EQ(ctx.screen.ScreenText(3, e.wantLeft + 2, static_cast<int>(e.item.size())), e.item);
     for (int rr = 2; rr <= 6; ++rr) {
       for (int c = e.wantRightFrame + 1; c <= kScreenCols; ++c) {
-        EXPECT_EQ(ScreenCell(rr, c), before[CellIndex(rr, c)]) << "no right shadow at " << rr << "," << c;
+        EXPECT_EQ(ctx.screen.ScreenCell(rr, c), before[CellIndex(rr, c)]) << "no right shadow at " << rr << "," << c;
       }
     }
     ExpectLineAttr(6, e.wantLeft + 2, e.wantRightFrame, 8);
-    EXPECT_EQ(ScreenCell(6, e.wantLeft + 1), before[CellIndex(6, e.wantLeft + 1)]);
-    edgeBar.Run(GridMenuView(edge, off), Action::Close, colors);
+    EXPECT_EQ(ctx.screen.ScreenCell(6, e.wantLeft + 1), before[CellIndex(6, e.wantLeft + 1)]);
+    edgeBar.Run(GridMenuView(edge, off), Action::Close, ctx);
     ExpectRestored(1, kScreenRows);
   }
 }
@@ -478,18 +477,18 @@ TEST_F(PullDownTest, ClosingGivesBackRowOneAndTheBoxRectangle) {
       {"the caller moves the menu between polls", [&] {
          bar.MoveTo(4, 3);
          Send("");
-         EXPECT_EQ(ScreenText(5, 37, 23), "Home Field Advantage...");
+         EXPECT_EQ(ctx.screen.ScreenText(5, 37, 23), "Home Field Advantage...");
          ExpectLineAttr(5, 36, 59, 31);
          ExpectRestored(2, 12, 1, 34);  // the Data box is gone
        }},
       {"a command ran and the menu was reopened", [&] {
          Send(kEnter);
          ASSERT_EQ(action, Action::Finished);
-         PrintAtRowCol("ZZZZ", 3, 12, 7);  // drawn over the box; the reopen repaints it
+         ctx.screen.PrintAtRowCol("ZZZZ", 3, 12, 7);  // drawn over the box; the reopen repaints it
          action = Action::Redraw;
          Pull();
          EXPECT_EQ(action, Action::StillOpen);
-         EXPECT_EQ(ScreenText(3, 12, 13), "Data Entry...");
+         EXPECT_EQ(ctx.screen.ScreenText(3, 12, 13), "Data Entry...");
          ExpectLineAttr(3, 11, 29, 31);
        }},
       {"opened again while open", [&] {
@@ -512,10 +511,10 @@ TEST_F(PullDownTest, ClosingGivesBackRowOneAndTheBoxRectangle) {
 // Each bar answers for its own screen: closing one that never opened leaves another's alone.
 TEST_F(PullDownTest, ABarClosesOnlyWhatItOpened) {
   Open(1, 2);
-  const Grid withBar = ScreenGrid();
+  const Grid withBar = ctx.screen.ScreenGrid();
   PullDown other;
-  EXPECT_EQ(other.Run(GridMenuView(menu, disabled), Action::Close, colors), Action::Close);
-  EXPECT_TRUE(ScreenGrid() == withBar);
+  EXPECT_EQ(other.Run(GridMenuView(menu, disabled), Action::Close, ctx), Action::Close);
+  EXPECT_TRUE(ctx.screen.ScreenGrid() == withBar);
   EXPECT_TRUE(bar.IsOpen());
   EXPECT_FALSE(other.IsOpen());
   action = Action::Close;
@@ -532,13 +531,13 @@ TEST_F(PullDownTest, ASingleMenuBarKeepsItsScreenAcrossLeftAndRight) {
   single[2][0] = "Save";
   PullDown singleBar(0, 1);
   const MenuView view = GridMenuView(single, off);
-  Action act = singleBar.Run(view, Action::Open, colors);
+  Action act = singleBar.Run(view, Action::Open, ctx);
   term->PushKey(Ext(scan::Right));
-  act = singleBar.Run(view, act, colors);
+  act = singleBar.Run(view, act, ctx);
   EXPECT_EQ(singleBar.Column(), 0);
   EXPECT_EQ(singleBar.Row(), 1);
-  EXPECT_EQ(ScreenText(3, 3, 4), "Open");
-  singleBar.Run(view, Action::Close, colors);
+  EXPECT_EQ(ctx.screen.ScreenText(3, 3, 4), "Open");
+  singleBar.Run(view, Action::Close, ctx);
   ExpectRestored(1, kScreenRows);
 }
 

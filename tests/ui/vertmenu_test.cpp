@@ -7,7 +7,7 @@
 #include "commands/extras/colors.hpp"
 #include "headless_console.hpp"
 #include "platform/headless.hpp"
-#include "ui/services.hpp"
+#include "ui/context.hpp"
 
 namespace spw {
 namespace {
@@ -26,20 +26,20 @@ std::vector<std::string> Schemes() {
   return items;
 }
 
-uint8_t Ch(int row, int col) { return ScreenCell(row, col).ch; }
-int Attr(int row, int col) { return ScreenCell(row, col).attr; }
-
 class VertMenuTest : public ::testing::Test, protected HeadlessConsole {
  protected:
   VertMenuTest() : HeadlessConsole(true, true) {
     int16_t present = 0;
-    MouseReset(present);
-    MouseShow();
-    ApplyScheme(colors, 3);
-    colors.mousePresent = present;
+    ctx.screen.MouseReset(present);
+    ctx.screen.MouseShow();
+    ApplyScheme(ctx.colors, 3);
+    ctx.colors.mousePresent = present;
     // A busy background, so that a restore that misses a cell shows.
-    background = PaintBusyScreen();
+    background = PaintBusyScreen(ctx.screen);
   }
+
+  uint8_t Ch(int row, int col) const { return ctx.screen.ScreenCell(row, col).ch; }
+  int Attr(int row, int col) const { return ctx.screen.ScreenCell(row, col).attr; }
 
   // One list as a caller keeps it.
   struct Pick {
@@ -50,11 +50,11 @@ class VertMenuTest : public ::testing::Test, protected HeadlessConsole {
     VertMenu list;
     Action action;
   };
-  void Call(Pick& p) { p.action = p.list.Run(p.action, colors); }
+  void Call(Pick& p) { p.action = p.list.Run(p.action, ctx); }
   Pick Open(std::vector<std::string> items, int row, int col, int16_t width, int16_t bottom,
             int16_t selected = 1) {
     Pick p(std::move(items), width, bottom, selected);
-    Locate(row, col);
+    ctx.screen.Locate(row, col);
     Call(p);
     return p;
   }
@@ -74,14 +74,13 @@ class VertMenuTest : public ::testing::Test, protected HeadlessConsole {
   int HighlightedRow(int top, int bottom, int col) {
     int found = 0;
     for (int row = top; row <= bottom; ++row)
-      if (Attr(row, col) == colors.highlightAttr) {
+      if (Attr(row, col) == ctx.colors.highlightAttr) {
         EXPECT_EQ(found, 0) << "two highlighted lines";
         found = row;
       }
     return found;
   }
 
-  ColorSet colors;
   Grid background{};
 };
 
@@ -94,8 +93,8 @@ TEST_F(VertMenuTest, ShortListDrawsFrameShadowAndWrapsAround) {
   for (int row = 14; row <= 20; ++row) {
     EXPECT_EQ(Ch(row, 45), 186) << row;
     EXPECT_EQ(Ch(row, 66), 186) << row;  // no scroll bar
-    EXPECT_EQ(Attr(row, 66), colors.windowAttr) << row;
-    EXPECT_EQ(ScreenText(row, 47, 18), p.items[row - 13] + std::string(18 - p.items[row - 13].size(), ' '));
+    EXPECT_EQ(Attr(row, 66), ctx.colors.windowAttr) << row;
+    EXPECT_EQ(ctx.screen.ScreenText(row, 47, 18), p.items[row - 13] + std::string(18 - p.items[row - 13].size(), ' '));
     for (int col = 67; col <= 68; ++col) EXPECT_EQ(Attr(row, col), kShadowAttr);
   }
   EXPECT_EQ(Ch(21, 45), 200);
@@ -104,11 +103,11 @@ TEST_F(VertMenuTest, ShortListDrawsFrameShadowAndWrapsAround) {
   EXPECT_EQ(Attr(22, 46), background[CellIndex(22, 46)].attr);
   EXPECT_EQ(Ch(22, 50), background[CellIndex(22, 50)].ch);  // shadow keeps the characters
   // The bar covers the blank before the text and the one after it, not the frame.
-  EXPECT_EQ(Attr(14, 46), colors.highlightAttr);
-  EXPECT_EQ(Attr(14, 65), colors.highlightAttr);
-  EXPECT_EQ(Attr(14, 45), colors.windowAttr);
-  EXPECT_EQ(CursorRow(), 14);
-  EXPECT_EQ(CursorCol(), 47);
+  EXPECT_EQ(Attr(14, 46), ctx.colors.highlightAttr);
+  EXPECT_EQ(Attr(14, 65), ctx.colors.highlightAttr);
+  EXPECT_EQ(Attr(14, 45), ctx.colors.windowAttr);
+  EXPECT_EQ(ctx.screen.CursorRow(), 14);
+  EXPECT_EQ(ctx.screen.CursorCol(), 47);
 
   Press(p, Ext(scan::Up));
   EXPECT_EQ(p.list.Selected(), 7);
@@ -116,7 +115,7 @@ TEST_F(VertMenuTest, ShortListDrawsFrameShadowAndWrapsAround) {
   Press(p, Ext(scan::Down));
   EXPECT_EQ(p.list.Selected(), 1);
   EXPECT_EQ(HighlightedRow(14, 20, 50), 14);
-  EXPECT_EQ(Attr(20, 50), colors.textAttr);
+  EXPECT_EQ(Attr(20, 50), ctx.colors.textAttr);
 }
 
 TEST_F(VertMenuTest, LongListScrollBarThumbAndEnds) {
@@ -129,22 +128,22 @@ TEST_F(VertMenuTest, LongListScrollBarThumbAndEnds) {
   EXPECT_EQ(Attr(4, 50), bar);
   EXPECT_EQ(Attr(20, 50), bar);
   EXPECT_EQ(Ch(5, 50), 8);  // thumb for team 1
-  EXPECT_EQ(Attr(5, 50), colors.windowAttr);
+  EXPECT_EQ(Attr(5, 50), ctx.colors.windowAttr);
   for (int row = 6; row <= 19; ++row) {
     EXPECT_EQ(Ch(row, 50), 178) << row;
     EXPECT_EQ(Attr(row, 50), bar) << row;
   }
-  EXPECT_EQ(ScreenText(20, 36, 13), "Minnesota    ");
+  EXPECT_EQ(ctx.screen.ScreenText(20, 36, 13), "Minnesota    ");
 
   Press(p, Ext(scan::Up));  // no wrap in a scrolling list
   EXPECT_EQ(p.list.Selected(), 1);
-  EXPECT_EQ(ScreenText(4, 36, 7), "Arizona");
+  EXPECT_EQ(ctx.screen.ScreenText(4, 36, 7), "Arizona");
 
   Press(p, Ext(scan::End));
   EXPECT_EQ(p.list.Selected(), 30);
   EXPECT_EQ(HighlightedRow(4, 20, 40), 20);
-  EXPECT_EQ(ScreenText(20, 36, 10), "Washington");
-  EXPECT_EQ(ScreenText(4, 36, 12), "Jacksonville");  // team 14 on top: T = 13
+  EXPECT_EQ(ctx.screen.ScreenText(20, 36, 10), "Washington");
+  EXPECT_EQ(ctx.screen.ScreenText(4, 36, 12), "Jacksonville");  // team 14 on top: T = 13
   EXPECT_EQ(Ch(19, 50), 8);
   EXPECT_EQ(Ch(5, 50), 178);  // the old thumb is track again
   EXPECT_EQ(Ch(21, 34), 200);  // the frame is not redrawn by scrolling
@@ -153,7 +152,7 @@ TEST_F(VertMenuTest, LongListScrollBarThumbAndEnds) {
 
   Press(p, Ext(scan::Home));
   EXPECT_EQ(p.list.Selected(), 1);
-  EXPECT_EQ(ScreenText(4, 36, 7), "Arizona");
+  EXPECT_EQ(ctx.screen.ScreenText(4, 36, 7), "Arizona");
   EXPECT_EQ(Ch(5, 50), 8);
 }
 
@@ -162,7 +161,7 @@ TEST_F(VertMenuTest, PagesKeepTheScreenRow) {
   Press(p, Ext(scan::PgDn));  // T + 2V >= n: straight to the last page
   EXPECT_EQ(p.list.Selected(), 14);
   EXPECT_EQ(HighlightedRow(4, 20, 40), 4);
-  EXPECT_EQ(ScreenText(4, 36, 12), "Jacksonville");
+  EXPECT_EQ(ctx.screen.ScreenText(4, 36, 12), "Jacksonville");
   Press(p, Ext(scan::Down));
   Press(p, Ext(scan::PgUp));
   EXPECT_EQ(p.list.Selected(), 2);
@@ -177,7 +176,7 @@ TEST_F(VertMenuTest, OpeningSelectionShowsOnTheLastLineOrFallsBackToOne) {
                        Case{31, 1, "Arizona", 4}, Case{17, 17, "Arizona", 20}}) {
     Pick p = Teams(c.selected);
     EXPECT_EQ(p.list.Selected(), c.expect) << c.selected;
-    EXPECT_EQ(ScreenText(4, 36, 13).substr(0, std::string(c.top).size()), c.top) << c.selected;
+    EXPECT_EQ(ctx.screen.ScreenText(4, 36, 13).substr(0, std::string(c.top).size()), c.top) << c.selected;
     EXPECT_EQ(HighlightedRow(4, 20, 40), c.bar) << c.selected;
     p.action = Action::Close;
     Call(p);
@@ -201,10 +200,10 @@ TEST_F(VertMenuTest, LetterSearchEitherCaseWrapsOnce) {
   Pick p = Teams();
   Press(p, "w");
   EXPECT_EQ(p.list.Selected(), 30);
-  EXPECT_EQ(ScreenText(20, 36, 10), "Washington");
+  EXPECT_EQ(ctx.screen.ScreenText(20, 36, 10), "Washington");
   Press(p, "b");
   EXPECT_EQ(p.list.Selected(), 3);
-  EXPECT_EQ(ScreenText(4, 36, 7), "Buffalo");
+  EXPECT_EQ(ctx.screen.ScreenText(4, 36, 7), "Buffalo");
   EXPECT_EQ(HighlightedRow(4, 20, 40), 4);
 }
 
@@ -228,15 +227,15 @@ TEST_F(VertMenuTest, ClicksSelectAndQuickSecondClickOnSameItemChooses) {
 
 TEST_F(VertMenuTest, PressOutsideIsLeftForTheNextReader) {
   Pick p = Teams(5);
-  const Grid drawn = ScreenGrid();
+  const Grid drawn = ctx.screen.ScreenGrid();
   Mouse(p, 2, 10, 1);
   EXPECT_EQ(p.list.Selected(), 5);
   EXPECT_EQ(p.list.LastKey(), Key());
   EXPECT_EQ(p.action, Action::StillOpen);
-  EXPECT_TRUE(ScreenGrid() == drawn);
-  EXPECT_TRUE(MousePointerShown());
+  EXPECT_TRUE(ctx.screen.ScreenGrid() == drawn);
+  EXPECT_TRUE(ctx.screen.MousePointerShown());
   int16_t buttons = 0, count = 0, x = 0, y = 0;
-  MousePresses(1, buttons, count, x, y);
+  ctx.screen.MousePresses(1, buttons, count, x, y);
   EXPECT_EQ(count, 1);
   EXPECT_EQ(x, 9 * 8);
   EXPECT_EQ(y, 1 * 8);
@@ -244,29 +243,29 @@ TEST_F(VertMenuTest, PressOutsideIsLeftForTheNextReader) {
   // Taken by its reader; a later press outside is handed back again.
   Mouse(p, 2, 10, 0);
   Mouse(p, 2, 10, 1);
-  MousePresses(1, buttons, count, x, y);
+  ctx.screen.MousePresses(1, buttons, count, x, y);
   EXPECT_EQ(count, 1);
 
   // Left unread, the list meets it again and drops it without acting on it.
   Mouse(p, 2, 10, 0);
   Mouse(p, 23, 10, 1);
   Call(p);
-  MousePresses(1, buttons, count, x, y);
+  ctx.screen.MousePresses(1, buttons, count, x, y);
   EXPECT_EQ(count, 0);
   EXPECT_EQ(p.list.Selected(), 5);
-  EXPECT_TRUE(ScreenGrid() == drawn);
+  EXPECT_TRUE(ctx.screen.ScreenGrid() == drawn);
 }
 
 TEST_F(VertMenuTest, HoldingTheDownArrowRepeatsOnTheTickCount) {
   Pick p = Teams();
   Mouse(p, 20, 50, 1);
   EXPECT_EQ(p.list.Selected(), 17);  // first to the last visible line
-  EXPECT_EQ(ScreenText(4, 36, 7), "Arizona");
-  const int32_t pressed = TickCount();
+  EXPECT_EQ(ctx.screen.ScreenText(4, 36, 7), "Arizona");
+  const int32_t pressed = ctx.screen.TickCount();
   int32_t now = pressed;
   while (now < pressed + 14) {
     Call(p);  // button still held; each idle poll lets a little time pass
-    now = TickCount();
+    now = ctx.screen.TickCount();
     const int expect = now < pressed + 6 ? 17 : 18 + (now - pressed - 6) / 2;
     ASSERT_EQ(p.list.Selected(), expect) << "tick " << now - pressed;
   }
@@ -285,7 +284,7 @@ TEST_F(VertMenuTest, DraggingPastTheBottomFrameScrolls) {
   EXPECT_EQ(p.list.Selected(), 17);  // dragged over the items
   Mouse(p, 21, 40, 1);
   EXPECT_EQ(p.list.Selected(), 18);
-  EXPECT_EQ(ScreenText(20, 36, 11), "New England");
+  EXPECT_EQ(ctx.screen.ScreenText(20, 36, 11), "New England");
 }
 
 TEST_F(VertMenuTest, TrackClickPagesAndThumbDragScrolls) {
@@ -302,11 +301,11 @@ TEST_F(VertMenuTest, TrackClickPagesAndThumbDragScrolls) {
   EXPECT_EQ(p.list.Selected(), 1);
   Mouse(p, 12, 50, 1);
   EXPECT_EQ(p.list.Selected(), 15);  // (12 - 5) * 29 \ 14 + 1
-  EXPECT_EQ(ScreenText(4, 36, 9), "Jacksonvi");
+  EXPECT_EQ(ctx.screen.ScreenText(4, 36, 9), "Jacksonvi");
   EXPECT_EQ(Ch(12, 50), 8);
   Mouse(p, 25, 50, 1);  // held past the track: kept at its end
   EXPECT_EQ(p.list.Selected(), 30);
-  EXPECT_EQ(ScreenText(20, 36, 10), "Washington");
+  EXPECT_EQ(ctx.screen.ScreenText(20, 36, 10), "Washington");
   Mouse(p, 19, 50, 0);
   EXPECT_EQ(p.list.Selected(), 30);  // released on the thumb: no page
   Mouse(p, 10, 40, 1);  // the pointer is free again and the list takes presses on items
@@ -319,13 +318,13 @@ TEST_F(VertMenuTest, RightButtonIsEsc) {
   EXPECT_EQ(p.list.LastKey(), kEscKey);
   EXPECT_EQ(p.action, Action::Finished);
   EXPECT_EQ(p.list.Selected(), 7);
-  EXPECT_TRUE(CursorVisible());
+  EXPECT_TRUE(ctx.screen.CursorVisible());
 }
 
 TEST_F(VertMenuTest, SeparatorIsALineThatNothingSelects) {
   Pick p = Open({"", "One", "-", "Three"}, 5, 5, 8, 0);
   EXPECT_EQ(p.items[2], std::string(8, static_cast<char>(196)));
-  EXPECT_EQ(ScreenText(7, 7, 8), std::string(8, static_cast<char>(196)));
+  EXPECT_EQ(ctx.screen.ScreenText(7, 7, 8), std::string(8, static_cast<char>(196)));
   Press(p, Ext(scan::Down));
   EXPECT_EQ(p.list.Selected(), 3);
   Press(p, Ext(scan::Up));
@@ -345,16 +344,16 @@ TEST_F(VertMenuTest, SeparatorIsALineThatNothingSelects) {
 TEST_F(VertMenuTest, ModalRunAndCloseRestoreTheScreenExactly) {
   for (const char* end : {"\r", "\x1b"}) {
     Pick p(kTeams, 13, 21, 3, Action::Modal);
-    Locate(3, 34);
-    ShowCursor(false);
+    ctx.screen.Locate(3, 34);
+    ctx.screen.ShowCursor(false);
     term->PushKey(Ext(scan::Down));
     term->PushKey(end);
     Call(p);
     EXPECT_EQ(p.action, Action::Modal);
     EXPECT_EQ(p.list.LastKey(), Key::FromText(end));
     EXPECT_EQ(p.list.Selected(), 4);  // Esc keeps the highlighted item
-    EXPECT_TRUE(ScreenGrid() == background);
-    EXPECT_TRUE(CursorVisible());
+    EXPECT_TRUE(ctx.screen.ScreenGrid() == background);
+    EXPECT_TRUE(ctx.screen.CursorVisible());
   }
 
   Pick p = Open(Schemes(), 13, 45, 18, 24);
@@ -365,9 +364,9 @@ TEST_F(VertMenuTest, ModalRunAndCloseRestoreTheScreenExactly) {
   Call(p);
   EXPECT_EQ(p.action, Action::Close);
   EXPECT_EQ(p.list.LastKey(), kEnterKey);
-  EXPECT_TRUE(ScreenGrid() == background);
+  EXPECT_TRUE(ctx.screen.ScreenGrid() == background);
   Call(p);  // a second close has nothing left to restore
-  EXPECT_TRUE(ScreenGrid() == background);
+  EXPECT_TRUE(ctx.screen.ScreenGrid() == background);
 }
 
 // Two lists open at once, as the vigorish and home-field commands keep them: each moves its
@@ -387,10 +386,10 @@ TEST_F(VertMenuTest, TwoOpenListsKeepTheirOwnBoxes) {
   teams.list.Close();  // the one opened first
   for (int row = 3; row <= kScreenRows; ++row)
     for (int col = 34; col <= kScreenCols; ++col)
-      ASSERT_EQ(ScreenCell(row, col), background[CellIndex(row, col)]) << row << "," << col;
+      ASSERT_EQ(ctx.screen.ScreenCell(row, col), background[CellIndex(row, col)]) << row << "," << col;
   EXPECT_EQ(Ch(5, 2), 201) << "the scheme list is still up";
   schemes.list.Close();
-  EXPECT_TRUE(ScreenGrid() == background);
+  EXPECT_TRUE(ctx.screen.ScreenGrid() == background);
 }
 
 TEST_F(VertMenuTest, ScrollingListTooShortForAThumb) {
@@ -407,7 +406,7 @@ TEST_F(VertMenuTest, ScrollingListTooShortForAThumb) {
   EXPECT_EQ(p.list.Selected(), 10);
   Mouse(p, 2, 12, 1);
   EXPECT_EQ(p.list.Selected(), 8);
-  EXPECT_EQ(ScreenText(2, 3, 6), "Item 8");
+  EXPECT_EQ(ctx.screen.ScreenText(2, 3, 6), "Item 8");
 }
 
 // A week without games gives an empty list: one blank line, selected, that Enter, keys and a
@@ -416,8 +415,8 @@ TEST_F(VertMenuTest, AnEmptyListShowsOneBlankLineAndTakesKeys) {
   for (std::vector<std::string> items : {std::vector<std::string>(1), std::vector<std::string>{}}) {
     Pick p = Open(items, 3, 31, 10, 20, 0);
     EXPECT_EQ(p.list.Selected(), 1);
-    EXPECT_EQ(ScreenText(4, 33, 10), std::string(10, ' '));
-    EXPECT_EQ(Attr(4, 33), colors.highlightAttr);
+    EXPECT_EQ(ctx.screen.ScreenText(4, 33, 10), std::string(10, ' '));
+    EXPECT_EQ(Attr(4, 33), ctx.colors.highlightAttr);
     for (const std::string& key : {Ext(scan::Down), Ext(scan::End), Ext(scan::PgUp), std::string("a")}) Press(p, key);
     p.action = Action::Redraw;
     Call(p);
@@ -426,7 +425,7 @@ TEST_F(VertMenuTest, AnEmptyListShowsOneBlankLineAndTakesKeys) {
     EXPECT_EQ(p.action, Action::Finished);
     p.action = Action::Close;
     Call(p);
-    EXPECT_EQ(ScreenGrid(), background);
+    EXPECT_EQ(ctx.screen.ScreenGrid(), background);
   }
 }
 
@@ -449,18 +448,18 @@ TEST_F(VertMenuTest, PgDnAndPgUpPageAWholeWindowAtATimeThroughALongList) {
     Press(p, Ext(s.key));
     SCOPED_TRACE(std::string(s.key == scan::PgDn ? "PgDn to " : "PgUp to ") + std::to_string(s.selected));
     EXPECT_EQ(p.list.Selected(), s.selected);
-    EXPECT_EQ(ScreenText(4, 36, 7), s.top);
+    EXPECT_EQ(ctx.screen.ScreenText(4, 36, 7), s.top);
     EXPECT_EQ(HighlightedRow(4, 20, 40), 6);
-    EXPECT_EQ(ScreenText(6, 36, 7), (p.items[static_cast<size_t>(s.selected)] + " ").substr(0, 7));
+    EXPECT_EQ(ctx.screen.ScreenText(6, 36, 7), (p.items[static_cast<size_t>(s.selected)] + " ").substr(0, 7));
     EXPECT_EQ(Ch(s.thumb, 50), 8);
   }
   Press(p, Ext(scan::End));
-  EXPECT_EQ(ScreenText(20, 36, 7), "Item 60");
+  EXPECT_EQ(ctx.screen.ScreenText(20, 36, 7), "Item 60");
 }
 
 // The scroll bar in the white-on-black windows of "Reverse Monochrome": black on light grey.
 TEST_F(VertMenuTest, ReverseMonochromeScrollBarIsBlackOnLightGrey) {
-  ApplyScheme(colors, 2);
+  ApplyScheme(ctx.colors, 2);
   Pick p = Teams();
   for (int row : {4, 6, 19, 20}) EXPECT_EQ(Attr(row, 50), 112) << row;
   EXPECT_EQ(Attr(5, 50), 15);  // the thumb in the window's colours

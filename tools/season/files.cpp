@@ -233,14 +233,13 @@ bool Recover(const fs::path& dir, const char* consequence) {
 
 bool RecoverBeforeReading(const fs::path& dir) {
   if (!FindLeftovers(dir.string()).Any()) return true;
-  switch (LockSeasonDirectory(dir.string())) {
+  DirectoryLock lock;
+  switch (lock.Take(dir.string())) {
     case SeasonLock::HeldElsewhere:
       std::cerr << ShownText(dir.string()) << ": its files are being replaced by a command running now; nothing was read\n";
       return false;
     case SeasonLock::Taken: {
-      const bool ok = Recover(dir, "nothing was read");
-      UnlockSeasonDirectory();
-      return ok;
+      return Recover(dir, "nothing was read");
     }
     case SeasonLock::Unsupported:
       break;
@@ -250,9 +249,8 @@ bool RecoverBeforeReading(const fs::path& dir) {
 
 // A directory not there yet (the write makes it) cannot be locked, and nobody runs in it.
 SeasonWriteLock::SeasonWriteLock(const fs::path& dir) {
-  switch (LockSeasonDirectory(dir.string())) {
+  switch (lock_.Take(dir.string())) {
     case SeasonLock::Taken:
-      taken_ = true;
       break;
     case SeasonLock::HeldElsewhere:
       free_ = false;
@@ -264,10 +262,6 @@ SeasonWriteLock::SeasonWriteLock(const fs::path& dir) {
   }
   // What a command stopped halfway left here is finished or undone before anything is read.
   free_ = Recover(dir, "nothing was written");
-}
-
-SeasonWriteLock::~SeasonWriteLock() {
-  if (taken_) UnlockSeasonDirectory();
 }
 
 }  // namespace spw::season

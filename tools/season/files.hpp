@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "season.hpp"
+#include "store/seasonlock.hpp"
 
 namespace spw::season {
 
@@ -104,14 +105,13 @@ bool RecoverBeforeReading(const fs::path& dir);
 class SeasonWriteLock {
  public:
   explicit SeasonWriteLock(const fs::path& dir);
-  ~SeasonWriteLock();
   SeasonWriteLock(const SeasonWriteLock&) = delete;
   SeasonWriteLock& operator=(const SeasonWriteLock&) = delete;
   bool Free() const { return free_; }
 
  private:
+  DirectoryLock lock_;
   bool free_ = true;
-  bool taken_ = false;
 };
 
 }  // namespace spw::season

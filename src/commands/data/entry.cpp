@@ -56,17 +56,17 @@ int16_t& RowField(GameRecord& game, int row) {
 }
 
 // The bright form of the bar's background, on black.
-int ClockAttr(const ColorSet& colors) { return (colors.barAttr / 16) % 8 + 8; }
+int ClockAttr(Context& ctx) { return (ctx.colors.barAttr / 16) % 8 + 8; }
 // Foreground and background both the background of textAttr: what is drawn vanishes.
-int VanishAttr(const ColorSet& colors) {
-  const int bg = (colors.textAttr / 16) % 8;
+int VanishAttr(Context& ctx) {
+  const int bg = (ctx.colors.textAttr / 16) % 8;
   return bg * 16 + bg;
 }
 
 // A team's name as stored, or blanks for a number outside the table.
-std::string NameOf(int team) {
+std::string NameOf(Context& ctx, int team) {
   if (team < 1 || team > kTeamCount) return std::string(kTeamNameLength, ' ');
-  return TeamNames()[static_cast<size_t>(team)];
+  return ctx.season.teamNames[static_cast<size_t>(team)];
 }
 
 // The visitor's and the home team's four figures exchanged.
@@ -78,10 +78,10 @@ void SwapBlocks(GameRecord& g) {
 }
 
 // The next key, after F1 and F10 have been served.
-std::string NextKey(const ColorSet& colors) {
+std::string NextKey(Context& ctx) {
   for (;;) {
-    std::string key = ReadKey();
-    GlobalKeys(key, colors);
+    std::string key = ctx.screen.ReadKey();
+    GlobalKeys(key, ctx);
     if (!key.empty()) return key;
   }
 }
@@ -113,107 +113,107 @@ WeekList BuildWeekList(const std::array<GameRecord, 16>& slots, int team) {
 }
 
 // The week list at row 3, column 56 until a week with a game is chosen (true) or Esc.
-bool ChooseWeek(WeekList& list, int16_t& week, const ColorSet& colors) {
-  Locate(3, 56);
-  ShowCursor(false);
-  State().helpTopic = kWeekListTopic;
+bool ChooseWeek(WeekList& list, int16_t& week, Context& ctx) {
+  ctx.screen.Locate(3, 56);
+  ctx.screen.ShowCursor(false);
+  ctx.settings.helpTopic = kWeekListTopic;
   VertMenu weekList(list.texts, 5, 21, list.startWeek);
   Action action = Action::Open;
   for (;;) {
-    action = weekList.Run(action, colors);
+    action = weekList.Run(action, ctx);
     if (action != Action::Finished) continue;
     if (weekList.LastKey() == kEscKey) break;
     const int16_t chosen = weekList.Selected();
     if (chosen >= 1 && chosen <= kRegularWeeks && list.opponents[static_cast<size_t>(chosen)] != 0) break;
     action = Action::StillOpen;  // the bye: the list simply goes on
-    ShowCursor(false);
+    ctx.screen.ShowCursor(false);
   }
   week = weekList.Selected();
   weekList.Close();
-  RestoreBox(kPickerTop, kPickerLeft, kPickerBottom, kPickerRight, PickerSaveBuffer());
+  ctx.screen.RestoreBox(kPickerTop, kPickerLeft, kPickerBottom, kPickerRight, ctx.remembered.pickerScreen);
   return weekList.LastKey() != kEscKey;
 }
 
 // A row's value written to end in the field's last column, as when the field is left empty.
-void ShowKeptValue(int row, int16_t value, const ColorSet& colors) {
+void ShowKeptValue(int row, int16_t value, Context& ctx) {
   const std::string text = NumberText(value);
-  PrintAtRowCol(text, row, kFieldEndCol + 1 - static_cast<int>(text.size()), colors.windowAttr);
+  ctx.screen.PrintAtRowCol(text, row, kFieldEndCol + 1 - static_cast<int>(text.size()), ctx.colors.windowAttr);
 }
 
 // The numeric field of a row; false when Esc left it. An empty field keeps the value.
-bool EditRow(GameRecord& game, int row, const ColorSet& colors) {
-  Locate(row, kFieldCol);
-  ShowCursor(false);
+bool EditRow(GameRecord& game, int row, Context& ctx) {
+  ctx.screen.Locate(row, kFieldCol);
+  ctx.screen.ShowCursor(false);
   float value = 0.0f;
   int16_t mode = numfield::kSigned;
-  NumField(value, kFieldWidth, colors, mode);
+  NumField(value, kFieldWidth, ctx, mode);
   if (mode == numfield::kEscaped) return false;
   if (mode == numfield::kEmpty) {
-    ShowKeptValue(row, RowField(game, row), colors);
+    ShowKeptValue(row, RowField(game, row), ctx);
   } else {
     RowField(game, row) = static_cast<int16_t>(RoundHalfEven(value));
   }
   return true;
 }
 
-void DrawMarker(int row, int attr) {
-  PrintAtRowCol(std::string(1, kMarkerRight), row, 40, attr);
-  PrintAtRowCol(std::string(1, kMarkerLeft), row, 44, attr);
+void DrawMarker(Context& ctx, int row, int attr) {
+  ctx.screen.PrintAtRowCol(std::string(1, kMarkerRight), row, 40, attr);
+  ctx.screen.PrintAtRowCol(std::string(1, kMarkerLeft), row, 44, attr);
 }
 
 // One correction: the marker moves over the rows until Enter edits one or Esc ends it.
-void CorrectOneRow(GameRecord& game, const ColorSet& colors) {
+void CorrectOneRow(GameRecord& game, Context& ctx) {
   int row = kFirstRow;
-  DrawMarker(row, colors.textAttr);
+  DrawMarker(ctx, row, ctx.colors.textAttr);
   for (;;) {
-    const std::string key = NextKey(colors);
+    const std::string key = NextKey(ctx);
     if (key == Ext(scan::Up) || key == Ext(scan::Down)) {
-      DrawMarker(row, VanishAttr(colors));
+      DrawMarker(ctx, row, VanishAttr(ctx));
       if (key == Ext(scan::Up)) {
         row = row == kFirstRow ? kLastRow : row - 1;
       } else {
         row = row == kLastRow ? kFirstRow : row + 1;
       }
-      DrawMarker(row, colors.textAttr);
+      DrawMarker(ctx, row, ctx.colors.textAttr);
     } else if (key == kEscText) {
       break;
     } else if (key == "\r") {
-      PrintAtRowCol(std::string(1, kMarkerRight) + "   " + kMarkerLeft, row, 40, colors.textAttr);
-      if (!EditRow(game, row, colors)) ShowKeptValue(row, RowField(game, row), colors);
+      ctx.screen.PrintAtRowCol(std::string(1, kMarkerRight) + "   " + kMarkerLeft, row, 40, ctx.colors.textAttr);
+      if (!EditRow(game, row, ctx)) ShowKeptValue(row, RowField(game, row), ctx);
       break;
     }
   }
-  DrawMarker(row, VanishAttr(colors));
+  DrawMarker(ctx, row, VanishAttr(ctx));
   // A key typed ahead of the question is not taken as its answer.
-  std::string ahead = ReadKey();
-  GlobalKeys(ahead, colors);
+  std::string ahead = ctx.screen.ReadKey();
+  GlobalKeys(ahead, ctx);
 }
 
 // First pass, confirmation and corrections; false when Esc abandoned the entry.
-bool RunForm(GameRecord& game, const ColorSet& colors) {
-  State().helpTopic = kFirstPassTopic;
+bool RunForm(GameRecord& game, Context& ctx) {
+  ctx.settings.helpTopic = kFirstPassTopic;
   for (int row = kFirstRow; row <= kLastRow; ++row) {
     const std::string prompt =
         std::string(kRows[static_cast<size_t>(row - kFirstRow)].label) + std::to_string(RowField(game, row)) + "] ? ";
-    PrintAtRowCol(prompt, row, 10, colors.textAttr);
-    if (!EditRow(game, row, colors)) return false;
+    ctx.screen.PrintAtRowCol(prompt, row, 10, ctx.colors.textAttr);
+    if (!EditRow(game, row, ctx)) return false;
   }
-  State().helpTopic = kConfirmTopic;
+  ctx.settings.helpTopic = kConfirmTopic;
   for (;;) {
-    PrintAtRowCol("Data Correct? (Y/N)", kPromptRow, kPromptCol, colors.textAttr);
+    ctx.screen.PrintAtRowCol("Data Correct? (Y/N)", kPromptRow, kPromptCol, ctx.colors.textAttr);
     // Every key but the answers, Esc included, does nothing here.
-    EscDigitKeys escDigits;
+    EscDigitKeys escDigits(ctx.screen);
     std::string key;
     for (;;) {
-      key = ReadKey();
+      key = ctx.screen.ReadKey();
       escDigits.Translate(key);
-      GlobalKeys(key, colors);
+      GlobalKeys(key, ctx);
       if (key == "Y" || key == "y" || key == "N" || key == "n") break;
       if (key == kEscText) escDigits.EscIgnored();
     }
     if (key == "Y" || key == "y") return true;
-    PrintAtRowCol("Make Corrections...", kPromptRow, kPromptCol, colors.textAttr);
-    CorrectOneRow(game, colors);
+    ctx.screen.PrintAtRowCol("Make Corrections...", kPromptRow, kPromptCol, ctx.colors.textAttr);
+    CorrectOneRow(game, ctx);
   }
 }
 
@@ -261,12 +261,12 @@ std::string GradeGame(const GameRecord& saved, const GradedLists& lists, UndoLog
 
 }  // namespace
 
-void ChooseTeam(std::span<std::string> teams, const ColorSet& colors) {
-  ProgramState& state = State();
-  SaveBox(kPickerTop, kPickerLeft, kPickerBottom, kPickerRight, PickerSaveBuffer());
+void ChooseTeam(std::span<std::string> teams, Context& ctx) {
+  ProgramState& state = ctx.settings;
+  ctx.screen.SaveBox(kPickerTop, kPickerLeft, kPickerBottom, kPickerRight, ctx.remembered.pickerScreen);
   state.helpTopic = kTeamListTopic;
   VertMenu list(teams, kTeamNameLength, 21, state.selectedTeam);
-  const bool chosen = list.Choose(colors);
+  const bool chosen = list.Choose(ctx);
   state.selectedTeam = list.Selected();
   if (!chosen) {
     list.Close();
@@ -274,39 +274,39 @@ void ChooseTeam(std::span<std::string> teams, const ColorSet& colors) {
   }
 }
 
-void EnterGameData(const ColorSet& colors) {
-  const int team = State().selectedTeam;
+void EnterGameData(Context& ctx) {
+  const int team = ctx.settings.selectedTeam;
   if (team < 1 || team > kTeamCount) {
-    RestoreBox(kPickerTop, kPickerLeft, kPickerBottom, kPickerRight, PickerSaveBuffer());
+    ctx.screen.RestoreBox(kPickerTop, kPickerLeft, kPickerBottom, kPickerRight, ctx.remembered.pickerScreen);
     return;
   }
   ReadFailure unread;
   const std::array<GameRecord, 16> slots = ReadTeamSlots(kScheduleFile, team, false, &unread);
   if (unread) {
-    RestoreBox(kPickerTop, kPickerLeft, kPickerBottom, kPickerRight, PickerSaveBuffer());
-    ShowMessageWindow(unread.Message(), colors);
+    ctx.screen.RestoreBox(kPickerTop, kPickerLeft, kPickerBottom, kPickerRight, ctx.remembered.pickerScreen);
+    ShowMessageWindow(unread.Message(), ctx);
     return;
   }
   WeekList weeks = BuildWeekList(slots, team);
   int16_t week = 0;
-  if (!ChooseWeek(weeks, week, colors)) return;
+  if (!ChooseWeek(weeks, week, ctx)) return;
   const int slot = FindSlotUp(slots, week);
   const int32_t recordNumber = GameRecordNumber(team, slot);
   const GameRecord original = slots[static_cast<size_t>(slot)];
 
-  PopupWindow(kFormTop, kFormLeft, kFormBottom, kFormRight, colors, 1);
-  PrintAtRowCol("Week # " + std::to_string(week) + "  Data For:  " + NameOf(team) + "  vs.  " +
-                    NameOf(weeks.opponents[static_cast<size_t>(week)]),
-                8, 10, colors.textAttr);
-  const int clockAttr = ClockAttr(colors);
-  ScreenClock(kClockRow, kClockCol, clockAttr, 1);
+  PopupWindow(kFormTop, kFormLeft, kFormBottom, kFormRight, ctx, 1);
+  ctx.screen.PrintAtRowCol("Week # " + std::to_string(week) + "  Data For:  " + NameOf(ctx, team) + "  vs.  " +
+                    NameOf(ctx, weeks.opponents[static_cast<size_t>(week)]),
+                8, 10, ctx.colors.textAttr);
+  const int clockAttr = ClockAttr(ctx);
+  ctx.screen.ScreenClock(kClockRow, kClockCol, clockAttr, 1);
 
   GameRecord game = original;
   const bool visitor = team == game.visitorTeam;
   if (visitor) SwapBlocks(game);
   std::string failure, halfChanged;
-  if (RunForm(game, colors)) {
-    PrintAtRowCol("Updating DataBase..", kPromptRow, kPromptCol, colors.textAttr);
+  if (RunForm(game, ctx)) {
+    ctx.screen.PrintAtRowCol("Updating DataBase..", kPromptRow, kPromptCol, ctx.colors.textAttr);
     if (visitor) SwapBlocks(game);
     errno = 0;
     // The game and its grades are one change: a write of it that fails takes back the rest.
@@ -323,11 +323,11 @@ void EnterGameData(const ColorSet& colors) {
     if (!failure.empty() && !UndoWrites(undo)) halfChanged = HalfChangedMessage(undo);
   }
 
-  ScreenClock(kClockRow, kClockCol, clockAttr, 0);
-  PrintAtRowCol(std::string(kClockWidth, ' '), kClockRow, kClockCol, clockAttr);
-  PopupWindow(kFormTop, kFormLeft, kFormBottom, kFormRight, colors, 0);
-  if (!failure.empty()) ShowMessageWindow(failure, colors);
-  if (!halfChanged.empty()) ShowMessageWindow(halfChanged, colors);
+  ctx.screen.ScreenClock(kClockRow, kClockCol, clockAttr, 0);
+  ctx.screen.PrintAtRowCol(std::string(kClockWidth, ' '), kClockRow, kClockCol, clockAttr);
+  PopupWindow(kFormTop, kFormLeft, kFormBottom, kFormRight, ctx, 0);
+  if (!failure.empty()) ShowMessageWindow(failure, ctx);
+  if (!halfChanged.empty()) ShowMessageWindow(halfChanged, ctx);
 }
 
 }  // namespace spw

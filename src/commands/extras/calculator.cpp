@@ -163,46 +163,46 @@ TapeStep AddToTape(Tape& tape, double entry, int16_t code) {
   return step;
 }
 
-void WaitRightButtonUp() {
+void WaitRightButtonUp(Context& ctx) {
   for (;;) {
     int16_t x = 0, y = 0, buttons = 0;
-    MouseState(x, y, buttons);
+    ctx.screen.MouseState(x, y, buttons);
     if ((buttons & 2) == 0) return;
-    PollMouse();
+    ctx.screen.PollMouse();
   }
 }
 
-void ErrorTune() {
-  Tone(311, 2);
-  Tone(247, 2);
+void ErrorTune(Context& ctx) {
+  ctx.screen.Tone(311, 2);
+  ctx.screen.Tone(247, 2);
 }
 
-void ReadCalcEntry(const ColorSet& colors, int16_t& code, std::string& text, int row, int& col) {
+void ReadCalcEntry(Context& ctx, int16_t& code, std::string& text, int row, int& col) {
   const int c0 = col;
   const int last = c0 + calc::kEntryWidth - 1;
-  const int attr = colors.highlightAttr;
-  ShowCursor(false);
-  PrintAtRowCol(std::string(calc::kEntryWidth, ' '), row, c0, attr);
+  const int attr = ctx.colors.highlightAttr;
+  ctx.screen.ShowCursor(false);
+  ctx.screen.PrintAtRowCol(std::string(calc::kEntryWidth, ' '), row, c0, attr);
   bool insert = false;
   text.assign(calc::kEntryWidth, ' ');
   for (;;) {
-    ReadScreenText(row, c0, text);
+    ctx.screen.ReadScreenText(row, c0, text);
     if (col < c0) col = c0;
     if (col > last) col = last;
-    Locate(row, col);
-    SetCursorShape(insert ? CursorShape::Block : CursorShape::Underline);
-    ShowCursor(true);
+    ctx.screen.Locate(row, col);
+    ctx.screen.SetCursorShape(insert ? CursorShape::Block : CursorShape::Underline);
+    ctx.screen.ShowCursor(true);
     std::string key;
     bool rightButton = false;
     while (key.empty()) {
-      key = ReadKey();
+      key = ctx.screen.ReadKey();
       int16_t x = 0, y = 0, buttons = 0;
-      MouseState(x, y, buttons);
+      ctx.screen.MouseState(x, y, buttons);
       if ((buttons & 2) != 0) {
         rightButton = true;
         break;
       }
-      GlobalKeys(key, colors);
+      GlobalKeys(key, ctx);
     }
     // Esc and the right button leave at once, whatever the field holds.
     if (rightButton || key == "\x1b") {
@@ -220,7 +220,7 @@ void ReadCalcEntry(const ColorSet& colors, int16_t& code, std::string& text, int
         }
         case scan::Home: col = c0; break;
         case scan::Ins: insert = !insert; break;
-        case scan::Del: PrintAtRowCol(text.substr(pos + 1) + " ", row, col, attr); break;
+        case scan::Del: ctx.screen.PrintAtRowCol(text.substr(pos + 1) + " ", row, col, attr); break;
         case scan::Right: ++col; break;
         case scan::Left: --col; break;
         default: break;
@@ -239,25 +239,25 @@ void ReadCalcEntry(const ColorSet& colors, int16_t& code, std::string& text, int
       case '\b':
         if (col == last) {
           if (text[pos] == ' ') --col;
-          PrintAtRowCol(" ", row, col, attr);
+          ctx.screen.PrintAtRowCol(" ", row, col, attr);
         } else if (col > c0) {
           --col;
-          PrintAtRowCol(" ", row, col, attr);
+          ctx.screen.PrintAtRowCol(" ", row, col, attr);
         }
         break;
       default:
         if (IsDigit(ch) || ch == '.') {
           // Insert pushes the rest one cell right; the last character falls off the field.
-          if (insert && col < last) PrintAtRowCol(text.substr(pos, text.size() - pos - 1), row, col + 1, attr);
-          PrintAtRowCol(std::string(1, ch), row, col, attr);
+          if (insert && col < last) ctx.screen.PrintAtRowCol(text.substr(pos, text.size() - pos - 1), row, col + 1, attr);
+          ctx.screen.PrintAtRowCol(std::string(1, ch), row, col, attr);
           ++col;
         }
         break;
     }
     if (ending == 0) continue;
-    ReadScreenText(row, c0, text);
+    ctx.screen.ReadScreenText(row, c0, text);
     if (EntryRefused(CalcEntryValue(text))) {
-      ErrorTune();
+      ErrorTune(ctx);
       continue;
     }
     code = ending;
@@ -265,64 +265,64 @@ void ReadCalcEntry(const ColorSet& colors, int16_t& code, std::string& text, int
   }
 }
 
-void Calculator(const ColorSet& colors) {
-  const int savedRow = CursorRow();
-  const int savedCol = CursorCol();
-  const bool savedVisible = CursorVisible();
-  const CursorShape savedShape = CurrentCursorShape();
-  const int attr = colors.windowAttr;
-  PopupWindow(calc::kTop, calc::kLeft, calc::kBottom, calc::kRight, colors, 1);
-  PrintAtRowCol("\xB5 Calculator \xC6", calc::kTop, 20, attr);
+void Calculator(Context& ctx) {
+  const int savedRow = ctx.screen.CursorRow();
+  const int savedCol = ctx.screen.CursorCol();
+  const bool savedVisible = ctx.screen.CursorVisible();
+  const CursorShape savedShape = ctx.screen.CurrentCursorShape();
+  const int attr = ctx.colors.windowAttr;
+  PopupWindow(calc::kTop, calc::kLeft, calc::kBottom, calc::kRight, ctx, 1);
+  ctx.screen.PrintAtRowCol("\xB5 Calculator \xC6", calc::kTop, 20, attr);
   Tape tape;
   for (bool open = true; open;) {
-    Locate(tape.row, calc::kEntryCol);
-    ShowCursor(true);
+    ctx.screen.Locate(tape.row, calc::kEntryCol);
+    ctx.screen.ShowCursor(true);
     int16_t code = 0;
     std::string text;
     int col = calc::kEntryCol;
-    ReadCalcEntry(colors, code, text, tape.row, col);
+    ReadCalcEntry(ctx, code, text, tape.row, col);
     if (code == calc::kEsc) break;
     const TapeStep step = AddToTape(tape, CalcEntryValue(text), code);
-    PrintAtRowCol(step.entryText, step.entryRow, calc::kEntryCol, attr);
-    PaintBox(step.entryRow, 19, step.entryRow, 35, attr);
-    PrintAtRowCol(std::string(1, step.resultSign), step.resultRow, calc::kSignCol, attr);
-    PrintAtRowCol(step.resultText, step.resultRow, calc::kResultCol, attr);
-    PaintBox(step.resultRow, 18, step.resultRow, 35, attr);
-    if (step.tune) ErrorTune();
+    ctx.screen.PrintAtRowCol(step.entryText, step.entryRow, calc::kEntryCol, attr);
+    ctx.screen.PaintBox(step.entryRow, 19, step.entryRow, 35, attr);
+    ctx.screen.PrintAtRowCol(std::string(1, step.resultSign), step.resultRow, calc::kSignCol, attr);
+    ctx.screen.PrintAtRowCol(step.resultText, step.resultRow, calc::kResultCol, attr);
+    ctx.screen.PaintBox(step.resultRow, 18, step.resultRow, 35, attr);
+    if (step.tune) ErrorTune(ctx);
     if (!step.done) {
-      if (step.scroll) ScrollBox(calc::kFirstRow, 17, 20, 36, 2);
-      PrintAtRowCol(std::string(1, step.nextSign), step.nextRow, calc::kSignCol, attr);
+      if (step.scroll) ctx.screen.ScrollBox(calc::kFirstRow, 17, 20, 36, 2);
+      ctx.screen.PrintAtRowCol(std::string(1, step.nextSign), step.nextRow, calc::kSignCol, attr);
       continue;
     }
-    ShowCursor(false);
-    PrintAtRowCol("\xB5 (A)nother Calc \xC6", calc::kBottom, 18, attr);
+    ctx.screen.ShowCursor(false);
+    ctx.screen.PrintAtRowCol("\xB5 (A)nother Calc \xC6", calc::kBottom, 18, attr);
     // A key typed ahead of the label closes the calculator.
-    if (!ReadKey().empty()) break;
+    if (!ctx.screen.ReadKey().empty()) break;
     for (;;) {
-      std::string key = ReadKey();
+      std::string key = ctx.screen.ReadKey();
       int16_t x = 0, y = 0, buttons = 0;
-      MouseState(x, y, buttons);
+      ctx.screen.MouseState(x, y, buttons);
       if ((buttons & 2) != 0) {
         open = false;
         break;
       }
-      GlobalKeys(key, colors);
+      GlobalKeys(key, ctx);
       if (key == "\x1b") {
         open = false;
         break;
       }
       if (key == "a" || key == "A") {
-        ClearBox(5, 17, 20, 36, attr);
+        ctx.screen.ClearBox(5, 17, 20, 36, attr);
         tape = Tape{};
         break;
       }
     }
   }
-  PopupWindow(calc::kTop, calc::kLeft, calc::kBottom, calc::kRight, colors, 0);
-  Locate(savedRow, savedCol);
-  SetCursorShape(savedShape);
-  ShowCursor(savedVisible);
-  WaitRightButtonUp();
+  PopupWindow(calc::kTop, calc::kLeft, calc::kBottom, calc::kRight, ctx, 0);
+  ctx.screen.Locate(savedRow, savedCol);
+  ctx.screen.SetCursorShape(savedShape);
+  ctx.screen.ShowCursor(savedVisible);
+  WaitRightButtonUp(ctx);
 }
 
 }  // namespace spw

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ui/colorset.hpp"
+#include "ui/context.hpp"
 
 namespace spw {
 
@@ -79,13 +79,13 @@ TapeStep AddToTape(Tape& tape, double entry, int16_t code);
 // Enter, Esc or the right mouse button, and gives back the ending code, the field's text and
 // the cursor's column. An operator or Enter over a number that cannot be taken sounds the
 // error tune and goes on editing.
-void ReadCalcEntry(const ColorSet& colors, int16_t& code, std::string& text, int row, int& col);
+void ReadCalcEntry(Context& ctx, int16_t& code, std::string& text, int row, int& col);
 
 // Two short notes: D sharp and B around middle C.
 void ErrorTune();
 
 // The right button that closed an accessory is let go before the menu sees it, which would
 // take it for Esc.
-void WaitRightButtonUp();
+void WaitRightButtonUp(Context& ctx);
 
 }  // namespace spw

@@ -35,19 +35,19 @@ int ClampYear(int year) {
   return year < calendar::kFirstYear ? calendar::kFirstYear : year > calendar::kLastYear ? calendar::kLastYear : year;
 }
 
-void DrawMonth(const CivilDate& shown, const CivilDate& today, const ColorSet& colors) {
-  PrintAtRowCol(MonthLine(shown.month, shown.year), 5, 19, colors.textAttr);
-  PrintAtRowCol(" Su Mo Tu We Th Fr Sa", 7, 17, colors.textAttr);
+void DrawMonth(const CivilDate& shown, const CivilDate& today, Context& ctx) {
+  ctx.screen.PrintAtRowCol(MonthLine(shown.month, shown.year), 5, 19, ctx.colors.textAttr);
+  ctx.screen.PrintAtRowCol(" Su Mo Tu We Th Fr Sa", 7, 17, ctx.colors.textAttr);
   int weekday = FirstWeekday(shown.year, shown.month);
-  if (weekday != 0) PrintAtRowCol(std::string(static_cast<size_t>(3 * weekday), ' '), 9, 17, colors.windowAttr);
+  if (weekday != 0) ctx.screen.PrintAtRowCol(std::string(static_cast<size_t>(3 * weekday), ' '), 9, 17, ctx.colors.windowAttr);
   int row = 9;
   int col = 17 + 3 * weekday;
   const int length = MonthLength(shown.year, shown.month);
   for (int d = 1; d <= length; ++d) {
     const bool isToday = d == today.day && shown.month == today.month && shown.year == today.year;
     std::string number = (d < 10 ? " " : "") + std::to_string(d);
-    PrintAtRowCol(" ", row, col, colors.textAttr);
-    PrintAtRowCol(number, row, col + 1, isToday ? colors.highlightAttr : colors.textAttr);
+    ctx.screen.PrintAtRowCol(" ", row, col, ctx.colors.textAttr);
+    ctx.screen.PrintAtRowCol(number, row, col + 1, isToday ? ctx.colors.highlightAttr : ctx.colors.textAttr);
     col += 3;
     if (++weekday == 7) {
       weekday = 0;
@@ -131,35 +131,35 @@ std::string MonthLine(int month, int year) {
   return line;
 }
 
-void Calendar(const ColorSet& colors) {
+void Calendar(Context& ctx) {
   const CivilDate today = TodayDate();
   CivilDate shown{today.year, today.month, 0};
-  const int savedRow = CursorRow();
-  const int savedCol = CursorCol();
-  const bool savedVisible = CursorVisible();
-  ShowCursor(false);
-  PopupWindow(4, 16, 15, 39, colors, 1);
+  const int savedRow = ctx.screen.CursorRow();
+  const int savedCol = ctx.screen.CursorCol();
+  const bool savedVisible = ctx.screen.CursorVisible();
+  ctx.screen.ShowCursor(false);
+  PopupWindow(4, 16, 15, 39, ctx, 1);
   const std::string divider = "\xC7" + std::string(22, '\xC4') + "\xB6";
-  PrintAtRowCol(divider, 6, 16, colors.windowAttr);
-  PrintAtRowCol(divider, 8, 16, colors.windowAttr);
-  DrawMonth(shown, today, colors);
+  ctx.screen.PrintAtRowCol(divider, 6, 16, ctx.colors.windowAttr);
+  ctx.screen.PrintAtRowCol(divider, 8, 16, ctx.colors.windowAttr);
+  DrawMonth(shown, today, ctx);
   for (;;) {
-    std::string key = ReadKey();
+    std::string key = ctx.screen.ReadKey();
     int16_t x = 0, y = 0, buttons = 0;
-    MouseState(x, y, buttons);
+    ctx.screen.MouseState(x, y, buttons);
     if (buttons == 2) break;
-    GlobalKeys(key, colors);
+    GlobalKeys(key, ctx);
     if (key.empty()) continue;
     if (key == "\x1b") break;
     shown = PageCalendar(shown, key, today);
     // A shorter month must leave no numbers of the one before in its unused rows.
-    ClearBox(12, 17, 14, 38, colors.textAttr);
-    DrawMonth(shown, today, colors);
+    ctx.screen.ClearBox(12, 17, 14, 38, ctx.colors.textAttr);
+    DrawMonth(shown, today, ctx);
   }
-  Locate(savedRow, savedCol);
-  ShowCursor(savedVisible);
-  PopupWindow(4, 16, 15, 39, colors, 0);
-  WaitRightButtonUp();
+  ctx.screen.Locate(savedRow, savedCol);
+  ctx.screen.ShowCursor(savedVisible);
+  PopupWindow(4, 16, 15, 39, ctx, 0);
+  WaitRightButtonUp(ctx);
 }
 
 }  // namespace spw

@@ -3,13 +3,13 @@
 
 #include <cstdint>
 
-#include "ui/colorset.hpp"
+#include "ui/context.hpp"
 
 namespace spw {
 
-// Lets the user pick a colour scheme; on Enter sets State().colorScheme and applies it.
-void ChooseScheme(ColorSet& colors);
-void Calculator(const ColorSet& colors);
-void Calendar(const ColorSet& colors);
+// Lets the user pick a colour scheme; on Enter sets ctx.settings.colorScheme and applies it.
+void ChooseScheme(Context& ctx);
+void Calculator(Context& ctx);
+void Calendar(Context& ctx);
 
 }  // namespace spw

@@ -19,16 +19,16 @@ int16_t SchemeListStart(int16_t colorScheme) {
   return colorScheme >= 1 && colorScheme <= 7 ? colorScheme : int16_t{1};
 }
 
-void ChooseScheme(ColorSet& colors) {
+void ChooseScheme(Context& ctx) {
   std::array<std::string, 8> items = SchemeListItems();
   // The highlight is kept apart from the stored number, so that Esc (or the exit question
   // while the list is open) leaves the scheme in force.
-  VertMenu list(items, 18, 24, SchemeListStart(State().colorScheme));
-  Locate(13, 45);
-  ShowCursor(false);
-  if (list.Choose(colors)) {
-    State().colorScheme = list.Selected();
-    ApplyScheme(colors, list.Selected());
+  VertMenu list(items, 18, 24, SchemeListStart(ctx.settings.colorScheme));
+  ctx.screen.Locate(13, 45);
+  ctx.screen.ShowCursor(false);
+  if (list.Choose(ctx)) {
+    ctx.settings.colorScheme = list.Selected();
+    ApplyScheme(ctx.colors, list.Selected());
   }
   list.Close();
 }

@@ -27,18 +27,18 @@ std::string SpreadRow() { return "  Spread:" + Blanks(33) + "Vig:" + Blanks(19);
 std::string TotalsRow(int32_t btw) { return "U/O Line:  " + Blanks(31) + "BTW:  $" + NumberText(btw); }
 
 // A numeric entry at row 23 after its prompt; false on Esc. value is 0 on an empty entry.
-bool Entry(const std::string& prompt, int col, int width, int16_t mode, float& value, const ColorSet& colors) {
-  PrintAtRowCol(prompt, 23, 8, colors.textAttr);
-  Locate(23, col);
+bool Entry(const std::string& prompt, int col, int width, int16_t mode, float& value, Context& ctx) {
+  ctx.screen.PrintAtRowCol(prompt, 23, 8, ctx.colors.textAttr);
+  ctx.screen.Locate(23, col);
   value = 0.0f;
-  NumField(value, width, colors, mode);
+  NumField(value, width, ctx, mode);
   return mode != numfield::kEscaped;
 }
 
 // Refused entries sound the alarm and ask again with the field cleared.
-void Refuse(int col, int width, const ColorSet& colors) {
-  SoundEffect(6);
-  PrintAtRowCol(Blanks(width), 23, col, colors.windowAttr);
+void Refuse(int col, int width, Context& ctx) {
+  ctx.screen.SoundEffect(6);
+  ctx.screen.PrintAtRowCol(Blanks(width), 23, col, ctx.colors.windowAttr);
 }
 
 // The spread into both copies of a regular-season game, or into the playoff record.
@@ -64,23 +64,23 @@ struct GameNames {
   std::string home, visitor;
 };
 
-GameNames NamesOf(const WeekGame& game) {
+GameNames NamesOf(Context& ctx, const WeekGame& game) {
   GameNames names;
-  names.homeStored = StoredName(TeamNames(), game.homeTeam);
-  names.visitorStored = StoredName(TeamNames(), game.visitorTeam);
+  names.homeStored = StoredName(ctx.season.teamNames, game.homeTeam);
+  names.visitorStored = StoredName(ctx.season.teamNames, game.visitorTeam);
   names.home = Capitals(TrimRight(names.homeStored));
   names.visitor = TrimRight(names.visitorStored);
   return names;
 }
 
-void CloseWindow(const ColorSet& colors) { PopupWindow(4, 6, 24, 74, colors, 0); }
+void CloseWindow(Context& ctx) { PopupWindow(4, 6, 24, 74, ctx, 0); }
 
-void ShowFrame(const WeekGame& game, const ColorSet& colors) {
-  PopupWindow(4, 6, 24, 74, colors, -1);
-  PrintAtRowCol(game.listText, 5, 24, colors.textAttr);
+void ShowFrame(const WeekGame& game, Context& ctx) {
+  PopupWindow(4, 6, 24, 74, ctx, -1);
+  ctx.screen.PrintAtRowCol(game.listText, 5, 24, ctx.colors.textAttr);
   const std::string rule = "\xC7" + std::string(67, '\xC4') + "\xB6";
-  PrintAtRowCol(rule, 6, 6, colors.windowAttr);
-  PrintAtRowCol(rule, 22, 6, colors.windowAttr);
+  ctx.screen.PrintAtRowCol(rule, 6, 6, ctx.colors.windowAttr);
+  ctx.screen.PrintAtRowCol(rule, 22, 6, ctx.colors.windowAttr);
 }
 
 // The bets file as the window opens: the week's total, shown beside the totals line, and
@@ -99,18 +99,18 @@ BetsSoFar ReadBetsSoFar(int week, ReadFailure& unread) {
 
 // The game's date (a playoff game's caption instead), the week, and the empty rows the
 // entries fill in.
-void ShowHeader(const WeekGame& game, int week, int32_t btw, ReadFailure& unread, const ColorSet& colors) {
+void ShowHeader(const WeekGame& game, int week, int32_t btw, ReadFailure& unread, Context& ctx) {
   std::string date;
   if (week <= kRegularWeeks) {
-    date = DateText(week >= 1 ? WeekDates()[static_cast<size_t>(week)] : 0, true) + Blanks(20);
+    date = DateText(week >= 1 ? ctx.season.weekDates[static_cast<size_t>(week)] : 0, true) + Blanks(20);
   } else {
     const std::string caption = ReadPlayoffCaption(kScheduleFile, week, game.playoffGame, &unread);
     date = caption + Blanks(28 - static_cast<int>(caption.size()));
   }
-  PrintAtRowCol(" Gm Date:  " + date + "Week #: " + NumberText(week), 7, 8, colors.textAttr);
-  PrintAtRowCol(SpreadRow(), 8, 8, colors.textAttr);
-  PrintAtRowCol(TotalsRow(btw), 9, 8, colors.textAttr);
-  PrintAtRowCol("  Bet(s):  " + Blanks(34), 10, 8, colors.textAttr);
+  ctx.screen.PrintAtRowCol(" Gm Date:  " + date + "Week #: " + NumberText(week), 7, 8, ctx.colors.textAttr);
+  ctx.screen.PrintAtRowCol(SpreadRow(), 8, 8, ctx.colors.textAttr);
+  ctx.screen.PrintAtRowCol(TotalsRow(btw), 9, 8, ctx.colors.textAttr);
+  ctx.screen.PrintAtRowCol("  Bet(s):  " + Blanks(34), 10, 8, ctx.colors.textAttr);
 }
 
 struct EnteredLines {
@@ -121,34 +121,34 @@ struct EnteredLines {
 };
 
 // The field sits just after the home team's name in the prompt. False on Esc.
-bool EnterSpread(const std::string& homeName, float& spread, const ColorSet& colors) {
+bool EnterSpread(const std::string& homeName, float& spread, Context& ctx) {
   const int col = static_cast<int>(homeName.size()) + 31;
   for (;;) {
-    if (!Entry("Enter The Spread For " + homeName + ":  ", col, 5, numfield::kHalves, spread, colors)) return false;
+    if (!Entry("Enter The Spread For " + homeName + ":  ", col, 5, numfield::kHalves, spread, ctx)) return false;
     if (std::fabs(spread) < kLargestSpread) return true;
-    Refuse(col, 5, colors);
+    Refuse(col, 5, ctx);
   }
 }
 
 // Read by hand rather than through Entry: an empty field has to be told from a 0. False on Esc.
-bool EnterTotalsLine(EnteredLines& entered, const ColorSet& colors) {
+bool EnterTotalsLine(EnteredLines& entered, Context& ctx) {
   for (;;) {
     float value = 0.0f;
     int16_t mode = numfield::kHalves;
-    PrintAtRowCol("Enter The Under/Over (Totals) Line:       ", 23, 8, colors.textAttr);
-    Locate(23, 44);
-    NumField(value, 4, colors, mode);
+    ctx.screen.PrintAtRowCol("Enter The Under/Over (Totals) Line:       ", 23, 8, ctx.colors.textAttr);
+    ctx.screen.Locate(23, 44);
+    NumField(value, 4, ctx, mode);
     if (mode == numfield::kEscaped) return false;
     entered.line = value;
     entered.lineEntered = mode != numfield::kEmpty;
     if (entered.line <= kLargestTotals) return true;
-    Refuse(44, 4, colors);
+    Refuse(44, 4, ctx);
   }
 }
 
 // With Auto Vig the setting's rate is taken without asking; otherwise a whole percent is
 // entered. False on Esc.
-bool EnterVig(bool autoVig, int16_t vigRate, int16_t& vigTenths, const ColorSet& colors) {
+bool EnterVig(bool autoVig, int16_t vigRate, int16_t& vigTenths, Context& ctx) {
   std::string label;
   if (autoVig) {
     vigTenths = vigRate;
@@ -156,42 +156,42 @@ bool EnterVig(bool autoVig, int16_t vigRate, int16_t& vigTenths, const ColorSet&
   } else {
     label = "%  (Manual Vig)";
     float entry = 0.0f;
-    if (!Entry("Enter Vigorish:" + Blanks(29), 26, 2, numfield::kDigits, entry, colors)) return false;
+    if (!Entry("Enter Vigorish:" + Blanks(29), 26, 2, numfield::kDigits, entry, ctx)) return false;
     vigTenths = static_cast<int16_t>(RoundHalfEven(entry * 10.0f));
   }
-  PrintAtRowCol(NumberText(DivTrunc(vigTenths, 10)) + label, 8, 55, colors.textAttr);
+  ctx.screen.PrintAtRowCol(NumberText(DivTrunc(vigTenths, 10)) + label, 8, 55, ctx.colors.textAttr);
   return true;
 }
 
 // The spread, the totals line and the vigorish, all asked again from the spread until the
 // user calls them correct. False on Esc in any of them; entered keeps what was typed so far.
 bool EnterLines(const GameNames& names, int32_t btw, bool autoVig, int16_t vigRate, EnteredLines& entered,
-                const ColorSet& colors) {
+                Context& ctx) {
   for (;;) {
-    PrintAtRowCol(SpreadRow(), 8, 8, colors.textAttr);
-    PrintAtRowCol(TotalsRow(btw), 9, 8, colors.textAttr);
-    if (!EnterSpread(names.home, entered.spread, colors)) return false;
+    ctx.screen.PrintAtRowCol(SpreadRow(), 8, 8, ctx.colors.textAttr);
+    ctx.screen.PrintAtRowCol(TotalsRow(btw), 9, 8, ctx.colors.textAttr);
+    if (!EnterSpread(names.home, entered.spread, ctx)) return false;
     const SideTexts shownSpread = MakeSideTexts(names.home, names.visitor, entered.spread, 0.0f, false);
-    PrintAtRowCol(shownSpread.homeSide, 8, 19, colors.textAttr);
-    if (!EnterTotalsLine(entered, colors)) return false;
+    ctx.screen.PrintAtRowCol(shownSpread.homeSide, 8, 19, ctx.colors.textAttr);
+    if (!EnterTotalsLine(entered, ctx)) return false;
     const SideTexts shownLine = MakeSideTexts(names.home, names.visitor, entered.spread, entered.line, entered.lineEntered);
-    PrintAtRowCol(shownLine.totals, 9, 18, colors.textAttr);
-    if (!EnterVig(autoVig, vigRate, entered.vigTenths, colors)) return false;
-    if (AskKey("Information Correct?  (Y/N)" + Blanks(26), " YN", colors) == "Y") return true;
+    ctx.screen.PrintAtRowCol(shownLine.totals, 9, 18, ctx.colors.textAttr);
+    if (!EnterVig(autoVig, vigRate, entered.vigTenths, ctx)) return false;
+    if (AskKey("Information Correct?  (Y/N)" + Blanks(26), " YN", ctx) == "Y") return true;
   }
 }
 
 // False, once the failure is shown, when the schedule file did not take the spread.
-bool SaveSpread(const WeekGame& game, int week, float spread, const ColorSet& colors) {
+bool SaveSpread(const WeekGame& game, int week, float spread, Context& ctx) {
   bool halfChanged = false;
   ReadFailure unread;
   if (StoreSpread(game, week, Tenths(spread), halfChanged, unread)) return true;
   if (unread) {
-    ShowMessageWindow(unread.Message(), colors);
+    ShowMessageWindow(unread.Message(), ctx);
     return false;
   }
-  ShowMessageWindow(std::string("Cannot write ") + kScheduleFile + ": " + WriteFailureReason(kScheduleFile), colors);
-  if (halfChanged) ShowMessageWindow(std::string(kScheduleFile) + " may be half changed", colors);
+  ShowMessageWindow(std::string("Cannot write ") + kScheduleFile + ": " + WriteFailureReason(kScheduleFile), ctx);
+  if (halfChanged) ShowMessageWindow(std::string(kScheduleFile) + " may be half changed", ctx);
   return false;
 }
 
@@ -225,28 +225,28 @@ RatedGame RateFromFiles(const WeekGame& game, const ProjectionSettings& settings
   return rated;
 }
 
-void ShowRating(const std::array<std::string, 8>& lines, const ColorSet& colors) {
+void ShowRating(const std::array<std::string, 8>& lines, Context& ctx) {
   for (size_t i = 0; i < lines.size(); ++i)
-    PrintAtRowCol(lines[i], static_cast<int>(i) + 13, 11, colors.textAttr);
+    ctx.screen.PrintAtRowCol(lines[i], static_cast<int>(i) + 13, 11, ctx.colors.textAttr);
 }
 
 // A failed write is shown and the bets are still taken: the spread is already stored.
 void SavePick(const WeekGame& game, int week, const GameRating& rating, int16_t lastYearStats, int16_t previousGames,
-              const ColorSet& colors) {
+              Context& ctx) {
   ReadFailure unread;
   const std::vector<PickRecord> picks = ReadAllPicks(kPicksFile, &unread);
   if (unread) {
-    ShowMessageWindow(unread.Message(), colors);
+    ShowMessageWindow(unread.Message(), ctx);
     return;
   }
   const PickPlan plan = PlanPick(picks, week, game.homeTeam, game.visitorTeam, rating, lastYearStats, previousGames);
   errno = 0;
   if (plan.write && !WritePick(kPicksFile, plan.recordNumber, plan.record))
-    ShowMessageWindow(std::string("Cannot write ") + kPicksFile + ": " + WriteFailureReason(kPicksFile), colors);
+    ShowMessageWindow(std::string("Cannot write ") + kPicksFile + ": " + WriteFailureReason(kPicksFile), ctx);
 }
 
 void TakeBets(const WeekGame& game, int week, const EnteredLines& entered, const GameNames& names,
-              const SideTexts& texts, const BetsSoFar& bets, const ColorSet& colors) {
+              const SideTexts& texts, const BetsSoFar& bets, Context& ctx) {
   BetGame bet;
   bet.week = static_cast<int16_t>(week);
   bet.homeTeam = game.homeTeam;
@@ -262,34 +262,34 @@ void TakeBets(const WeekGame& game, int week, const EnteredLines& entered, const
   bet.vigTenths = entered.vigTenths;
   bet.betsHeld = bets.held;
   int32_t btw = bets.weekTotal;
-  EnterBets(bet, btw, colors);
+  EnterBets(bet, btw, ctx);
 }
 
 }  // namespace
 
-AnalysisOutcome AnalyseGame(const WeekGame& game, const ColorSet& colors) {
-  ProgramState& state = State();
+AnalysisOutcome AnalyseGame(const WeekGame& game, Context& ctx) {
+  ProgramState& state = ctx.settings;
   const int week = state.currentWeek;
-  const GameNames names = NamesOf(game);
-  ShowFrame(game, colors);
+  const GameNames names = NamesOf(ctx, game);
+  ShowFrame(game, ctx);
   ReadFailure unread;
   const BetsSoFar bets = ReadBetsSoFar(week, unread);
-  ShowHeader(game, week, bets.weekTotal, unread, colors);
+  ShowHeader(game, week, bets.weekTotal, unread, ctx);
   if (unread) {
-    ShowMessageWindow(unread.Message(), colors);
-    CloseWindow(colors);
+    ShowMessageWindow(unread.Message(), ctx);
+    CloseWindow(ctx);
     return AnalysisOutcome{false, false, 0.0f};
   }
 
   state.helpTopic = kEntryTopic;
   EnteredLines entered;
-  if (!EnterLines(names, bets.weekTotal, state.autoVig != 0, state.vigRate, entered, colors)) {
-    CloseWindow(colors);
+  if (!EnterLines(names, bets.weekTotal, state.autoVig != 0, state.vigRate, entered, ctx)) {
+    CloseWindow(ctx);
     return AnalysisOutcome{true, false, entered.spread};
   }
   state.helpTopic = kPlayTopic;
-  if (!SaveSpread(game, week, entered.spread, colors)) {
-    CloseWindow(colors);
+  if (!SaveSpread(game, week, entered.spread, ctx)) {
+    CloseWindow(ctx);
     return AnalysisOutcome{false, false, entered.spread};
   }
   const SideTexts texts = MakeSideTexts(names.home, names.visitor, entered.spread, entered.line, entered.lineEntered);
@@ -297,14 +297,14 @@ AnalysisOutcome AnalyseGame(const WeekGame& game, const ColorSet& colors) {
   const RatedGame rated = RateFromFiles(game, settings, names, entered, texts, unread);
   // The spread is stored; nothing is rated, picked or bet on from records that were not read.
   if (unread) {
-    ShowMessageWindow(unread.Message(), colors);
-    CloseWindow(colors);
+    ShowMessageWindow(unread.Message(), ctx);
+    CloseWindow(ctx);
     return AnalysisOutcome{false, true, entered.spread};
   }
-  ShowRating(rated.lines, colors);
-  if (rated.rated) SavePick(game, week, rated.rating, state.lastYearStats, state.previousGames, colors);
-  TakeBets(game, week, entered, names, texts, bets, colors);
-  CloseWindow(colors);
+  ShowRating(rated.lines, ctx);
+  if (rated.rated) SavePick(game, week, rated.rating, state.lastYearStats, state.previousGames, ctx);
+  TakeBets(game, week, entered, names, texts, bets, ctx);
+  CloseWindow(ctx);
   return AnalysisOutcome{false, true, entered.spread};
 }
 

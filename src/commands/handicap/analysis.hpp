@@ -3,7 +3,7 @@
 #pragma once
 
 #include "handicap/analysis.hpp"
-#include "ui/colorset.hpp"
+#include "ui/context.hpp"
 
 namespace spw {
 
@@ -14,6 +14,6 @@ struct AnalysisOutcome {
 };
 
 // The analysis window for a paired game of the current week.
-AnalysisOutcome AnalyseGame(const WeekGame& game, const ColorSet& colors);
+AnalysisOutcome AnalyseGame(const WeekGame& game, Context& ctx);
 
 }  // namespace spw

@@ -64,16 +64,16 @@ std::string BetLine(int32_t amount, const std::string& betText) {
   return line;
 }
 
-void EnterBets(const BetGame& g, int32_t& btw, const ColorSet& colors) {
+void EnterBets(const BetGame& g, int32_t& btw, Context& ctx) {
   const int limit = g.lineEntered ? 2 : 1;
   int k = 1;
   while (k <= limit) {
     const std::string word = k == 1 ? "Place A" : "Another";
-    if (AskKey(word + " Bet?  (Y/N)" + Blanks(34), " YN", colors) != "Y") return;
+    if (AskKey(word + " Bet?  (Y/N)" + Blanks(34), " YN", ctx) != "Y") return;
     BetChoice choice = BetChoice::kHomeSide;
     bool side = true;
     if (g.lineEntered) {
-      const std::string kind = AskKey("Enter Bet Type:  1=Team  2=Under  3=Over", " 123", colors);
+      const std::string kind = AskKey("Enter Bet Type:  1=Team  2=Under  3=Over", " 123", ctx);
       if (kind == kEscText) continue;
       side = kind == "1";
       if (kind == "2") choice = BetChoice::kUnder;
@@ -81,7 +81,7 @@ void EnterBets(const BetGame& g, int32_t& btw, const ColorSet& colors) {
     }
     if (side) {
       const std::string team =
-          AskKey("Select Your Team:  1=" + g.homeName + "  2=" + g.visitorStoredName, " 12", colors);
+          AskKey("Select Your Team:  1=" + g.homeName + "  2=" + g.visitorStoredName, " 12", ctx);
       if (team == kEscText) continue;
       choice = team == "1" ? BetChoice::kHomeSide : BetChoice::kVisitorSide;
     }
@@ -90,11 +90,11 @@ void EnterBets(const BetGame& g, int32_t& btw, const ColorSet& colors) {
     int32_t amount = 0;
     bool dropped = false;
     for (;;) {
-      PrintAtRowCol("Enter Amount Bet On " + text + ":  $" + Blanks(42 - len), 23, 8, colors.textAttr);
-      Locate(23, len + 32);
+      ctx.screen.PrintAtRowCol("Enter Amount Bet On " + text + ":  $" + Blanks(42 - len), 23, 8, ctx.colors.textAttr);
+      ctx.screen.Locate(23, len + 32);
       float value = 0.0f;
       int16_t mode = numfield::kDigits;
-      NumField(value, 5, colors, mode);
+      NumField(value, 5, ctx, mode);
       if (mode == numfield::kEscaped) {
         dropped = true;
         break;
@@ -104,22 +104,22 @@ void EnterBets(const BetGame& g, int32_t& btw, const ColorSet& colors) {
     }
     if (dropped) continue;
     const int row = k + 9;
-    PrintAtRowCol(BetLine(amount, text), row, 19, colors.textAttr);
+    ctx.screen.PrintAtRowCol(BetLine(amount, text), row, 19, ctx.colors.textAttr);
     bool recorded = false;
-    if (AskKey("Information Correct?  (Y/N)" + Blanks(26), " YN", colors) == "Y") {
+    if (AskKey("Information Correct?  (Y/N)" + Blanks(26), " YN", ctx) == "Y") {
       errno = 0;
       recorded = WriteBet(kBetsFile, g.betsHeld + k, BetFor(g, choice, static_cast<int16_t>(amount)));
-      if (!recorded) ShowMessageWindow(std::string("Cannot write ") + kBetsFile + ": " + WriteFailureReason(kBetsFile), colors);
+      if (!recorded) ShowMessageWindow(std::string("Cannot write ") + kBetsFile + ": " + WriteFailureReason(kBetsFile), ctx);
     }
     if (recorded) {
       btw += amount;
       std::string figure = NumberText(btw);  // wide enough to cover the figure before
       if (figure.size() < 16) figure += Blanks(16 - static_cast<int>(figure.size()));
-      PrintAtRowCol(figure, 9, 8 + 49, colors.textAttr);
+      ctx.screen.PrintAtRowCol(figure, 9, 8 + 49, ctx.colors.textAttr);
       ++k;
     } else {
       // Wiped with the window's own text of that row.
-      PrintAtRowCol(row == 10 ? "  Bet(s):  " + Blanks(34) : Blanks(45), row, 8, colors.textAttr);
+      ctx.screen.PrintAtRowCol(row == 10 ? "  Bet(s):  " + Blanks(34) : Blanks(45), row, 8, ctx.colors.textAttr);
     }
   }
 }

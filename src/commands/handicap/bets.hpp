@@ -6,7 +6,7 @@
 #include <string>
 
 #include "store/records.hpp"
-#include "ui/colorset.hpp"
+#include "ui/context.hpp"
 
 namespace spw {
 
@@ -38,6 +38,6 @@ std::string BetLine(int32_t amount, const std::string& betText);
 
 // Runs the bet questions; btw (the week's bet total shown on row 9) grows by each bet that
 // reached the disk.
-void EnterBets(const BetGame& game, int32_t& btw, const ColorSet& colors);
+void EnterBets(const BetGame& game, int32_t& btw, Context& ctx);
 
 }  // namespace spw

@@ -2,15 +2,13 @@
 // drive it (week of games, vigorish, home-field advantage).
 #pragma once
 
-#include "ui/colorset.hpp"
+#include "ui/context.hpp"
 
 namespace spw {
 
-void PicksCommand(const ColorSet& colors);
-void WeekCommand(const ColorSet& colors);
-void VigorishCommand(const ColorSet& colors);
-void HomeFieldCommand(const ColorSet& colors);
-// The vigorish mode list opens where it was last chosen; this forgets it, as a new run does.
-void ForgetVigorishMode();
+void PicksCommand(Context& ctx);
+void WeekCommand(Context& ctx);
+void VigorishCommand(Context& ctx);
+void HomeFieldCommand(Context& ctx);
 
 }  // namespace spw

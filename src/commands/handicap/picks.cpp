@@ -40,10 +40,10 @@ WeekGame Paired(const GameRecord& g, const TeamNameTable& names) {
 
 // Runs the team list until Enter or Esc, opening it the first time and continuing in the
 // open box afterwards; true on Enter.
-bool ChooseInTeamList(VertMenu& list, const ColorSet& colors) {
+bool ChooseInTeamList(VertMenu& list, Context& ctx) {
   Action action = list.IsOpen() ? Action::Redraw : Action::Open;
   do {
-    action = list.Run(action, colors);
+    action = list.Run(action, ctx);
   } while (action != Action::Finished);
   return list.LastKey() != kEscKey;
 }
@@ -51,47 +51,47 @@ bool ChooseInTeamList(VertMenu& list, const ColorSet& colors) {
 enum class Pairing { kPaired, kEnd, kNotStored };
 
 // The pairing window of a playoff game whose teams are not known yet.
-Pairing PairTeams(WeekGame& game, size_t index, const std::vector<WeekGame>& round, int week, const ColorSet& colors) {
-  ProgramState& state = State();
-  TeamNameTable& names = TeamNames();
+Pairing PairTeams(WeekGame& game, size_t index, const std::vector<WeekGame>& round, int week, Context& ctx) {
+  ProgramState& state = ctx.settings;
+  TeamNameTable& names = ctx.season.teamNames;
   std::span<std::string> teams(names);
   VertMenu list(teams, kTeamListWidth, 22);
-  PopupWindow(6, 12, 10, 68, colors, -1);
+  PopupWindow(6, 12, 10, 68, ctx, -1);
   auto close = [&] {
     list.Close();
-    PopupWindow(6, 12, 10, 68, colors, 0);
+    PopupWindow(6, 12, 10, 68, ctx, 0);
   };
-  Locate(12, 31);
-  ShowCursor(false);
+  ctx.screen.Locate(12, 31);
+  ctx.screen.ShowCursor(false);
   for (;;) {
     state.helpTopic = kPairingTopic;
     // Cut at the window's right frame: the longest captions would run over it.
-    PrintAtRowCol(("Please Enter The Teams For The " + game.listText + "...").substr(0, 53), 7, 15,
-                  colors.textAttr);
-    PrintAtRowCol(Blanks(52), 9, 15, colors.textAttr);
+    ctx.screen.PrintAtRowCol(("Please Enter The Teams For The " + game.listText + "...").substr(0, 53), 7, 15,
+                  ctx.colors.textAttr);
+    ctx.screen.PrintAtRowCol(Blanks(52), 9, 15, ctx.colors.textAttr);
     list.Select(1);
-    if (!ChooseInTeamList(list, colors)) {
+    if (!ChooseInTeamList(list, ctx)) {
       close();
       return Pairing::kEnd;
     }
     const int visitor = list.Selected();
-    PrintAtRowCol(StoredName(names, visitor) + "  at.", 9, 15, colors.textAttr);
+    ctx.screen.PrintAtRowCol(StoredName(names, visitor) + "  at.", 9, 15, ctx.colors.textAttr);
     list.Select(1);
-    if (!ChooseInTeamList(list, colors)) {
+    if (!ChooseInTeamList(list, ctx)) {
       close();
       return Pairing::kEnd;
     }
     const int home = list.Selected();
-    PrintAtRowCol(StoredName(names, home) + "    Correct? (Y/N)", 9, 35, colors.textAttr);
+    ctx.screen.PrintAtRowCol(StoredName(names, home) + "    Correct? (Y/N)", 9, 35, ctx.colors.textAttr);
     if (PairingIsWrong(visitor, home, index, round)) {
-      PrintAtRowCol("Team Entry Error!   < Press Any Key To Try Again >  ", 9, 15, colors.textAttr);
-      Tone(750, 2);
-      Tone(480, 2);
+      ctx.screen.PrintAtRowCol("Team Entry Error!   < Press Any Key To Try Again >  ", 9, 15, ctx.colors.textAttr);
+      ctx.screen.Tone(750, 2);
+      ctx.screen.Tone(480, 2);
       state.helpTopic = kPairingErrorTopic;
-      WaitKey(colors);
+      WaitKey(ctx);
       continue;
     }
-    if (AskKey("", " YN", colors) != "Y") continue;
+    if (AskKey("", " YN", ctx) != "Y") continue;
     const int32_t number = PlayoffGameRecordNumber(week, game.playoffGame);
     GameRecord record;
     ReadFailure unread;
@@ -99,7 +99,7 @@ Pairing PairTeams(WeekGame& game, size_t index, const std::vector<WeekGame>& rou
     bool stored = number > 0 && ReadGame(kScheduleFile, number, record, &unread) && !unread;
     if (unread) {
       close();
-      ShowMessageWindow(unread.Message(), colors);
+      ShowMessageWindow(unread.Message(), ctx);
       return Pairing::kNotStored;
     }
     record.visitorTeam = static_cast<int16_t>(visitor);
@@ -109,7 +109,7 @@ Pairing PairTeams(WeekGame& game, size_t index, const std::vector<WeekGame>& rou
     const std::string reason = WriteFailureReason(kScheduleFile);
     close();
     if (!stored) {
-      ShowMessageWindow(std::string("Cannot write ") + kScheduleFile + ": " + reason, colors);
+      ShowMessageWindow(std::string("Cannot write ") + kScheduleFile + ": " + reason, ctx);
       return Pairing::kNotStored;
     }
     game.visitorTeam = record.visitorTeam;
@@ -185,8 +185,8 @@ bool PairingIsWrong(int visitorTeam, int homeTeam, size_t game, const std::vecto
   return false;
 }
 
-void PicksCommand(const ColorSet& colors) {
-  ProgramState& state = State();
+void PicksCommand(Context& ctx) {
+  ProgramState& state = ctx.settings;
   const int week = state.currentWeek;
   const bool playoffs = week > kRegularWeeks;
   std::vector<WeekGame> games;
@@ -201,16 +201,16 @@ void PicksCommand(const ColorSet& colors) {
       ReadGame(kScheduleFile, PlayoffGameRecordNumber(week, g), r, &unread);
       records.push_back(r);
     }
-    games = PlayoffWeekGames(captions, records, TeamNames());
+    games = PlayoffWeekGames(captions, records, ctx.season.teamNames);
   } else {
     SeasonSlots slots{};
     for (int team = 1; team <= kTeamCount; ++team)
       slots[static_cast<size_t>(team)] = ReadTeamSlots(kScheduleFile, team, false, &unread);
-    games = RegularWeekGames(slots, week, TeamNames());
+    games = RegularWeekGames(slots, week, ctx.season.teamNames);
   }
   // A week's list made of records that could not be read would offer games that are not there.
   if (unread) {
-    ShowMessageWindow(unread.Message(), colors);
+    ShowMessageWindow(unread.Message(), ctx);
     return;
   }
   int16_t selected = 1;
@@ -218,10 +218,10 @@ void PicksCommand(const ColorSet& colors) {
     if (!playoffs) state.helpTopic = kListTopic;
     std::vector<std::string> items(games.size() + 1);
     for (size_t i = 0; i < games.size(); ++i) items[i + 1] = games[i].listText;
-    Locate(3, 31);
-    ShowCursor(false);
+    ctx.screen.Locate(3, 31);
+    ctx.screen.ShowCursor(false);
     VertMenu list(items, kListWidth, 20, selected);
-    const bool chosen = list.Choose(colors);
+    const bool chosen = list.Choose(ctx);
     selected = list.Selected();
     list.Close();
     if (!chosen) return;
@@ -229,11 +229,11 @@ void PicksCommand(const ColorSet& colors) {
     const size_t index = static_cast<size_t>(selected - 1);
     WeekGame& game = games[index];
     if (game.notPaired) {
-      const Pairing pairing = PairTeams(game, index, games, week, colors);
+      const Pairing pairing = PairTeams(game, index, games, week, ctx);
       if (pairing == Pairing::kEnd) return;
       if (pairing == Pairing::kNotStored) continue;
     }
-    const AnalysisOutcome outcome = AnalyseGame(game, colors);
+    const AnalysisOutcome outcome = AnalyseGame(game, ctx);
     if (outcome.endCommand) return;
     if (outcome.stored) {
       game.lineTenths = static_cast<int16_t>(RoundHalfEven(outcome.spread * 10.0f));

@@ -15,45 +15,36 @@
 
 namespace spw {
 
-namespace {
-
-// The mode list's item chosen last while the program runs; 0 (none) highlights the first.
-int16_t g_vigModeChosen = 0;
-
-}  // namespace
-
-void ForgetVigorishMode() { g_vigModeChosen = 0; }
-
-void WeekCommand(const ColorSet& colors) {
-  std::array<std::string, kWeekCount + 1> items = WeekListItems(WeekDates());
+void WeekCommand(Context& ctx) {
+  std::array<std::string, kWeekCount + 1> items = WeekListItems(ctx.season.weekDates);
   // The list does not undo its highlight on Esc: the week changes only on Enter.
-  VertMenu list(items, 8, 22, WeekListStart(State().currentWeek));
-  Locate(13, 45);
-  ShowCursor(false);
-  if (list.Choose(colors)) State().currentWeek = list.Selected();
+  VertMenu list(items, 8, 22, WeekListStart(ctx.settings.currentWeek));
+  ctx.screen.Locate(13, 45);
+  ctx.screen.ShowCursor(false);
+  if (list.Choose(ctx)) ctx.settings.currentWeek = list.Selected();
   list.Close();
 }
 
-void VigorishCommand(const ColorSet& colors) {
-  ProgramState& state = State();
+void VigorishCommand(Context& ctx) {
+  ProgramState& state = ctx.settings;
   CellBuffer saved;
-  SaveBox(13, 45, 17, 80, saved);
+  ctx.screen.SaveBox(13, 45, 17, 80, saved);
   std::array<std::string, 3> modes = VigModeItems(state.autoVig);
   std::array<std::string, 8> rates = VigRateItems();
-  VertMenu modeList(modes, 12, 16, g_vigModeChosen);
+  VertMenu modeList(modes, 12, 16, ctx.remembered.vigorishMode);
   VertMenu rateList(rates, 3, 24, VigRateStart(state.vigRate));
   bool chosen = false;
   for (;;) {
-    Locate(13, 45);
-    ShowCursor(false);
+    ctx.screen.Locate(13, 45);
+    ctx.screen.ShowCursor(false);
     // The mode list stays on the screen beside the rate list; the saved area takes it off.
-    if (!modeList.Choose(colors)) break;
+    if (!modeList.Choose(ctx)) break;
     if (modeList.Selected() != 1) {
       chosen = true;
       break;
     }
-    Locate(13, 64);
-    const bool rateChosen = rateList.Choose(colors);
+    ctx.screen.Locate(13, 64);
+    const bool rateChosen = rateList.Choose(ctx);
     rateList.Close();
     if (rateChosen) {
       chosen = true;
@@ -61,30 +52,30 @@ void VigorishCommand(const ColorSet& colors) {
     }
   }
   if (chosen) {
-    g_vigModeChosen = modeList.Selected();
-    if (g_vigModeChosen == 1) {
+    ctx.remembered.vigorishMode = modeList.Selected();
+    if (ctx.remembered.vigorishMode == 1) {
       state.autoVig = -1;
       state.vigRate = VigRateOfItem(rateList.Selected());
     } else {
       state.autoVig = 0;
     }
   }
-  RestoreBox(13, 45, 17, 80, saved);
+  ctx.screen.RestoreBox(13, 45, 17, 80, saved);
 }
 
-void HomeFieldCommand(const ColorSet& colors) {
-  ProgramState& state = State();
+void HomeFieldCommand(Context& ctx) {
+  ProgramState& state = ctx.settings;
   CellBuffer teamArea;
-  SaveBox(3, 4, 22, 23, teamArea);
+  ctx.screen.SaveBox(3, 4, 22, 23, teamArea);
   const int16_t teamBefore = state.selectedTeam;
-  Locate(3, 4);
-  ShowCursor(false);
-  VertMenu teamList(TeamNames(), 13, 21, state.selectedTeam);
-  const bool teamChosen = teamList.Choose(colors);
+  ctx.screen.Locate(3, 4);
+  ctx.screen.ShowCursor(false);
+  VertMenu teamList(ctx.season.teamNames, 13, 21, state.selectedTeam);
+  const bool teamChosen = teamList.Choose(ctx);
   state.selectedTeam = teamList.Selected();
   if (!teamChosen) {
     state.selectedTeam = teamBefore;  // Esc changes nothing, the team list's selection included
-    RestoreBox(3, 4, 22, 23, teamArea);
+    ctx.screen.RestoreBox(3, 4, 22, 23, teamArea);
     return;
   }
   const int team = state.selectedTeam;
@@ -92,16 +83,16 @@ void HomeFieldCommand(const ColorSet& colors) {
   const int16_t stored = ReadHomeField(kScheduleFile, team, &unread);
   if (unread) {
     // The points shown, and the ones a failed write puts back, would not be the file's.
-    RestoreBox(3, 4, 22, 23, teamArea);
-    ShowMessageWindow(unread.Message(), colors);
+    ctx.screen.RestoreBox(3, 4, 22, 23, teamArea);
+    ShowMessageWindow(unread.Message(), ctx);
     return;
   }
 
   std::array<std::string, 11> points = HomeFieldItems();
   VertMenu pointList(points, 1, 18, HomeFieldStart(stored));
-  Locate(7, 26);
-  ShowCursor(false);
-  const bool pointsChosen = pointList.Choose(colors);
+  ctx.screen.Locate(7, 26);
+  ctx.screen.ShowCursor(false);
+  const bool pointsChosen = pointList.Choose(ctx);
   // Esc in the points list discards the highlighted value.
   const auto value = static_cast<int16_t>(pointList.Selected() - 1);
   if (pointsChosen && value != stored) {
@@ -110,10 +101,10 @@ void HomeFieldCommand(const ColorSet& colors) {
       const std::string reason = WriteFailureReason(kScheduleFile);
       // A write that reached the file but not the disk is taken back.
       (void)WriteHomeField(kScheduleFile, team, stored);
-      ShowMessageWindow(std::string("Cannot write ") + kScheduleFile + ": " + reason, colors);
+      ShowMessageWindow(std::string("Cannot write ") + kScheduleFile + ": " + reason, ctx);
     }
   }
-  RestoreBox(3, 4, 22, 23, teamArea);
+  ctx.screen.RestoreBox(3, 4, 22, 23, teamArea);
   pointList.Close();
 }
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "reports/lines.hpp"
-#include "ui/colorset.hpp"
+#include "ui/context.hpp"
 
 namespace spw {
 
@@ -11,11 +11,11 @@ inline constexpr int kToScreen = 0;
 inline constexpr int kToPrinter = 1;
 
 // kind 1 bets, 2 picks, 3 year-to-date bets; destination kToScreen or kToPrinter.
-void ShowWeeklyReport(int destination, int kind, const ColorSet& colors);
+void ShowWeeklyReport(int destination, int kind, Context& ctx);
 // The year-to-date ledger, reached through ShowWeeklyReport's kind 3.
-void ShowYearToDate(int destination, const ColorSet& colors);
-// season kThisSeason or kLastSeason, for team State().selectedTeam.
-void ShowTeamSchedule(int season, const ColorSet& colors);
-void ShowTurnoverStandings(const ColorSet& colors);
+void ShowYearToDate(int destination, Context& ctx);
+// season kThisSeason or kLastSeason, for team ctx.settings.selectedTeam.
+void ShowTeamSchedule(int season, Context& ctx);
+void ShowTurnoverStandings(Context& ctx);
 
 }  // namespace spw

@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "ui/colorset.hpp"
+#include "ui/context.hpp"
 
 namespace spw {
 
@@ -20,6 +20,6 @@ namespace spw {
 // the report brings the prompt up too, and a key waits on; Esc or the right button gives
 // up at any time and stops it. A printer file that is one of the season's files is refused
 // with a message. Returns true when the whole report was printed.
-[[nodiscard]] bool PrintReport(std::span<const std::string> lines, int count, int reportsPerPage, const ColorSet& colors);
+[[nodiscard]] bool PrintReport(std::span<const std::string> lines, int count, int reportsPerPage, Context& ctx);
 
 }  // namespace spw

@@ -31,36 +31,36 @@ std::string UpperKey(std::string key) {
 }
 
 // The next key of the view, upper-cased; the right button held alone counts as Esc.
-std::string ReadViewKey(const ColorSet& colors) {
+std::string ReadViewKey(Context& ctx) {
   for (;;) {
-    std::string key = ReadKey();
+    std::string key = ctx.screen.ReadKey();
     int16_t x = 0, y = 0, buttons = 0;
-    MouseState(x, y, buttons);
+    ctx.screen.MouseState(x, y, buttons);
     if (buttons == 2) key = kEscText;
-    GlobalKeys(key, colors);
+    GlobalKeys(key, ctx);
     if (!key.empty()) return UpperKey(key);
   }
 }
 
-void DrawDataRows(const WeeklyReport& report, int offset, const ColorSet& colors) {
+void DrawDataRows(const WeeklyReport& report, int offset, Context& ctx) {
   for (int row = kFirstDataRow; row < kFirstDataRow + kReportRows; ++row) {
     const auto line = static_cast<size_t>(row - kFirstDataRow + 6 + offset);
-    PrintAtRowCol(Shown(line < report.lines.size() ? report.lines[line] : ""), row, 6, colors.windowAttr);
+    ctx.screen.PrintAtRowCol(Shown(line < report.lines.size() ? report.lines[line] : ""), row, 6, ctx.colors.windowAttr);
   }
 }
 
 // The "Delete Bet? (Y/N)" box over the bar's line; true when the bet was deleted.
-bool AskAndDelete(int32_t recordNumber, const ColorSet& colors) {
+bool AskAndDelete(int32_t recordNumber, Context& ctx) {
   CellBuffer saved;
-  SaveBox(11, 30, 14, 52, saved);
+  ctx.screen.SaveBox(11, 30, 14, 52, saved);
   const std::string edge(19, '\xCD');
-  PrintAtRowCol("\xC9" + edge + "\xBB", 11, 30, colors.alertAttr);
-  PrintAtRowCol("\xBA Delete Bet? (Y/N) \xBA", 12, 30, colors.alertAttr);
-  PrintAtRowCol("\xC8" + edge + "\xBC", 13, 30, colors.alertAttr);
-  PaintBox(12, 51, 13, 52, kShadowAttr);
-  PaintBox(14, 32, 14, 52, kShadowAttr);
+  ctx.screen.PrintAtRowCol("\xC9" + edge + "\xBB", 11, 30, ctx.colors.alertAttr);
+  ctx.screen.PrintAtRowCol("\xBA Delete Bet? (Y/N) \xBA", 12, 30, ctx.colors.alertAttr);
+  ctx.screen.PrintAtRowCol("\xC8" + edge + "\xBC", 13, 30, ctx.colors.alertAttr);
+  ctx.screen.PaintBox(12, 51, 13, 52, kShadowAttr);
+  ctx.screen.PaintBox(14, 32, 14, 52, kShadowAttr);
   bool deleted = false;
-  if (ReadViewKey(colors) == "Y") {
+  if (ReadViewKey(ctx) == "Y") {
     BetRecord bet;
     ReadFailure unread;
     // A record that is no longer there in full is not written: that would append a new one.
@@ -69,41 +69,41 @@ bool AskAndDelete(int32_t recordNumber, const ColorSet& colors) {
       deleted = WriteBet(kBetsFile, recordNumber, bet);
     }
     if (unread) {
-      RestoreBox(11, 30, 14, 52, saved);
-      ShowMessageWindow(unread.Message(), colors);
+      ctx.screen.RestoreBox(11, 30, 14, 52, saved);
+      ShowMessageWindow(unread.Message(), ctx);
       return false;
     }
     if (deleted) {
-      PrintAtRowCol("Bet Deleted...   ", 12, 32, colors.alertAttr);
-      WaitTicks(18);
+      ctx.screen.PrintAtRowCol("Bet Deleted...   ", 12, 32, ctx.colors.alertAttr);
+      ctx.screen.WaitTicks(18);
     } else {
-      PrintAtRowCol("Cannot Write File", 12, 32, colors.alertAttr);
-      Tone(480, 2);
-      WaitKey(colors);
+      ctx.screen.PrintAtRowCol("Cannot Write File", 12, 32, ctx.colors.alertAttr);
+      ctx.screen.Tone(480, 2);
+      WaitKey(ctx);
     }
   }
-  RestoreBox(11, 30, 14, 52, saved);
+  ctx.screen.RestoreBox(11, 30, 14, 52, saved);
   return deleted;
 }
 
-void ViewReport(WeeklyReport& report, int kind, const ColorSet& colors) {
-  PopupWindow(9, 3, 24, 77, colors, -1);
-  for (int m = 1; m <= 5; ++m) PrintAtRowCol(Shown(report.lines[static_cast<size_t>(m)]), 9 + m, 6, colors.windowAttr);
+void ViewReport(WeeklyReport& report, int kind, Context& ctx) {
+  PopupWindow(9, 3, 24, 77, ctx, -1);
+  for (int m = 1; m <= 5; ++m) ctx.screen.PrintAtRowCol(Shown(report.lines[static_cast<size_t>(m)]), 9 + m, 6, ctx.colors.windowAttr);
   const int n = report.last - 5;
   ReportPosition pos;
   int paintedRow = pos.bar;
   for (;;) {
-    PaintBox(paintedRow, 4, paintedRow, 76, colors.windowAttr);
-    DrawDataRows(report, pos.offset, colors);
-    PaintBox(pos.bar, 4, pos.bar, 76, colors.highlightAttr);
+    ctx.screen.PaintBox(paintedRow, 4, paintedRow, 76, ctx.colors.windowAttr);
+    DrawDataRows(report, pos.offset, ctx);
+    ctx.screen.PaintBox(pos.bar, 4, pos.bar, 76, ctx.colors.highlightAttr);
     paintedRow = pos.bar;
-    const std::string key = ReadViewKey(colors);
+    const std::string key = ReadViewKey(ctx);
     if (key == kEscText) break;
     if (key == "\r") {
       if (kind != kBetsReport) continue;
       const auto line = static_cast<size_t>(pos.bar - 9 + pos.offset);
       if (line >= report.deletable.size() || report.deletable[line] == 0) continue;
-      if (AskAndDelete(report.deletable[line], colors)) {
+      if (AskAndDelete(report.deletable[line], ctx)) {
         report.deletable[line] = 0;
         report.lines[line] = std::string(report.lines[line].size(), ' ');
       }
@@ -111,75 +111,75 @@ void ViewReport(WeeklyReport& report, int kind, const ColorSet& colors) {
     }
     MoveInReport(pos, key, n);
   }
-  PopupWindow(9, 3, 24, 77, colors, 0);
+  PopupWindow(9, 3, 24, 77, ctx, 0);
 }
 
-WeeklyReport BuildReport(int kind, bool printing, ReadFailure& unread) {
-  const ProgramState& state = State();
+WeeklyReport BuildReport(Context& ctx, int kind, bool printing, ReadFailure& unread) {
+  const ProgramState& state = ctx.settings;
   const int32_t date = state.currentWeek >= 1 && state.currentWeek <= kLastWeek
-                           ? WeekDates()[static_cast<size_t>(state.currentWeek)]
+                           ? ctx.season.weekDates[static_cast<size_t>(state.currentWeek)]
                            : 0;
   if (kind == kBetsReport) {
     (void)OpenOrCreate(kBetsFile);  // a missing file is an empty one: no bets
-    return BetReportLines(ReadAllBets(kBetsFile, &unread), state.currentWeek, date, TeamNames(), printing);
+    return BetReportLines(ReadAllBets(kBetsFile, &unread), state.currentWeek, date, ctx.season.teamNames, printing);
   }
   (void)OpenOrCreate(kPicksFile);
-  return PickReportLines(ReadAllPicks(kPicksFile, &unread), state.currentWeek, date, TeamNames(), printing);
+  return PickReportLines(ReadAllPicks(kPicksFile, &unread), state.currentWeek, date, ctx.season.teamNames, printing);
 }
 
 }  // namespace
 
-void ShowYearToDate(int destination, const ColorSet& colors) {
+void ShowYearToDate(int destination, Context& ctx) {
   (void)OpenOrCreate(kBetsFile);
   ReadFailure unread;
   const std::vector<BetRecord> bets = ReadAllBets(kBetsFile, &unread);
   if (unread) {
-    ShowMessageWindow(unread.Message(), colors);
+    ShowMessageWindow(unread.Message(), ctx);
     return;
   }
-  const auto lines = YearToDateLines(bets, State().currentWeek, destination == kToPrinter);
+  const auto lines = YearToDateLines(bets, ctx.settings.currentWeek, destination == kToPrinter);
   if (destination == kToPrinter) {
     // Printed or given up, the print's own windows have said which; nothing follows on it.
-    (void)PrintReport(lines, 9, 1, colors);
+    (void)PrintReport(lines, 9, 1, ctx);
     return;
   }
-  PopupWindow(10, 12, 18, 69, colors, -1);
-  for (int m = 3; m <= 9; ++m) PrintAtRowCol(lines[static_cast<size_t>(m)], 8 + m, 14, colors.textAttr);
-  WaitKey(colors);
-  PopupWindow(10, 12, 18, 69, colors, 0);
+  PopupWindow(10, 12, 18, 69, ctx, -1);
+  for (int m = 3; m <= 9; ++m) ctx.screen.PrintAtRowCol(lines[static_cast<size_t>(m)], 8 + m, 14, ctx.colors.textAttr);
+  WaitKey(ctx);
+  PopupWindow(10, 12, 18, 69, ctx, 0);
 }
 
-void ShowWeeklyReport(int destination, int kind, const ColorSet& colors) {
+void ShowWeeklyReport(int destination, int kind, Context& ctx) {
   if (kind != kBetsReport && kind != kPicksReport && kind != kYearToDateReport) return;
   // A pipe or a directory in the file's place is said, not read or waited on.
   if (const std::string problem = NonRegularFileMessage(kind == kPicksReport ? kPicksFile : kBetsFile);
       !problem.empty()) {
-    ShowMessageWindow(problem, colors);
+    ShowMessageWindow(problem, ctx);
     return;
   }
   const bool printing = destination == kToPrinter;
   if (printing) {
     // The printing message stays at the cursor: the printer's prompts are written over it.
-    PopupWindow(13, 16, 15, 64, colors, -1);
-    ShowCursor(false);
-    Locate(14, 18);
-    PrintAtCursor(PrintingMessage(kind), colors.textAttr);
+    PopupWindow(13, 16, 15, 64, ctx, -1);
+    ctx.screen.ShowCursor(false);
+    ctx.screen.Locate(14, 18);
+    ctx.screen.PrintAtCursor(PrintingMessage(kind), ctx.colors.textAttr);
   }
   if (kind == kYearToDateReport) {
-    ShowYearToDate(destination, colors);
+    ShowYearToDate(destination, ctx);
   } else {
     ReadFailure unread;
-    WeeklyReport report = BuildReport(kind, printing, unread);
+    WeeklyReport report = BuildReport(ctx, kind, printing, unread);
     if (unread) {
-      ShowMessageWindow(unread.Message(), colors);
+      ShowMessageWindow(unread.Message(), ctx);
     } else if (printing) {
       // Printed or given up, the print's own windows have said which; nothing follows on it.
-      (void)PrintReport(report.lines, report.last + 1, 1, colors);
+      (void)PrintReport(report.lines, report.last + 1, 1, ctx);
     } else {
-      ViewReport(report, kind, colors);
+      ViewReport(report, kind, ctx);
     }
   }
-  if (printing) PopupWindow(13, 16, 15, 64, colors, 0);
+  if (printing) PopupWindow(13, 16, 15, 64, ctx, 0);
 }
 
 }  // namespace spw

@@ -657,9 +657,9 @@ struct TodayIs {
   TodayIs& operator=(const TodayIs&) = delete;
 };
 
-// Start-up reads the team names and the week dates before anything else: a failed read of
-// either ends the run with a window naming the file, and nothing is written. (The opening
-// picture, read after them, is only drawn.)
+// Start-up reads the team names, the week dates and the opening picture before anything else:
+// a failed read of any ends the run with a window naming the file, and nothing is written.
+// (The picture read again at the end is only drawn.)
 TEST_F(DiskFaultsTest, StartUpTellsAReadThatFailsAndWritesNothingFromIt) {
   const TodayIs today("951001");
   const auto run = [&](Fault fault, int at, FaultyDisk::Counts* counts) {
@@ -677,15 +677,18 @@ TEST_F(DiskFaultsTest, StartUpTellsAReadThatFailsAndWritesNothingFromIt) {
     const Files before = DirectoryFiles();
     FaultyDisk disk(fault, at);
     int status = -1;
+    int readsInStartUp = -1;
     try {
       StartUp(ctx, menu, {});
+      readsInStartUp = disk.counts.reads;
       ctx.settings.previousGames = 6;  // a change that would be saved at the end
       ExitProgram(ctx);
     } catch (const ProgramEnded& e) {
       status = e.status;
     }
     if (counts != nullptr) *counts = disk.counts;
-    if (fault == Fault::None || disk.failedRead == kOpeningScreenFile) return;
+    const bool atTheEnd = readsInStartUp >= 0 && at > readsInStartUp;
+    if (fault == Fault::None || (atTheEnd && disk.failedRead == kOpeningScreenFile)) return;
     const std::string told = "Cannot read " + disk.failedRead + ": " + FaultReason(fault);
     EXPECT_EQ(status, 1);
     EXPECT_EQ(ctx.screen.ScreenText(17, 14, 8 + static_cast<int>(told.size())), "ERROR:  " + told);

@@ -123,7 +123,7 @@ int CreateNewFile(ConfigOpenFunction open, mode_t mode, std::string& name) {
 // to it elsewhere (which a rename would replace by a file of its own).
 bool NameIsTheOpenFile(int fd) {
   struct stat open {}, named {};
-  return Disk().fstat(fd, &open) == 0 && lstat(kConfigFile, &named) == 0 && open.st_dev == named.st_dev &&
+  return Disk().fstat(fd, &open) == 0 && Disk().lstat(kConfigFile, &named) == 0 && open.st_dev == named.st_dev &&
          open.st_ino == named.st_ino;
 }
 

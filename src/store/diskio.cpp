@@ -16,9 +16,10 @@ int SystemOpen(const char* path, int flags, mode_t mode) { return ::open(path, f
 int SystemRename(const char* from, const char* to) { return std::rename(from, to); }
 int SystemFstat(int fd, struct stat* st) { return ::fstat(fd, st); }
 int SystemStat(const char* path, struct stat* st) { return ::stat(path, st); }
+int SystemLstat(const char* path, struct stat* st) { return ::lstat(path, st); }
 
 const DiskCalls kSystem = {SystemOpen, ::pwrite, ::fsync, ::ftruncate, SystemRename, ::unlink,
-                           ::pread,    SystemFstat, SystemStat, ::flock};
+                           ::pread,    SystemFstat, SystemStat, ::flock,    SystemLstat};
 const DiskCalls* g_calls = &kSystem;
 
 }  // namespace

@@ -20,6 +20,7 @@ struct DiskCalls {
   int (*fstat)(int fd, struct stat* st);
   int (*stat)(const char* path, struct stat* st);
   int (*flock)(int fd, int operation);
+  int (*lstat)(const char* path, struct stat* st);
 };
 
 const DiskCalls& Disk();

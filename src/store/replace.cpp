@@ -88,25 +88,27 @@ bool ParseJournal(const std::string& text, std::vector<Leftovers::Move>& moves) 
   return !moves.empty() && text.substr(at) == "end " + std::to_string(moves.size()) + " " + Hex16(Fnv1a64(body)) + "\n";
 }
 
-// A small file read whole; false when it cannot be.
-bool ReadSmallFile(const std::string& path, std::string& text) {
-  Descriptor in(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW));
+// A small file read whole: 0, or the error that kept it from being read (EFBIG for one larger
+// than a journal can be, EINVAL for one that is not a plain file, ELOOP for a link).
+int ReadSmallFile(const std::string& path, std::string& text) {
+  Descriptor in(Disk().open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW, 0));
+  if (in.fd < 0) return errno;
   struct stat info {};
-  if (in.fd < 0 || ::fstat(in.fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > (1 << 20)) return false;
-  text.clear();
-  std::array<char, 4096> buffer;
-  for (;;) {
-    const ssize_t n = ::read(in.fd, buffer.data(), buffer.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) return true;
-    text.append(buffer.data(), static_cast<size_t>(n));
-  }
+  if (Disk().fstat(in.fd, &info) != 0) return errno;
+  if (!S_ISREG(info.st_mode)) return EINVAL;
+  if (info.st_size > (1 << 20)) return EFBIG;
+  text.assign(static_cast<size_t>(info.st_size), '\0');
+  const Transfer got = TransferAll(text.size(), [&](size_t done) {
+    return Disk().pread(in.fd, text.data() + done, text.size() - done, static_cast<off_t>(done));
+  });
+  if (got.failed) return errno;
+  if (got.done < text.size()) return EIO;  // shorter than the size it has
+  return 0;
 }
 
 bool Exists(const std::string& path) {
   struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0;
+  return Disk().lstat(path.c_str(), &info) == 0;
 }
 
 bool PutAll(int fd, const std::string& bytes) {
@@ -167,7 +169,7 @@ ReplaceOutcome ReplaceFiles(const std::string& dir, const std::vector<NewFile>& 
       return Failed(Replaced::kNone, Join(dir, f.name), EINVAL);
     // A rename cannot put a file over a directory: found now, before anything is replaced.
     struct stat info {};
-    if (::lstat(Join(dir, f.name).c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+    if (Disk().lstat(Join(dir, f.name).c_str(), &info) == 0 && S_ISDIR(info.st_mode))
       return Failed(Replaced::kNone, Join(dir, f.name), EISDIR);
   }
   if (Exists(Join(dir, kJournalName))) return Failed(Replaced::kNone, Join(dir, kJournalName), EEXIST);
@@ -249,7 +251,8 @@ Leftovers FindLeftovers(const std::string& dir) {
     found.names.insert(found.names.begin(), kJournalName);
     std::string text;
     std::vector<Leftovers::Move> moves;
-    found.whole = ReadSmallFile(Join(dir, kJournalName), text) && ParseJournal(text, moves);
+    found.readError = ReadSmallFile(Join(dir, kJournalName), text);
+    found.whole = found.readError == 0 && ParseJournal(text, moves);
     for (const Leftovers::Move& m : moves) {
       if (!found.whole) break;
       found.targets.push_back(m.target);
@@ -262,6 +265,13 @@ Leftovers FindLeftovers(const std::string& dir) {
 bool RecoverReplacement(const std::string& dir, std::string& path, std::string& reason) {
   const Leftovers left = FindLeftovers(dir);
   if (!left.Any()) return true;
+  // A journal that could not be read may be a whole one: undoing it would leave half a set.
+  const int e = left.readError;
+  if (e != 0 && e != EFBIG && e != EINVAL && e != ELOOP && e != ENOENT) {
+    path = Join(dir, kJournalName);
+    reason = Reason(left.readError);
+    return false;
+  }
   int error = 0;
   if (left.whole) {
     for (const Leftovers::Move& m : left.toFinish) {

@@ -65,6 +65,7 @@ struct Leftovers {
   };
   bool journal = false;                // the journal is there
   bool whole = false;                  // and reads whole: its replacement is finished forward
+  int readError = 0;                   // why the journal could not be read, when it could not
   std::vector<Move> toFinish;          // whole: the renames still to do, in the journal's order
   std::vector<std::string> targets;    // whole: every file the journal replaces
   std::vector<std::string> names;      // the journal and every temporary there, sorted
@@ -73,7 +74,8 @@ struct Leftovers {
 Leftovers FindLeftovers(const std::string& dir);
 
 // Finishes a whole journal's renames, or removes a torn journal and the temporaries; then
-// nothing of the replacement is left. Nothing is done when nothing is there. false, with
+// nothing of the replacement is left. A journal that cannot be read (a disk error, not a torn
+// or foreign file) is left with everything else, since it may call for renames still to do. Nothing is done when nothing is there. false, with
 // where and why, when a call fails: what is left is the same kind of leftover, for the next
 // try. The caller holds the directory's lock where there is one.
 bool RecoverReplacement(const std::string& dir, std::string& path, std::string& reason);

@@ -77,7 +77,7 @@ class FaultyDisk {
     lasting_ = lasting;
     static const DiskCalls kCalls = {Open,  Write, Sync, SystemDiskCalls().ftruncate, Rename, Unlink,
                                      Read,  SystemDiskCalls().fstat, SystemDiskCalls().stat,
-                                     SystemDiskCalls().flock};
+                                     SystemDiskCalls().flock, SystemDiskCalls().lstat};
     SetDiskCalls(&kCalls);
   }
   ~FaultyDisk() {

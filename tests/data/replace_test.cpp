@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "data/disk_faults.hpp"
 #include "data/interrupted_replacement.hpp"
 #include "season/files.hpp"
 
@@ -107,6 +108,35 @@ TEST_F(ReplaceTest, AJournalThatDoesNotReadWholeOrNamesFilesNotItsOwnIsUndone) {
   EXPECT_TRUE(FindLeftovers(dir_.string()).whole);
   EXPECT_TRUE(RecoverReplacement(dir_.string(), path, why));
   EXPECT_EQ(Listing(dir_), (Files{{"BETS95P.DAT", "new bets"}, {"PICKS95P.DAT", "the user's picks"}}));
+}
+
+// A whole journal that the disk fails to read may still call for renames: undoing it as a
+// torn one would leave half of the new set in place. Recovery leaves everything and says why;
+// once the journal reads, it finishes forward.
+TEST_F(ReplaceTest, AJournalTheDiskFailsToReadIsLeftForTheNextTry) {
+  const Files news = {{"BETS95P.DAT", "new bets"}, {"PICKS95P.DAT", "new picks"}};
+  for (testing::Stopped stopped : {testing::Stopped::kBeforeRenames, testing::Stopped::kHalfRenamed}) {
+    for (testing::Fault fault : {testing::Fault::ReadFails, testing::Fault::ShortRead}) {
+      SCOPED_TRACE(std::string(testing::FaultName(fault)) + (stopped == testing::Stopped::kHalfRenamed ? ", half renamed" : ""));
+      fs::remove_all(dir_);
+      fs::create_directories(dir_);
+      Put("BETS95P.DAT", "earlier bets");
+      Put("PICKS95P.DAT", "earlier picks");
+      ASSERT_TRUE(testing::LayOutStoppedReplacement(dir_, news, stopped));
+      const Files left = Listing(dir_);
+      std::string path, why;
+      {
+        testing::FaultyDisk disk(fault, 1);
+        EXPECT_FALSE(RecoverReplacement(dir_.string(), path, why));
+        EXPECT_EQ(disk.failedRead, (dir_ / ".spw-journal").string());
+      }
+      EXPECT_EQ(path, (dir_ / ".spw-journal").string());
+      EXPECT_EQ(why, "Input/output error");
+      EXPECT_EQ(Listing(dir_), left);
+      EXPECT_TRUE(RecoverReplacement(dir_.string(), path, why)) << path << ": " << why;
+      EXPECT_EQ(Listing(dir_), news);
+    }
+  }
 }
 
 // A replacement that finds an earlier one unfinished (its journal still there) changes

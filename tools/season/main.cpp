@@ -371,6 +371,7 @@ const spw::DiskCalls kKilledCalls = {
     spw::SystemDiskCalls().fstat,
     spw::SystemDiskCalls().stat,
     spw::SystemDiskCalls().flock,
+    spw::SystemDiskCalls().lstat,
 };
 void KillAtCallAsked() {
   const char* at = std::getenv("SPW_SEASON_KILL_AT");

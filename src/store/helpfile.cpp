@@ -34,4 +34,28 @@ HelpIndex LoadHelpIndex() {
   return index;
 }
 
+HelpRead ReadHelpSection(const HelpIndex& index, HelpTopic topic, HelpSection& section) {
+  size_t entry = 0;
+  for (size_t i = 1; i < index.size() && entry == 0; ++i) {
+    if (index[i].topic == topic) entry = i;
+  }
+  FileTable files;
+  int16_t handle = -1;
+  files.Open(kHelpTextFile, handle);
+  if (handle == -1) return HelpRead::NoFile;
+  if (entry == 0) return HelpRead::NoTopic;
+  files.Seek(handle, index[entry].offset);
+  const std::string buffer(512, ' ');
+  section.last = kHelpSectionLines + 1;
+  for (int k = 1; k <= kHelpSectionLines; ++k) {
+    std::string line = files.ReadLine(handle, buffer);
+    if (!line.empty() && line[0] == '|') {
+      section.last = k;
+      break;
+    }
+    section.text[static_cast<size_t>(k)] = line;
+  }
+  return HelpRead::Read;
+}
+
 }  // namespace spw

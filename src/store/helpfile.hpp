@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace spw {
@@ -32,5 +33,15 @@ inline constexpr std::array<HelpTopic, 35> kRequiredHelpTopics = {
 
 inline constexpr int kHelpSectionLines = 85;  // lines read of a section, the two hidden ones included
 inline constexpr size_t kHelpLineWidth = 69;  // the window's columns 6..74
+
+// A section of SPW.TXT: its lines 1..kHelpSectionLines, up to the "|" line that ends it.
+struct HelpSection {
+  std::array<std::string, kHelpSectionLines + 2> text;  // from 1
+  int last = kHelpSectionLines + 1;                     // the "|" line, or one past the lines read
+};
+enum class HelpRead : uint8_t { Read, NoFile, NoTopic };
+// Reads the section of the index's first entry for topic; NoFile when SPW.TXT cannot be
+// opened, NoTopic when the index has no entry for it.
+HelpRead ReadHelpSection(const HelpIndex& index, HelpTopic topic, HelpSection& section);
 
 }  // namespace spw

@@ -3,8 +3,7 @@
 #include <array>
 #include <string>
 
-#include "store/files.hpp"
-#include "store/records.hpp"
+#include "store/helpfile.hpp"
 #include "ui/services.hpp"
 #include "ui/windows.hpp"
 
@@ -16,49 +15,26 @@ constexpr int kMaxLines = kHelpSectionLines;
 constexpr int kPageLines = 12;
 constexpr size_t kLineWidth = kHelpLineWidth;
 
-struct Section {
-  std::array<std::string, kMaxLines + 2> text;  // 1..86
-  int last = kMaxLines + 1;                     // the "|" line, or 86
-};
-
-// Index of the first entry for topic, or 0.
-size_t FindTopic(const HelpIndex& index, int16_t topic) {
-  for (size_t i = 1; i < index.size(); ++i) {
-    if (index[i].topic == topic) return i;
-  }
-  return 0;
-}
-
-void LoadSection(const HelpIndex& index, int16_t topic, Section& s) {
-  size_t entry = FindTopic(index, topic);
-  FileTable files;
-  int16_t handle = -1;
-  files.Open(kHelpTextFile, handle);
-  if (handle == -1) {
-    s.text[4] = " Help File < SPW.TXT > Is Not Found !";
-    s.last = 5;
-    return;
-  }
-  if (entry == 0) {
-    // No section for this topic: say so rather than show another one.
-    s.text[4] = " No Help Is Available For This Topic.";
-    s.last = 5;
-    return;
-  }
-  files.Seek(handle, index[entry].offset);
-  const std::string buffer(512, ' ');
-  s.last = kMaxLines + 1;
-  for (int k = 1; k <= kMaxLines; ++k) {
-    std::string line = files.ReadLine(handle, buffer);
-    if (!line.empty() && line[0] == '|') {
-      s.last = k;
+// The section of topic as the viewer shows it, or a line that says why there is none.
+HelpSection LoadSection(const HelpIndex& index, HelpTopic topic) {
+  HelpSection s;
+  switch (ReadHelpSection(index, topic, s)) {
+    case HelpRead::Read:
       break;
-    }
-    s.text[static_cast<size_t>(k)] = line;
+    case HelpRead::NoFile:
+      s.text[4] = " Help File < SPW.TXT > Is Not Found !";
+      s.last = 5;
+      break;
+    case HelpRead::NoTopic:
+      // No section for this topic: say so rather than show another one.
+      s.text[4] = " No Help Is Available For This Topic.";
+      s.last = 5;
+      break;
   }
+  return s;
 }
 
-void DrawPage(const Section& s, int top, Context& ctx) {
+void DrawPage(const HelpSection& s, int top, Context& ctx) {
   ctx.screen.MouseHide();
   ctx.screen.ClearBox(9, 6, 20, 74, ctx.colors.windowAttr);
   ctx.screen.MouseShow();
@@ -78,8 +54,7 @@ void DrawPage(const Section& s, int top, Context& ctx) {
 void ShowHelp(HelpTopic topic, Context& ctx) {
   int row = ctx.screen.CursorRow();
   int col = ctx.screen.CursorCol();
-  Section s;
-  LoadSection(ctx.help, topic, s);
+  const HelpSection s = LoadSection(ctx.help, topic);
   ctx.screen.Locate(8, 1);
   DoubleBox(kPageLines, 68, ctx);
   int top = 0;

@@ -430,7 +430,7 @@ void MeasureProjections(const Options& o, Figures& f) {
   auto project = [&](int week) {
     const ProjectionSettings settings{week, 11, true};
     for (const auto& [home, visitor] : weeks[static_cast<size_t>(week)]) {
-      const MatchupProjection p = ProjectMatchupFromFiles(home, visitor, settings);
+      const MatchupProjection p = ProjectMatchupFromFiles(spw::SeasonFiles{}, home, visitor, settings);
       checksum += p.homeYardsScore + p.visitorRatioScore + p.projectedTotal;
     }
   };

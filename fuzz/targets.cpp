@@ -215,8 +215,8 @@ void ReadSeasonRecords() {
     (void)PlayoffWeekGames(captions, records, names);
   }
   for (int t = 1; t <= kTeamCount; ++t) {
-    (void)ScheduleLines(slots[static_cast<size_t>(t)], t, kThisSeason, dates, names);
-    (void)ScheduleLines(lastSlots[static_cast<size_t>(t)], t, kLastSeason, dates, names);
+    (void)ScheduleLines(slots[static_cast<size_t>(t)], t, 1995, dates, names);
+    (void)ScheduleLines(lastSlots[static_cast<size_t>(t)], t, 1994, dates, names);
   }
   for (int d = 0; d <= 7; ++d) (void)TurnoverRows(divisions, d, slots, names, 17);
 }
@@ -264,7 +264,7 @@ void SeasonFiles(const uint8_t* data, size_t size) {
   ctx.settings.currentWeek = static_cast<int16_t>(week);
   ctx.settings.lastYearStats = (pick & 1) != 0 ? -1 : 0;
   const ProjectionSettings settings{week, ctx.settings.previousGames, ctx.settings.lastYearStats != 0};
-  (void)ProjectMatchupFromFiles(team, 1 + (team + 7) % kTeamCount, settings);
+  (void)ProjectMatchupFromFiles(spw::SeasonFiles{}, team, 1 + (team + 7) % kTeamCount, settings);
   ctx.settings.selectedTeam = static_cast<int16_t>(team);
   screen.Keys({Ext(scan::PgDn), Ext(scan::End)});
   ShowTeamSchedule(kThisSeason, ctx);

@@ -26,12 +26,12 @@ int16_t To16(int64_t v) {
 bool IsExpansionTeam(int team) { return team == kExpansionTeamA || team == kExpansionTeamB; }
 
 // Reads last season's slots 16 - count .. 15 of a team into seasons.lastSeason in one read.
-void ReadLastSeasonTail(int team, int count, TeamSeasons& seasons, ReadFailure* failure) {
+void ReadLastSeasonTail(const std::string& file, int team, int count, TeamSeasons& seasons, ReadFailure* failure) {
   if (count <= 0) return;
   const int first = kSlotCount - count;
   const int32_t record = LastSeasonRecordNumber(team, first);
   if (record <= 0) return;
-  const std::vector<GameRecord> games = ReadGames(kLastSeasonFile, record, count, failure);  // a short file leaves zeros
+  const std::vector<GameRecord> games = ReadGames(file, record, count, failure);  // a short file leaves zeros
   std::copy(games.begin(), games.end(), seasons.lastSeason.begin() + first);
 }
 
@@ -159,13 +159,13 @@ MatchupProjection ProjectMatchup(int homeTeam, int visitorTeam, const Projection
   return ProjectTotals(homeTotals, visitorTotals, previousGames, homeField);
 }
 
-MatchupProjection ProjectMatchupFromFiles(int homeTeam, int visitorTeam, const ProjectionSettings& settings,
-                                          ReadFailure* failure) {
+MatchupProjection ProjectMatchupFromFiles(const SeasonFiles& files, int homeTeam, int visitorTeam,
+                                          const ProjectionSettings& settings, ReadFailure* failure) {
   TeamSeasons home, visitor;
-  home.thisSeason = ReadTeamSlots(kScheduleFile, homeTeam, false, failure);
-  visitor.thisSeason = ReadTeamSlots(kScheduleFile, visitorTeam, false, failure);
+  home.thisSeason = ReadTeamSlots(files.schedule, homeTeam, false, failure);
+  visitor.thisSeason = ReadTeamSlots(files.schedule, visitorTeam, false, failure);
   const int16_t homeField =
-      settings.week < kNeutralSiteWeek ? ReadHomeField(kScheduleFile, homeTeam, failure) : int16_t{0};
+      settings.week < kNeutralSiteWeek ? ReadHomeField(files.schedule, homeTeam, failure) : int16_t{0};
   // Which last-season slots the calculation will take, so that only those are read.
   if (settings.lastYearStats && settings.previousGames > 0) {
     TeamTotals homeTotals, visitorTotals;
@@ -174,8 +174,8 @@ MatchupProjection ProjectMatchupFromFiles(int homeTeam, int visitorTeam, const P
         TakeThisSeason(visitorTotals, visitorTeam, visitor.thisSeason, settings.week, settings.previousGames);
     const int homeTopUp = LastSeasonTopUp(homeTeam, homeTotals, homeFull, settings);
     const int visitorTopUp = LastSeasonTopUp(visitorTeam, visitorTotals, visitorFull, settings);
-    ReadLastSeasonTail(homeTeam, homeTopUp, home, failure);
-    ReadLastSeasonTail(visitorTeam, visitorTopUp, visitor, failure);
+    ReadLastSeasonTail(files.lastSeason, homeTeam, homeTopUp, home, failure);
+    ReadLastSeasonTail(files.lastSeason, visitorTeam, visitorTopUp, visitor, failure);
   }
   return ProjectMatchup(homeTeam, visitorTeam, settings, home, visitor, homeField);
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "store/records.hpp"
+#include "store/seasonfiles.hpp"
 
 namespace spw {
 
@@ -74,7 +75,7 @@ MatchupProjection ProjectMatchup(int homeTeam, int visitorTeam, const Projection
 // week 21) and, only when a team tops up, just the last-season slots it takes, all through
 // the store's record reads. A read that fails is kept in failure, and the projection made of
 // what could be read must then not be used.
-MatchupProjection ProjectMatchupFromFiles(int homeTeam, int visitorTeam, const ProjectionSettings& settings,
-                                          ReadFailure* failure = nullptr);
+MatchupProjection ProjectMatchupFromFiles(const SeasonFiles& files, int homeTeam, int visitorTeam,
+                                          const ProjectionSettings& settings, ReadFailure* failure = nullptr);
 
 }  // namespace spw

@@ -252,11 +252,10 @@ std::string WeekDate(std::span<const int32_t> weekDates, int week) {
 
 }  // namespace
 
-ScheduleView ScheduleLines(const std::array<GameRecord, 16>& slots, int team, int season,
+ScheduleView ScheduleLines(const std::array<GameRecord, 16>& slots, int team, int year,
                            std::span<const int32_t> weekDates, std::span<const std::string> names) {
   ScheduleView v;
-  const std::string file = season == kLastSeason ? kLastSeasonFile : kScheduleFile;
-  v.title = "19" + file.substr(5, 2) + " Schedule For " + Trimmed(TeamName(names, team, false));
+  v.title = std::to_string(year) + " Schedule For " + Trimmed(TeamName(names, team, false));
   int32_t wins = 0, losses = 0, ties = 0, atsWins = 0, atsLosses = 0, pushes = 0, pointsFor = 0, pointsAgainst = 0;
   for (size_t s = 0; s < slots.size(); ++s) {
     const GameRecord& game = slots[s];

@@ -88,8 +88,9 @@ struct ScheduleView {
   std::array<std::string, 16> games{};
 };
 
-// season kThisSeason or kLastSeason; weekDates[w] is the date of week w (0: none).
-ScheduleView ScheduleLines(const std::array<GameRecord, 16>& slots, int team, int season,
+// The schedule of the season of year (this one's or the one before); weekDates[w] is the
+// date of week w (0: none).
+ScheduleView ScheduleLines(const std::array<GameRecord, 16>& slots, int team, int year,
                            std::span<const int32_t> weekDates, std::span<const std::string> names);
 
 // An average per game to one decimal, halves to even: " 0.0", " 1.4", " 0.2", "-0.5".

@@ -17,8 +17,12 @@ namespace spw {
 namespace {
 
 // Written on row 25 when the colours change.
-const std::string kBanner =
-    " Spreadwise   1995 Season   Against The Line                 F1=Help  F10=Quit  ";
+// The status row, as the opening picture has it: 80 columns naming the season.
+std::string BannerText(int year) {
+  std::string text = " Spreadwise   " + std::to_string(year) + " Season   Against The Line";
+  text.resize(kScreenCols - 19, ' ');
+  return text + "F1=Help  F10=Quit  ";
+}
 
 const std::string kNoText;
 
@@ -39,7 +43,8 @@ void Missing(MenuContext& m) {
 }
 
 void TeamSchedules(MenuContext& m) {
-  std::array<std::string, 3> seasons = {"", "1995 Schedules", "1994 Schedules"};
+  const int year = m.ctx.season.files.year;
+  std::array<std::string, 3> seasons = {"", std::to_string(year) + " Schedules", std::to_string(year - 1) + " Schedules"};
   m.ctx.screen.Locate(13, 6);
   CellBuffer saved;
   m.ctx.screen.SaveBox(13, 6, 17, 25, saved);
@@ -111,7 +116,7 @@ void ScreenColors(MenuContext& m) {
   RunMenuBar(m.table, menu, m.ctx);
   m.ctx.screen.PaintBox(6, 1, 23, 80, m.ctx.colors.desktopAttr);
   m.ctx.screen.Locate(25, 1);
-  m.ctx.screen.PrintAtCursor(kBanner, m.ctx.colors.barAttr);
+  m.ctx.screen.PrintAtCursor(BannerText(m.ctx.season.files.year), m.ctx.colors.barAttr);
   menu.action = Action::Open;
 }
 

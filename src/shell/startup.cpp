@@ -15,6 +15,7 @@
 #include "store/records.hpp"
 #include "store/replace.hpp"
 #include "store/screenimage.hpp"
+#include "store/seasonfiles.hpp"
 #include "store/seasonlock.hpp"
 #include "commands/extras/colors.hpp"
 #include "handicap/settings.hpp"
@@ -37,7 +38,10 @@ std::string Upper(std::string s) {
   return s;
 }
 
-const char* const kRequiredFiles[] = {"SCHED95P.DAT", "SPW1994.DAT", "SPW.IDX", "SPW-OPN.DAT", "TEAMS95P.DAT"};
+// The files a season must have, in the order they are checked.
+std::array<std::string, 5> RequiredFiles(const SeasonFiles& files) {
+  return {files.schedule, files.lastSeason, kHelpIndexFile, kOpeningScreenFile, files.teams};
+}
 
 std::string CurrentDirectory() {
   std::array<char, 4096> dir{};
@@ -46,8 +50,8 @@ std::string CurrentDirectory() {
 
 // Why a required file cannot be used ("" when it can be read): a file that cannot be read
 // would start the program with blank names or zero dates.
-std::string UnreadableReason(const char* name) {
-  int fd = Disk().open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0);
+std::string UnreadableReason(const std::string& name) {
+  int fd = Disk().open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0);
   if (fd < 0) return errno == ENOENT ? "is not there" : std::string("cannot be read: ") + std::strerror(errno);
   struct stat st {};
   bool regular = Disk().fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
@@ -56,23 +60,40 @@ std::string UnreadableReason(const char* name) {
   return S_ISDIR(st.st_mode) ? "is a directory, not a file" : "is not a plain file";
 }
 
-int64_t FileBytes(const char* name) {
+int64_t FileBytes(const std::string& name) {
   struct stat st {};
-  return Disk().stat(name, &st) == 0 && S_ISREG(st.st_mode) ? static_cast<int64_t>(st.st_size) : 0;
+  return Disk().stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? static_cast<int64_t>(st.st_size) : 0;
 }
 
 // Files read whole, and the most each may hold.
 struct SizeLimit {
-  const char* name;
+  std::string name;
   int64_t maxBytes;
 };
-const SizeLimit kSizeLimits[] = {{"SPW.IDX", kMaxHelpIndexBytes},
-                                 {kBetsFile, kMaxListRecords * kBetRecordLength},
-                                 {kPicksFile, kMaxListRecords * kPickRecordLength}};
+std::array<SizeLimit, 3> SizeLimits(const SeasonFiles& files) {
+  return {SizeLimit{kHelpIndexFile, kMaxHelpIndexBytes}, SizeLimit{files.bets, kMaxListRecords * kBetRecordLength},
+          SizeLimit{files.picks, kMaxListRecords * kPickRecordLength}};
+}
+
+// "1995, 2024": the seasons found, cut to fit after the box's text before it.
+std::string YearsText(const std::vector<int>& years, size_t room) {
+  std::string text;
+  for (int year : years) text += (text.empty() ? "" : ", ") + std::to_string(year);
+  return text.size() <= room ? text : text.substr(0, room - 3) + "...";
+}
+
+std::string ScheduleNames(const std::vector<int>& years) {
+  std::string text;
+  for (int year : years) text += (text.empty() ? "" : ", ") + SeasonFilesFor(year).schedule;
+  return text;
+}
 
 // Ends the run before anything was opened: the box stays on the screen, and the message is
 // repeated on standard error once the terminal is given back, with the details the box has
 // no room for.
+// The box's room for a message after "ERROR:  ".
+constexpr size_t kErrorTextRoom = 44;
+
 [[noreturn]] void StartupError(Context& ctx, const std::string& message, const std::string& details) {
   constexpr int kErrorAttr = 112;
   DoubleBox(1, 52, ctx, kErrorAttr);
@@ -181,25 +202,36 @@ void StartUp(Context& ctx, MenuTable& menu, const std::vector<std::string>& args
     StartupError(ctx, "Cannot Finish An Interrupted Update!",
                  "spreadwise: files of " + here + " were being replaced when that was stopped, and it cannot be "
                  "finished: " + path + ": " + why);
+  // The season is the one whose schedule is here; with none, the 1995 names, whose missing
+  // schedule the check below names.
+  const std::vector<int> seasons = SeasonsInDirectory(".");
+  if (seasons.size() > 1) {
+    const std::string found = "More Than One Season Here: ";
+    StartupError(ctx, found + YearsText(seasons, kErrorTextRoom - found.size()),
+                 "spreadwise: " + here + " holds the schedules of " + std::to_string(seasons.size()) + " seasons (" +
+                     ScheduleNames(seasons) + "); start it in a directory that holds one season");
+  }
+  if (seasons.size() == 1) ctx.season.files = SeasonFilesFor(seasons.front());
+  const SeasonFiles& files = ctx.season.files;
   std::string error, details;
   if (DiskWritable(drive) != -1) {
     error = "Disk Is Write Protected.  Please Correct ...";
     details = "spreadwise: no file can be made in " + here;
   }
-  for (const char* name : kRequiredFiles) {
+  for (const std::string& name : RequiredFiles(files)) {
     // A file that cannot be read counts as missing: both leave the season unusable.
     if (std::string why = UnreadableReason(name); !why.empty()) {
-      error = std::string("File < ") + name + " > Is Not Found On Disk!";
-      details = "spreadwise: " + std::string(name) + " " + why + " in " + here +
+      error = "File < " + name + " > Is Not Found On Disk!";
+      details = "spreadwise: " + name + " " + why + " in " + here +
                 "\nspreadwise: start it in a season directory; ./run.sh prepares one";
       break;
     }
   }
-  for (const SizeLimit& limit : kSizeLimits) {
+  for (const SizeLimit& limit : SizeLimits(files)) {
     const int64_t size = FileBytes(limit.name);
     if (error.empty() && size > limit.maxBytes) {
-      error = std::string("File < ") + limit.name + " > Is Too Large!";
-      details = "spreadwise: " + std::string(limit.name) + " in " + here + " is " + std::to_string(size) +
+      error = "File < " + limit.name + " > Is Too Large!";
+      details = "spreadwise: " + limit.name + " in " + here + " is " + std::to_string(size) +
                 " bytes; it can hold at most " + std::to_string(limit.maxBytes);
     }
   }
@@ -208,9 +240,9 @@ void StartUp(Context& ctx, MenuTable& menu, const std::vector<std::string>& args
   ctx.screen.PrintScreenKey(0);
   // A season read wrong would show blank names and a wrong week, and let them be saved.
   ReadFailure unread;
-  ReadTeamNames(kTeamsFile, ctx.season.teamNames, &unread);
-  ReadWeekDates(kScheduleFile, ctx.season.weekDates, &unread);
-  const std::vector<uint8_t> picture = ReadScreenImage("SPW-OPN.DAT", &unread);
+  ReadTeamNames(files.teams, ctx.season.teamNames, &unread);
+  ReadWeekDates(files.schedule, ctx.season.weekDates, &unread);
+  const std::vector<uint8_t> picture = ReadScreenImage(kOpeningScreenFile, &unread);
   if (unread) StartupError(ctx, unread.Message(), "spreadwise: " + unread.file + " in " + here + " could not be read: " + unread.reason);
   const ConfigAccess config = ctx.config.Open(state);
   if (HasSwitch(args, "M")) state.colorScheme = 1;

@@ -81,7 +81,7 @@ bool MissingData(Context& ctx) {
   int count = 0;
   ReadFailure unread;
   for (int t = 1; t <= kTeamCount; ++t) {
-    const std::array<GameRecord, 16> slots = ReadTeamSlots(kScheduleFile, t, false, &unread);
+    const std::array<GameRecord, 16> slots = ReadTeamSlots(ctx.season.files.schedule, t, false, &unread);
     if (unread) {
       // Records not read say nothing of the week: its menu item stays as it is.
       ShowMessageWindow(unread.Message(), ctx);
@@ -132,7 +132,7 @@ void ViewDatabase(Context& ctx) {
     ctx.screen.PrintAtRowCol("Date    Opponent     Spread    PF-PA     Offense       Defense", 6, 9, ctx.colors.textAttr);
     ctx.screen.PrintAtRowCol("----    --------     ------    -----     -------       -------", 7, 9, ctx.colors.textAttr);
     ReadFailure unread;
-    const std::array<GameRecord, 16> slots = ReadTeamSlots(kScheduleFile, team, false, &unread);
+    const std::array<GameRecord, 16> slots = ReadTeamSlots(ctx.season.files.schedule, team, false, &unread);
     if (unread) {
       PopupWindow(5, 6, 24, 74, ctx, 0);
       ShowMessageWindow(unread.Message(), ctx);

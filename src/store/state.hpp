@@ -7,6 +7,7 @@
 #include <string>
 
 #include "store/helpfile.hpp"
+#include "store/seasonfiles.hpp"
 
 namespace spw {
 
@@ -23,8 +24,9 @@ struct ProgramState {
   int16_t isColor = -1;
 };
 
-// The season's tables, read from its files at start-up.
+// The season's files and tables, read from its files at start-up.
 struct SeasonTables {
+  SeasonFiles files;
   std::array<std::string, 31> teamNames;  // 1..30, 13 characters each as stored
   std::array<int32_t, 22> weekDates{};    // 0 = today, 1..21 YYMMDD
 };

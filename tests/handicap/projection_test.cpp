@@ -356,14 +356,14 @@ TEST_F(ProjectionFiles, ReadsTheSlotsTheHomeFieldAndOnlyTheLastSeasonTail) {
       const ProjectionSettings set{week, n, true};
       TeamSeasons home{s.thisSeason[static_cast<size_t>(h)], s.lastSeason[static_cast<size_t>(h)]};
       TeamSeasons visitor{s.thisSeason[static_cast<size_t>(v)], s.lastSeason[static_cast<size_t>(v)]};
-      ASSERT_EQ(ProjectMatchupFromFiles(h, v, set),
+      ASSERT_EQ(ProjectMatchupFromFiles(SeasonFiles{}, h, v, set),
                 ProjectMatchup(h, v, set, home, visitor, s.homeField[static_cast<size_t>(h)]))
           << week << " " << v << " at " << h << " N " << n;
     }
   }
   // Without last season's file a full team is projected all the same.
   fs::remove(kLastSeasonFile);
-  const MatchupProjection late = ProjectMatchupFromFiles(2, 3, ProjectionSettings{12, 4, true});
+  const MatchupProjection late = ProjectMatchupFromFiles(SeasonFiles{}, 2, 3, ProjectionSettings{12, 4, true});
   EXPECT_FALSE(late.insufficientData);
   EXPECT_EQ(late.homeGames, 4);
 }

@@ -234,7 +234,7 @@ TEST(Schedule, GameLinesRecordsAndTotals) {
   dates[3] = 950917;
   dates[4] = 950924;
   dates[5] = 951001;
-  const ScheduleView v = ScheduleLines(slots, 19, kThisSeason, dates, kNames);
+  const ScheduleView v = ScheduleLines(slots, 19, 1995, dates, kNames);
   EXPECT_EQ(v.title, "1995 Schedule For New Orleans");
   EXPECT_EQ(v.games[0], "09/03  Atlanta         24   20    -3.5    W");
   EXPECT_EQ(v.games[1], "09/10  ATLANTA         20   24     3.5      L");
@@ -250,13 +250,13 @@ TEST(Schedule, GameLinesRecordsAndTotals) {
   // The visitor's side of the first game: +3.5, 20-24, did not cover.
   std::array<GameRecord, 16> other{};
   other[0] = slots[0];
-  const ScheduleView a = ScheduleLines(other, 2, kLastSeason, dates, kNames);
+  const ScheduleView a = ScheduleLines(other, 2, 1994, dates, kNames);
   EXPECT_EQ(a.title, "1994 Schedule For Atlanta");
   EXPECT_EQ(a.games[0], "09/03  NEW ORLEANS     20   24     3.5      L");
   EXPECT_EQ(a.record, " 0- 1- 0  (0%)");
   // Empty slots (week 0) and a team with nothing played: no date, no mark, zero records.
   EXPECT_EQ(a.games[1], B(7) + B(13) + "    0    0    Pick    ");
-  const ScheduleView none = ScheduleLines(std::array<GameRecord, 16>{}, 27, kThisSeason, dates, kNames);
+  const ScheduleView none = ScheduleLines(std::array<GameRecord, 16>{}, 27, 1995, dates, kNames);
   EXPECT_EQ(none.record, " 0- 0- 0  (0%)");
   EXPECT_EQ(none.ats, " 0- 0- 0  (0%)");
 }
@@ -267,15 +267,15 @@ TEST(Schedule, TwoWinsOneLossAndWideTotals) {
   slots[1] = Game(2, 2, 10, 19, 20, -35);
   slots[2] = Game(3, 2, 30, 19, 20, -35);
   const std::array<int32_t, 18> dates{};
-  const ScheduleView v = ScheduleLines(slots, 19, kThisSeason, dates, kNames);
+  const ScheduleView v = ScheduleLines(slots, 19, 1995, dates, kNames);
   EXPECT_EQ(v.record, " 2- 1- 0  (66.7%)");
   for (int s = 3; s < 16; ++s) slots[static_cast<size_t>(s)] = Game(static_cast<int16_t>(s + 1), 2, 3, 19, 77, -35);
-  const ScheduleView wide = ScheduleLines(slots, 19, kThisSeason, dates, kNames);
+  const ScheduleView wide = ScheduleLines(slots, 19, 1995, dates, kNames);
   EXPECT_EQ(wide.totalPF, "Total PF: 1061");  // widened, not cut
   EXPECT_EQ(wide.totalPA, "Total PA:   89");  // lined up with it
   EXPECT_EQ(wide.totalsColumn, 60);
   for (auto& g : slots) g.homePoints = 9999;
-  const ScheduleView wider = ScheduleLines(slots, 19, kThisSeason, dates, kNames);
+  const ScheduleView wider = ScheduleLines(slots, 19, 1995, dates, kNames);
   EXPECT_EQ(wider.totalPF, "Total PF: 159984");
   EXPECT_EQ(wider.totalsColumn, 59);  // still inside the frame at column 75
 }
@@ -288,7 +288,7 @@ TEST(Schedule, PointsOutOfRangeAreCutToTheirColumns) {
   slots[1] = Game(2, 19, 12345, 2, -1234, 32767);
   slots[2] = Game(3, 2, 9999, 19, -999, NO_LINE);  // four digits and a sign still fit
   const std::array<int32_t, 18> dates{};
-  const ScheduleView v = ScheduleLines(slots, 19, kThisSeason, dates, kNames);
+  const ScheduleView v = ScheduleLines(slots, 19, 1995, dates, kNames);
   EXPECT_EQ(v.games[0], B(7) + "Atlanta      %2767%2768 -3276.8    W");
   EXPECT_EQ(v.games[1], B(7) + "ATLANTA      %2345-1234 -3276.7    W");
   EXPECT_EQ(v.games[2], B(7) + "Atlanta       -999 9999      NL    ");

@@ -19,6 +19,7 @@
 #include "data/scratch_season.hpp"
 #include "store/records.hpp"
 #include "store/config.hpp"
+#include "commands/reports/commands.hpp"
 #include "shell/globalkeys.hpp"
 #include "shell/menu.hpp"
 #include "platform/headless.hpp"
@@ -322,6 +323,38 @@ TEST_F(StartUpTest, MissingFileEndsWithItsNameInTheErrorBox) {
   EXPECT_EQ(ctx_->screen.ScreenCell(16, 12).ch, 0xC9);
   EXPECT_EQ(ctx_->screen.ScreenCell(17, 14).attr, 112);
   EXPECT_FALSE(fs::exists("CONFIG.DAT"));
+}
+
+// The season is the one whose schedule the directory holds, and its files carry its year: a
+// 2024 season reads TEAMS24P.DAT and SPW2023.DAT, names its year in its texts and keeps its
+// bets in BETS24P.DAT. Two schedules end start-up naming both, before any file is made.
+TEST_F(StartUpTest, TheSeasonIsTheOneItsScheduleNames) {
+  fs::rename("SCHED95P.DAT", "SCHED24P.DAT");
+  fs::rename("TEAMS95P.DAT", "TEAMS24P.DAT");
+  fs::rename("SPW1994.DAT", "SPW2023.DAT");
+  HeadlessTerminal* term = Start();
+  term->PushKey(" ");
+  ASSERT_EQ(RunStartUp(), -1) << ctx_->screen.ExitMessage();
+  EXPECT_EQ(ctx_->season.files.year, 2024);
+  EXPECT_EQ(ctx_->season.files.bets, "BETS24P.DAT");
+  EXPECT_EQ(ctx_->season.teamNames[19], "New Orleans  ");
+  ctx_->settings.selectedTeam = 19;
+  std::string shown;  // the screen while the schedule waits for its key
+  term->onExhausted = [&] {
+    shown = ctx_->screen.ScreenText(1, 1, 80 * 25);
+    term->PushKey("\x1b");
+  };
+  ShowTeamSchedule(kThisSeason, *ctx_);
+  EXPECT_NE(shown.find("2024 Schedule For New Orleans"), std::string::npos) << shown;
+  ShowTeamSchedule(kLastSeason, *ctx_);
+  EXPECT_NE(shown.find("2023 Schedule For New Orleans"), std::string::npos) << shown;
+  EXPECT_FALSE(fs::exists("BETS95P.DAT"));
+
+  fs::copy_file("SCHED24P.DAT", "SCHED95P.DAT");
+  Start();
+  EXPECT_EQ(RunStartUp(), 1);
+  EXPECT_EQ(ctx_->screen.ScreenText(17, 14, 45), "ERROR:  More Than One Season Here: 1995, 2024");
+  EXPECT_NE(ctx_->screen.ExitMessage().find("(SCHED95P.DAT, SCHED24P.DAT)"), std::string::npos) << ctx_->screen.ExitMessage();
 }
 
 // Another program holds the season: said in the error box before any file is made or opened,

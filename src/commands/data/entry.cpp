@@ -224,37 +224,37 @@ struct GradedLists {
   std::vector<PickRecord> picks;
 };
 
-std::string ReadGradedLists(GradedLists& lists) {
+std::string ReadGradedLists(const SeasonFiles& files, GradedLists& lists) {
   // A pipe or a directory in a list file's place holds no bets to grade: the game is not
   // saved without its grades.
-  for (const char* file : {kBetsFile, kPicksFile}) {
+  for (const std::string& file : {files.bets, files.picks}) {
     if (const std::string kind = NonRegularKind(file); !kind.empty())
-      return "Could not save the game: " + std::string(file) + ": " + kind + ", not a regular file";
+      return "Could not save the game: " + file + ": " + kind + ", not a regular file";
   }
   ReadFailure unread;
-  lists.bets = ReadAllBets(kBetsFile, &unread);
-  lists.picks = ReadAllPicks(kPicksFile, &unread);
+  lists.bets = ReadAllBets(files.bets, &unread);
+  lists.picks = ReadAllPicks(files.picks, &unread);
   return unread ? unread.Message() : "";
 }
 
 // Grades the bets and picks on the saved game, each write kept in undo; "" or the message
 // of the first failed write.
-std::string GradeGame(const GameRecord& saved, const GradedLists& lists, UndoLog& undo) {
+std::string GradeGame(const SeasonFiles& files, const GameRecord& saved, const GradedLists& lists, UndoLog& undo) {
   const std::vector<BetRecord>& bets = lists.bets;
   const std::vector<BetRecord> gradedBets = GradeBets(saved, bets);
   for (size_t i = 0; i < bets.size(); ++i) {
     if (gradedBets[i] == bets[i]) continue;
     errno = 0;
-    if (!WriteBet(kBetsFile, static_cast<int32_t>(i + 1), gradedBets[i], &undo))
-      return std::string(kBetsFile) + ": " + WriteFailureReason(kBetsFile);
+    if (!WriteBet(files.bets, static_cast<int32_t>(i + 1), gradedBets[i], &undo))
+      return files.bets + ": " + WriteFailureReason(files.bets);
   }
   const std::vector<PickRecord>& picks = lists.picks;
   const std::vector<PickRecord> gradedPicks = GradePicks(saved, picks);
   for (size_t i = 0; i < picks.size(); ++i) {
     if (gradedPicks[i] == picks[i]) continue;
     errno = 0;
-    if (!WritePick(kPicksFile, static_cast<int32_t>(i + 1), gradedPicks[i], &undo))
-      return std::string(kPicksFile) + ": " + WriteFailureReason(kPicksFile);
+    if (!WritePick(files.picks, static_cast<int32_t>(i + 1), gradedPicks[i], &undo))
+      return files.picks + ": " + WriteFailureReason(files.picks);
   }
   return "";
 }
@@ -281,7 +281,7 @@ void EnterGameData(Context& ctx) {
     return;
   }
   ReadFailure unread;
-  const std::array<GameRecord, 16> slots = ReadTeamSlots(kScheduleFile, team, false, &unread);
+  const std::array<GameRecord, 16> slots = ReadTeamSlots(ctx.season.files.schedule, team, false, &unread);
   if (unread) {
     ctx.screen.RestoreBox(kPickerTop, kPickerLeft, kPickerBottom, kPickerRight, ctx.remembered.pickerScreen);
     ShowMessageWindow(unread.Message(), ctx);
@@ -312,11 +312,11 @@ void EnterGameData(Context& ctx) {
     // The game and its grades are one change: a write of it that fails takes back the rest.
     UndoLog undo;
     GradedLists lists;
-    if (failure = ReadGradedLists(lists); !failure.empty()) {
+    if (failure = ReadGradedLists(ctx.season.files, lists); !failure.empty()) {
       // Nothing written: the grades would be worked out from lists that were not read.
-    } else if (errno = 0; !WriteGame(kScheduleFile, recordNumber, game, &undo)) {
-      failure = "Could not save the game: " + WriteFailureReason(kScheduleFile);
-    } else if (const std::string grading = GradeGame(game, lists, undo); !grading.empty()) {
+    } else if (errno = 0; !WriteGame(ctx.season.files.schedule, recordNumber, game, &undo)) {
+      failure = "Could not save the game: " + WriteFailureReason(ctx.season.files.schedule);
+    } else if (const std::string grading = GradeGame(ctx.season.files, game, lists, undo); !grading.empty()) {
       failure = "Could not save the game: " + grading;
     }
     // A write that failed may have left a piece of itself in the log for the undo too.

@@ -44,15 +44,15 @@ void Refuse(int col, int width, Context& ctx) {
 // The spread into both copies of a regular-season game, or into the playoff record.
 // halfChanged: the copies may disagree, as the disk refused putting the first one back;
 // unread: a record the spread goes into could not be read, and nothing was written.
-bool StoreSpread(const WeekGame& game, int week, int16_t tenths, bool& halfChanged, ReadFailure& unread) {
+bool StoreSpread(Context& ctx, const WeekGame& game, int week, int16_t tenths, bool& halfChanged, ReadFailure& unread) {
   errno = 0;
   if (week <= kRegularWeeks)
-    return WriteGameLine(kScheduleFile, week, game.visitorTeam, game.homeTeam, tenths, &halfChanged, &unread);
+    return WriteGameLine(ctx.season.files.schedule, week, game.visitorTeam, game.homeTeam, tenths, &halfChanged, &unread);
   const int32_t number = PlayoffGameRecordNumber(week, game.playoffGame);
   GameRecord record;
-  if (number <= 0 || !ReadGame(kScheduleFile, number, record, &unread) || unread) return false;
+  if (number <= 0 || !ReadGame(ctx.season.files.schedule, number, record, &unread) || unread) return false;
   record.lineTenths = tenths;
-  return WriteGame(kScheduleFile, number, record);
+  return WriteGame(ctx.season.files.schedule, number, record);
 }
 
 // ---- The window's steps, in the order AnalyseGame takes them ----
@@ -90,10 +90,10 @@ struct BetsSoFar {
   int32_t held = 0;
 };
 
-BetsSoFar ReadBetsSoFar(int week, ReadFailure& unread) {
+BetsSoFar ReadBetsSoFar(Context& ctx, int week, ReadFailure& unread) {
   BetsSoFar bets;
-  bets.weekTotal = WeekBetTotal(ReadAllBets(kBetsFile, &unread), week);
-  bets.held = static_cast<int32_t>(RecordCount(kBetsFile, kBetRecordLength));  // at most 65535
+  bets.weekTotal = WeekBetTotal(ReadAllBets(ctx.season.files.bets, &unread), week);
+  bets.held = static_cast<int32_t>(RecordCount(ctx.season.files.bets, kBetRecordLength));  // at most 65535
   return bets;
 }
 
@@ -104,7 +104,7 @@ void ShowHeader(const WeekGame& game, int week, int32_t btw, ReadFailure& unread
   if (week <= kRegularWeeks) {
     date = DateText(week >= 1 ? ctx.season.weekDates[static_cast<size_t>(week)] : 0, true) + Blanks(20);
   } else {
-    const std::string caption = ReadPlayoffCaption(kScheduleFile, week, game.playoffGame, &unread);
+    const std::string caption = ReadPlayoffCaption(ctx.season.files.schedule, week, game.playoffGame, &unread);
     date = caption + Blanks(28 - static_cast<int>(caption.size()));
   }
   ctx.screen.PrintAtRowCol(" Gm Date:  " + date + "Week #: " + NumberText(week), 7, 8, ctx.colors.textAttr);
@@ -185,13 +185,13 @@ bool EnterLines(const GameNames& names, int32_t btw, bool autoVig, int16_t vigRa
 bool SaveSpread(const WeekGame& game, int week, float spread, Context& ctx) {
   bool halfChanged = false;
   ReadFailure unread;
-  if (StoreSpread(game, week, Tenths(spread), halfChanged, unread)) return true;
+  if (StoreSpread(ctx, game, week, Tenths(spread), halfChanged, unread)) return true;
   if (unread) {
     ShowMessageWindow(unread.Message(), ctx);
     return false;
   }
-  ShowMessageWindow(std::string("Cannot write ") + kScheduleFile + ": " + WriteFailureReason(kScheduleFile), ctx);
-  if (halfChanged) ShowMessageWindow(std::string(kScheduleFile) + " may be half changed", ctx);
+  ShowMessageWindow(std::string("Cannot write ") + ctx.season.files.schedule + ": " + WriteFailureReason(ctx.season.files.schedule), ctx);
+  if (halfChanged) ShowMessageWindow(std::string(ctx.season.files.schedule) + " may be half changed", ctx);
   return false;
 }
 
@@ -203,17 +203,17 @@ struct RatedGame {
 };
 
 // unread tells of a record that could not be read: then nothing is rated.
-RatedGame RateFromFiles(const WeekGame& game, const ProjectionSettings& settings, const GameNames& names,
+RatedGame RateFromFiles(Context& ctx, const WeekGame& game, const ProjectionSettings& settings, const GameNames& names,
                         const EnteredLines& entered, const SideTexts& texts, ReadFailure& unread) {
   RatedGame rated;
-  const std::array<GameRecord, 16> expansionA = ReadTeamSlots(kScheduleFile, kExpansionTeamA, false, &unread);
-  const std::array<GameRecord, 16> expansionB = ReadTeamSlots(kScheduleFile, kExpansionTeamB, false, &unread);
+  const std::array<GameRecord, 16> expansionA = ReadTeamSlots(ctx.season.files.schedule, kExpansionTeamA, false, &unread);
+  const std::array<GameRecord, 16> expansionB = ReadTeamSlots(ctx.season.files.schedule, kExpansionTeamB, false, &unread);
   if (unread) return rated;
   if (ExpansionTeamsLackData(game.homeTeam, game.visitorTeam, settings.week, expansionA, expansionB)) {
     rated.lines = MessageLines(kExpansionMessage);
     return rated;
   }
-  const MatchupProjection projection = ProjectMatchupFromFiles(game.homeTeam, game.visitorTeam, settings, &unread);
+  const MatchupProjection projection = ProjectMatchupFromFiles(ctx.season.files, game.homeTeam, game.visitorTeam, settings, &unread);
   if (unread) return rated;
   if (projection.insufficientData) {
     rated.lines = MessageLines(kNoDataMessage);
@@ -234,15 +234,15 @@ void ShowRating(const std::array<std::string, 8>& lines, Context& ctx) {
 void SavePick(const WeekGame& game, int week, const GameRating& rating, int16_t lastYearStats, int16_t previousGames,
               Context& ctx) {
   ReadFailure unread;
-  const std::vector<PickRecord> picks = ReadAllPicks(kPicksFile, &unread);
+  const std::vector<PickRecord> picks = ReadAllPicks(ctx.season.files.picks, &unread);
   if (unread) {
     ShowMessageWindow(unread.Message(), ctx);
     return;
   }
   const PickPlan plan = PlanPick(picks, week, game.homeTeam, game.visitorTeam, rating, lastYearStats, previousGames);
   errno = 0;
-  if (plan.write && !WritePick(kPicksFile, plan.recordNumber, plan.record))
-    ShowMessageWindow(std::string("Cannot write ") + kPicksFile + ": " + WriteFailureReason(kPicksFile), ctx);
+  if (plan.write && !WritePick(ctx.season.files.picks, plan.recordNumber, plan.record))
+    ShowMessageWindow(std::string("Cannot write ") + ctx.season.files.picks + ": " + WriteFailureReason(ctx.season.files.picks), ctx);
 }
 
 void TakeBets(const WeekGame& game, int week, const EnteredLines& entered, const GameNames& names,
@@ -273,7 +273,7 @@ AnalysisOutcome AnalyseGame(const WeekGame& game, Context& ctx) {
   const GameNames names = NamesOf(ctx, game);
   ShowFrame(game, ctx);
   ReadFailure unread;
-  const BetsSoFar bets = ReadBetsSoFar(week, unread);
+  const BetsSoFar bets = ReadBetsSoFar(ctx, week, unread);
   ShowHeader(game, week, bets.weekTotal, unread, ctx);
   if (unread) {
     ShowMessageWindow(unread.Message(), ctx);
@@ -294,7 +294,7 @@ AnalysisOutcome AnalyseGame(const WeekGame& game, Context& ctx) {
   }
   const SideTexts texts = MakeSideTexts(names.home, names.visitor, entered.spread, entered.line, entered.lineEntered);
   const ProjectionSettings settings{week, state.previousGames, state.lastYearStats != 0};
-  const RatedGame rated = RateFromFiles(game, settings, names, entered, texts, unread);
+  const RatedGame rated = RateFromFiles(ctx, game, settings, names, entered, texts, unread);
   // The spread is stored; nothing is rated, picked or bet on from records that were not read.
   if (unread) {
     ShowMessageWindow(unread.Message(), ctx);

@@ -108,8 +108,8 @@ void EnterBets(const BetGame& g, int32_t& btw, Context& ctx) {
     bool recorded = false;
     if (AskKey("Information Correct?  (Y/N)" + Blanks(26), " YN", ctx) == "Y") {
       errno = 0;
-      recorded = WriteBet(kBetsFile, g.betsHeld + k, BetFor(g, choice, static_cast<int16_t>(amount)));
-      if (!recorded) ShowMessageWindow(std::string("Cannot write ") + kBetsFile + ": " + WriteFailureReason(kBetsFile), ctx);
+      recorded = WriteBet(ctx.season.files.bets, g.betsHeld + k, BetFor(g, choice, static_cast<int16_t>(amount)));
+      if (!recorded) ShowMessageWindow(std::string("Cannot write ") + ctx.season.files.bets + ": " + WriteFailureReason(ctx.season.files.bets), ctx);
     }
     if (recorded) {
       btw += amount;

@@ -96,7 +96,7 @@ Pairing PairTeams(WeekGame& game, size_t index, const std::vector<WeekGame>& rou
     GameRecord record;
     ReadFailure unread;
     errno = 0;
-    bool stored = number > 0 && ReadGame(kScheduleFile, number, record, &unread) && !unread;
+    bool stored = number > 0 && ReadGame(ctx.season.files.schedule, number, record, &unread) && !unread;
     if (unread) {
       close();
       ShowMessageWindow(unread.Message(), ctx);
@@ -105,11 +105,11 @@ Pairing PairTeams(WeekGame& game, size_t index, const std::vector<WeekGame>& rou
     record.visitorTeam = static_cast<int16_t>(visitor);
     record.homeTeam = static_cast<int16_t>(home);
     record.lineTenths = NO_LINE;
-    stored = stored && WriteGame(kScheduleFile, number, record);
-    const std::string reason = WriteFailureReason(kScheduleFile);
+    stored = stored && WriteGame(ctx.season.files.schedule, number, record);
+    const std::string reason = WriteFailureReason(ctx.season.files.schedule);
     close();
     if (!stored) {
-      ShowMessageWindow(std::string("Cannot write ") + kScheduleFile + ": " + reason, ctx);
+      ShowMessageWindow(std::string("Cannot write ") + ctx.season.files.schedule + ": " + reason, ctx);
       return Pairing::kNotStored;
     }
     game.visitorTeam = record.visitorTeam;
@@ -196,16 +196,16 @@ void PicksCommand(Context& ctx) {
     std::vector<std::string> captions;
     std::vector<GameRecord> records;
     for (int g = 1; g <= GamesInPlayoffWeek(week); ++g) {
-      captions.push_back(ReadPlayoffCaption(kScheduleFile, week, g, &unread));
+      captions.push_back(ReadPlayoffCaption(ctx.season.files.schedule, week, g, &unread));
       GameRecord r;
-      ReadGame(kScheduleFile, PlayoffGameRecordNumber(week, g), r, &unread);
+      ReadGame(ctx.season.files.schedule, PlayoffGameRecordNumber(week, g), r, &unread);
       records.push_back(r);
     }
     games = PlayoffWeekGames(captions, records, ctx.season.teamNames);
   } else {
     SeasonSlots slots{};
     for (int team = 1; team <= kTeamCount; ++team)
-      slots[static_cast<size_t>(team)] = ReadTeamSlots(kScheduleFile, team, false, &unread);
+      slots[static_cast<size_t>(team)] = ReadTeamSlots(ctx.season.files.schedule, team, false, &unread);
     games = RegularWeekGames(slots, week, ctx.season.teamNames);
   }
   // A week's list made of records that could not be read would offer games that are not there.

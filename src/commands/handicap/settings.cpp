@@ -80,7 +80,7 @@ void HomeFieldCommand(Context& ctx) {
   }
   const int team = state.selectedTeam;
   ReadFailure unread;
-  const int16_t stored = ReadHomeField(kScheduleFile, team, &unread);
+  const int16_t stored = ReadHomeField(ctx.season.files.schedule, team, &unread);
   if (unread) {
     // The points shown, and the ones a failed write puts back, would not be the file's.
     ctx.screen.RestoreBox(3, 4, 22, 23, teamArea);
@@ -97,11 +97,11 @@ void HomeFieldCommand(Context& ctx) {
   const auto value = static_cast<int16_t>(pointList.Selected() - 1);
   if (pointsChosen && value != stored) {
     errno = 0;
-    if (!WriteHomeField(kScheduleFile, team, value)) {
-      const std::string reason = WriteFailureReason(kScheduleFile);
+    if (!WriteHomeField(ctx.season.files.schedule, team, value)) {
+      const std::string reason = WriteFailureReason(ctx.season.files.schedule);
       // A write that reached the file but not the disk is taken back.
-      (void)WriteHomeField(kScheduleFile, team, stored);
-      ShowMessageWindow(std::string("Cannot write ") + kScheduleFile + ": " + reason, ctx);
+      (void)WriteHomeField(ctx.season.files.schedule, team, stored);
+      ShowMessageWindow(std::string("Cannot write ") + ctx.season.files.schedule + ": " + reason, ctx);
     }
   }
   ctx.screen.RestoreBox(3, 4, 22, 23, teamArea);

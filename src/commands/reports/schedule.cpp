@@ -20,7 +20,7 @@ std::array<int32_t, 18> SeasonDates(Context& ctx, int season, ReadFailure& unrea
   for (int w = 1; w <= kRegularWeeks; ++w) {
     if (season == kLastSeason) {
       Bytes six;
-      dates[static_cast<size_t>(w)] = ReadRecord(kLastSeasonFile, w, 6, six, &unread) ? WeekDateValue(six.data()) : 0;
+      dates[static_cast<size_t>(w)] = ReadRecord(ctx.season.files.lastSeason, w, 6, six, &unread) ? WeekDateValue(six.data()) : 0;
     } else {
       dates[static_cast<size_t>(w)] = ctx.season.weekDates[static_cast<size_t>(w)];
     }
@@ -34,13 +34,13 @@ void ShowTeamSchedule(int season, Context& ctx) {
   const int team = ctx.settings.selectedTeam;
   const bool last = season == kLastSeason;
   ReadFailure unread;
-  const std::array<GameRecord, 16> slots = ReadTeamSlots(last ? kLastSeasonFile : kScheduleFile, team, last, &unread);
+  const std::array<GameRecord, 16> slots = ReadTeamSlots(last ? ctx.season.files.lastSeason : ctx.season.files.schedule, team, last, &unread);
   const std::array<int32_t, 18> dates = SeasonDates(ctx, season, unread);
   if (unread) {
     ShowMessageWindow(unread.Message(), ctx);
     return;
   }
-  const ScheduleView view = ScheduleLines(slots, team, season, dates, ctx.season.teamNames);
+  const ScheduleView view = ScheduleLines(slots, team, last ? ctx.season.files.year - 1 : ctx.season.files.year, dates, ctx.season.teamNames);
   PopupWindow(3, 27, 24, 75, ctx, -1);
   ctx.screen.PrintAtRowCol("\xB5" + std::string(34, ' ') + "\xC6", 3, 34, ctx.colors.windowAttr);
   ctx.screen.PrintAtRowCol(view.title, 3, 52 - static_cast<int>(view.title.size()) / 2, ctx.colors.windowAttr);

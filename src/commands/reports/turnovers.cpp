@@ -30,7 +30,7 @@ void ShowTurnoverStandings(Context& ctx) {
                                           "National Central",
                                           "National West"};
   ReadFailure unread;
-  const auto codes = ReadDivisionCodes(kTeamsFile, &unread);
+  const auto codes = ReadDivisionCodes(ctx.season.files.teams, &unread);
   if (unread) {
     ShowMessageWindow(unread.Message(), ctx);
     return;
@@ -45,7 +45,7 @@ void ShowTurnoverStandings(Context& ctx) {
 
   std::array<std::array<GameRecord, 16>, 31> slots{};
   for (int t = 1; t <= kTeamCount; ++t) {
-    if (codes[static_cast<size_t>(t)] == ctx.remembered.turnoverDivision) slots[static_cast<size_t>(t)] = ReadTeamSlots(kScheduleFile, t, false, &unread);
+    if (codes[static_cast<size_t>(t)] == ctx.remembered.turnoverDivision) slots[static_cast<size_t>(t)] = ReadTeamSlots(ctx.season.files.schedule, t, false, &unread);
   }
   if (unread) {
     ShowMessageWindow(unread.Message(), ctx);

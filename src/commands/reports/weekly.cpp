@@ -64,9 +64,9 @@ bool AskAndDelete(int32_t recordNumber, Context& ctx) {
     BetRecord bet;
     ReadFailure unread;
     // A record that is no longer there in full is not written: that would append a new one.
-    if (ReadBet(kBetsFile, recordNumber, bet, &unread) && !unread) {
+    if (ReadBet(ctx.season.files.bets, recordNumber, bet, &unread) && !unread) {
       bet.kind = 0;  // a deleted bet keeps its place in the file
-      deleted = WriteBet(kBetsFile, recordNumber, bet);
+      deleted = WriteBet(ctx.season.files.bets, recordNumber, bet);
     }
     if (unread) {
       ctx.screen.RestoreBox(11, 30, 14, 52, saved);
@@ -120,19 +120,19 @@ WeeklyReport BuildReport(Context& ctx, int kind, bool printing, ReadFailure& unr
                            ? ctx.season.weekDates[static_cast<size_t>(state.currentWeek)]
                            : 0;
   if (kind == kBetsReport) {
-    (void)OpenOrCreate(kBetsFile);  // a missing file is an empty one: no bets
-    return BetReportLines(ReadAllBets(kBetsFile, &unread), state.currentWeek, date, ctx.season.teamNames, printing);
+    (void)OpenOrCreate(ctx.season.files.bets);  // a missing file is an empty one: no bets
+    return BetReportLines(ReadAllBets(ctx.season.files.bets, &unread), state.currentWeek, date, ctx.season.teamNames, printing);
   }
-  (void)OpenOrCreate(kPicksFile);
-  return PickReportLines(ReadAllPicks(kPicksFile, &unread), state.currentWeek, date, ctx.season.teamNames, printing);
+  (void)OpenOrCreate(ctx.season.files.picks);
+  return PickReportLines(ReadAllPicks(ctx.season.files.picks, &unread), state.currentWeek, date, ctx.season.teamNames, printing);
 }
 
 }  // namespace
 
 void ShowYearToDate(int destination, Context& ctx) {
-  (void)OpenOrCreate(kBetsFile);
+  (void)OpenOrCreate(ctx.season.files.bets);
   ReadFailure unread;
-  const std::vector<BetRecord> bets = ReadAllBets(kBetsFile, &unread);
+  const std::vector<BetRecord> bets = ReadAllBets(ctx.season.files.bets, &unread);
   if (unread) {
     ShowMessageWindow(unread.Message(), ctx);
     return;
@@ -152,7 +152,7 @@ void ShowYearToDate(int destination, Context& ctx) {
 void ShowWeeklyReport(int destination, int kind, Context& ctx) {
   if (kind != kBetsReport && kind != kPicksReport && kind != kYearToDateReport) return;
   // A pipe or a directory in the file's place is said, not read or waited on.
-  if (const std::string problem = NonRegularFileMessage(kind == kPicksReport ? kPicksFile : kBetsFile);
+  if (const std::string problem = NonRegularFileMessage(kind == kPicksReport ? ctx.season.files.picks : ctx.season.files.bets);
       !problem.empty()) {
     ShowMessageWindow(problem, ctx);
     return;

@@ -1,0 +1,64 @@
+#include "store/seasonfiles.hpp"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "store/diskio.hpp"
+
+namespace spw {
+
+namespace {
+
+std::string TwoDigits(int year) {
+  char text[3];
+  std::snprintf(text, sizeof text, "%02d", ((year % 100) + 100) % 100);
+  return text;
+}
+
+// The year of a schedule file's name, or 0 for a name of another form.
+int YearOfScheduleName(const std::string& name) {
+  if (name.size() != 12 || name.compare(0, 5, "SCHED") != 0 || name.compare(7, 5, "P.DAT") != 0) return 0;
+  const auto d1 = static_cast<unsigned char>(name[5]);
+  const auto d2 = static_cast<unsigned char>(name[6]);
+  if (!std::isdigit(d1) || !std::isdigit(d2)) return 0;
+  return SeasonYearOfDigits((d1 - '0') * 10 + (d2 - '0'));
+}
+
+}  // namespace
+
+int SeasonYearOfDigits(int digits) { return digits >= 90 ? 1900 + digits : 2000 + digits; }
+
+SeasonFiles SeasonFilesFor(int year) {
+  const std::string yy = TwoDigits(year);
+  SeasonFiles files;
+  files.year = year;
+  files.schedule = "SCHED" + yy + "P.DAT";
+  files.teams = "TEAMS" + yy + "P.DAT";
+  files.bets = "BETS" + yy + "P.DAT";
+  files.picks = "PICKS" + yy + "P.DAT";
+  files.lastSeason = "SPW" + std::to_string(year - 1) + ".DAT";
+  return files;
+}
+
+std::vector<int> SeasonsInDirectory(const std::string& directory) {
+  std::vector<int> years;
+  DIR* listing = ::opendir(directory.empty() ? "." : directory.c_str());
+  if (listing == nullptr) return years;
+  while (const dirent* entry = ::readdir(listing)) {
+    const std::string name = entry->d_name;
+    const int year = YearOfScheduleName(name);
+    if (year == 0) continue;
+    struct stat st {};
+    const std::string path = (directory.empty() ? std::string(".") : directory) + "/" + name;
+    if (Disk().stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) years.push_back(year);
+  }
+  ::closedir(listing);
+  std::sort(years.begin(), years.end());
+  return years;
+}
+
+}  // namespace spw

@@ -1,0 +1,29 @@
+// The names of a season's data files, which carry the season's year as the 1995 ones do:
+// SCHED24P.DAT, TEAMS24P.DAT, BETS24P.DAT, PICKS24P.DAT and, for the season before,
+// SPW2023.DAT for the season of 2024.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "store/records.hpp"
+
+namespace spw {
+
+struct SeasonFiles {
+  int year = 1995;
+  std::string schedule = kScheduleFile;
+  std::string teams = kTeamsFile;
+  std::string bets = kBetsFile;
+  std::string picks = kPicksFile;
+  std::string lastSeason = kLastSeasonFile;
+};
+
+// The files of the season of year (1990 to 2089).
+SeasonFiles SeasonFilesFor(int year);
+// The year of a season named by two digits: 90-99 the 1990s, 00-89 the years 2000-2089.
+int SeasonYearOfDigits(int digits);
+// The seasons whose schedule (SCHEDyyP.DAT, as a regular file) is in directory, in year order.
+std::vector<int> SeasonsInDirectory(const std::string& directory);
+
+}  // namespace spw

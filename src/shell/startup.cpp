@@ -26,6 +26,7 @@
 #include "store/files.hpp"
 #include "ui/help.hpp"
 #include "ui/services.hpp"
+#include "base/dates.hpp"
 #include "base/text.hpp"
 #include "ui/windows.hpp"
 
@@ -164,9 +165,10 @@ bool ParseToday(const std::string& text, int32_t& value) {
   return true;
 }
 
-int16_t CurrentWeekFor(const std::array<int32_t, 22>& dates) {
+int16_t CurrentWeekFor(const std::array<int32_t, 22>& dates, int seasonYear) {
+  const int32_t today = FullDate(dates[0], seasonYear);
   for (int16_t w = 1; w <= 20; ++w) {
-    if (dates[static_cast<size_t>(w)] >= dates[0]) return w;
+    if (FullDate(dates[static_cast<size_t>(w)], seasonYear) >= today) return w;
   }
   return 21;
 }
@@ -256,7 +258,7 @@ void StartUp(Context& ctx, MenuTable& menu, const std::vector<std::string>& args
   ctx.screen.PrintAtRowCol("We Hope You Enjoy Using Spreadwise!", 13, 16, ctx.colors.textAttr);
   ctx.screen.PrintAtRowCol(std::string(9, ' ') + "\x04  Press Any Key To Continue  \x04", 14, 16, ctx.colors.textAttr);
 
-  state.currentWeek = CurrentWeekFor(ctx.season.weekDates);
+  state.currentWeek = CurrentWeekFor(ctx.season.weekDates, ctx.season.files.year);
   state.lastYearStats = LastYearStatsOnAtStartUp(state.currentWeek) ? -1 : 0;
 
   ctx.screen.MouseCursorShape(-2, -2);

@@ -30,8 +30,6 @@ int YearOfScheduleName(const std::string& name) {
 
 }  // namespace
 
-int SeasonYearOfDigits(int digits) { return digits >= 90 ? 1900 + digits : 2000 + digits; }
-
 SeasonFiles SeasonFilesFor(int year) {
   const std::string yy = TwoDigits(year);
   SeasonFiles files;

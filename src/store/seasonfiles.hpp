@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/dates.hpp"
 #include "store/records.hpp"
 
 namespace spw {
@@ -21,8 +22,6 @@ struct SeasonFiles {
 
 // The files of the season of year (1990 to 2089).
 SeasonFiles SeasonFilesFor(int year);
-// The year of a season named by two digits: 90-99 the 1990s, 00-89 the years 2000-2089.
-int SeasonYearOfDigits(int digits);
 // The seasons whose schedule (SCHEDyyP.DAT, as a regular file) is in directory, in year order.
 std::vector<int> SeasonsInDirectory(const std::string& directory);
 

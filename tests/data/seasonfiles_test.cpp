@@ -36,8 +36,6 @@ TEST(SeasonFiles, NamesCarryTheYear) {
     EXPECT_EQ(f.picks, c.picks);
     EXPECT_EQ(f.lastSeason, c.last);
   }
-  for (const auto& [digits, year] : {std::pair{90, 1990}, {95, 1995}, {99, 1999}, {0, 2000}, {24, 2024}, {89, 2089}})
-    EXPECT_EQ(SeasonYearOfDigits(digits), year) << digits;
 }
 
 // Only regular files of the schedule's exact form count, in year order.

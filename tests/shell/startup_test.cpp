@@ -42,12 +42,28 @@ TEST(CurrentWeek, FirstWeekNotBeforeTodayElse21) {
   for (Case c : {Case{940101, 1}, Case{950903, 1}, Case{950904, 2}, Case{950903 + 4 * 7, 5},
                  Case{950903 + 19 * 7, 20}, Case{950903 + 19 * 7 + 1, 21}, Case{991231, 21}}) {
     dates[0] = c.today;
-    EXPECT_EQ(CurrentWeekFor(dates), c.week) << c.today;
+    EXPECT_EQ(CurrentWeekFor(dates, 1995), c.week) << c.today;
   }
   dates[0] = 950910;
   dates[1] = 0;  // a week without a date is always earlier than today
   dates[2] = 0;
-  EXPECT_EQ(CurrentWeekFor(dates), 3);
+  EXPECT_EQ(CurrentWeekFor(dates, 1995), 3);
+}
+
+// The 1999 season: 17 Sundays from 09/12/99 to 01/02/00, its playoffs on 01/09/00 to 01/30/00. Today in
+// January 2000 is after December 1999, and a 2026 today is after the whole season.
+TEST(CurrentWeek, ASeasonIntoTheNextCentury) {
+  std::array<int32_t, 22> dates{};
+  const std::array<int32_t, 21> weeks = {990912, 990919, 990926, 991003, 991010, 991017, 991024,
+                                         991031, 991107, 991114, 991121, 991128, 991205, 991212,
+                                         991219, 991226, 102,    109,    116,    123,    130};
+  for (size_t w = 1; w <= 21; ++w) dates[w] = weeks[w - 1];
+  struct Case { int32_t today; int16_t week; };
+  for (Case c : {Case{990901, 1}, Case{991220, 16}, Case{991227, 17}, Case{101, 17}, Case{102, 17},
+                 Case{103, 18}, Case{110, 19}, Case{130, 21}, Case{131, 21}, Case{261225, 21}, Case{980101, 1}}) {
+    dates[0] = c.today;
+    EXPECT_EQ(CurrentWeekFor(dates, 1999), c.week) << c.today;
+  }
 }
 
 TEST(Switches, FoundAnywhereInEitherCase) {

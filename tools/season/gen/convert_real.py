@@ -738,15 +738,18 @@ def facts_reader(facts_dir):
     return lambda name: read(os.path.join(facts_dir, name))
 
 
+def strangers(sources, season_dir):
+    """Names of the files of season_dir that are not sources of its season."""
+    try:
+        return [name for name in sorted(os.listdir(season_dir)) if name not in sources]
+    except OSError:
+        return []
+
+
 def season_differences(sources, season_dir):
     """Names of the files of season_dir that differ from the sources, are missing, or are not
     sources of the season at all."""
-    out = differences(sources, season_dir)
-    try:
-        there = sorted(os.listdir(season_dir))
-    except OSError:
-        there = []
-    return out + [name for name in there if name not in sources]
+    return differences(sources, season_dir) + strangers(sources, season_dir)
 
 
 def write_sources(sources, directory):
@@ -763,10 +766,9 @@ USAGE = "usage: convert_real.py [--season YYYY | --all] [--check] [--facts DIR]"
 
 def main(argv):
     facts_dir = FACTS_DIR
-    check = seasons = None
-    args = list(argv)
-    check = "--check" in args
-    args = [a for a in args if a != "--check"]
+    seasons = None
+    check = "--check" in argv
+    args = [a for a in argv if a != "--check"]
     while args:
         arg = args.pop(0)
         if arg == "--facts" and args:
@@ -806,10 +808,13 @@ def main(argv):
     if check:
         stale = []
         for directory, sources in converted.items():
-            compare = differences if directory == DATA_DIR else season_differences
-            stale += [os.path.join(directory, name) for name in compare(sources, directory)]
-        for path in stale:
-            print("%s: differs from what the facts give" % path, file=sys.stderr)
+            stale += ["%s: differs from what the facts give" % os.path.join(directory, name)
+                      for name in differences(sources, directory)]
+            if directory != DATA_DIR:
+                stale += ["%s: is not a source of the season" % os.path.join(directory, name)
+                          for name in strangers(sources, directory)]
+        for message in stale:
+            print(message, file=sys.stderr)
         if stale:
             return 1
         for directory in converted:

@@ -13,5 +13,8 @@ int SeasonYearOfDigits(int digits);
 // the forty-nine after it: for the 1995 season 96 is 1996, 26 is 2026 and 45 is 1945; for
 // 1999, 00 is 2000. 0 (no date) stays 0.
 int32_t FullDate(int32_t yymmdd, int seasonYear);
+// Days since 1 January 1970 of a YYYYMMDD date (month and day taken as given, so that an
+// out-of-range day counts on into the next month).
+int32_t DayNumber(int32_t yyyymmdd);
 
 }  // namespace spw

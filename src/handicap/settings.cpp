@@ -1,6 +1,7 @@
 // The lists behind the handicapping settings and the item each opens on.
 #include "handicap/settings.hpp"
 
+#include "base/dates.hpp"
 #include "base/text.hpp"
 
 namespace spw {
@@ -48,6 +49,31 @@ std::array<std::string, 11> HomeFieldItems() { return {"", "0", "1", "2", "3", "
 
 int16_t HomeFieldStart(int16_t points) {
   return points >= 0 && points <= 9 ? static_cast<int16_t>(points + 1) : int16_t{1};
+}
+
+int16_t CurrentWeekFor(const std::array<int32_t, 22>& dates, int seasonYear) {
+  const int32_t today = FullDate(dates[0], seasonYear);
+  for (int16_t w = 1; w <= 20; ++w) {
+    if (FullDate(dates[static_cast<size_t>(w)], seasonYear) >= today) return w;
+  }
+  return 21;
+}
+
+StartWeek StartWeekFor(const std::array<int32_t, 22>& dates, int seasonYear,
+                       const std::array<std::array<bool, 18>, 31>& played) {
+  const int32_t first = FullDate(dates[1], seasonYear);
+  const int32_t final = FullDate(dates[21], seasonYear);
+  const int32_t today = DayNumber(FullDate(dates[0], seasonYear));
+  // Without the dates that bound it the season has no span to be outside of.
+  if (first == 0 || final == 0 || (today >= DayNumber(first) - 7 && today <= DayNumber(final) + 7))
+    return StartWeek{CurrentWeekFor(dates, seasonYear), false};
+  int16_t lastDone = 0;
+  for (int16_t w = 1; w <= 17; ++w) {
+    bool all = true;
+    for (size_t t = 1; t < played.size(); ++t) all = all && played[t][static_cast<size_t>(w)];
+    if (all) lastDone = w;
+  }
+  return StartWeek{static_cast<int16_t>(lastDone + 1), true};
 }
 
 }  // namespace spw

@@ -32,6 +32,23 @@ int16_t VigRateOfItem(int16_t item);
 bool LastYearStatsOnAtStartUp(int week);
 bool LastYearStatsForcedOn(int week);
 
+// The first week 1..20 whose date is today or later, else 21 (dates[0] is today), the dates
+// read with the century of the season of seasonYear.
+int16_t CurrentWeekFor(const std::array<int32_t, 22>& dates, int seasonYear);
+
+// The week the program starts on. While today is inside the season (from a week before week
+// 1 to a week after the final, dates[0] being today and the dates read with the century of
+// seasonYear), the first week whose date is today or later, else 21. Outside it, the week
+// after the last regular week whose games all have statistics, week 1 when none has
+// (played: per team, whether its game of each regular week has statistics; a bye counts as
+// played). outside tells which rule gave the week.
+struct StartWeek {
+  int16_t week = 1;
+  bool outside = false;
+};
+StartWeek StartWeekFor(const std::array<int32_t, 22>& dates, int seasonYear,
+                       const std::array<std::array<bool, 18>, 31>& played);
+
 // "0" .. "9" as items 1..10.
 std::array<std::string, 11> HomeFieldItems();
 // The item of a stored value 0..9; any other stored value opens on "0".

@@ -17,12 +17,6 @@ namespace spw {
 namespace {
 
 // Written on row 25 when the colours change.
-// The status row, as the opening picture has it: 80 columns naming the season.
-std::string BannerText(int year) {
-  std::string text = " Spreadwise   " + std::to_string(year) + " Season   Against The Line";
-  text.resize(kScreenCols - 19, ' ');
-  return text + "F1=Help  F10=Quit  ";
-}
 
 const std::string kNoText;
 
@@ -91,6 +85,8 @@ void DateOfGames(MenuContext& m) {
   const int16_t before = state.currentWeek;
   m.commands.weekCommand(m.ctx);
   if (state.currentWeek != before) SetMissingDataEnabled(m.table, state.currentWeek <= 18);
+  if (state.currentWeek != before && state.weekOnStatusRow)
+    m.ctx.screen.PrintAtRowCol(StatusRowText(m.ctx), kScreenRows, 1, kCharsOnly);
   if (LastYearStatsForcedOn(state.currentWeek)) {
     state.lastYearStats = -1;
     SetSwitchMark(m.table, MenuSwitch::LastYearStats, true);
@@ -116,7 +112,7 @@ void ScreenColors(MenuContext& m) {
   RunMenuBar(m.table, menu, m.ctx);
   m.ctx.screen.PaintBox(6, 1, 23, 80, m.ctx.colors.desktopAttr);
   m.ctx.screen.Locate(25, 1);
-  m.ctx.screen.PrintAtCursor(BannerText(m.ctx.season.files.year), m.ctx.colors.barAttr);
+  m.ctx.screen.PrintAtCursor(StatusRowText(m.ctx), m.ctx.colors.barAttr);
   menu.action = Action::Open;
 }
 
@@ -177,6 +173,14 @@ MenuView MenuTable::View() const {
     return item != nullptr && !item->enabled;
   };
   return view;
+}
+
+std::string StatusRowText(const Context& ctx) {
+  std::string text = " Spreadwise   " + std::to_string(ctx.season.files.year) + " Season";
+  if (ctx.settings.weekOnStatusRow) text += "  Week " + std::to_string(ctx.settings.currentWeek);
+  text += "   Against The Line";
+  text.resize(kScreenCols - 19, ' ');
+  return text + "F1=Help  F10=Quit  ";
 }
 
 MenuTable ProgramMenu() {

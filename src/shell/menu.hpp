@@ -88,6 +88,10 @@ struct MenuTable {
 // The program's menus as start-up builds them (both switch marks off, everything enabled).
 MenuTable ProgramMenu();
 
+// The status row: the season, and the week when start-up chose it from the games entered
+// rather than from today's date.
+std::string StatusRowText(const Context& ctx);
+
 // The items the program changes while it runs, found by their commands.
 enum class MenuSwitch { LastYearStats, DeleteImport };
 // Rewrites a Settings switch's check mark: the item's first 20 characters followed by 251

@@ -165,14 +165,6 @@ bool ParseToday(const std::string& text, int32_t& value) {
   return true;
 }
 
-int16_t CurrentWeekFor(const std::array<int32_t, 22>& dates, int seasonYear) {
-  const int32_t today = FullDate(dates[0], seasonYear);
-  for (int16_t w = 1; w <= 20; ++w) {
-    if (FullDate(dates[static_cast<size_t>(w)], seasonYear) >= today) return w;
-  }
-  return 21;
-}
-
 void StartUp(Context& ctx, MenuTable& menu, const std::vector<std::string>& args) {
   InstallGlobalKeys(ctx);
   ProgramState& state = ctx.settings;
@@ -245,6 +237,15 @@ void StartUp(Context& ctx, MenuTable& menu, const std::vector<std::string>& args
   ReadTeamNames(files.teams, ctx.season.teamNames, &unread);
   ReadWeekDates(files.schedule, ctx.season.weekDates, &unread);
   const std::vector<uint8_t> picture = ReadScreenImage(kOpeningScreenFile, &unread);
+  // Which games have statistics, for the week to start on when today is outside the season.
+  std::array<std::array<bool, 18>, 31> played{};
+  for (int t = 1; t <= kTeamCount; ++t) {
+    const std::array<GameRecord, 16> slots = ReadTeamSlots(files.schedule, t, false, &unread);
+    for (int w = 1; w <= kRegularWeeks; ++w) {
+      const int s = FindSlotUp(slots, w);
+      played[static_cast<size_t>(t)][static_cast<size_t>(w)] = s < 0 || IsPlayed(slots[static_cast<size_t>(s)]);
+    }
+  }
   if (unread) StartupError(ctx, unread.Message(), "spreadwise: " + unread.file + " in " + here + " could not be read: " + unread.reason);
   const ConfigAccess config = ctx.config.Open(state);
   if (HasSwitch(args, "M")) state.colorScheme = 1;
@@ -258,7 +259,10 @@ void StartUp(Context& ctx, MenuTable& menu, const std::vector<std::string>& args
   ctx.screen.PrintAtRowCol("We Hope You Enjoy Using Spreadwise!", 13, 16, ctx.colors.textAttr);
   ctx.screen.PrintAtRowCol(std::string(9, ' ') + "\x04  Press Any Key To Continue  \x04", 14, 16, ctx.colors.textAttr);
 
-  state.currentWeek = CurrentWeekFor(ctx.season.weekDates, ctx.season.files.year);
+  const StartWeek start = StartWeekFor(ctx.season.weekDates, files.year, played);
+  state.currentWeek = start.week;
+  state.weekOnStatusRow = start.outside;
+  if (start.outside) ctx.screen.PrintAtRowCol(StatusRowText(ctx), kScreenRows, 1, kCharsOnly);
   state.lastYearStats = LastYearStatsOnAtStartUp(state.currentWeek) ? -1 : 0;
 
   ctx.screen.MouseCursorShape(-2, -2);

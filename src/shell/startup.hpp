@@ -21,8 +21,5 @@ bool HasSwitch(const std::vector<std::string>& args, const std::string& letter);
 // Today as YYMMDD: SPREADWISE_TODAY when it holds a valid date, else the system date.
 int32_t TodayNumber();
 bool ParseToday(const std::string& text, int32_t& value);
-// The first week 1..20 whose date is today or later, else 21 (dates[0] is today), the dates
-// read with the century of the season of seasonYear.
-int16_t CurrentWeekFor(const std::array<int32_t, 22>& dates, int seasonYear);
 
 }  // namespace spw

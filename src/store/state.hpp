@@ -22,6 +22,7 @@ struct ProgramState {
   HelpTopic helpTopic = 10;
   int16_t selectedTeam = 0;
   int16_t isColor = -1;
+  bool weekOnStatusRow = false;  // start-up took the week from the games entered, today being outside the season
 };
 
 // The season's files and tables, read from its files at start-up.

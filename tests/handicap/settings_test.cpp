@@ -45,6 +45,57 @@ TEST(WeekList, DatesAsMonthDayYearThenTheRounds) {
   EXPECT_FALSE(items[2].empty());  // a week without a date still holds its line
 }
 
+// The week to start on: the date rule while today is within a week of the season's first and
+// last Sundays; outside, the week after the last regular week whose games all have
+// statistics (a bye counts as played).
+TEST(StartWeek, TheDateRuleInsideTheSeasonTheGamesEnteredOutside) {
+  std::array<int32_t, 22> dates{};
+  const std::array<int32_t, 21> weeks1995 = {950903, 950910, 950917, 950924, 951001, 951008, 951015,
+                                             951022, 951029, 951105, 951112, 951119, 951126, 951203,
+                                             951210, 951217, 951224, 951231, 960107, 960114, 960128};
+  for (size_t w = 1; w <= 21; ++w) dates[w] = weeks1995[w - 1];
+  using Played = std::array<std::array<bool, 18>, 31>;
+  const auto through = [](std::initializer_list<int> weeks) {
+    Played p{};
+    for (int w : weeks)
+      for (auto& team : p) team[static_cast<size_t>(w)] = true;
+    return p;
+  };
+  Played weekFourShort = through({1, 2, 3, 4, 5});
+  weekFourShort[12][4] = false;  // one game of week 4 without statistics
+  struct Case {
+    int32_t today;
+    Played played;
+    int16_t week;
+    bool outside;
+  };
+  for (const Case& c : {Case{950827, through({1, 2}), 1, false},          // a week before week 1
+                        Case{950826, Played{}, 1, true},                  // eight days before
+                        Case{951004, through({1, 2, 3, 4}), 6, false},     // the date rule, whatever is entered
+                        Case{960204, Played{}, 21, false},                // a week after the final
+                        Case{960205, through({1, 2, 3, 4, 5, 6}), 7, true},
+                        Case{261225, through({1, 2, 3, 4, 5, 6}), 7, true},
+                        Case{261225, weekFourShort, 6, true},              // the last whole week counts
+                        Case{261225, through({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}), 18, true},
+                        Case{940101, Played{}, 1, true}}) {
+    dates[0] = c.today;
+    const StartWeek now = StartWeekFor(dates, 1995, c.played);
+    EXPECT_EQ(now.week, c.week) << c.today;
+    EXPECT_EQ(now.outside, c.outside) << c.today;
+  }
+  // 1999: the final on 01/30/00; five days later is still inside.
+  const std::array<int32_t, 21> weeks1999 = {990912, 990919, 990926, 991003, 991010, 991017, 991024,
+                                             991031, 991107, 991114, 991121, 991128, 991205, 991212,
+                                             991219, 991226, 102,    109,    116,    123,    130};
+  for (size_t w = 1; w <= 21; ++w) dates[w] = weeks1999[w - 1];
+  dates[0] = 204;
+  EXPECT_FALSE(StartWeekFor(dates, 1999, Played{}).outside);
+  EXPECT_EQ(StartWeekFor(dates, 1999, Played{}).week, 21);
+  dates[0] = 261225;
+  EXPECT_TRUE(StartWeekFor(dates, 1999, through({1, 2})).outside);
+  EXPECT_EQ(StartWeekFor(dates, 1999, through({1, 2})).week, 3);
+}
+
 TEST(SettingsLists, StartingItemsForAnyStoredValue) {
   struct Case { int16_t stored, week, rate, points; };
   // stored -> the item the week, rate and points lists open on

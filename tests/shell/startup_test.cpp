@@ -1,4 +1,5 @@
 #include "shell/startup.hpp"
+#include "handicap/settings.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -339,6 +340,35 @@ TEST_F(StartUpTest, MissingFileEndsWithItsNameInTheErrorBox) {
   EXPECT_EQ(ctx_->screen.ScreenCell(16, 12).ch, 0xC9);
   EXPECT_EQ(ctx_->screen.ScreenCell(17, 14).attr, 112);
   EXPECT_FALSE(fs::exists("CONFIG.DAT"));
+}
+
+// Outside the season's span the week comes from the games entered, and the status row says
+// which; inside it, the status row is the opening picture's.
+TEST_F(StartUpTest, OutsideTheSeasonItStartsAfterTheLastWeekEntered) {
+  for (int t = 1; t <= kTeamCount; ++t) {
+    const std::array<GameRecord, 16> slots = ReadTeamSlots(kScheduleFile, t, false);
+    for (int w : {1, 2}) {
+      const int s = FindSlotUp(slots, w);
+      if (s < 0) continue;
+      GameRecord g = slots[static_cast<size_t>(s)];
+      g.homePoints = 17;
+      ASSERT_TRUE(WriteGame(kScheduleFile, GameRecordNumber(t, s), g));
+    }
+  }
+  HeadlessTerminal* term = Start();
+  term->PushKey(" ");
+  ASSERT_EQ(RunStartUp(), -1);
+  EXPECT_EQ(ctx_->settings.currentWeek, 5);
+  EXPECT_EQ(ctx_->screen.ScreenText(25, 1, 80).find("Week"), std::string::npos);
+
+  setenv("SPREADWISE_TODAY", "261225", 1);
+  term = Start();
+  term->PushKey(" ");
+  ASSERT_EQ(RunStartUp(), -1);
+  EXPECT_EQ(ctx_->settings.currentWeek, 3);
+  EXPECT_EQ(ctx_->screen.ScreenText(25, 1, 80),
+            " Spreadwise   1995 Season  Week 3   Against The Line         F1=Help  F10=Quit  ");
+  EXPECT_EQ(ctx_->screen.ScreenCell(25, 28).attr, ctx_->colors.barAttr);
 }
 
 // The season is the one whose schedule the directory holds, and its files carry its year: a

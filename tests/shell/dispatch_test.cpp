@@ -195,6 +195,22 @@ TEST_F(DispatchTest, DateOfGamesFollowUps) {
   }
 }
 
+// A week that start-up took from the games entered is on the status row: a new week there
+// replaces it, keeping the row's colours; a week taken from today's date is never shown.
+TEST_F(DispatchTest, DateOfGamesKeepsTheWeekOnTheStatusRow) {
+  ctx.screen.PaintBox(25, 1, 25, 80, 48);
+  ctx.settings.currentWeek = 7;
+  g_weekAfter = 9;
+  Run(4, 1);
+  EXPECT_EQ(ctx.screen.ScreenText(25, 1, 80), std::string(80, ' '));
+  ctx.settings.weekOnStatusRow = true;
+  g_weekAfter = 12;
+  Run(4, 1);
+  EXPECT_EQ(ctx.screen.ScreenText(25, 1, 80),
+            " Spreadwise   1995 Season  Week 12   Against The Line        F1=Help  F10=Quit  ");
+  EXPECT_EQ(ctx.screen.ScreenCell(25, 28).attr, 48);
+}
+
 TEST_F(DispatchTest, ScreenColorsRepaintsInTheNewSchemeAndReopensTheBar) {
   MenuPosition menu;
   menu.bar.MoveTo(4, 7);

@@ -419,6 +419,33 @@ TEST_F(PicksScreen, AnalysingAGameAgainKeepsOnePickRecord) {
   }
 }
 
+// A game whose spread is stored opens its spread field showing it, and Enter alone keeps
+// it in both copies; a typed value replaces it, 0 for pick 'em. A game without a stored
+// line takes Enter alone as pick 'em.
+TEST_F(PicksScreen, TheStoredSpreadStandsInItsFieldAndEnterKeepsIt) {
+  HandWorkedGame();
+  const auto bothCopies = [] { return std::pair{Slot(8, 5).lineTenths, Slot(1, 5).lineTenths}; };
+  ASSERT_EQ(bothCopies(), (std::pair<int16_t, int16_t>{NO_LINE, NO_LINE}));
+  struct Step {
+    const char* typed;
+    const char* fieldBefore;  // the field at the spread prompt before a key
+    int16_t stored;
+  };
+  for (const Step& step : {Step{"", "     ", 0}, Step{"-3.5", "    0", -35}, Step{"", " -3.5", -35},
+                           Step{"7", " -3.5", 70}, Step{"0", "    7", 0}}) {
+    std::string field;
+    Keys({kEnter});
+    Run({[&] {
+           field = ctx.screen.ScreenText(23, 37, 5);  // the field ends the prompt
+           Type(std::string(step.typed) + "\r" + "\r" + "10\r" + "y");
+         },
+         [&] { Type("n"); },
+         [&] { Keys({kEsc}); }});
+    EXPECT_EQ(field, step.fieldBefore) << step.typed;
+    EXPECT_EQ(bothCopies(), (std::pair<int16_t, int16_t>{step.stored, step.stored})) << step.typed;
+  }
+}
+
 TEST_F(PicksScreen, Week17LineReachesBothCopiesAndNothingElse) {
   ctx.settings.currentWeek = 17;
   SeasonSlots slots{};

@@ -120,13 +120,28 @@ struct EnteredLines {
   int16_t vigTenths = 0;
 };
 
-// The field sits just after the home team's name in the prompt. False on Esc.
-bool EnterSpread(const std::string& homeName, float& spread, Context& ctx) {
+// The field sits just after the home team's name in the prompt. A spread already stored for
+// the game stands in the field, and Enter alone keeps it; the first key typed replaces it.
+// Without one, Enter alone is pick 'em. False on Esc.
+bool EnterSpread(const std::string& homeName, int16_t storedTenths, float& spread, Context& ctx) {
+  constexpr int kWidth = 5;
   const int col = static_cast<int>(homeName.size()) + 31;
+  const bool stored = storedTenths != NO_LINE;
   for (;;) {
-    if (!Entry("Enter The Spread For " + homeName + ":  ", col, 5, numfield::kHalves, spread, ctx)) return false;
+    ctx.screen.PrintAtRowCol("Enter The Spread For " + homeName + ":  ", 23, 8, ctx.colors.textAttr);
+    if (stored) {
+      const std::string shown = NumberText(static_cast<float>(storedTenths) / 10.0f);
+      ctx.screen.PrintAtRowCol(std::string(kWidth - std::min<size_t>(kWidth, shown.size()), ' ') + shown.substr(0, kWidth),
+                               23, col, ctx.colors.windowAttr);
+    }
+    ctx.screen.Locate(23, col);
+    int16_t mode = numfield::kHalves;
+    spread = 0.0f;
+    NumField(spread, kWidth, ctx, mode);
+    if (mode == numfield::kEscaped) return false;
+    if (mode == numfield::kEmpty && stored) spread = static_cast<float>(storedTenths) / 10.0f;
     if (std::fabs(spread) < kLargestSpread) return true;
-    Refuse(col, 5, ctx);
+    Refuse(col, kWidth, ctx);
   }
 }
 
@@ -165,12 +180,12 @@ bool EnterVig(bool autoVig, int16_t vigRate, int16_t& vigTenths, Context& ctx) {
 
 // The spread, the totals line and the vigorish, all asked again from the spread until the
 // user calls them correct. False on Esc in any of them; entered keeps what was typed so far.
-bool EnterLines(const GameNames& names, int32_t btw, bool autoVig, int16_t vigRate, EnteredLines& entered,
-                Context& ctx) {
+bool EnterLines(const GameNames& names, int16_t storedTenths, int32_t btw, bool autoVig, int16_t vigRate,
+                EnteredLines& entered, Context& ctx) {
   for (;;) {
     ctx.screen.PrintAtRowCol(SpreadRow(), 8, 8, ctx.colors.textAttr);
     ctx.screen.PrintAtRowCol(TotalsRow(btw), 9, 8, ctx.colors.textAttr);
-    if (!EnterSpread(names.home, entered.spread, ctx)) return false;
+    if (!EnterSpread(names.home, storedTenths, entered.spread, ctx)) return false;
     const SideTexts shownSpread = MakeSideTexts(names.home, names.visitor, entered.spread, 0.0f, false);
     ctx.screen.PrintAtRowCol(shownSpread.homeSide, 8, 19, ctx.colors.textAttr);
     if (!EnterTotalsLine(entered, ctx)) return false;
@@ -283,7 +298,7 @@ AnalysisOutcome AnalyseGame(const WeekGame& game, Context& ctx) {
 
   state.helpTopic = kEntryTopic;
   EnteredLines entered;
-  if (!EnterLines(names, bets.weekTotal, state.autoVig != 0, state.vigRate, entered, ctx)) {
+  if (!EnterLines(names, game.lineTenths, bets.weekTotal, state.autoVig != 0, state.vigRate, entered, ctx)) {
     CloseWindow(ctx);
     return AnalysisOutcome{true, false, entered.spread};
   }

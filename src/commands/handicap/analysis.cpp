@@ -26,13 +26,21 @@ int16_t Tenths(float value) { return static_cast<int16_t>(RoundHalfEven(value * 
 std::string SpreadRow() { return "  Spread:" + Blanks(33) + "Vig:" + Blanks(19); }
 std::string TotalsRow(int32_t btw) { return "U/O Line:  " + Blanks(31) + "BTW:  $" + NumberText(btw); }
 
-// A numeric entry at row 23 after its prompt; false on Esc. value is 0 on an empty entry.
-bool Entry(const std::string& prompt, int col, int width, int16_t mode, float& value, Context& ctx) {
+// A numeric entry at row 23 after its prompt, the field showing shown (right-aligned) until
+// the first key. Returns how the field ended: numfield::kEscaped on Esc, kEmpty on Enter
+// alone (value 0).
+int16_t Entry(const std::string& prompt, int col, int width, int16_t mode, float& value, Context& ctx,
+              const std::string& shown = "") {
   ctx.screen.PrintAtRowCol(prompt, 23, 8, ctx.colors.textAttr);
+  if (!shown.empty()) {
+    const auto w = static_cast<size_t>(width);
+    ctx.screen.PrintAtRowCol(std::string(w - std::min(w, shown.size()), ' ') + shown.substr(0, w), 23, col,
+                             ctx.colors.windowAttr);
+  }
   ctx.screen.Locate(23, col);
   value = 0.0f;
   NumField(value, width, ctx, mode);
-  return mode != numfield::kEscaped;
+  return mode;
 }
 
 // Refused entries sound the alarm and ask again with the field cleared.
@@ -127,17 +135,10 @@ bool EnterSpread(const std::string& homeName, int16_t storedTenths, float& sprea
   constexpr int kWidth = 5;
   const int col = static_cast<int>(homeName.size()) + 31;
   const bool stored = storedTenths != NO_LINE;
+  const std::string shown = stored ? NumberText(static_cast<float>(storedTenths) / 10.0f) : "";
   for (;;) {
-    ctx.screen.PrintAtRowCol("Enter The Spread For " + homeName + ":  ", 23, 8, ctx.colors.textAttr);
-    if (stored) {
-      const std::string shown = NumberText(static_cast<float>(storedTenths) / 10.0f);
-      ctx.screen.PrintAtRowCol(std::string(kWidth - std::min<size_t>(kWidth, shown.size()), ' ') + shown.substr(0, kWidth),
-                               23, col, ctx.colors.windowAttr);
-    }
-    ctx.screen.Locate(23, col);
-    int16_t mode = numfield::kHalves;
-    spread = 0.0f;
-    NumField(spread, kWidth, ctx, mode);
+    const std::string prompt = "Enter The Spread For " + homeName + ":  ";
+    const int16_t mode = Entry(prompt, col, kWidth, numfield::kHalves, spread, ctx, shown);
     if (mode == numfield::kEscaped) return false;
     if (mode == numfield::kEmpty && stored) spread = static_cast<float>(storedTenths) / 10.0f;
     if (std::fabs(spread) < kLargestSpread) return true;
@@ -171,7 +172,7 @@ bool EnterVig(bool autoVig, int16_t vigRate, int16_t& vigTenths, Context& ctx) {
   } else {
     label = "%  (Manual Vig)";
     float entry = 0.0f;
-    if (!Entry("Enter Vigorish:" + Blanks(29), 26, 2, numfield::kDigits, entry, ctx)) return false;
+    if (Entry("Enter Vigorish:" + Blanks(29), 26, 2, numfield::kDigits, entry, ctx) == numfield::kEscaped) return false;
     vigTenths = static_cast<int16_t>(RoundHalfEven(entry * 10.0f));
   }
   ctx.screen.PrintAtRowCol(NumberText(DivTrunc(vigTenths, 10)) + label, 8, 55, ctx.colors.textAttr);

@@ -19,7 +19,6 @@ std::string RightIn(const std::string& text, size_t width) {
   return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
 }
 int16_t Tenths(float value) { return static_cast<int16_t>(RoundHalfEven(value * 10.0f)); }
-bool IsExpansionTeam(int team) { return team == kExpansionTeamA || team == kExpansionTeamB; }
 
 // The sign character and the number, or "Pick 'em".
 std::string SignedSpread(float value) {
@@ -73,13 +72,13 @@ PickPlan PlanPick(const std::vector<PickRecord>& picks, int week, int homeTeam, 
   return plan;
 }
 
-bool ExpansionTeamsLackData(int homeTeam, int visitorTeam, int week, const std::array<GameRecord, 16>& slots4,
-                            const std::array<GameRecord, 16>& slots14) {
-  if (!IsExpansionTeam(homeTeam) && !IsExpansionTeam(visitorTeam)) return false;
+bool ExpansionTeamsLackData(const SeasonShape& shape, int homeTeam, int visitorTeam, int week,
+                            std::span<const TeamSlots> newTeamSlots) {
+  if (!shape.IsNewTeam(homeTeam) && !shape.IsNewTeam(visitorTeam)) return false;
   if (week < 6) return true;
   int64_t rushing = 0;
-  for (const auto* slots : {&slots4, &slots14})
-    for (const GameRecord& g : *slots)
+  for (const TeamSlots& slots : newTeamSlots)
+    for (const GameRecord& g : slots)
       if (g.week < week) rushing += g.visitorRushYards + g.homeRushYards;
   return rushing == 0;
 }
@@ -103,8 +102,8 @@ std::string Capitals(const std::string& text) {
   return out;
 }
 
-std::string StoredName(const std::array<std::string, 31>& names, int team) {
-  if (team < 1 || team > kTeamCount) return std::string(kTeamNameLength, ' ');
+std::string StoredName(const TeamNameTable& names, int team) {
+  if (team < 1 || static_cast<size_t>(team) >= names.size()) return std::string(kTeamNameLength, ' ');
   return PadTo(names[static_cast<size_t>(team)], kTeamNameLength).substr(0, kTeamNameLength);
 }
 

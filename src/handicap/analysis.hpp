@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -49,10 +50,11 @@ struct PickPlan {
 PickPlan PlanPick(const std::vector<PickRecord>& picks, int week, int homeTeam, int visitorTeam,
                   const GameRating& rating, int16_t lastYearStats, int16_t previousGames);
 
-// A game of team 4 or 14 is not rated before week 6, nor while neither new team has any
-// rushing yards entered in the weeks before the current one.
-bool ExpansionTeamsLackData(int homeTeam, int visitorTeam, int week, const std::array<GameRecord, 16>& slots4,
-                            const std::array<GameRecord, 16>& slots14);
+// A game of a new franchise (a team without a last season) is not rated before week 6, nor
+// while no new team has any rushing yards entered in the weeks before the current one.
+// newTeamSlots: the slots of every new team of the season.
+bool ExpansionTeamsLackData(const SeasonShape& shape, int homeTeam, int visitorTeam, int week,
+                            std::span<const TeamSlots> newTeamSlots);
 
 // The sum of the week's bets that are not deleted.
 int32_t WeekBetTotal(const std::vector<BetRecord>& bets, int week);
@@ -61,7 +63,7 @@ int32_t WeekBetTotal(const std::vector<BetRecord>& bets, int week);
 std::string TrimRight(const std::string& text);
 std::string Capitals(const std::string& text);  // a-z only
 // The stored 13-character name of a team, blanks for a number out of range.
-std::string StoredName(const std::array<std::string, 31>& names, int team);
+std::string StoredName(const TeamNameTable& names, int team);
 
 struct SideTexts {
   std::string homeSide;     // "DALLAS + 3.5"

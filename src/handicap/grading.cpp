@@ -10,8 +10,6 @@ constexpr int16_t kSideBet = -1, kUnder = 1, kOver = 2;
 constexpr int16_t kWon = -1, kLost = 1, kPush = 2;
 constexpr int16_t kPickHome = -1, kPickVisitor = 0;
 
-bool ValidTeam(int team) { return team >= 1 && team <= kTeamCount; }
-
 bool NamesGameTeam(const GameRecord& game, int16_t team, int16_t otherTeam) {
   return team == game.visitorTeam || team == game.homeTeam || otherTeam == game.visitorTeam ||
          otherTeam == game.homeTeam;
@@ -24,23 +22,23 @@ int16_t ResultOf(int32_t tenths, bool winsAbove) {
 
 }  // namespace
 
-bool GameGradesBets(const GameRecord& game) {
-  return game.week >= 1 && game.week <= kRegularWeeks && ValidTeam(game.visitorTeam) &&
-         ValidTeam(game.homeTeam) && game.visitorTeam != game.homeTeam && IsPlayed(game);
+bool GameGradesBets(const SeasonShape& shape, const GameRecord& game) {
+  return shape.IsRegularWeek(game.week) && shape.ValidTeam(game.visitorTeam) && shape.ValidTeam(game.homeTeam) &&
+         game.visitorTeam != game.homeTeam && IsPlayed(game);
 }
 
-bool BetOnGame(const GameRecord& game, const BetRecord& bet) {
+bool BetOnGame(const SeasonShape& shape, const GameRecord& game, const BetRecord& bet) {
   if (bet.kind != kSideBet && bet.kind != kUnder && bet.kind != kOver) return false;
-  return GameGradesBets(game) && bet.week == game.week && NamesGameTeam(game, bet.team, bet.otherTeam);
+  return GameGradesBets(shape, game) && bet.week == game.week && NamesGameTeam(game, bet.team, bet.otherTeam);
 }
 
-bool PickOnGame(const GameRecord& game, const PickRecord& pick) {
+bool PickOnGame(const SeasonShape& shape, const GameRecord& game, const PickRecord& pick) {
   if (pick.kind != kPickHome && pick.kind != kPickVisitor) return false;
-  return GameGradesBets(game) && pick.week == game.week && NamesGameTeam(game, pick.team, pick.otherTeam);
+  return GameGradesBets(shape, game) && pick.week == game.week && NamesGameTeam(game, pick.team, pick.otherTeam);
 }
 
-BetRecord GradeBet(const GameRecord& game, const BetRecord& bet) {
-  if (!BetOnGame(game, bet)) return bet;
+BetRecord GradeBet(const SeasonShape& shape, const GameRecord& game, const BetRecord& bet) {
+  if (!BetOnGame(shape, game, bet)) return bet;
   BetRecord graded = bet;
   graded.teamScore = game.homePoints;
   graded.otherScore = game.visitorPoints;
@@ -61,8 +59,8 @@ BetRecord GradeBet(const GameRecord& game, const BetRecord& bet) {
   return graded;
 }
 
-PickRecord GradePick(const GameRecord& game, const PickRecord& pick) {
-  if (!PickOnGame(game, pick)) return pick;
+PickRecord GradePick(const SeasonShape& shape, const GameRecord& game, const PickRecord& pick) {
+  if (!PickOnGame(shape, game, pick)) return pick;
   PickRecord graded = pick;
   graded.teamScore = game.homePoints;
   graded.otherScore = game.visitorPoints;
@@ -78,17 +76,18 @@ PickOutcome OutcomeOfPick(const PickRecord& pick) {
   return margin > 0 ? PickOutcome::kWon : PickOutcome::kLost;
 }
 
-std::vector<BetRecord> GradeBets(const GameRecord& game, std::span<const BetRecord> bets) {
+std::vector<BetRecord> GradeBets(const SeasonShape& shape, const GameRecord& game, std::span<const BetRecord> bets) {
   std::vector<BetRecord> graded;
   graded.reserve(bets.size());
-  for (const BetRecord& bet : bets) graded.push_back(GradeBet(game, bet));
+  for (const BetRecord& bet : bets) graded.push_back(GradeBet(shape, game, bet));
   return graded;
 }
 
-std::vector<PickRecord> GradePicks(const GameRecord& game, std::span<const PickRecord> picks) {
+std::vector<PickRecord> GradePicks(const SeasonShape& shape, const GameRecord& game,
+                                   std::span<const PickRecord> picks) {
   std::vector<PickRecord> graded;
   graded.reserve(picks.size());
-  for (const PickRecord& pick : picks) graded.push_back(GradePick(game, pick));
+  for (const PickRecord& pick : picks) graded.push_back(GradePick(shape, game, pick));
   return graded;
 }
 

@@ -15,16 +15,16 @@
 
 namespace spw {
 
-// Whether the game's statistics decide its bets and picks: a regular-season week (1..17),
-// two teams in 1..30 that differ, and the game played.
-bool GameGradesBets(const GameRecord& game);
+// Whether the game's statistics decide its bets and picks: a regular-season week, two
+// teams of the season that differ, and the game played.
+bool GameGradesBets(const SeasonShape& shape, const GameRecord& game);
 
 // Whether the bet is on the game and of a kind that is graded (side -1, under 1, over 2;
 // deleted and unknown kinds are left alone). False for every bet when the game grades none.
-bool BetOnGame(const GameRecord& game, const BetRecord& bet);
+bool BetOnGame(const SeasonShape& shape, const GameRecord& game, const BetRecord& bet);
 // Whether the pick is a play on the game (kind -1 home or 0 visitor; no-play picks of kind 1
 // and unknown kinds are left alone). False for every pick when the game grades none.
-bool PickOnGame(const GameRecord& game, const PickRecord& pick);
+bool PickOnGame(const SeasonShape& shape, const GameRecord& game, const PickRecord& pick);
 
 // The bet with result, teamScore and otherScore set from the game; a bet not on the game
 // comes back unchanged.
@@ -33,10 +33,10 @@ bool PickOnGame(const GameRecord& game, const PickRecord& pick);
 //    won above 0, push at 0 (whole-point lines only), else lost;
 //  - totals: x = both points - lineTenths / 10; under wins below 0, over above 0, push at 0.
 // Worked in tenths of a point, which gives the same results as the single-precision sums.
-BetRecord GradeBet(const GameRecord& game, const BetRecord& bet);
+BetRecord GradeBet(const SeasonShape& shape, const GameRecord& game, const BetRecord& bet);
 // The pick with teamScore and otherScore set from the game (from the visitor's side for a
 // play on the visitor); a pick not on the game comes back unchanged.
-PickRecord GradePick(const GameRecord& game, const PickRecord& pick);
+PickRecord GradePick(const SeasonShape& shape, const GameRecord& game, const PickRecord& pick);
 
 // A pick's outcome is not stored: it is decided whenever it is shown. A pick counts as graded
 // once teamScore + otherScore is not 0; then margin = teamScore + lineTenths / 10 -
@@ -45,7 +45,8 @@ enum class PickOutcome { kNotGraded, kWon, kLost, kPush };
 PickOutcome OutcomeOfPick(const PickRecord& pick);
 
 // Every record graded (element i is the record of element i of the input).
-std::vector<BetRecord> GradeBets(const GameRecord& game, std::span<const BetRecord> bets);
-std::vector<PickRecord> GradePicks(const GameRecord& game, std::span<const PickRecord> picks);
+std::vector<BetRecord> GradeBets(const SeasonShape& shape, const GameRecord& game, std::span<const BetRecord> bets);
+std::vector<PickRecord> GradePicks(const SeasonShape& shape, const GameRecord& game,
+                                   std::span<const PickRecord> picks);
 
 }  // namespace spw

@@ -23,18 +23,6 @@ int16_t To16(int64_t v) {
   return static_cast<int16_t>(std::clamp<int64_t>(v, std::numeric_limits<int16_t>::min(),
                                                   std::numeric_limits<int16_t>::max()));
 }
-bool IsExpansionTeam(int team) { return team == kExpansionTeamA || team == kExpansionTeamB; }
-
-// Reads last season's slots 16 - count .. 15 of a team into seasons.lastSeason in one read.
-void ReadLastSeasonTail(const std::string& file, int team, int count, TeamSeasons& seasons, ReadFailure* failure) {
-  if (count <= 0) return;
-  const int first = kSlotCount - count;
-  const int32_t record = LastSeasonRecordNumber(team, first);
-  if (record <= 0) return;
-  const std::vector<GameRecord> games = ReadGames(file, record, count, failure);  // a short file leaves zeros
-  std::copy(games.begin(), games.end(), seasons.lastSeason.begin() + first);
-}
-
 }  // namespace
 
 // The team's own figures are the home block when it was the home team.
@@ -52,20 +40,27 @@ void AddGame(TeamTotals& t, const GameRecord& g, int team) {
 }
 
 // The latest slot first; a slot is taken when its week is before the current one.
-bool TakeThisSeason(TeamTotals& totals, int team, const std::array<GameRecord, 16>& slots, int week,
-                    int previousGames) {
-  for (int s = kSlotCount - 1; s >= 0; --s) {
-    const GameRecord& g = slots[static_cast<size_t>(s)];
+bool TakeThisSeason(TeamTotals& totals, int team, std::span<const GameRecord> slots, int week, int previousGames) {
+  for (size_t s = slots.size(); s-- > 0;) {
+    const GameRecord& g = slots[s];
     if (g.week < week) AddGame(totals, g, team);
     if (totals.games == previousGames) return true;
   }
   return false;
 }
 
-// Exactly the games still missing, none for the two new teams, never more than the 16 slots.
-int LastSeasonTopUp(int team, const TeamTotals& totals, bool full, const ProjectionSettings& settings) {
-  if (!settings.lastYearStats || full || IsExpansionTeam(team)) return 0;
-  return std::clamp(settings.previousGames - totals.games, 0, kSlotCount);
+// Exactly the games still missing, none for a new team, never more than it played.
+int LastSeasonTopUp(bool newTeam, int lastSeasonGames, const TeamTotals& totals, bool full,
+                    const ProjectionSettings& settings) {
+  if (!settings.lastYearStats || full || newTeam) return 0;
+  return std::clamp(settings.previousGames - totals.games, 0, lastSeasonGames);
+}
+
+std::vector<GameRecord> LastSeasonGamesLatestFirst(std::span<const GameRecord> slots) {
+  std::vector<GameRecord> games;
+  for (size_t s = slots.size(); s-- > 0;)
+    if (slots[s].week != 0) games.push_back(slots[s]);
+  return games;
 }
 
 MatchupProjection ProjectTotals(const TeamTotals& home, const TeamTotals& visitor, int previousGames,
@@ -142,40 +137,42 @@ MatchupProjection ProjectTotals(const TeamTotals& home, const TeamTotals& visito
 
 MatchupProjection ProjectMatchup(int homeTeam, int visitorTeam, const ProjectionSettings& settings,
                                  const TeamSeasons& home, const TeamSeasons& visitor, int16_t homeFieldPoints) {
-  // The final is played on neutral ground.
-  const int16_t homeField = settings.week < kNeutralSiteWeek ? homeFieldPoints : int16_t{0};
+  const int16_t homeField = settings.neutralSite ? int16_t{0} : homeFieldPoints;
   const int previousGames = settings.previousGames;
   TeamTotals homeTotals, visitorTotals;
   if (previousGames <= 0) return ProjectTotals(homeTotals, visitorTotals, previousGames, homeField);
   const bool homeFull = TakeThisSeason(homeTotals, homeTeam, home.thisSeason, settings.week, previousGames);
   const bool visitorFull = TakeThisSeason(visitorTotals, visitorTeam, visitor.thisSeason, settings.week, previousGames);
-  // A team short of games tops up from last season's 16th slot backwards.
-  const int homeTopUp = LastSeasonTopUp(homeTeam, homeTotals, homeFull, settings);
-  for (int k = 0; k < homeTopUp; ++k)
-    AddGame(homeTotals, home.lastSeason[static_cast<size_t>(kSlotCount - 1 - k)], homeTeam);
-  const int visitorTopUp = LastSeasonTopUp(visitorTeam, visitorTotals, visitorFull, settings);
-  for (int k = 0; k < visitorTopUp; ++k)
-    AddGame(visitorTotals, visitor.lastSeason[static_cast<size_t>(kSlotCount - 1 - k)], visitorTeam);
+  // A team short of games tops up from last season's last game backwards.
+  const auto topUp = [&settings](TeamTotals& totals, bool full, const TeamSeasons& seasons, int team) {
+    const std::vector<GameRecord> games = LastSeasonGamesLatestFirst(seasons.lastSeason);
+    const int count = LastSeasonTopUp(seasons.newTeam, static_cast<int>(games.size()), totals, full, settings);
+    for (int k = 0; k < count; ++k) AddGame(totals, games[static_cast<size_t>(k)], team);
+  };
+  topUp(homeTotals, homeFull, home, homeTeam);
+  topUp(visitorTotals, visitorFull, visitor, visitorTeam);
   return ProjectTotals(homeTotals, visitorTotals, previousGames, homeField);
 }
 
-MatchupProjection ProjectMatchupFromFiles(const SeasonFiles& files, int homeTeam, int visitorTeam,
-                                          const ProjectionSettings& settings, ReadFailure* failure) {
+MatchupProjection ProjectMatchupFromFiles(const SeasonFiles& files, const SeasonShape& shape, int homeTeam,
+                                          int visitorTeam, const ProjectionSettings& settings, ReadFailure* failure) {
   TeamSeasons home, visitor;
-  home.thisSeason = ReadTeamSlots(files.schedule, homeTeam, false, failure);
-  visitor.thisSeason = ReadTeamSlots(files.schedule, visitorTeam, false, failure);
+  home.thisSeason = ReadTeamSlots(files.schedule, shape, homeTeam, false, failure);
+  visitor.thisSeason = ReadTeamSlots(files.schedule, shape, visitorTeam, false, failure);
+  home.newTeam = shape.IsNewTeam(homeTeam);
+  visitor.newTeam = shape.IsNewTeam(visitorTeam);
   const int16_t homeField =
-      settings.week < kNeutralSiteWeek ? ReadHomeField(files.schedule, homeTeam, failure) : int16_t{0};
-  // Which last-season slots the calculation will take, so that only those are read.
+      settings.neutralSite ? int16_t{0} : ReadHomeField(files.schedule, shape, homeTeam, failure);
+  // Last season is read only for a team that will top up from it.
   if (settings.lastYearStats && settings.previousGames > 0) {
-    TeamTotals homeTotals, visitorTotals;
-    const bool homeFull = TakeThisSeason(homeTotals, homeTeam, home.thisSeason, settings.week, settings.previousGames);
-    const bool visitorFull =
-        TakeThisSeason(visitorTotals, visitorTeam, visitor.thisSeason, settings.week, settings.previousGames);
-    const int homeTopUp = LastSeasonTopUp(homeTeam, homeTotals, homeFull, settings);
-    const int visitorTopUp = LastSeasonTopUp(visitorTeam, visitorTotals, visitorFull, settings);
-    ReadLastSeasonTail(files.lastSeason, homeTeam, homeTopUp, home, failure);
-    ReadLastSeasonTail(files.lastSeason, visitorTeam, visitorTopUp, visitor, failure);
+    const auto readIfShort = [&](TeamSeasons& seasons, int team) {
+      TeamTotals totals;
+      const bool full = TakeThisSeason(totals, team, seasons.thisSeason, settings.week, settings.previousGames);
+      if (LastSeasonTopUp(seasons.newTeam, shape.lastGamesPerTeam, totals, full, settings) > 0)
+        seasons.lastSeason = ReadTeamSlots(files.lastSeason, shape, team, true, failure);
+    };
+    readIfShort(home, homeTeam);
+    readIfShort(visitor, visitorTeam);
   }
   return ProjectMatchup(homeTeam, visitorTeam, settings, home, visitor, homeField);
 }

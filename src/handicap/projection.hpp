@@ -5,20 +5,19 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
+#include <vector>
 
 #include "store/records.hpp"
 #include "store/seasonfiles.hpp"
 
 namespace spw {
 
-inline constexpr int kExpansionTeamA = 4;   // the league's two new teams: no last season
-inline constexpr int kExpansionTeamB = 14;
-inline constexpr int kNeutralSiteWeek = 21;  // the final: no home-field points
-
 struct ProjectionSettings {
-  int week = 1;             // the current week, 1..21
+  int week = 1;             // the current week
   int previousGames = 11;   // N, taken as stored (no range check)
   bool lastYearStats = false;
+  bool neutralSite = false; // no home-field points (the Super Bowl, games abroad)
 };
 
 // One team's sums over the records taken. Held in 32 bits so that figures out of range on
@@ -29,10 +28,12 @@ struct TeamTotals {
   int32_t pointsAgainst = 0, rushAgainst = 0, passAgainst = 0, takeaways = 0;
 };
 
-// The records a team's figures are drawn from: its 16 slots of this season and of last season.
+// The records a team's figures are drawn from: its slots of this season and of last season.
+// A new franchise has no last season to draw on.
 struct TeamSeasons {
-  std::array<GameRecord, 16> thisSeason{};
-  std::array<GameRecord, 16> lastSeason{};
+  TeamSlots thisSeason;
+  TeamSlots lastSeason;
+  bool newTeam = false;
 };
 
 struct MatchupProjection {
@@ -56,26 +57,30 @@ struct MatchupProjection {
 void AddGame(TeamTotals& totals, const GameRecord& game, int team);
 // This season's games before the current week, latest first, until N are taken. True when
 // N were taken (the team is full).
-bool TakeThisSeason(TeamTotals& totals, int team, const std::array<GameRecord, 16>& slots, int week,
-                    int previousGames);
-// How many of last season's slots, from the 16th backwards, a team that is not full tops up
-// with: N - games, at most the 16 slots; 0 for the new teams or with the switch off.
-int LastSeasonTopUp(int team, const TeamTotals& totals, bool full, const ProjectionSettings& settings);
+bool TakeThisSeason(TeamTotals& totals, int team, std::span<const GameRecord> slots, int week, int previousGames);
+// How many of last season's games, from its last backwards, a team that is not full tops up
+// with: N - games, at most the games it has; 0 for a new team or with the switch off.
+int LastSeasonTopUp(bool newTeam, int lastSeasonGames, const TeamTotals& totals, bool full,
+                    const ProjectionSettings& settings);
+// Last season's slots that hold a game (a slot of week 0 is empty: an opponent of a
+// franchise that did not go on leaves it), latest first.
+std::vector<GameRecord> LastSeasonGamesLatestFirst(std::span<const GameRecord> slots);
 // The projection from the two teams' sums.
 MatchupProjection ProjectTotals(const TeamTotals& home, const TeamTotals& visitor, int previousGames,
                                 int16_t homeFieldPoints);
 
-// The whole calculation. homeFieldPoints is the home team's table entry; it is not used in
-// week 21.
+// The whole calculation. homeFieldPoints is the home team's table entry; it is not used at
+// a neutral site.
 MatchupProjection ProjectMatchup(int homeTeam, int visitorTeam, const ProjectionSettings& settings,
                                  const TeamSeasons& home, const TeamSeasons& visitor,
                                  int16_t homeFieldPoints);
 
-// Reads the two teams' slots of SCHED95P.DAT, the home team's home-field points (not in
-// week 21) and, only when a team tops up, just the last-season slots it takes, all through
-// the store's record reads. A read that fails is kept in failure, and the projection made of
+// Reads the two teams' slots of SCHED95P.DAT, the home team's home-field points (not at a
+// neutral site) and, only when a team tops up, its last-season slots, all through the
+// store's record reads. A read that fails is kept in failure, and the projection made of
 // what could be read must then not be used.
-MatchupProjection ProjectMatchupFromFiles(const SeasonFiles& files, int homeTeam, int visitorTeam,
-                                          const ProjectionSettings& settings, ReadFailure* failure = nullptr);
+MatchupProjection ProjectMatchupFromFiles(const SeasonFiles& files, const SeasonShape& shape, int homeTeam,
+                                          int visitorTeam, const ProjectionSettings& settings,
+                                          ReadFailure* failure = nullptr);
 
 }  // namespace spw

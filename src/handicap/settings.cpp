@@ -1,6 +1,8 @@
 // The lists behind the handicapping settings and the item each opens on.
 #include "handicap/settings.hpp"
 
+#include <algorithm>
+
 #include "base/dates.hpp"
 #include "base/text.hpp"
 
@@ -16,17 +18,20 @@ constexpr char kBlankMark = '\0';
 bool LastYearStatsOnAtStartUp(int week) { return week < 6; }
 bool LastYearStatsForcedOn(int week) { return week < 4; }
 
-std::array<std::string, kWeekCount + 1> WeekListItems(const std::array<int32_t, 22>& dates) {
-  std::array<std::string, kWeekCount + 1> items;
-  for (size_t w = 1; w <= 17; ++w) items[w] = DateText(dates[w], true);
-  items[18] = "Wild Cd.";
-  items[19] = "Div. Ch.";
-  items[20] = "Con. Ch.";
-  items[21] = "Super B.";
+std::vector<std::string> WeekListItems(const WeekDateTable& dates, const SeasonShape& shape) {
+  std::vector<std::string> items(static_cast<size_t>(shape.LastWeek()) + 1);
+  for (int w = 1; w <= shape.regularWeeks; ++w)
+    items[static_cast<size_t>(w)] = DateText(static_cast<size_t>(w) < dates.size() ? dates[static_cast<size_t>(w)] : 0, true);
+  // The rounds are named from the final back; a league of more rounds has more wild cards.
+  constexpr std::array<const char*, 4> kFromFinal = {"Super B.", "Con. Ch.", "Div. Ch.", "Wild Cd."};
+  for (int w = shape.regularWeeks + 1; w <= shape.LastWeek(); ++w)
+    items[static_cast<size_t>(w)] = kFromFinal[static_cast<size_t>(std::min(shape.LastWeek() - w, 3))];
   return items;
 }
 
-int16_t WeekListStart(int16_t week) { return week >= 1 && week <= kWeekCount ? week : 1; }
+int16_t WeekListStart(int16_t week, const SeasonShape& shape) {
+  return week >= 1 && week <= shape.LastWeek() ? week : 1;
+}
 
 std::array<std::string, 3> VigModeItems(int16_t autoVig) {
   const bool automatic = autoVig != 0;
@@ -51,24 +56,30 @@ int16_t HomeFieldStart(int16_t points) {
   return points >= 0 && points <= 9 ? static_cast<int16_t>(points + 1) : int16_t{1};
 }
 
-int16_t CurrentWeekFor(const std::array<int32_t, 22>& dates, int seasonYear) {
-  const int32_t today = FullDate(dates[0], seasonYear);
-  for (int16_t w = 1; w <= 20; ++w) {
-    if (FullDate(dates[static_cast<size_t>(w)], seasonYear) >= today) return w;
+namespace {
+int32_t DateOf(const WeekDateTable& dates, int week) {
+  return week >= 0 && static_cast<size_t>(week) < dates.size() ? dates[static_cast<size_t>(week)] : 0;
+}
+}  // namespace
+
+int16_t CurrentWeekFor(const WeekDateTable& dates, const SeasonShape& shape) {
+  const int32_t today = FullDate(DateOf(dates, 0), shape.year);
+  const int final = shape.LastWeek();
+  for (int16_t w = 1; w < final; ++w) {
+    if (FullDate(DateOf(dates, w), shape.year) >= today) return w;
   }
-  return 21;
+  return static_cast<int16_t>(final);
 }
 
-StartWeek StartWeekFor(const std::array<int32_t, 22>& dates, int seasonYear,
-                       const std::array<std::array<bool, 18>, 31>& played) {
-  const int32_t first = FullDate(dates[1], seasonYear);
-  const int32_t final = FullDate(dates[21], seasonYear);
-  const int32_t today = DayNumber(FullDate(dates[0], seasonYear));
+StartWeek StartWeekFor(const WeekDateTable& dates, const SeasonShape& shape, const PlayedWeeks& played) {
+  const int32_t first = FullDate(DateOf(dates, 1), shape.year);
+  const int32_t final = FullDate(DateOf(dates, shape.LastWeek()), shape.year);
+  const int32_t today = DayNumber(FullDate(DateOf(dates, 0), shape.year));
   // Without the dates that bound it the season has no span to be outside of.
   if (first == 0 || final == 0 || (today >= DayNumber(first) - 7 && today <= DayNumber(final) + 7))
-    return StartWeek{CurrentWeekFor(dates, seasonYear), false};
+    return StartWeek{CurrentWeekFor(dates, shape), false};
   int16_t lastDone = 0;
-  for (int16_t w = 1; w <= 17; ++w) {
+  for (int16_t w = 1; w <= shape.regularWeeks; ++w) {
     bool all = true;
     for (size_t t = 1; t < played.size(); ++t) all = all && played[t][static_cast<size_t>(w)];
     if (all) lastDone = w;

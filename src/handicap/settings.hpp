@@ -6,15 +6,17 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "store/records.hpp"
 
 namespace spw {
 
-inline constexpr int kWeekCount = 21;
-
-// Items 1..17 the weeks' dates as MM/DD/YY, 18..21 the playoff rounds; element 0 unused.
-std::array<std::string, kWeekCount + 1> WeekListItems(const std::array<int32_t, 22>& dates);
-// The week itself, or week 1 for a week outside 1..21.
-int16_t WeekListStart(int16_t week);
+// Items of the regular weeks the weeks' dates as MM/DD/YY, then the playoff rounds, the last
+// of them "Super B."; element 0 unused.
+std::vector<std::string> WeekListItems(const WeekDateTable& dates, const SeasonShape& shape);
+// The week itself, or week 1 for a week outside the season.
+int16_t WeekListStart(int16_t week, const SeasonShape& shape);
 
 // "Auto Vig   " and "Manual Vig " with the check mark (251) on the mode in force and a
 // blank cell (0) on the other; any non-zero autoVig counts as automatic.
@@ -32,13 +34,13 @@ int16_t VigRateOfItem(int16_t item);
 bool LastYearStatsOnAtStartUp(int week);
 bool LastYearStatsForcedOn(int week);
 
-// The first week 1..20 whose date is today or later, else 21 (dates[0] is today), the dates
-// read with the century of the season of seasonYear.
-int16_t CurrentWeekFor(const std::array<int32_t, 22>& dates, int seasonYear);
+// The first week before the final whose date is today or later, else the final (dates[0] is
+// today), the dates read with the century of the season.
+int16_t CurrentWeekFor(const WeekDateTable& dates, const SeasonShape& shape);
 
 // The week the program starts on. While today is inside the season (from a week before week
 // 1 to a week after the final, dates[0] being today and the dates read with the century of
-// seasonYear), the first week whose date is today or later, else 21. Outside it, the week
+// the season), the first week whose date is today or later, else the final. Outside it, the week
 // after the last regular week whose games all have statistics, week 1 when none has
 // (played: per team, whether its game of each regular week has statistics; a bye counts as
 // played). outside tells which rule gave the week.
@@ -46,8 +48,8 @@ struct StartWeek {
   int16_t week = 1;
   bool outside = false;
 };
-StartWeek StartWeekFor(const std::array<int32_t, 22>& dates, int seasonYear,
-                       const std::array<std::array<bool, 18>, 31>& played);
+using PlayedWeeks = std::vector<std::array<bool, kMostRegularWeeks + 1>>;  // [team][week]
+StartWeek StartWeekFor(const WeekDateTable& dates, const SeasonShape& shape, const PlayedWeeks& played);
 
 // "0" .. "9" as items 1..10.
 std::array<std::string, 11> HomeFieldItems();

@@ -78,7 +78,7 @@ std::string ReportKindName(int kind) {
 std::string PrintingMessage(int kind) { return "Printing " + ReportKindName(kind) + " Report..."; }
 
 std::string TeamName(std::span<const std::string> names, int team, bool capitals) {
-  if (team < 1 || team > kTeamCount || static_cast<size_t>(team) >= names.size()) return Blanks(kTeamNameLength);
+  if (team < 1 || static_cast<size_t>(team) >= names.size()) return Blanks(kTeamNameLength);
   std::string name = names[static_cast<size_t>(team)];
   name.resize(kTeamNameLength, ' ');
   return capitals ? Upper(name) : name;
@@ -252,9 +252,10 @@ std::string WeekDate(std::span<const int32_t> weekDates, int week) {
 
 }  // namespace
 
-ScheduleView ScheduleLines(const std::array<GameRecord, 16>& slots, int team, int year,
+ScheduleView ScheduleLines(std::span<const GameRecord> slots, int team, int year,
                            std::span<const int32_t> weekDates, std::span<const std::string> names) {
   ScheduleView v;
+  v.games.resize(slots.size());
   v.title = std::to_string(year) + " Schedule For " + Trimmed(TeamName(names, team, false));
   int32_t wins = 0, losses = 0, ties = 0, atsWins = 0, atsLosses = 0, pushes = 0, pointsFor = 0, pointsAgainst = 0;
   for (size_t s = 0; s < slots.size(); ++s) {
@@ -309,7 +310,7 @@ std::string TurnoverAverage(int32_t sum, int32_t games) {
   return text;
 }
 
-std::string TurnoverRow(const std::string& name, const std::array<GameRecord, 16>& slots, int team, int currentWeek) {
+std::string TurnoverRow(const std::string& name, std::span<const GameRecord> slots, int team, int currentWeek) {
   int32_t giveaways = 0, takeaways = 0, games = 0;
   for (const GameRecord& game : slots) {
     if (game.week > currentWeek || !IsPlayed(game)) continue;
@@ -328,10 +329,10 @@ std::string TurnoverRow(const std::string& name, const std::array<GameRecord, 16
 }
 
 std::vector<std::string> TurnoverRows(std::span<const int16_t> divisionCodes, int division,
-                                      std::span<const std::array<GameRecord, 16>> slots,
+                                      std::span<const TeamSlots> slots,
                                       std::span<const std::string> names, int currentWeek) {
   std::vector<std::string> rows;
-  for (int t = 1; t <= kTeamCount; ++t) {
+  for (int t = 1; static_cast<size_t>(t) < slots.size(); ++t) {
     const auto i = static_cast<size_t>(t);
     if (i >= divisionCodes.size() || i >= slots.size() || divisionCodes[i] != division) continue;
     rows.push_back(TurnoverRow(TeamName(names, t, false), slots[i], t, currentWeek));

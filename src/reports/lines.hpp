@@ -85,21 +85,22 @@ struct ScheduleView {
   int totalsColumn = 60;            // moved left only when a total needs more room
   // 45 characters at most: points too wide for their 5 columns keep their last digits with
   // "%" first, as View Database cuts them, so that a damaged record stays inside the frame.
-  std::array<std::string, 16> games{};
+  std::vector<std::string> games;  // one per slot
 };
 
 // The schedule of the season of year (this one's or the one before); weekDates[w] is the
 // date of week w (0: none).
-ScheduleView ScheduleLines(const std::array<GameRecord, 16>& slots, int team, int year,
+ScheduleView ScheduleLines(std::span<const GameRecord> slots, int team, int year,
                            std::span<const int32_t> weekDates, std::span<const std::string> names);
 
 // An average per game to one decimal, halves to even: " 0.0", " 1.4", " 0.2", "-0.5".
 std::string TurnoverAverage(int32_t sum, int32_t games);
 // A team's row of the standings over its slots of weeks up to currentWeek.
-std::string TurnoverRow(const std::string& name, const std::array<GameRecord, 16>& slots, int team, int currentWeek);
-// The rows of the teams of a division, in team order; slots[t] and divisionCodes[t] for t 1 to 30.
+std::string TurnoverRow(const std::string& name, std::span<const GameRecord> slots, int team, int currentWeek);
+// The rows of the teams of a division, in team order; slots[t] and divisionCodes[t] for each
+// team t (element 0 unused).
 std::vector<std::string> TurnoverRows(std::span<const int16_t> divisionCodes, int division,
-                                      std::span<const std::array<GameRecord, 16>> slots,
+                                      std::span<const TeamSlots> slots,
                                       std::span<const std::string> names, int currentWeek);
 
 }  // namespace spw

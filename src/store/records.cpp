@@ -99,42 +99,6 @@ PickRecord PickFromBytes(const uint8_t* bytes) {
   return {f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9]};
 }
 
-int32_t GameRecordNumber(int team, int slot) {
-  if (team < 1 || team > kTeamCount || slot < 0 || slot >= kSlotCount) return 0;
-  return 16 * team + slot - 2;
-}
-
-int32_t LastSeasonRecordNumber(int team, int slot) {
-  if (team < 1 || team > kTeamCount || slot < 0 || slot >= kSlotCount) return 0;
-  return 16 * (team - 1) + slot + 6;
-}
-
-int GamesInPlayoffWeek(int week) {
-  switch (week) {
-    case 18: case 19: return 4;
-    case 20: return 2;
-    case 21: return 1;
-    default: return 0;
-  }
-}
-
-namespace {
-int PlayoffBase(int week) {
-  constexpr std::array<int, 4> kBase = {0, 4, 8, 10};
-  return kBase[static_cast<size_t>(week - 18)];
-}
-}  // namespace
-
-int32_t PlayoffCaptionRecordNumber(int week, int game) {
-  if (game < 1 || game > GamesInPlayoffWeek(week)) return 0;
-  return 494 + PlayoffBase(week) + game - 1;
-}
-
-int32_t PlayoffGameRecordNumber(int week, int game) {
-  if (game < 1 || game > GamesInPlayoffWeek(week)) return 0;
-  return 505 + PlayoffBase(week) + game - 1;
-}
-
 namespace {
 
 void Fail(ReadFailure* failure, const std::string& file, const std::string& reason) {
@@ -300,14 +264,13 @@ std::vector<GameRecord> ReadGames(const std::string& file, int32_t first, int co
   return games;
 }
 
-std::array<GameRecord, 16> ReadTeamSlots(const std::string& file, int team, bool lastSeason, ReadFailure* failure) {
-  std::array<GameRecord, 16> slots{};
-  int32_t first = lastSeason ? LastSeasonRecordNumber(team, 0) : GameRecordNumber(team, 0);
-  if (first <= 0) return slots;
-  // A team's 16 slots are consecutive records: one read.
-  const std::vector<GameRecord> games = ReadGames(file, first, kSlotCount, failure);
-  std::copy(games.begin(), games.end(), slots.begin());
-  return slots;
+TeamSlots ReadTeamSlots(const std::string& file, const SeasonShape& shape, int team, bool lastSeason,
+                        ReadFailure* failure) {
+  const int count = lastSeason ? shape.lastGamesPerTeam : shape.gamesPerTeam;
+  const int32_t first = lastSeason ? shape.LastSeasonRecordNumber(team, 0) : shape.GameRecordNumber(team, 0);
+  if (first <= 0) return TeamSlots(static_cast<size_t>(std::max(count, 0)));
+  // A team's slots are consecutive records: one read.
+  return ReadGames(file, first, count, failure);
 }
 
 bool ReadBet(const std::string& file, int32_t n, BetRecord& bet, ReadFailure* failure) {
@@ -327,15 +290,15 @@ bool WritePick(const std::string& file, int32_t n, const PickRecord& pick, UndoL
   return WriteRecord(file, n, Bytes(image.begin(), image.end()), log);
 }
 
-int16_t ReadHomeField(const std::string& file, int team, ReadFailure* failure) {
-  if (team < 1 || team > kTeamCount) return 0;
+int16_t ReadHomeField(const std::string& file, const SeasonShape& shape, int team, ReadFailure* failure) {
+  if (!shape.ValidTeam(team)) return 0;
   bool whole = false;
   int16_t value = ReadInt16Record(file, team, whole, failure);
   return whole ? value : 0;
 }
 
-bool WriteHomeField(const std::string& file, int team, int16_t points) {
-  if (team < 1 || team > kTeamCount || team > RecordCount(file, 2)) return false;
+bool WriteHomeField(const std::string& file, const SeasonShape& shape, int team, int16_t points) {
+  if (!shape.ValidTeam(team) || team > RecordCount(file, 2)) return false;
   Bytes bytes(2);
   PutInt16(bytes.data(), points);
   return WriteRecord(file, team, bytes);
@@ -350,21 +313,24 @@ int32_t WeekDateValue(const uint8_t* six) {
   return value;
 }
 
-void ReadWeekDates(const std::string& file, std::array<int32_t, 22>& dates, ReadFailure* failure) {
+WeekDateTable ReadWeekDates(const std::string& file, const SeasonShape& shape, ReadFailure* failure) {
+  const int weeks = shape.LastWeek();
+  WeekDateTable dates(static_cast<size_t>(weeks) + 1);
   Bytes bytes;
-  int64_t got = ReadAt(file, 60, kLastWeek * 6, bytes, failure);
-  for (int w = 1; w <= kLastWeek; ++w) {
+  int64_t got = ReadAt(file, shape.WeekDateOffset(1), weeks * 6, bytes, failure);
+  for (int w = 1; w <= weeks; ++w) {
     int64_t at = (w - 1) * 6;
     dates[static_cast<size_t>(w)] = at + 6 <= got ? WeekDateValue(bytes.data() + at) : 0;
   }
+  return dates;
 }
 
-void ReadTeamNames(const std::string& file, std::array<std::string, 31>& names, ReadFailure* failure) {
-  names[0].clear();
+TeamNameTable ReadTeamNames(const std::string& file, const SeasonShape& shape, ReadFailure* failure) {
+  TeamNameTable names(static_cast<size_t>(shape.teams) + 1);
   Bytes bytes;
   const int64_t start = 6 * kTeamNameLength;
-  int64_t got = ReadAt(file, start, kTeamCount * kTeamNameLength, bytes, failure);
-  for (int t = 1; t <= kTeamCount; ++t) {
+  int64_t got = ReadAt(file, start, shape.teams * kTeamNameLength, bytes, failure);
+  for (int t = 1; t <= shape.teams; ++t) {
     // A short file leaves the missing tail blank, like the padding of a stored name.
     std::string name(kTeamNameLength, ' ');
     for (int k = 0; k < kTeamNameLength; ++k) {
@@ -373,13 +339,14 @@ void ReadTeamNames(const std::string& file, std::array<std::string, 31>& names, 
     }
     names[static_cast<size_t>(t)] = name;
   }
+  return names;
 }
 
-std::array<int16_t, 31> ReadDivisionCodes(const std::string& file, ReadFailure* failure) {
-  std::array<int16_t, 31> codes{};
+std::vector<int16_t> ReadDivisionCodes(const std::string& file, const SeasonShape& shape, ReadFailure* failure) {
+  std::vector<int16_t> codes(static_cast<size_t>(shape.teams) + 1);
   Bytes bytes;
-  int64_t got = ReadAt(file, 0, kTeamCount * 2, bytes, failure);
-  for (int t = 1; t <= kTeamCount; ++t) {
+  int64_t got = ReadAt(file, 0, shape.teams * 2, bytes, failure);
+  for (int t = 1; t <= shape.teams; ++t) {
     int64_t at = (t - 1) * 2;
     codes[static_cast<size_t>(t)] = at + 2 <= got ? GetInt16(bytes.data() + at) : 0;
   }
@@ -467,15 +434,15 @@ std::vector<PickRecord> ReadAllPicks(const std::string& file, ReadFailure* failu
   return ReadAllRecords<PickRecord>(file, kPickRecordLength, PickFromBytes, failure);
 }
 
-bool WriteGameLine(const std::string& file, int week, int visitorTeam, int homeTeam, int16_t lineTenths,
-                   bool* halfChanged, ReadFailure* unread) {
+bool WriteGameLine(const std::string& file, const SeasonShape& shape, int week, int visitorTeam, int homeTeam,
+                   int16_t lineTenths, bool* halfChanged, ReadFailure* unread) {
   std::array<int32_t, 2> numbers{};
   std::array<GameRecord, 2> before{};
   const std::array<int, 2> teams = {visitorTeam, homeTeam};
   for (size_t k = 0; k < 2; ++k) {
     ReadFailure failure;
-    const int slot = FindSlotDown(file, teams[k], week, &failure);
-    numbers[k] = GameRecordNumber(teams[k], slot);
+    const int slot = FindSlotDown(file, shape, teams[k], week, &failure);
+    numbers[k] = shape.GameRecordNumber(teams[k], slot);
     const bool read = slot >= 0 && ReadGame(file, numbers[k], before[k], &failure);
     if (failure && unread != nullptr) *unread = failure;
     if (!read || failure) return false;
@@ -518,8 +485,9 @@ std::string NonRegularFileMessage(const std::string& file) {
   return kind.empty() ? "" : file + " is " + kind + ", not a regular file";
 }
 
-std::string ReadPlayoffCaption(const std::string& file, int week, int game, ReadFailure* failure) {
-  int32_t n = PlayoffCaptionRecordNumber(week, game);
+std::string ReadPlayoffCaption(const std::string& file, const SeasonShape& shape, int week, int game,
+                               ReadFailure* failure) {
+  int32_t n = shape.PlayoffCaptionRecordNumber(week, game);
   if (n == 0) return "";
   Bytes bytes;
   ReadRecord(file, n, kGameRecordLength, bytes, failure);
@@ -559,37 +527,38 @@ bool IsPlayed(const GameRecord& g) {
   return static_cast<int32_t>(g.homePoints) + g.visitorPoints + g.visitorRushYards != 0;
 }
 
-int FindSlotUp(const std::array<GameRecord, 16>& slots, int week) {
-  if (week < 1 || week > kRegularWeeks) return -1;
-  for (int s = 0; s < kSlotCount; ++s) {
+int FindSlotUp(std::span<const GameRecord> slots, int regularWeeks, int week) {
+  if (week < 1 || week > regularWeeks) return -1;
+  for (size_t s = 0; s < slots.size(); ++s) {
+    if (slots[s].week == week) return static_cast<int>(s);
+  }
+  return -1;
+}
+
+// The week's slot is never past slot w-1, since the weeks rise from slot to slot.
+int FindSlotDown(std::span<const GameRecord> slots, int regularWeeks, int week) {
+  if (week < 1 || week > regularWeeks) return -1;
+  for (int s = std::min(week, static_cast<int>(slots.size())) - 1; s >= 0; --s) {
     if (slots[static_cast<size_t>(s)].week == week) return s;
   }
   return -1;
 }
 
-int FindSlotDown(const std::array<GameRecord, 16>& slots, int week) {
-  if (week < 1 || week > kRegularWeeks) return -1;
-  for (int s = std::min(week - 1, kSlotCount - 1); s >= 0; --s) {
-    if (slots[static_cast<size_t>(s)].week == week) return s;
-  }
-  return -1;
+int FindSlotUp(const std::string& file, const SeasonShape& shape, int team, int week, ReadFailure* failure) {
+  if (!shape.ValidTeam(team)) return -1;
+  return FindSlotUp(ReadTeamSlots(file, shape, team, false, failure), shape.regularWeeks, week);
 }
 
-int FindSlotUp(const std::string& file, int team, int week, ReadFailure* failure) {
-  if (team < 1 || team > kTeamCount) return -1;
-  return FindSlotUp(ReadTeamSlots(file, team, false, failure), week);
+int FindSlotDown(const std::string& file, const SeasonShape& shape, int team, int week, ReadFailure* failure) {
+  if (!shape.ValidTeam(team)) return -1;
+  return FindSlotDown(ReadTeamSlots(file, shape, team, false, failure), shape.regularWeeks, week);
 }
 
-int FindSlotDown(const std::string& file, int team, int week, ReadFailure* failure) {
-  if (team < 1 || team > kTeamCount) return -1;
-  return FindSlotDown(ReadTeamSlots(file, team, false, failure), week);
-}
-
-int16_t OpponentInWeek(const std::string& file, int team, int week, ReadFailure* failure) {
-  int slot = FindSlotUp(file, team, week, failure);
+int16_t OpponentInWeek(const std::string& file, const SeasonShape& shape, int team, int week, ReadFailure* failure) {
+  int slot = FindSlotUp(file, shape, team, week, failure);
   if (slot < 0) return 0;
   GameRecord game;
-  ReadGame(file, GameRecordNumber(team, slot), game, failure);
+  ReadGame(file, shape.GameRecordNumber(team, slot), game, failure);
   return Opponent(game, team);
 }
 

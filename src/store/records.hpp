@@ -5,8 +5,11 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
+
+#include "store/shape.hpp"
 
 namespace spw {
 
@@ -27,20 +30,12 @@ inline constexpr std::array<const char*, 9> kSeasonFiles = {
 
 inline constexpr int16_t NO_LINE = 1000;
 
-inline constexpr int kTeamCount = 30;
-inline constexpr int kSlotCount = 16;          // games per team and season
-inline constexpr int kRegularWeeks = 17;
-inline constexpr int kLastWeek = 21;
 inline constexpr int kTeamNameLength = 13;
 inline constexpr int kCaptionLength = 24;
 
 inline constexpr int32_t kGameRecordLength = 24;
 inline constexpr int32_t kBetRecordLength = 22;
 inline constexpr int32_t kPickRecordLength = 20;
-
-inline constexpr int32_t kScheduleFileSize = 515 * 24;    // 12360
-inline constexpr int32_t kLastSeasonFileSize = 485 * 24;  // 11640
-inline constexpr int32_t kTeamsFileSize = 36 * 13;        // 468
 
 using Bytes = std::vector<uint8_t>;
 
@@ -123,12 +118,12 @@ BetRecord BetFromBytes(const uint8_t* bytes);    // 22 bytes
 std::array<uint8_t, 20> PickToBytes(const PickRecord& pick);
 PickRecord PickFromBytes(const uint8_t* bytes);  // 20 bytes
 
-// Record numbers; 0 (never a valid record) when team, slot, week or game is out of range.
-int32_t GameRecordNumber(int team, int slot);        // 16*team + slot - 2
-int32_t LastSeasonRecordNumber(int team, int slot);  // 16*(team-1) + slot + 6
-int GamesInPlayoffWeek(int week);                    // 4, 4, 2, 1 for weeks 18..21; else 0
-int32_t PlayoffCaptionRecordNumber(int week, int game);  // 494..504
-int32_t PlayoffGameRecordNumber(int week, int game);     // 505..515
+// A team's slots in the order of its weeks, one per game (the season's games per team).
+using TeamSlots = std::vector<GameRecord>;
+// Team names 1.., 13 characters each as stored; element 0 unused.
+using TeamNameTable = std::vector<std::string>;
+// Week dates YYMMDD of weeks 1..; element 0 is today's.
+using WeekDateTable = std::vector<int32_t>;
 
 // What a write replaced: the record's earlier bytes (fewer, or none, at the end of the file)
 // and the file's earlier length. A change of several records keeps one per write, so that it
@@ -185,9 +180,10 @@ inline constexpr int64_t kMaxListRecords = 65535;
 bool ReadGame(const std::string& file, int32_t recordNumber, GameRecord& game, ReadFailure* failure = nullptr);
 [[nodiscard]] bool WriteGame(const std::string& file, int32_t recordNumber, const GameRecord& game,
                              UndoLog* log = nullptr);
-// The 16 slots of a team (zero records for a team out of range or a short file).
-std::array<GameRecord, 16> ReadTeamSlots(const std::string& file, int team, bool lastSeason,
-                                         ReadFailure* failure = nullptr);
+// The slots of a team, this season's or last season's (zero records for a team out of range
+// or a short file).
+TeamSlots ReadTeamSlots(const std::string& file, const SeasonShape& shape, int team, bool lastSeason,
+                        ReadFailure* failure = nullptr);
 // count consecutive game records from record first on, in one read (zeros past the end).
 std::vector<GameRecord> ReadGames(const std::string& file, int32_t first, int count, ReadFailure* failure = nullptr);
 
@@ -196,17 +192,18 @@ bool ReadBet(const std::string& file, int32_t n, BetRecord& bet, ReadFailure* fa
 [[nodiscard]] bool WritePick(const std::string& file, int32_t n, const PickRecord& pick, UndoLog* log = nullptr);
 
 // HomeFieldTable of SCHED95P.DAT: 0 for a team out of range or a missing entry.
-int16_t ReadHomeField(const std::string& file, int team, ReadFailure* failure = nullptr);
-[[nodiscard]] bool WriteHomeField(const std::string& file, int team, int16_t points);
+int16_t ReadHomeField(const std::string& file, const SeasonShape& shape, int team, ReadFailure* failure = nullptr);
+[[nodiscard]] bool WriteHomeField(const std::string& file, const SeasonShape& shape, int team, int16_t points);
 
 // Six characters YYMMDD as a number; 0 unless all six are digits.
 int32_t WeekDateValue(const uint8_t* six);
-// Dates of weeks 1..21 of SCHED95P.DAT into dates[1..21]; dates[0] is left alone.
-void ReadWeekDates(const std::string& file, std::array<int32_t, 22>& dates, ReadFailure* failure = nullptr);
-// Team names 1..30 of TEAMS95P.DAT, 13 characters each as stored (missing bytes as blanks).
-void ReadTeamNames(const std::string& file, std::array<std::string, 31>& names, ReadFailure* failure = nullptr);
-// Division codes 1..30 of TEAMS95P.DAT (0 where missing); element 0 unused.
-std::array<int16_t, 31> ReadDivisionCodes(const std::string& file, ReadFailure* failure = nullptr);
+// Dates of every week of SCHED95P.DAT, dates[1..last week]; dates[0] is 0.
+WeekDateTable ReadWeekDates(const std::string& file, const SeasonShape& shape, ReadFailure* failure = nullptr);
+// Team names of TEAMS95P.DAT, 13 characters each as stored (missing bytes as blanks).
+TeamNameTable ReadTeamNames(const std::string& file, const SeasonShape& shape, ReadFailure* failure = nullptr);
+// Division codes of the teams in TEAMS95P.DAT (0 where missing); element 0 unused.
+std::vector<int16_t> ReadDivisionCodes(const std::string& file, const SeasonShape& shape,
+                                       ReadFailure* failure = nullptr);
 
 // CONFIG.DAT. An empty or missing file gives the defaults; a file shorter than 10 bytes
 // keeps the default of each record it does not hold in full. Values are not range-checked.
@@ -232,7 +229,8 @@ std::vector<PickRecord> ReadAllPicks(const std::string& file, ReadFailure* failu
 // disk refuses the putting back too, false and halfChanged (when given) is set to true: the
 // copies may disagree. A copy that cannot be read is not written: false, and unread (when
 // given) tells why.
-[[nodiscard]] bool WriteGameLine(const std::string& file, int week, int visitorTeam, int homeTeam,
+[[nodiscard]] bool WriteGameLine(const std::string& file, const SeasonShape& shape, int week, int visitorTeam,
+                                 int homeTeam,
                                  int16_t lineTenths, bool* halfChanged = nullptr, ReadFailure* unread = nullptr);
 
 // Why the last record write failed: the system's text for errno (set errno to 0 before the
@@ -248,19 +246,22 @@ std::string NonRegularKind(const std::string& file);
 std::string NonRegularFileMessage(const std::string& file);
 
 // Playoff caption of game g of week w, trailing blanks removed ("" when out of range).
-std::string ReadPlayoffCaption(const std::string& file, int week, int game, ReadFailure* failure = nullptr);
+std::string ReadPlayoffCaption(const std::string& file, const SeasonShape& shape, int week, int game,
+                               ReadFailure* failure = nullptr);
 
 // Games seen from one team.
 int16_t Opponent(const GameRecord& game, int team);  // visitorTeam + homeTeam - team
 TeamView ViewOfTeam(const GameRecord& game, int team);
 bool IsPlayed(const GameRecord& game);  // homePoints + visitorPoints + visitorRushYards != 0
 
-// The slot of a team's game of a week; -1 for the bye (or a week/team out of range).
-int FindSlotUp(const std::array<GameRecord, 16>& slots, int week);    // from slot 0 up
-int FindSlotDown(const std::array<GameRecord, 16>& slots, int week);  // from slot w-1 down
-int FindSlotUp(const std::string& file, int team, int week, ReadFailure* failure = nullptr);
-int FindSlotDown(const std::string& file, int team, int week, ReadFailure* failure = nullptr);
+// The slot of a team's game of a regular week; -1 for the bye (or a week/team out of range).
+int FindSlotUp(std::span<const GameRecord> slots, int regularWeeks, int week);    // from slot 0 up
+int FindSlotDown(std::span<const GameRecord> slots, int regularWeeks, int week);  // from slot w-1 down
+int FindSlotUp(const std::string& file, const SeasonShape& shape, int team, int week, ReadFailure* failure = nullptr);
+int FindSlotDown(const std::string& file, const SeasonShape& shape, int team, int week,
+                 ReadFailure* failure = nullptr);
 // The opponent of a team in a week of SCHED95P.DAT; 0 in its bye week.
-int16_t OpponentInWeek(const std::string& file, int team, int week, ReadFailure* failure = nullptr);
+int16_t OpponentInWeek(const std::string& file, const SeasonShape& shape, int team, int week,
+                       ReadFailure* failure = nullptr);
 
 }  // namespace spw

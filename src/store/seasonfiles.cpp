@@ -39,6 +39,7 @@ SeasonFiles SeasonFilesFor(int year) {
   files.bets = "BETS" + yy + "P.DAT";
   files.picks = "PICKS" + yy + "P.DAT";
   files.lastSeason = "SPW" + std::to_string(year - 1) + ".DAT";
+  files.shape = ShapeFileName(year);
   return files;
 }
 

@@ -18,6 +18,7 @@ struct SeasonFiles {
   std::string bets = kBetsFile;
   std::string picks = kPicksFile;
   std::string lastSeason = kLastSeasonFile;
+  std::string shape = "SHAPE95P.TXT";  // none for 1995, whose shape is built in
 };
 
 // The files of the season of year (1990 to 2089).

@@ -28,8 +28,9 @@ struct ProgramState {
 // The season's files and tables, read from its files at start-up.
 struct SeasonTables {
   SeasonFiles files;
-  std::array<std::string, 31> teamNames;  // 1..30, 13 characters each as stored
-  std::array<int32_t, 22> weekDates{};    // 0 = today, 1..21 YYMMDD
+  SeasonShape shape;
+  TeamNameTable teamNames = TeamNameTable(31);   // 1..teams, 13 characters each as stored
+  WeekDateTable weekDates = WeekDateTable(22);   // 0 = today, 1..last week YYMMDD
 };
 
 inline const std::string kEscText(1, '\x1b');

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "commands/data/commands.hpp"
+#include "handicap/analysis.hpp"
 #include "handicap/grading.hpp"
 #include "store/records.hpp"
 #include "store/state.hpp"
@@ -263,7 +264,36 @@ std::string GradeGame(const SeasonFiles& files, const SeasonShape& shape, const 
   return "";
 }
 
+// The opponent's copy of the game, found in its slots: its record number, 0 when its slots
+// hold no copy of this game (a damaged schedule), or unread tells why it could not be read.
+struct OtherCopyPlace {
+  int32_t recordNumber = 0;
+  GameRecord copy;
+};
+
+OtherCopyPlace FindOtherCopy(Context& ctx, const GameRecord& game, int team, ReadFailure& unread) {
+  const SeasonShape& shape = ctx.season.shape;
+  OtherCopyPlace place;
+  const int other = Opponent(game, team);
+  if (!shape.ValidTeam(other) || other == team) return place;
+  const TeamSlots slots = ReadTeamSlots(ctx.season.files.schedule, shape, other, false, &unread);
+  const int slot = FindSlotUp(slots, shape.regularWeeks, game.week);
+  if (unread || slot < 0) return place;
+  const GameRecord& copy = slots[static_cast<size_t>(slot)];
+  if (copy.visitorTeam != game.visitorTeam || copy.homeTeam != game.homeTeam) return place;
+  place.recordNumber = shape.GameRecordNumber(other, slot);
+  place.copy = copy;
+  return place;
+}
+
 }  // namespace
+
+std::string CopyDiffersMessage(const std::string& storedName) {
+  const std::string name = TrimRight(storedName);
+  const std::string owner = name + (!name.empty() && (name.back() == 's' || name.back() == 'S') ? "'" : "'s");
+  const std::string full = owner + " copy differs: enter it again from " + name + " to change it";
+  return full.size() <= 72 ? full : owner + " copy differs: enter it from " + name + " to change it";
+}
 
 void ChooseTeam(std::span<std::string> teams, Context& ctx) {
   ProgramState& state = ctx.settings;
@@ -309,7 +339,7 @@ void EnterGameData(Context& ctx) {
   GameRecord game = original;
   const bool visitor = team == game.visitorTeam;
   if (visitor) SwapBlocks(game);
-  std::string failure, halfChanged;
+  std::string failure, halfChanged, differs;
   if (RunForm(game, ctx)) {
     ctx.screen.PrintAtRowCol("Updating DataBase..", kPromptRow, kPromptCol, ctx.colors.textAttr);
     if (visitor) SwapBlocks(game);
@@ -317,15 +347,26 @@ void EnterGameData(Context& ctx) {
     // The game and its grades are one change: a write of it that fails takes back the rest.
     UndoLog undo;
     GradedLists lists;
-    if (failure = ReadGradedLists(ctx.season.files, lists); !failure.empty()) {
+    ReadFailure unread;
+    // The opponent's copy takes the same figures while it has none: each game is typed once.
+    const OtherCopyPlace other = FindOtherCopy(ctx, game, team, unread);
+    const OtherCopy compared = CompareOtherCopy(game, other.copy);
+    if (unread) {
+      failure = unread.Message();
+    } else if (failure = ReadGradedLists(ctx.season.files, lists); !failure.empty()) {
       // Nothing written: the grades would be worked out from lists that were not read.
     } else if (errno = 0; !WriteGame(ctx.season.files.schedule, recordNumber, game, &undo)) {
+      failure = "Could not save the game: " + WriteFailureReason(ctx.season.files.schedule);
+    } else if (errno = 0; other.recordNumber > 0 && compared == OtherCopy::kFill &&
+                          !WriteGame(ctx.season.files.schedule, other.recordNumber, FilledCopy(other.copy, game), &undo)) {
       failure = "Could not save the game: " + WriteFailureReason(ctx.season.files.schedule);
     } else if (const std::string grading = GradeGame(ctx.season.files, shape, game, lists, undo); !grading.empty()) {
       failure = "Could not save the game: " + grading;
     }
     // A write that failed may have left a piece of itself in the log for the undo too.
     if (!failure.empty() && !UndoWrites(undo)) halfChanged = HalfChangedMessage(undo);
+    if (failure.empty() && other.recordNumber > 0 && compared == OtherCopy::kDiffers)
+      differs = CopyDiffersMessage(NameOf(ctx, Opponent(game, team)));
   }
 
   ctx.screen.ScreenClock(kClockRow, kClockCol, clockAttr, 0);
@@ -333,6 +374,7 @@ void EnterGameData(Context& ctx) {
   PopupWindow(kFormTop, kFormLeft, kFormBottom, kFormRight, ctx, 0);
   if (!failure.empty()) ShowMessageWindow(failure, ctx);
   if (!halfChanged.empty()) ShowMessageWindow(halfChanged, ctx);
+  if (!differs.empty()) ShowMessageWindow(differs, ctx);
 }
 
 }  // namespace spw

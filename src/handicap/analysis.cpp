@@ -142,6 +142,32 @@ std::array<std::string, 8> AnalysisLines(const std::string& homeStored, const st
   return lines;
 }
 
+std::array<std::string, 2> BoardHeadings() {
+  return {std::string(33, ' ') + RightIn("Visitor", 8) + RightIn("Home", 8),
+          PadTo("Visitor", 14) + PadTo("Home", 13) + RightIn("Line", 6) + RightIn("P/Y", 4) + RightIn("S/A", 4) +
+              RightIn("P/Y", 4) + RightIn("S/A", 4) + RightIn("U/O", 5) + "  Play"};
+}
+
+std::string BoardLine(const BoardGame& g) {
+  if (g.status == BoardStatus::kNotPaired) return PadTo(g.caption, 27) + "      teams not entered yet";
+  const bool noLine = g.lineTenths == NO_LINE || g.lineTenths == -NO_LINE;
+  const float spread = static_cast<float>(g.lineTenths) / 10.0f;
+  std::string line = PadTo(g.visitorStored, 13) + " " + PadTo(Capitals(g.homeStored), 13);
+  line += RightIn(noLine ? "NL" : g.lineTenths == 0 ? "Pick" : NumberText(spread), 6);
+  if (g.status == BoardStatus::kNewTeam) return line + "  " + kExpansionMessage;
+  if (g.status == BoardStatus::kNoData) return line + "  " + kNoDataMessage;
+  const MatchupProjection& p = g.projection;
+  for (int16_t figure : {p.visitorYardsScore, p.visitorRatioScore, p.homeYardsScore, p.homeRatioScore})
+    line += RightIn(NumberText(figure), 4);
+  line += RightIn(NumberText(p.projectedTotal), 5) + "  ";
+  if (noLine) return line + "NL";
+  const GameRating rating = RateGame(p, spread, 0.0f);
+  const SideTexts texts =
+      MakeSideTexts(Capitals(TrimRight(g.homeStored)), TrimRight(g.visitorStored), spread, 0.0f, false);
+  if (rating.side == SidePlay::kNone) return line + "None";
+  return line + (rating.side == SidePlay::kHome ? texts.homeSide : texts.visitorSide);
+}
+
 std::array<std::string, 8> MessageLines(const std::string& message) {
   std::array<std::string, 8> lines;
   lines.fill(Blanks(11));

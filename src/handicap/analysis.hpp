@@ -80,6 +80,22 @@ std::array<std::string, 8> AnalysisLines(const std::string& homeStored, const st
 // The same rows with only a message on the fourth (row 16, column 22).
 std::array<std::string, 8> MessageLines(const std::string& message);
 
+// ---- The week's board: one line per game, with the figures its analysis shows ----
+enum class BoardStatus { kRated, kNewTeam, kNoData, kNotPaired };
+struct BoardGame {
+  std::string visitorStored, homeStored;  // 13 characters as stored
+  std::string caption;                    // a playoff game whose teams are not entered yet
+  int16_t lineTenths = NO_LINE;           // the stored spread, seen from the home team
+  BoardStatus status = BoardStatus::kRated;
+  MatchupProjection projection;           // kRated only
+};
+// The two heading lines over the games.
+std::array<std::string, 2> BoardHeadings();
+// "Atlanta       NEW ORLEANS     -3.5  17  18  24  23   41  ATLANTA + 3.5": both teams'
+// projections by points per yard and by sum and average, the projected total and the side
+// play at the stored spread ("NL" without one, "None" when the methods disagree).
+std::string BoardLine(const BoardGame& game);
+
 inline const std::string kExpansionMessage = "Expansion Team Has Insufficient Data!";
 inline const std::string kNoDataMessage = "Insufficient Data For A Projection!";
 inline constexpr float kLargestSpread = 100.0f;  // refused from here: 1000 tenths reads as no line

@@ -63,6 +63,7 @@ void Turnovers(MenuContext& m) { m.commands.showTurnoverStandings(m.ctx); }
 void Database(MenuContext& m) { m.commands.viewDatabase(m.ctx); }
 void ImportData(MenuContext& m) { m.commands.showHelp(150, m.ctx); }
 void Picks(MenuContext& m) { m.commands.picksCommand(m.ctx); }
+void Board(MenuContext& m) { m.commands.boardCommand(m.ctx); }
 
 void Report(MenuContext& m, int destination) {
   std::array<std::string, 4> kinds = {"", "Bets", "Picks", "YTD Bets"};
@@ -195,7 +196,7 @@ MenuTable ProgramMenu() {
         {"View Database...", 60, Database},
         {"-"},
         {"Import Data...", 150, ImportData}}},
-      {{"Analysis", 10, Picks}, {{"Picks...", 220, Picks}}},
+      {{"Analysis", 10, Picks}, {{"Picks...", 220, Picks}, {"Board...", 229, Board}}},
       {{"Reports", 10}, {{"View...", 230, ViewReport}, {"Print...", 240, PrintReport}}},
       {{"Settings", 10},
        {{"Date Of Games...", 80, DateOfGames},

@@ -36,6 +36,7 @@ struct MenuCommands {
   void (*calendar)(Context& ctx);
   void (*dosAccess)(Context& ctx);
   void (*exitProgram)(Context& ctx);
+  void (*boardCommand)(Context& ctx);
 };
 
 // Where the menu stands: the bar with its highlight, and the action for its next call.

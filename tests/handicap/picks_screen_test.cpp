@@ -56,14 +56,14 @@ class PicksScreen : public ::testing::Test, protected HeadlessConsole {
   }
   // Runs the command. Each time it waits with no keys left, the next step looks at the screen
   // and pushes more keys; a wait after the last step fails the test.
-  void Run(std::vector<std::function<void()>> steps = {}) {
+  void Run(std::vector<std::function<void()>> steps = {}, void (*command)(Context&) = PicksCommand) {
     size_t next = 0;
     term->onExhausted = [&] {
       if (next >= steps.size()) throw std::runtime_error("the command waits for more keys");
       steps[next++]();
     };
     try {
-      PicksCommand(ctx);
+      command(ctx);
     } catch (const std::exception& e) {
       ADD_FAILURE() << e.what() << "\n" << Screen();
     }
@@ -624,4 +624,37 @@ TEST_F(PicksScreen, ASpreadWhoseFirstCopyCannotBePutBackIsSaidToBeHalfChanged) {
 }
 
 }  // namespace
+// The board shows each game of the week with the figures its analysis shows (the hand-worked
+// game: Arizona 20 and 21, Dallas 36 and 34, total 45), and prints through the report printing.
+TEST_F(PicksScreen, TheBoardListsTheWeeksGamesWithTheirFiguresAndPrints) {
+  HandWorkedGame();
+  ASSERT_TRUE(WriteGameLine(kScheduleFile, kBuiltInShape, 5, 1, 8, -35));
+  ctx.printer.UseTest(-1);
+  const std::string arizona = "Arizona       DALLAS         -3.5  20  21  36  34   45  DALLAS " + kZero + "-3.5";
+  Run({[&] {
+         EXPECT_EQ(ctx.screen.ScreenText(4, 4, 22), "Week 5 Board: 10/01/95");
+         EXPECT_EQ(ctx.screen.ScreenText(6, 4, 60), "Visitor       Home           Line P/Y S/A P/Y S/A  U/O  Play");
+         EXPECT_EQ(ctx.screen.ScreenText(7, 4, static_cast<int>(arizona.size())), arizona);
+         EXPECT_EQ(ctx.screen.ScreenText(8, 33, 4), "  NL");  // the next game has no line
+         EXPECT_EQ(ctx.screen.ScreenText(23, 4, 21), "P: Print   Esc: Close");
+         EXPECT_EQ(ctx.screen.ScreenCell(3, 2).ch, 0xC9);
+         EXPECT_EQ(ctx.settings.helpTopic, 229);
+         Keys({"p"});
+       },
+       [&] {
+         const std::string printed = ctx.printer.TestBytes();
+         EXPECT_EQ(printed.find("Week 5 Board: 10/01/95\r\n\r\n\r\n" + BoardHeadings()[0]), 0u)
+             << printed.substr(0, 80);
+         EXPECT_NE(printed.find(arizona + "\r\n"), std::string::npos);
+         EXPECT_EQ(ctx.screen.ScreenText(1, 1, 18), "Report Printed ...");
+         Keys({" "});
+       },
+       [&] {
+         EXPECT_EQ(ctx.screen.ScreenText(7, 4, static_cast<int>(arizona.size())), arizona);  // drawn again
+         Keys({kEsc});
+       }},
+      BoardCommand);
+  EXPECT_EQ(ctx.screen.ScreenText(7, 4, 20), std::string(20, ' '));  // the window is gone
+}
+
 }  // namespace spw

@@ -265,3 +265,56 @@ TEST(WeekBetTotal, ThisWeeksBetsThatAreNotDeleted) {
 
 }  // namespace
 }  // namespace spw
+
+namespace spw {
+namespace {
+
+// The board's line of a game, worked by hand from its figures: both methods must cover for
+// a side play, as in the analysis; the line column is the stored spread from the home side.
+TEST(Board, OneLinePerGameWithTheAnalysisFigures) {
+  const auto projected = [](int16_t vy, int16_t vr, int16_t hy, int16_t hr, int16_t total) {
+    MatchupProjection p;
+    p.visitorYardsScore = vy;
+    p.visitorRatioScore = vr;
+    p.homeYardsScore = hy;
+    p.homeRatioScore = hr;
+    p.projectedTotal = total;
+    return p;
+  };
+  const std::string names = "Atlanta       NEW ORLEANS  ";
+  struct Case {
+    int16_t lineTenths;
+    BoardStatus status;
+    MatchupProjection p;
+    std::string expected;
+  };
+  for (const Case& c : {
+           Case{-35, BoardStatus::kRated, projected(17, 18, 24, 23, 41),
+                names + "  -3.5  17  18  24  23   41  NEW ORLEANS " + std::string(1, '\0') + "-3.5"},
+           Case{70, BoardStatus::kRated, projected(17, 18, 24, 23, 41),
+                names + "     7  17  18  24  23   41  NEW ORLEANS + 7"},
+           Case{-35, BoardStatus::kRated, projected(20, 18, 24, 20, 44),  // 4 - 3.5 covers, 2 - 3.5 does not
+                names + "  -3.5  20  18  24  20   44  None"},
+           Case{-35, BoardStatus::kRated, projected(24, 23, 17, 18, 41),
+                names + "  -3.5  24  23  17  18   41  Atlanta + 3.5"},
+           Case{0, BoardStatus::kRated, projected(17, 18, 24, 23, 41),
+                names + "  Pick  17  18  24  23   41  NEW ORLEANS " + std::string(1, '\0') + "Pick 'em"},
+           Case{NO_LINE, BoardStatus::kRated, projected(17, 18, 24, 23, 41), names + "    NL  17  18  24  23   41  NL"},
+           Case{NO_LINE, BoardStatus::kNewTeam, {}, names + "    NL  Expansion Team Has Insufficient Data!"},
+           Case{-30, BoardStatus::kNoData, {}, names + "    -3  Insufficient Data For A Projection!"},
+       }) {
+    BoardGame game{"Atlanta      ", "New Orleans  ", "", c.lineTenths, c.status, c.p};
+    EXPECT_EQ(BoardLine(game), c.expected) << c.lineTenths;
+  }
+  BoardGame open;
+  open.status = BoardStatus::kNotPaired;
+  open.caption = "AFC Wild Card Game 1";
+  EXPECT_EQ(BoardLine(open), "AFC Wild Card Game 1             teams not entered yet");
+  // The headings stand over the columns of the figures.
+  const auto headings = BoardHeadings();
+  EXPECT_EQ(headings[0].find("Visitor"), 34u);
+  EXPECT_EQ(headings[1], "Visitor       Home           Line P/Y S/A P/Y S/A  U/O  Play");
+}
+
+}  // namespace
+}  // namespace spw

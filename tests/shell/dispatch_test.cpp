@@ -39,6 +39,7 @@ MenuCommands Recorders() {
   c.showTurnoverStandings = [](Context&) { Record("ShowTurnoverStandings"); };
   c.viewDatabase = [](Context&) { Record("ViewDatabase"); };
   c.picksCommand = [](Context&) { Record("PicksCommand"); };
+  c.boardCommand = [](Context&) { Record("BoardCommand"); };
   c.showWeeklyReport = [](int destination, int kind, Context&) {
     Record("ShowWeeklyReport " + std::to_string(destination) + " " + std::to_string(kind));
   };

@@ -347,12 +347,12 @@ void EnterGameData(Context& ctx) {
     // The game and its grades are one change: a write of it that fails takes back the rest.
     UndoLog undo;
     GradedLists lists;
-    ReadFailure unread;
+    ReadFailure otherUnread;
     // The opponent's copy takes the same figures while it has none: each game is typed once.
-    const OtherCopyPlace other = FindOtherCopy(ctx, game, team, unread);
+    const OtherCopyPlace other = FindOtherCopy(ctx, game, team, otherUnread);
     const OtherCopy compared = CompareOtherCopy(game, other.copy);
-    if (unread) {
-      failure = unread.Message();
+    if (otherUnread) {
+      failure = otherUnread.Message();
     } else if (failure = ReadGradedLists(ctx.season.files, lists); !failure.empty()) {
       // Nothing written: the grades would be worked out from lists that were not read.
     } else if (errno = 0; !WriteGame(ctx.season.files.schedule, recordNumber, game, &undo)) {

@@ -226,20 +226,13 @@ struct RatedGame {
 RatedGame RateFromFiles(Context& ctx, const WeekGame& game, const ProjectionSettings& settings, const GameNames& names,
                         const EnteredLines& entered, const SideTexts& texts, ReadFailure& unread) {
   RatedGame rated;
-  const SeasonShape& shape = ctx.season.shape;
-  std::vector<TeamSlots> newTeams;
-  for (int team : shape.newTeams) newTeams.push_back(ReadTeamSlots(ctx.season.files.schedule, shape, team, false, &unread));
+  const WeekProjection projected = ProjectWeekGame(game, settings, ctx, unread);
   if (unread) return rated;
-  if (ExpansionTeamsLackData(shape, game.homeTeam, game.visitorTeam, settings.week, newTeams)) {
-    rated.lines = MessageLines(kExpansionMessage);
+  if (projected.status != BoardStatus::kRated) {
+    rated.lines = MessageLines(projected.status == BoardStatus::kNewTeam ? kExpansionMessage : kNoDataMessage);
     return rated;
   }
-  const MatchupProjection projection = ProjectMatchupFromFiles(ctx.season.files, shape, game.homeTeam, game.visitorTeam, settings, &unread);
-  if (unread) return rated;
-  if (projection.insufficientData) {
-    rated.lines = MessageLines(kNoDataMessage);
-    return rated;
-  }
+  const MatchupProjection& projection = projected.projection;
   rated.rated = true;
   rated.rating = RateGame(projection, entered.spread, entered.line);
   rated.lines = AnalysisLines(names.homeStored, names.visitorStored, projection, rated.rating, texts);
@@ -314,8 +307,7 @@ AnalysisOutcome AnalyseGame(const WeekGame& game, Context& ctx) {
     return AnalysisOutcome{false, false, entered.spread};
   }
   const SideTexts texts = MakeSideTexts(names.home, names.visitor, entered.spread, entered.line, entered.lineEntered);
-  const bool neutral = ctx.season.shape.IsNeutral(week, game.playoffGame, game.visitorTeam, game.homeTeam);
-  const ProjectionSettings settings{week, state.previousGames, state.lastYearStats != 0, neutral};
+  const ProjectionSettings settings = SettingsForGame(game, week, ctx);
   const RatedGame rated = RateFromFiles(ctx, game, settings, names, entered, texts, unread);
   // The spread is stored; nothing is rated, picked or bet on from records that were not read.
   if (unread) {
@@ -328,6 +320,28 @@ AnalysisOutcome AnalyseGame(const WeekGame& game, Context& ctx) {
   TakeBets(game, week, entered, names, texts, bets, ctx);
   CloseWindow(ctx);
   return AnalysisOutcome{false, true, entered.spread};
+}
+
+ProjectionSettings SettingsForGame(const WeekGame& game, int week, Context& ctx) {
+  const bool neutral = ctx.season.shape.IsNeutral(week, game.playoffGame, game.visitorTeam, game.homeTeam);
+  return ProjectionSettings{week, ctx.settings.previousGames, ctx.settings.lastYearStats != 0, neutral};
+}
+
+WeekProjection ProjectWeekGame(const WeekGame& game, const ProjectionSettings& settings, Context& ctx,
+                               ReadFailure& unread) {
+  WeekProjection projected;
+  const SeasonShape& shape = ctx.season.shape;
+  std::vector<TeamSlots> newTeams;
+  for (int team : shape.newTeams) newTeams.push_back(ReadTeamSlots(ctx.season.files.schedule, shape, team, false, &unread));
+  if (unread) return projected;
+  if (ExpansionTeamsLackData(shape, game.homeTeam, game.visitorTeam, settings.week, newTeams)) {
+    projected.status = BoardStatus::kNewTeam;
+    return projected;
+  }
+  projected.projection =
+      ProjectMatchupFromFiles(ctx.season.files, shape, game.homeTeam, game.visitorTeam, settings, &unread);
+  projected.status = projected.projection.insufficientData ? BoardStatus::kNoData : BoardStatus::kRated;
+  return projected;
 }
 
 }  // namespace spw

@@ -16,4 +16,16 @@ struct AnalysisOutcome {
 // The analysis window for a paired game of the current week.
 AnalysisOutcome AnalyseGame(const WeekGame& game, Context& ctx);
 
+// The projection settings of a game of the week: the settings in force, and no home field at
+// a neutral site.
+ProjectionSettings SettingsForGame(const WeekGame& game, int week, Context& ctx);
+// A game's projection as its analysis makes it, the new teams' rule first: status kRated,
+// kNewTeam or kNoData. unread tells of a record that could not be read: then nothing counts.
+struct WeekProjection {
+  BoardStatus status = BoardStatus::kNoData;
+  MatchupProjection projection;
+};
+WeekProjection ProjectWeekGame(const WeekGame& game, const ProjectionSettings& settings, Context& ctx,
+                               ReadFailure& unread);
+
 }  // namespace spw

@@ -186,15 +186,10 @@ bool PairingIsWrong(int visitorTeam, int homeTeam, size_t game, const std::vecto
   return false;
 }
 
-void PicksCommand(Context& ctx) {
-  ProgramState& state = ctx.settings;
-  const int week = state.currentWeek;
+std::vector<WeekGame> WeekGames(int week, Context& ctx, ReadFailure& unread) {
   const SeasonShape& shape = ctx.season.shape;
-  const bool playoffs = week > shape.regularWeeks;
   std::vector<WeekGame> games;
-  ReadFailure unread;
-  if (playoffs) {
-    state.helpTopic = kPlayoffTopic;
+  if (week > shape.regularWeeks) {
     std::vector<std::string> captions;
     std::vector<GameRecord> records;
     for (int g = 1; g <= shape.GamesInPlayoffWeek(week); ++g) {
@@ -210,6 +205,16 @@ void PicksCommand(Context& ctx) {
       slots[static_cast<size_t>(team)] = ReadTeamSlots(ctx.season.files.schedule, shape, team, false, &unread);
     games = RegularWeekGames(slots, shape.regularWeeks, week, ctx.season.teamNames);
   }
+  return games;
+}
+
+void PicksCommand(Context& ctx) {
+  ProgramState& state = ctx.settings;
+  const int week = state.currentWeek;
+  const bool playoffs = week > ctx.season.shape.regularWeeks;
+  if (playoffs) state.helpTopic = kPlayoffTopic;
+  ReadFailure unread;
+  std::vector<WeekGame> games = WeekGames(week, ctx, unread);
   // A week's list made of records that could not be read would offer games that are not there.
   if (unread) {
     ShowMessageWindow(unread.Message(), ctx);

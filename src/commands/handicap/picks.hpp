@@ -28,6 +28,10 @@ std::vector<WeekGame> RegularWeekGames(const SeasonSlots& slots, int regularWeek
 std::vector<WeekGame> PlayoffWeekGames(const std::vector<std::string>& captions, const std::vector<GameRecord>& records,
                                        const TeamNameTable& names);
 
+// The games of a week of the season as the Picks list shows them, read from the schedule;
+// unread tells of a record that could not be read.
+std::vector<WeekGame> WeekGames(int week, Context& ctx, ReadFailure& unread);
+
 // A pairing is wrong when the teams are the same or either already plays in another paired
 // game of the round.
 bool PairingIsWrong(int visitorTeam, int homeTeam, size_t game, const std::vector<WeekGame>& round);

@@ -97,7 +97,8 @@ int Dump(const fs::path& dat, const fs::path& out, bool force, bool strict) {
     return 1;
   }
   const std::string shapeName = SeasonFilesFor(year).shape;
-  FileSet files = ReadFiles(dat, std::array<const char*, 1>{shapeName.c_str()}, MostSourceBytes, errors, reported);
+  FileSet files = ReadFiles(dat, std::array<const char*, 1>{shapeName.c_str()},
+                            [](const std::string&) { return static_cast<size_t>(kMostShapeBytes); }, errors, reported);
   Season shaped;
   if (!ShapeOfFiles(files, year, shaped, errors, reported)) {
     Report(errors);

@@ -70,10 +70,7 @@ struct Season {
 // names, and the shape file of a shaped one.
 std::vector<std::string> OutputNames(const Season& season);
 
-// The six files of the 1995 season and its eight sources; a shaped season's sources add
-// season.csv and divisions.csv.
-inline const std::array<const char*, 6> kOutputFiles = {
-    "SCHED95P.DAT", "SPW1994.DAT", "TEAMS95P.DAT", "SPW.IDX", "SPW.TXT", "SPW-OPN.DAT"};
+// The eight sources of the 1995 season; a shaped season's add season.csv and divisions.csv.
 inline const std::array<const char*, 8> kSourceFiles = {
     "teams.csv",    "weeks.csv",      "schedule.csv", "playoffs.csv", "lastseason_weeks.csv",
     "lastseason.csv", "help.txt",     "opening.txt"};

@@ -10,25 +10,28 @@ namespace {
 
 std::string LineText(int16_t tenths) { return tenths == NO_LINE ? "NL" : std::to_string(tenths); }
 
-std::string GameRows(const std::vector<GameRecord>& games) {
+// The games as rows; with shape, each with its neutral column.
+std::string GameRows(const std::vector<GameRecord>& games, const SeasonShape* shape = nullptr) {
   std::string out =
       "week,visitor,home,line,visitor_points,visitor_rush,visitor_pass,visitor_turnovers,"
-      "home_points,home_rush,home_pass,home_turnovers\n";
+      "home_points,home_rush,home_pass,home_turnovers";
+  out += shape != nullptr ? ",neutral\n" : "\n";
   for (const GameRecord& g : games) {
     for (int16_t v : {g.week, g.visitorTeam, g.homeTeam}) out += std::to_string(v) + ",";
     out += LineText(g.lineTenths);
     for (int16_t v : {g.visitorPoints, g.visitorRushYards, g.visitorPassYards, g.visitorTurnovers,
                       g.homePoints, g.homeRushYards, g.homePassYards, g.homeTurnovers})
       out += "," + std::to_string(v);
+    if (shape != nullptr) out += shape->IsNeutral(g.week, 0, g.visitorTeam, g.homeTeam) ? ",1" : ",0";
     out += "\n";
   }
   return out;
 }
 
 template <size_t N>
-std::string WeekRows(const std::array<std::string, N>& dates) {
+std::string WeekRows(const std::array<std::string, N>& dates, int weeks) {
   std::string out = "week,date\n";
-  for (size_t w = 1; w < N; ++w) out += std::to_string(w) + "," + dates[w] + "\n";
+  for (size_t w = 1; w <= static_cast<size_t>(weeks); ++w) out += std::to_string(w) + "," + dates[w] + "\n";
   return out;
 }
 
@@ -60,24 +63,37 @@ std::string OpeningText(const Season& s) {
 
 FileSet WriteSources(const Season& s) {
   FileSet out;
-  std::string teams = "team,name,division,home_field\n";
-  for (size_t t = 1; t <= static_cast<size_t>(kTeamCount); ++t)
+  const SeasonShape& shape = s.shape;
+  if (s.shaped) {
+    out["season.csv"] = "key,value\nyear," + std::to_string(shape.year) + "\ngames_per_team," +
+                        std::to_string(shape.gamesPerTeam) + "\nregular_weeks," + std::to_string(shape.regularWeeks) + "\n";
+    std::string divisions = "division,name,conference\n";
+    for (size_t d = 0; d < shape.divisions.size(); ++d)
+      divisions += std::to_string(d + 1) + "," + shape.divisions[d].name + "," + shape.divisions[d].conference + "\n";
+    out["divisions.csv"] = divisions;
+  }
+  std::string teams = s.shaped ? "team,name,division,home_field,last_season\n" : "team,name,division,home_field\n";
+  for (size_t t = 1; t <= static_cast<size_t>(shape.teams); ++t) {
     teams += std::to_string(t) + "," + Cp437ToUtf8(s.names[t]) + "," + std::to_string(s.divisions[t]) + "," +
-             std::to_string(s.homeField[t]) + "\n";
+             std::to_string(s.homeField[t]);
+    teams += s.shaped ? "," + std::to_string(s.lastSeasonTeam[t]) + "\n" : "\n";
+  }
   out["teams.csv"] = teams;
-  out["weeks.csv"] = WeekRows(s.weekDates);
-  out["schedule.csv"] = GameRows(s.games);
-  std::string playoffs = "week,game,caption,visitor,home,line\n";
+  out["weeks.csv"] = WeekRows(s.weekDates, shape.LastWeek());
+  out["schedule.csv"] = GameRows(s.games, s.shaped ? &shape : nullptr);
+  std::string playoffs = s.shaped ? "week,game,caption,visitor,home,line,neutral\n" : "week,game,caption,visitor,home,line\n";
   size_t k = 1;
-  for (int week = 18; week <= kLastWeek; ++week) {
-    for (int game = 1; game <= GamesInPlayoffWeek(week); ++game, ++k) {
+  for (int week = shape.regularWeeks + 1; week <= shape.LastWeek(); ++week) {
+    for (int game = 1; game <= shape.GamesInPlayoffWeek(week); ++game, ++k) {
       const GameRecord& g = s.playoffs[k];
       playoffs += std::to_string(week) + "," + std::to_string(game) + "," + Cp437ToUtf8(s.captions[k]) + "," +
-                  std::to_string(g.visitorTeam) + "," + std::to_string(g.homeTeam) + "," + LineText(g.lineTenths) + "\n";
+                  std::to_string(g.visitorTeam) + "," + std::to_string(g.homeTeam) + "," + LineText(g.lineTenths);
+      if (s.shaped) playoffs += shape.IsNeutral(week, game, 0, 0) ? ",1" : ",0";
+      playoffs += "\n";
     }
   }
   out["playoffs.csv"] = playoffs;
-  out["lastseason_weeks.csv"] = WeekRows(s.lastWeekDates);
+  out["lastseason_weeks.csv"] = WeekRows(s.lastWeekDates, shape.lastRegularWeeks);
   out["lastseason.csv"] = GameRows(s.lastGames);
   std::string help =
       "# Help text. '@topic N' starts the section of topic N (several in a row share one section);\n"

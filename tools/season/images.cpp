@@ -6,6 +6,7 @@
 #include "season.hpp"
 #include "seasondir.hpp"
 #include "base/cp437.hpp"
+#include "base/dates.hpp"
 
 namespace spw::season {
 
@@ -33,16 +34,17 @@ void PutGame(Image& image, int32_t n, const GameRecord& g) {
 
 GameRecord GetGame(const Image& image, int32_t n) { return GameFromBytes(At(image, RecordOffset(n, 24))); }
 
-// Each team's games in rising week order go into its 16 slots.
-void PutSlots(Image& image, const std::vector<GameRecord>& games, bool lastSeason) {
-  for (int t = 1; t <= kTeamCount; ++t) {
+// Each team's games in rising week order go into its slots.
+void PutSlots(Image& image, const SeasonShape& shape, const std::vector<GameRecord>& games, bool lastSeason) {
+  const int slots = lastSeason ? shape.lastGamesPerTeam : shape.gamesPerTeam;
+  for (int t = 1; t <= shape.teams; ++t) {
     std::vector<GameRecord> own;
     for (const GameRecord& g : games)
       if (g.visitorTeam == t || g.homeTeam == t) own.push_back(g);
     std::stable_sort(own.begin(), own.end(), [](const GameRecord& a, const GameRecord& b) { return a.week < b.week; });
-    for (size_t s = 0; s < own.size() && s < kSlotCount; ++s) {
+    for (size_t s = 0; s < own.size() && s < static_cast<size_t>(slots); ++s) {
       int slot = static_cast<int>(s);
-      PutGame(image, lastSeason ? LastSeasonRecordNumber(t, slot) : GameRecordNumber(t, slot), own[s]);
+      PutGame(image, lastSeason ? shape.LastSeasonRecordNumber(t, slot) : shape.GameRecordNumber(t, slot), own[s]);
     }
   }
 }
@@ -113,24 +115,40 @@ std::string SlotName(int team, int slot, int32_t n) {
   return "team " + std::to_string(team) + " slot " + std::to_string(slot) + " (record " + std::to_string(n) + ")";
 }
 
+bool IsEmpty(const GameRecord& g) { return g == GameRecord{}; }
+
 // Slots back to one row per game: each game from its visitor's copy, checked against the
-// home team's copy.
-void GetGames(const Image& image, const std::string& file, bool lastSeason, std::vector<GameRecord>& games,
-              Errors& errors, std::vector<CopyChoice>* choices) {
-  auto number = [&](int t, int s) { return lastSeason ? LastSeasonRecordNumber(t, s) : GameRecordNumber(t, s); };
-  for (int t = 1; t <= kTeamCount; ++t) {
-    if (lastSeason && (t == kNewTeamA || t == kNewTeamB)) {
+// home team's copy. Last season's slots of a shaped season may end early in empty slots: the
+// team's franchise played fewer games that the season's teams go on from.
+void GetGames(const Image& image, const std::string& file, const Season& season, bool lastSeason,
+              std::vector<GameRecord>& games, Errors& errors, std::vector<CopyChoice>* choices) {
+  const SeasonShape& shape = season.shape;
+  const int slots = lastSeason ? shape.lastGamesPerTeam : shape.gamesPerTeam;
+  const int weeks = lastSeason ? shape.lastRegularWeeks : shape.regularWeeks;
+  const bool mayEndEarly = lastSeason && season.shaped;
+  auto number = [&](int t, int s) { return lastSeason ? shape.LastSeasonRecordNumber(t, s) : shape.GameRecordNumber(t, s); };
+  auto excluded = [&](int t) { return lastSeason && shape.IsNewTeam(t); };
+  for (int t = 1; t <= shape.teams; ++t) {
+    if (slots == 0) break;
+    if (excluded(t)) {
       size_t first = RecordOffset(number(t, 0), 24);
-      CheckZero(image, file, first, first + 16 * 24 - 1, "the slots of new team " + std::to_string(t), errors);
+      CheckZero(image, file, first, first + static_cast<size_t>(slots) * 24 - 1,
+                "the slots of new team " + std::to_string(t), errors);
       continue;
     }
     int lastWeek = 0;
-    for (int s = 0; s < kSlotCount; ++s) {
+    for (int s = 0; s < slots; ++s) {
       int32_t n = number(t, s);
       GameRecord g = GetGame(image, n);
-      if (g.week < 1 || g.week > kRegularWeeks || g.week <= lastWeek) {
-        errors.Add(file, 0, SlotName(t, s, n) + ": week " + std::to_string(g.week) +
-                                " is not a week 1..17 after the week of the slot before (" + std::to_string(lastWeek) + ")");
+      if (mayEndEarly && IsEmpty(g) && s > 0) {
+        size_t first = RecordOffset(n, 24);
+        CheckZero(image, file, first, RecordOffset(number(t, slots - 1), 24) + 23,
+                  "the slots of team " + std::to_string(t) + " after its last game", errors);
+        break;
+      }
+      if (g.week < 1 || g.week > weeks || g.week <= lastWeek) {
+        errors.Add(file, 0, SlotName(t, s, n) + ": week " + std::to_string(g.week) + " is not a week 1.." +
+                                std::to_string(weeks) + " after the week of the slot before (" + std::to_string(lastWeek) + ")");
         continue;
       }
       lastWeek = g.week;
@@ -143,8 +161,8 @@ void GetGames(const Image& image, const std::string& file, bool lastSeason, std:
         // Taken from the visitor's copy; only a missing one needs telling here.
         int v = g.visitorTeam;
         bool partner = false;
-        if (v >= 1 && v <= kTeamCount && v != t) {
-          for (int k = 0; k < kSlotCount; ++k) {
+        if (shape.ValidTeam(v) && v != t) {
+          for (int k = 0; k < slots; ++k) {
             GameRecord c = GetGame(image, number(v, k));
             if (c.week == g.week && c.visitorTeam == v && c.homeTeam == t) partner = true;
           }
@@ -155,12 +173,12 @@ void GetGames(const Image& image, const std::string& file, bool lastSeason, std:
         continue;
       }
       int other = g.homeTeam;
-      if (other < 1 || other > kTeamCount || other == t || (lastSeason && (other == kNewTeamA || other == kNewTeamB))) {
+      if (!shape.ValidTeam(other) || other == t || excluded(other)) {
         errors.Add(file, 0, SlotName(t, s, n) + ": home team " + std::to_string(other) + " is not a team it can play");
         continue;
       }
       int found = -1;
-      for (int k = 0; k < kSlotCount; ++k) {
+      for (int k = 0; k < slots; ++k) {
         GameRecord c = GetGame(image, number(other, k));
         if (c.week == g.week && c.visitorTeam == t && c.homeTeam == other) found = k;
       }
@@ -191,51 +209,64 @@ void GetGames(const Image& image, const std::string& file, bool lastSeason, std:
 }
 
 void DecodeSchedule(const Image& image, Season& s, Errors& errors, std::vector<CopyChoice>* choices) {
-  const std::string file = "SCHED95P.DAT";
-  for (int t = 1; t <= kTeamCount; ++t) s.homeField[static_cast<size_t>(t)] = GetInt16(At(image, RecordOffset(t, 2)));
-  for (int w = 1; w <= kLastWeek; ++w) {
-    size_t offset = RecordOffset(w + 10, 6);
+  const SeasonShape& shape = s.shape;
+  const std::string file = s.Files().schedule;
+  for (int t = 1; t <= shape.teams; ++t) s.homeField[static_cast<size_t>(t)] = GetInt16(At(image, RecordOffset(t, 2)));
+  const auto firstDate = static_cast<size_t>(shape.WeekDateOffset(1));
+  if (firstDate > static_cast<size_t>(2 * shape.teams))
+    CheckZero(image, file, static_cast<size_t>(2 * shape.teams), firstDate - 1,
+              "the unused bytes after the home-field table", errors);
+  for (int w = 1; w <= shape.LastWeek(); ++w) {
+    const auto offset = static_cast<size_t>(shape.WeekDateOffset(w));
     if (!GetDate(image, offset, s.weekDates[static_cast<size_t>(w)]))
       errors.Add(file, 0, "date of week " + std::to_string(w) + " (" + ByteRange(offset, offset + 5) + ") is not six digits");
   }
-  CheckZero(image, file, 186, 311, "the reserved and unused bytes of the header", errors);
-  GetGames(image, file, false, s.games, errors, choices);
-  for (int k = 1; k <= 11; ++k) {
-    size_t offset = RecordOffset(493 + k, 24);
-    std::string why;
-    if (!GetText(image, offset, kCaptionLength, s.captions[static_cast<size_t>(k)], why))
-      errors.Add(file, 0, "playoff caption " + std::to_string(k) + " (record " + std::to_string(493 + k) + ") " + why);
-    GameRecord g = GetGame(image, 504 + k);
-    GameRecord kept;
-    kept.visitorTeam = g.visitorTeam, kept.homeTeam = g.homeTeam, kept.lineTenths = g.lineTenths;
-    if (!(kept == g))
-      errors.Add(file, 0, "playoff game record " + std::to_string(504 + k) +
-                              " holds more than its teams and line: " + GameDifferences(g, kept));
-    s.playoffs[static_cast<size_t>(k)] = kept;
+  CheckZero(image, file, static_cast<size_t>(shape.WeekDateOffset(shape.LastWeek() + 1)), 311,
+            "the reserved and unused bytes of the header", errors);
+  GetGames(image, file, s, false, s.games, errors, choices);
+  int k = 1;
+  for (int week = shape.regularWeeks + 1; week <= shape.LastWeek(); ++week) {
+    for (int game = 1; game <= shape.GamesInPlayoffWeek(week); ++game, ++k) {
+      const int32_t captionRecord = shape.PlayoffCaptionRecordNumber(week, game);
+      const int32_t gameRecord = shape.PlayoffGameRecordNumber(week, game);
+      std::string why;
+      if (!GetText(image, RecordOffset(captionRecord, 24), kCaptionLength, s.captions[static_cast<size_t>(k)], why))
+        errors.Add(file, 0, "playoff caption " + std::to_string(k) + " (record " + std::to_string(captionRecord) + ") " + why);
+      GameRecord g = GetGame(image, gameRecord);
+      GameRecord kept;
+      kept.visitorTeam = g.visitorTeam, kept.homeTeam = g.homeTeam, kept.lineTenths = g.lineTenths;
+      if (!(kept == g))
+        errors.Add(file, 0, "playoff game record " + std::to_string(gameRecord) +
+                                " holds more than its teams and line: " + GameDifferences(g, kept));
+      s.playoffs[static_cast<size_t>(k)] = kept;
+    }
   }
 }
 
 void DecodeLastSeason(const Image& image, Season& s, Errors& errors) {
-  const std::string file = "SPW1994.DAT";
-  for (int w = 1; w <= kRegularWeeks; ++w) {
+  const SeasonShape& shape = s.shape;
+  const std::string file = s.Files().lastSeason;
+  for (int w = 1; w <= shape.lastRegularWeeks; ++w) {
     size_t offset = RecordOffset(w, 6);
     if (!GetDate(image, offset, s.lastWeekDates[static_cast<size_t>(w)]))
       errors.Add(file, 0, "date of week " + std::to_string(w) + " (" + ByteRange(offset, offset + 5) + ") is not six digits");
   }
-  CheckZero(image, file, 102, 119, "the unused bytes of the header", errors);
-  GetGames(image, file, true, s.lastGames, errors, nullptr);
+  CheckZero(image, file, static_cast<size_t>(6 * shape.lastRegularWeeks), 119, "the unused bytes of the header", errors);
+  GetGames(image, file, s, true, s.lastGames, errors, nullptr);
 }
 
 void DecodeTeams(const Image& image, Season& s, Errors& errors) {
-  const std::string file = "TEAMS95P.DAT";
-  for (int t = 1; t <= kTeamCount; ++t) {
+  const SeasonShape& shape = s.shape;
+  const std::string file = s.Files().teams;
+  for (int t = 1; t <= shape.teams; ++t) {
     s.divisions[static_cast<size_t>(t)] = GetInt16(At(image, RecordOffset(t, 2)));
+    s.lastSeasonTeam[static_cast<size_t>(t)] = static_cast<int16_t>(shape.IsNewTeam(t) ? 0 : t);
     std::string why;
     size_t offset = RecordOffset(t + 6, kTeamNameLength);
     if (!GetText(image, offset, kTeamNameLength, s.names[static_cast<size_t>(t)], why))
       errors.Add(file, 0, "name of team " + std::to_string(t) + " (" + ByteRange(offset, offset + 12) + ") " + why);
   }
-  CheckZero(image, file, 60, 77, "the unused bytes after the division codes", errors);
+  CheckZero(image, file, static_cast<size_t>(2 * shape.teams), 77, "the unused bytes after the division codes", errors);
 }
 
 void DecodeHelp(const Image& index, const Image& text, Season& s, Errors& errors) {
@@ -312,29 +343,44 @@ std::string GameDifferences(const GameRecord& a, const GameRecord& b) {
   return out;
 }
 
+std::vector<std::string> OutputNames(const Season& season) {
+  const SeasonFiles files = season.Files();
+  std::vector<std::string> names = {files.schedule, files.lastSeason, files.teams, "SPW.IDX", "SPW.TXT", "SPW-OPN.DAT"};
+  if (season.shaped) names.push_back(files.shape);
+  return names;
+}
+
 FileSet EncodeSeason(const Season& s) {
   FileSet out;
-  Image sched(static_cast<size_t>(kScheduleFileSize), '\0');
-  for (int t = 1; t <= kTeamCount; ++t) PutInt16(At(sched, RecordOffset(t, 2)), s.homeField[static_cast<size_t>(t)]);
-  for (int w = 1; w <= kLastWeek; ++w) PutText(sched, RecordOffset(w + 10, 6), s.weekDates[static_cast<size_t>(w)], 6);
-  PutSlots(sched, s.games, false);
-  for (int k = 1; k <= 11; ++k) {
-    PutText(sched, RecordOffset(493 + k, 24), s.captions[static_cast<size_t>(k)], kCaptionLength);
-    PutGame(sched, 504 + k, s.playoffs[static_cast<size_t>(k)]);
+  const SeasonShape& shape = s.shape;
+  const SeasonFiles names = s.Files();
+  Image sched(static_cast<size_t>(shape.ScheduleFileSize()), '\0');
+  for (int t = 1; t <= shape.teams; ++t) PutInt16(At(sched, RecordOffset(t, 2)), s.homeField[static_cast<size_t>(t)]);
+  for (int w = 1; w <= shape.LastWeek(); ++w)
+    PutText(sched, static_cast<size_t>(shape.WeekDateOffset(w)), s.weekDates[static_cast<size_t>(w)], 6);
+  PutSlots(sched, shape, s.games, false);
+  size_t k = 1;
+  for (int week = shape.regularWeeks + 1; week <= shape.LastWeek(); ++week) {
+    for (int game = 1; game <= shape.GamesInPlayoffWeek(week); ++game, ++k) {
+      PutText(sched, RecordOffset(shape.PlayoffCaptionRecordNumber(week, game), 24), s.captions[k], kCaptionLength);
+      PutGame(sched, shape.PlayoffGameRecordNumber(week, game), s.playoffs[k]);
+    }
   }
-  out["SCHED95P.DAT"] = sched;
+  out[names.schedule] = sched;
 
-  Image last(static_cast<size_t>(kLastSeasonFileSize), '\0');
-  for (int w = 1; w <= kRegularWeeks; ++w) PutText(last, RecordOffset(w, 6), s.lastWeekDates[static_cast<size_t>(w)], 6);
-  PutSlots(last, s.lastGames, true);
-  out["SPW1994.DAT"] = last;
+  Image last(static_cast<size_t>(shape.LastSeasonFileSize()), '\0');
+  for (int w = 1; w <= shape.lastRegularWeeks; ++w)
+    PutText(last, RecordOffset(w, 6), s.lastWeekDates[static_cast<size_t>(w)], 6);
+  PutSlots(last, shape, s.lastGames, true);
+  out[names.lastSeason] = last;
 
-  Image teams(static_cast<size_t>(kTeamsFileSize), '\0');
-  for (int t = 1; t <= kTeamCount; ++t) {
+  Image teams(static_cast<size_t>(shape.TeamsFileSize()), '\0');
+  for (int t = 1; t <= shape.teams; ++t) {
     PutInt16(At(teams, RecordOffset(t, 2)), s.divisions[static_cast<size_t>(t)]);
     PutText(teams, RecordOffset(t + 6, kTeamNameLength), s.names[static_cast<size_t>(t)], kTeamNameLength);
   }
-  out["TEAMS95P.DAT"] = teams;
+  out[names.teams] = teams;
+  if (s.shaped) out[names.shape] = FormatShape(shape);
 
   Image text, index;
   for (const HelpSection& section : s.help) {
@@ -356,16 +402,68 @@ FileSet EncodeSeason(const Season& s) {
   return out;
 }
 
+namespace {
+
+// The year of the one schedule (SCHEDyyP.DAT) among names; 1995 when there is none.
+// Several schedules are an error.
+int YearOfFiles(const FileSet& files, Errors& errors) {
+  std::vector<int> years;
+  for (const auto& [name, bytes] : files) {
+    if (name.size() != 12 || !name.starts_with("SCHED") || !name.ends_with("P.DAT")) continue;
+    const char d1 = name[5], d2 = name[6];
+    if (d1 < '0' || d1 > '9' || d2 < '0' || d2 > '9') continue;
+    years.push_back(SeasonYearOfDigits((d1 - '0') * 10 + (d2 - '0')));
+  }
+  if (years.size() > 1) {
+    std::string list;
+    for (int y : years) list += (list.empty() ? "" : ", ") + std::to_string(y);
+    errors.Add(SeasonFilesFor(years.front()).schedule, 0, "the schedules of several seasons are here (" + list +
+                                                              "): one season is read at a time");
+  }
+  return years.empty() ? 1995 : years.front();
+}
+
+}  // namespace
+
+bool ShapeOfFiles(const FileSet& files, int year, Season& s, Errors& errors, const std::set<std::string>& reported) {
+  s = Season{};
+  const SeasonFiles names = SeasonFilesFor(year);
+  auto shapeFile = files.find(names.shape);
+  if (shapeFile == files.end()) {
+    if (reported.contains(names.shape)) return false;
+    if (year != 1995) {
+      errors.Add(names.shape, 0, "file is missing: the " + std::to_string(year) + " season's files carry their shape");
+      return false;
+    }
+    return true;
+  }
+  std::vector<std::string> problems;
+  s.shape = ParseShape(shapeFile->second, problems);
+  for (const std::string& p : problems) errors.Add(names.shape, 0, p);
+  if (problems.empty() && s.shape.year != year) {
+    errors.Add(names.shape, 0, "is the shape of the " + std::to_string(s.shape.year) + " season, not of " +
+                                   std::to_string(year) + "'s");
+    return false;
+  }
+  s.shaped = true;
+  return problems.empty();
+}
+
 void DecodeSeason(const FileSet& files, Season& s, Errors& errors, const std::set<std::string>& reported,
                   std::vector<CopyChoice>* choices) {
-  s = Season{};
   if (choices != nullptr) choices->clear();
-  if (CheckSize(files, "SCHED95P.DAT", static_cast<size_t>(kScheduleFileSize), reported, errors))
-    DecodeSchedule(files.at("SCHED95P.DAT"), s, errors, choices);
-  if (CheckSize(files, "SPW1994.DAT", static_cast<size_t>(kLastSeasonFileSize), reported, errors))
-    DecodeLastSeason(files.at("SPW1994.DAT"), s, errors);
-  if (CheckSize(files, "TEAMS95P.DAT", static_cast<size_t>(kTeamsFileSize), reported, errors))
-    DecodeTeams(files.at("TEAMS95P.DAT"), s, errors);
+  s = Season{};
+  const size_t before = errors.count;
+  const int year = YearOfFiles(files, errors);
+  if (errors.count != before || !ShapeOfFiles(files, year, s, errors, reported)) return;
+  const SeasonShape& shape = s.shape;
+  const SeasonFiles names = s.Files();
+  if (CheckSize(files, names.schedule, static_cast<size_t>(shape.ScheduleFileSize()), reported, errors))
+    DecodeSchedule(files.at(names.schedule), s, errors, choices);
+  if (CheckSize(files, names.lastSeason, static_cast<size_t>(shape.LastSeasonFileSize()), reported, errors))
+    DecodeLastSeason(files.at(names.lastSeason), s, errors);
+  if (CheckSize(files, names.teams, static_cast<size_t>(shape.TeamsFileSize()), reported, errors))
+    DecodeTeams(files.at(names.teams), s, errors);
   bool index = Present(files, "SPW.IDX", reported, errors);
   if (Present(files, "SPW.TXT", reported, errors) && index) DecodeHelp(files.at("SPW.IDX"), files.at("SPW.TXT"), s, errors);
   if (CheckSize(files, "SPW-OPN.DAT", 4007, reported, errors)) DecodeScreen(files.at("SPW-OPN.DAT"), s, errors);

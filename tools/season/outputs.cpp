@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "store/records.hpp"
+#include "store/seasonfiles.hpp"
 #include "base/text.hpp"
 
 namespace spw::season {
@@ -43,6 +44,11 @@ void InputFiles::Add(const fs::path& path, const std::string& name) {
 
 void InputFiles::AddSeasonFiles(const fs::path& dir) {
   for (const char* name : kSeasonFiles) Add(dir / name, (dir / name).string());
+  for (int year : SeasonsInDirectory(dir.string())) {
+    const SeasonFiles files = SeasonFilesFor(year);
+    for (const std::string& name : {files.schedule, files.lastSeason, files.teams, files.bets, files.picks, files.shape})
+      Add(dir / name, (dir / name).string());
+  }
 }
 
 const std::string* InputFiles::Find(dev_t device, ino_t inode) const {

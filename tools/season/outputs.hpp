@@ -17,8 +17,8 @@ class InputFiles {
  public:
   // The file at path when there is one, links followed; named in a refusal as name.
   void Add(const std::filesystem::path& path, const std::string& name);
-  // Every file of a season directory that is there: the six the builder makes, the bets,
-  // the picks and the settings.
+  // Every file of a season directory that is there: the files the builder makes, the bets,
+  // the picks and the settings, of the 1995 season and of every season whose schedule is there.
   void AddSeasonFiles(const std::filesystem::path& dir);
   // The name of the input that is the file of this device and inode, or nullptr.
   const std::string* Find(dev_t device, ino_t inode) const;

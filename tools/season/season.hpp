@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "store/records.hpp"
+#include "store/seasonfiles.hpp"
+#include "store/shape.hpp"
 
 namespace spw::season {
 
@@ -37,26 +39,44 @@ struct HelpSection {
   std::vector<std::string> lines;  // hidden lines included
 };
 
-// Everything the six files hold, in the form the sources give it. Texts are code page 437.
+inline constexpr int kMostPlayoffGames = kMostRounds * kMostGamesInRound;
+
+// Everything the season's files hold, in the form the sources give it, in tables of the most
+// any shape allows, filled up to the shape's counts. Texts are code page 437.
 struct Season {
-  std::array<std::string, 31> names;      // 1..30, trailing blanks removed
-  std::array<int16_t, 31> divisions{};    // 1..30
-  std::array<int16_t, 31> homeField{};    // 1..30
-  std::array<std::string, 22> weekDates;  // 1..21, six digits
-  std::vector<GameRecord> games;          // regular season, one row per game
-  std::array<std::string, 12> captions;   // playoff game 1..11
-  std::array<GameRecord, 12> playoffs{};  // playoff game 1..11 (teams and line only)
-  std::array<std::string, 18> lastWeekDates;  // 1..17
+  SeasonShape shape = kBuiltInShape;
+  // The sources name the shape (season.csv, divisions.csv) and the files carry it
+  // (SHAPEyyP.TXT): every season but the one built from the 1995 sources.
+  bool shaped = false;
+  std::array<std::string, kMostTeams + 1> names;      // 1..teams, trailing blanks removed
+  std::array<int16_t, kMostTeams + 1> divisions{};    // 1..teams
+  std::array<int16_t, kMostTeams + 1> homeField{};    // 1..teams
+  // 1..teams: the team's number in the season before's teams, 0 for a new team (shaped
+  // sources only; the files keep no more than which teams are new).
+  std::array<int16_t, kMostTeams + 1> lastSeasonTeam{};
+  std::array<std::string, kMostWeeks + 1> weekDates;  // 1..LastWeek(), six digits
+  std::vector<GameRecord> games;                      // regular season, one row per game
+  std::array<std::string, kMostPlayoffGames + 1> captions;   // playoff game 1..PlayoffGames()
+  std::array<GameRecord, kMostPlayoffGames + 1> playoffs{};  // teams and line only
+  std::array<std::string, kMostRegularWeeks + 1> lastWeekDates;  // 1..lastRegularWeeks
   std::vector<GameRecord> lastGames;
   std::vector<HelpSection> help;
   std::array<uint8_t, 4000> screen{};     // character, attribute pairs, row-major
+
+  SeasonFiles Files() const { return SeasonFilesFor(shape.year); }
 };
 
-inline const std::array<const char*, 6> kOutputFiles = {
-    "SCHED95P.DAT", "SPW1994.DAT", "TEAMS95P.DAT", "SPW.IDX", "SPW.TXT", "SPW-OPN.DAT"};
+// The files the builder makes for the season: the six of the 1995 season under the season's
+// names, and the shape file of a shaped one.
+std::vector<std::string> OutputNames(const Season& season);
+
+// The eight sources of the 1995 season; a shaped season's add season.csv and divisions.csv.
 inline const std::array<const char*, 8> kSourceFiles = {
     "teams.csv",    "weeks.csv",      "schedule.csv", "playoffs.csv", "lastseason_weeks.csv",
     "lastseason.csv", "help.txt",     "opening.txt"};
+inline const std::array<const char*, 10> kShapedSourceFiles = {
+    "season.csv",   "divisions.csv",  "teams.csv",    "weeks.csv",      "schedule.csv",
+    "playoffs.csv", "lastseason_weeks.csv", "lastseason.csv", "help.txt", "opening.txt"};
 
 // No sound source comes near these (the shipped ones are under 30 KB, their lines under 250
 // bytes): a larger source is not read, a longer line is refused with its number.
@@ -64,8 +84,6 @@ inline constexpr size_t kMostSourceBytes = size_t{1} << 20;
 inline constexpr size_t kLongestSourceLine = 1024;
 
 inline constexpr std::array<uint8_t, 7> kScreenHeader = {0xFD, 0x00, 0xB8, 0x00, 0x00, 0xA0, 0x0F};
-inline constexpr int kNewTeamA = 4;   // the league's two new teams: no last season
-inline constexpr int kNewTeamB = 14;
 
 // A game of the current season whose two copies differ, and the copy taken for it: the
 // one that counts as played when only one does, else the home team's (a conflict).
@@ -78,17 +96,26 @@ struct CopyChoice {
 
 // Sources -> season: every problem goes to errors as "file:line: message". A source not in
 // sources is reported missing unless it is in `reported` (its reading failed and said so).
-// A leading UTF-8 byte-order mark is skipped.
+// A leading UTF-8 byte-order mark is skipped. Sources with season.csv are shaped: their
+// shape is read from season.csv, divisions.csv and the other sources; without it the
+// sources are the 1995 season's and the shape is the built-in one.
 void ParseSources(const FileSet& sources, Season& season, Errors& errors,
                   const std::set<std::string>& reported = {});
-// Season -> the six files (the season must have passed ParseSources).
+// Season -> its files (the season must have passed ParseSources), named as OutputNames says.
 FileSet EncodeSeason(const Season& season);
-// The six files -> season; whatever the sources cannot express goes to errors. Missing files
-// are reported as for ParseSources. With choices, a game of the current season whose copies
-// differ is taken as CopyChoice says and listed there; without, it is an error.
+// The season's files -> season; whatever the sources cannot express goes to errors. The
+// season is the one whose schedule files holds (SCHEDyyP.DAT), its shape read from its
+// SHAPEyyP.TXT, or built in for the 1995 files without one. Missing files are reported as
+// for ParseSources. With choices, a game of the current season whose copies differ is taken
+// as CopyChoice says and listed there; without, it is an error.
 void DecodeSeason(const FileSet& files, Season& season, Errors& errors,
                   const std::set<std::string>& reported = {}, std::vector<CopyChoice>* choices = nullptr);
-// Season -> the eight source texts.
+// The shape of the season of year whose files are files: read from its SHAPEyyP.TXT, or the
+// built-in one for the 1995 files without one. false, the problems in errors, when there is
+// no shape to read them by; season is then reset to hold the shape and nothing else.
+bool ShapeOfFiles(const FileSet& files, int year, Season& season, Errors& errors,
+                  const std::set<std::string>& reported = {});
+// Season -> its source texts: the eight of the 1995 kind, the ten of a shaped season.
 FileSet WriteSources(const Season& season);
 
 // The fields in which two game records differ: "visitorPoints 17 vs 21, lineTenths -35 vs 0".

@@ -4,11 +4,13 @@
 #include <charconv>
 #include <functional>
 #include <set>
+#include <tuple>
 
 #include "season.hpp"
 #include "store/helpfile.hpp"
 #include "base/cp437.hpp"
 #include "base/text.hpp"
+#include "base/dates.hpp"
 
 namespace spw::season {
 
@@ -20,10 +22,6 @@ void Errors::Add(const std::string& file, int line, const std::string& message) 
 std::string Quoted(std::string_view field) { return "'" + ShownText(field, kShownFieldLength) + "'"; }
 
 namespace {
-
-constexpr std::array<const char*, 7> kDivisionNames = {
-    "",         "American East", "American Central", "American West",
-    "National East", "National Central", "National West"};
 
 const char* kGameHeader =
     "week,visitor,home,line,visitor_points,visitor_rush,visitor_pass,visitor_turnovers,"
@@ -252,7 +250,7 @@ bool ValidDate(const std::string& d) {
 
 std::string TeamLabel(const Season& s, int team) {
   std::string label = "team " + std::to_string(team);
-  if (team >= 1 && team <= kTeamCount && !s.names[static_cast<size_t>(team)].empty())
+  if (team >= 1 && team <= kMostTeams && !s.names[static_cast<size_t>(team)].empty())
     label += " (" + Cp437ToUtf8(s.names[static_cast<size_t>(team)]) + ")";
   return label;
 }
@@ -307,53 +305,186 @@ void CheckAllThere(const Numbering& n, const std::string& plural, Errors& errors
     if (n.lines[static_cast<size_t>(k)] == 0) errors.Add(n.file, 0, n.label(k) + " is missing");
 }
 
-void ParseTeams(const Input& in, Season& s, Errors& errors) {
-  const std::string file = "teams.csv";
-  const std::string header = "team,name,division,home_field";
+// season.csv: the year, the games of each team and the regular weeks; false when any of them
+// could not be read, and the sources that follow from them are then not checked.
+bool ParseSeasonFile(const Input& in, SeasonShape& shape, Errors& errors) {
+  const std::string file = "season.csv";
+  const std::string header = "key,value";
   std::vector<Row> rows;
-  if (!ReadCsv(in, file, header, rows, errors)) return;
+  if (!ReadCsv(in, file, header, rows, errors)) return false;
+  struct Key {
+    const char* name;
+    int32_t lo, hi;
+    int* value;
+    int line = 0;
+  };
+  std::array<Key, 3> keys = {Key{"year", 1990, 2089, &shape.year}, Key{"games_per_team", 1, kMostGamesPerTeam, &shape.gamesPerTeam},
+                             Key{"regular_weeks", 1, kMostRegularWeeks, &shape.regularWeeks}};
+  bool ok = true;
+  for (const Row& row : rows) {
+    if (row.malformed) {
+      ok = false;
+      continue;
+    }
+    const std::string name = Trim(row.fields[0]);
+    auto key = std::find_if(keys.begin(), keys.end(), [&](const Key& k) { return name == k.name; });
+    if (key == keys.end()) {
+      errors.Add(file, row.line, "unknown key " + Quoted(row.fields[0]) + " (year, games_per_team, regular_weeks)");
+      ok = false;
+      continue;
+    }
+    if (key->line != 0) {
+      errors.Add(file, row.line, name + " is given again (first at line " + std::to_string(key->line) + ")");
+      ok = false;
+      continue;
+    }
+    key->line = row.line;
+    int32_t value = 0;
+    std::string message;
+    if (!WholeIn(row.fields[1], key->lo, key->hi, name, value, message)) {
+      errors.Add(file, row.line, message);
+      ok = false;
+      continue;
+    }
+    *key->value = value;
+  }
+  for (const Key& key : keys) {
+    if (key.line == 0 && ok) {
+      errors.Add(file, 0, std::string("no row for ") + key.name);
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+// divisions.csv: the divisions 1.. in order, each with its name and conference.
+bool ParseDivisions(const Input& in, SeasonShape& shape, Errors& errors) {
+  const std::string file = "divisions.csv";
+  const std::string header = "division,name,conference";
+  shape.divisions.clear();
+  std::vector<Row> rows;
+  if (!ReadCsv(in, file, header, rows, errors)) return false;
   auto columns = SplitFields(header);
-  Numbering numbering = MakeNumbering(file, kTeamCount, [](int t) { return "team " + std::to_string(t); });
-  std::array<bool, 31> divisionRead{};
+  const int count = static_cast<int>(rows.size());
+  if (count < 1 || count > kMostDivisions) {
+    errors.Add(file, 0, std::to_string(count) + " divisions, needs 1.." + std::to_string(kMostDivisions));
+    return false;
+  }
+  shape.divisions.resize(static_cast<size_t>(count));
+  const size_t before = errors.count;
+  Numbering numbering = MakeNumbering(file, count, [](int d) { return "division " + std::to_string(d); });
   for (const Row& row : rows) {
     if (row.malformed) {
       Take(numbering, 0, row.line, errors);
       continue;
     }
     RowContext c{file, row, columns, errors};
-    int16_t team = 0, division = 0, homeField = 0;
+    int16_t number = 0;
     std::string name;
-    IntField(c, 0, 1, kTeamCount, team);
+    IntField(c, 0, 1, count, number);
+    if (TextField(c, 1, 20, name) &&
+        !std::all_of(name.begin(), name.end(), [](char ch) { return ch >= 32 && ch <= 126; })) {
+      errors.Add(file, row.line, "name " + Quoted(row.fields[1]) + " must be ASCII");
+    }
+    const std::string conference = Trim(row.fields[2]);
+    if (conference != "AFC" && conference != "NFC")
+      errors.Add(file, row.line, "conference " + Quoted(row.fields[2]) + " must be AFC or NFC");
+    if (!Take(numbering, number, row.line, errors)) continue;
+    shape.divisions[static_cast<size_t>(number - 1)] = {name, conference};
+  }
+  CheckAllThere(numbering, "divisions", errors);
+  return errors.count == before;
+}
+
+// The teams; false when a shaped season's number of teams cannot be taken from the rows, and
+// the sources that follow from it are then not checked.
+bool ParseTeams(const Input& in, Season& s, bool divisionsRead, Errors& errors) {
+  const std::string file = "teams.csv";
+  const std::string header = s.shaped ? "team,name,division,home_field,last_season" : "team,name,division,home_field";
+  std::vector<Row> rows;
+  if (!ReadCsv(in, file, header, rows, errors)) return false;
+  SeasonShape& shape = s.shape;
+  if (s.shaped) {
+    const int count = static_cast<int>(rows.size());
+    if (count < 2 || count > kMostTeams) {
+      errors.Add(file, 0, std::to_string(count) + " teams, needs 2.." + std::to_string(kMostTeams));
+      return false;
+    }
+    shape.teams = count;
+  }
+  auto columns = SplitFields(header);
+  const int divisionCount = divisionsRead ? shape.DivisionCount() : kMostDivisions;
+  Numbering numbering = MakeNumbering(file, shape.teams, [](int t) { return "team " + std::to_string(t); });
+  std::array<bool, kMostTeams + 1> divisionRead{}, linkRead{};
+  for (const Row& row : rows) {
+    if (row.malformed) {
+      Take(numbering, 0, row.line, errors);
+      continue;
+    }
+    RowContext c{file, row, columns, errors};
+    int16_t team = 0, division = 0, homeField = 0, last = 0;
+    std::string name;
+    IntField(c, 0, 1, shape.teams, team);
     TextField(c, 1, kTeamNameLength, name);
-    bool divided = IntField(c, 2, 1, 6, division);
+    bool divided = IntField(c, 2, 1, divisionCount, division);
     IntField(c, 3, 0, 9, homeField);
+    bool linked = s.shaped && IntField(c, 4, 0, kMostTeams, last);
     if (!Take(numbering, team, row.line, errors)) continue;
     auto t = static_cast<size_t>(team);
     s.names[t] = name;
     s.divisions[t] = division;
     s.homeField[t] = homeField;
+    s.lastSeasonTeam[t] = last;
     divisionRead[t] = divided;
+    linkRead[t] = linked;
   }
   CheckAllThere(numbering, "teams", errors);
+  if (s.shaped) {
+    // Two teams cannot both go on from one team of the season before.
+    std::map<int, int> goesOn;
+    shape.newTeams.clear();
+    for (int t = 1; t <= shape.teams; ++t) {
+      if (!linkRead[static_cast<size_t>(t)]) continue;
+      const int last = s.lastSeasonTeam[static_cast<size_t>(t)];
+      if (last == 0) {
+        shape.newTeams.push_back(t);
+      } else if (auto [it, fresh] = goesOn.emplace(last, t); !fresh) {
+        errors.Add(file, numbering.lines[static_cast<size_t>(t)],
+                   TeamLabel(s, t) + " and " + TeamLabel(s, it->second) + " both go on from team " +
+                       std::to_string(last) + " of the season before");
+      }
+    }
+  }
   // An empty division follows from a bad team row when not every division could be read.
-  std::array<bool, 7> used{};
-  for (int t = 1; t <= kTeamCount; ++t) {
-    if (!divisionRead[static_cast<size_t>(t)]) return;
+  if (!divisionsRead) return true;
+  std::array<bool, kMostDivisions + 1> used{};
+  for (int t = 1; t <= shape.teams; ++t) {
+    if (!divisionRead[static_cast<size_t>(t)]) return true;
     used[static_cast<size_t>(s.divisions[static_cast<size_t>(t)])] = true;
   }
-  for (int d = 1; d <= 6; ++d) {
+  for (int d = 1; d <= shape.DivisionCount(); ++d) {
     if (!used[static_cast<size_t>(d)])
-      errors.Add(file, 0, "division " + std::to_string(d) + " (" + kDivisionNames[static_cast<size_t>(d)] +
+      errors.Add(file, 0, "division " + std::to_string(d) + " (" + shape.divisions[static_cast<size_t>(d - 1)].name +
                               ") has no team");
   }
+  return true;
 }
 
+// The dates of weeks 1..weeks, or of as many weeks as there are rows when weeks is below 0;
+// returns the number of weeks. Dates are read in the century of seasonYear's season.
 template <size_t N>
-void ParseWeeks(const Input& in, const std::string& file, std::array<std::string, N>& dates, Errors& errors) {
+int ParseWeeks(const Input& in, const std::string& file, int weeks, int seasonYear, std::array<std::string, N>& dates,
+               Errors& errors) {
   const std::string header = "week,date";
-  const int weeks = static_cast<int>(N) - 1;
   std::vector<Row> rows;
-  if (!ReadCsv(in, file, header, rows, errors)) return;
+  if (!ReadCsv(in, file, header, rows, errors)) return std::max(weeks, 0);
+  if (weeks < 0) {
+    weeks = static_cast<int>(rows.size());
+    if (weeks > static_cast<int>(N) - 1) {
+      errors.Add(file, 0, std::to_string(weeks) + " weeks, at most " + std::to_string(N - 1));
+      return 0;
+    }
+  }
   auto columns = SplitFields(header);
   Numbering numbering = MakeNumbering(file, weeks, WeekLabel);
   std::array<bool, N> valid{};
@@ -376,26 +507,34 @@ void ParseWeeks(const Input& in, const std::string& file, std::array<std::string
   }
   CheckAllThere(numbering, "weeks", errors);
   // The dates must rise: the current week is the first whose date is not before today, the
-  // dates compared as numbers (six digits compare as text like the numbers they are).
-  for (size_t w = 2; w < N; ++w) {
-    if (valid[w] && valid[w - 1] && dates[w] <= dates[w - 1])
+  // dates compared as the full dates they stand for (a season runs into the next year).
+  auto full = [&](size_t w) { return FullDate(std::stoi(dates[w]), seasonYear); };
+  for (size_t w = 2; w <= static_cast<size_t>(weeks); ++w) {
+    if (valid[w] && valid[w - 1] && full(w) <= full(w - 1))
       errors.Add(file, numbering.lines[w], "date of week " + std::to_string(w) + " (" + dates[w] +
                                                ") is not after the date of week " + std::to_string(w - 1) +
                                                " (" + dates[w - 1] + ")");
   }
+  return weeks;
 }
 
-// One regular-season game file: every game into both teams, each team 16 games in 16
-// different weeks of 1..17 (so exactly one bye).
+// One regular-season game file: every game into both teams, each team its games in as many
+// different weeks of the season (the other weeks its byes). Last season's file of a shaped
+// season holds what its franchises played, so a team may have fewer games than the most (an
+// opponent did not go on): the most any team has is that season's games per team.
 void ParseGames(const Input& in, const std::string& file, bool lastSeason, Season& s,
                 std::vector<GameRecord>& games, Errors& errors) {
+  SeasonShape& shape = s.shape;
+  const bool neutralColumn = s.shaped && !lastSeason;
+  const std::string header = std::string(kGameHeader) + (neutralColumn ? ",neutral" : "");
   std::vector<Row> rows;
-  if (!ReadCsv(in, file, kGameHeader, rows, errors)) return;
-  auto columns = SplitFields(kGameHeader);
+  if (!ReadCsv(in, file, header, rows, errors)) return;
+  auto columns = SplitFields(header);
+  const int weeks = lastSeason ? shape.lastRegularWeeks : shape.regularWeeks;
   // weekLine[team][week]: the line of the team's game that week, 0 for none.
-  std::array<std::array<int, 18>, 31> weekLine{};
+  std::array<std::array<int, kMostRegularWeeks + 1>, kMostTeams + 1> weekLine{};
   std::map<std::array<int16_t, 3>, std::pair<int, GameRecord>> seen;
-  std::array<int, 31> count{};
+  std::array<int, kMostTeams + 1> count{};
   // A row refused for its week or teams leaves some team short of the game it was meant to
   // be: the game totals would only repeat that fault, so they are told for clean rows only.
   bool rowsClean = true;
@@ -406,9 +545,9 @@ void ParseGames(const Input& in, const std::string& file, bool lastSeason, Seaso
     }
     RowContext c{file, row, columns, errors};
     GameRecord g;
-    bool ok = IntField(c, 0, 1, kRegularWeeks, g.week);
-    ok = IntField(c, 1, 1, kTeamCount, g.visitorTeam, "visitor: team") && ok;
-    ok = IntField(c, 2, 1, kTeamCount, g.homeTeam, "home: team") && ok;
+    bool ok = IntField(c, 0, 1, weeks, g.week);
+    ok = IntField(c, 1, 1, shape.teams, g.visitorTeam, "visitor: team") && ok;
+    ok = IntField(c, 2, 1, shape.teams, g.homeTeam, "home: team") && ok;
     // A bad line or statistic is its own error; the game still counts for its teams.
     LineField(c, 3, g.lineTenths);
     std::array<int16_t*, 8> stats = {&g.visitorPoints, &g.visitorRushYards, &g.visitorPassYards,
@@ -418,6 +557,8 @@ void ParseGames(const Input& in, const std::string& file, bool lastSeason, Seaso
       bool yards = k % 4 == 1 || k % 4 == 2;  // yards can be lost; points and turnovers cannot
       IntField(c, 4 + k, yards ? -32768 : 0, 32767, *stats[k]);
     }
+    int16_t neutral = 0;
+    if (neutralColumn) IntField(c, 12, 0, 1, neutral);
     if (!ok) {
       rowsClean = false;
       continue;
@@ -430,7 +571,7 @@ void ParseGames(const Input& in, const std::string& file, bool lastSeason, Seaso
     if (lastSeason) {
       bool bad = false;
       for (int t : {static_cast<int>(g.visitorTeam), static_cast<int>(g.homeTeam)}) {
-        if (t == kNewTeamA || t == kNewTeamB) {
+        if (shape.IsNewTeam(t)) {
           errors.Add(file, row.line, TeamLabel(s, t) + " is a new team and has no last season");
           bad = true;
         }
@@ -468,37 +609,69 @@ void ParseGames(const Input& in, const std::string& file, bool lastSeason, Seaso
     weekLine[static_cast<size_t>(g.homeTeam)][static_cast<size_t>(g.week)] = row.line;
     ++count[static_cast<size_t>(g.visitorTeam)];
     ++count[static_cast<size_t>(g.homeTeam)];
+    if (neutral != 0) shape.neutral.push_back({g.week, 0, g.visitorTeam, g.homeTeam});
     games.push_back(g);
   }
   if (!rowsClean) return;
-  for (int t = 1; t <= kTeamCount; ++t) {
-    if (lastSeason && (t == kNewTeamA || t == kNewTeamB)) continue;
+  if (lastSeason && s.shaped) {
+    shape.lastGamesPerTeam = *std::max_element(count.begin(), count.end());
+    for (int t = 1; t <= shape.teams; ++t) {
+      if (!shape.IsNewTeam(t) && count[static_cast<size_t>(t)] == 0 && !games.empty())
+        errors.Add(file, 0, TeamLabel(s, t) + " has no games; a team without a last season has last_season 0 in teams.csv");
+    }
+    return;
+  }
+  const int needed = lastSeason ? shape.lastGamesPerTeam : shape.gamesPerTeam;
+  for (int t = 1; t <= shape.teams; ++t) {
+    if (lastSeason && shape.IsNewTeam(t)) continue;
     int n = count[static_cast<size_t>(t)];
-    if (n != kSlotCount)
-      errors.Add(file, 0, TeamLabel(s, t) + " has " + std::to_string(n) + " games, needs 16");
+    if (n != needed)
+      errors.Add(file, 0, TeamLabel(s, t) + " has " + std::to_string(n) + " games, needs " + std::to_string(needed));
   }
 }
 
+// The playoff games. A shaped season's rounds are the weeks after the regular ones that its
+// rows name, each of as many games as its highest game number.
 void ParsePlayoffs(const Input& in, Season& s, Errors& errors) {
   const std::string file = "playoffs.csv";
-  const std::string header = "week,game,caption,visitor,home,line";
+  const std::string header = std::string("week,game,caption,visitor,home,line") + (s.shaped ? ",neutral" : "");
   std::vector<Row> rows;
   if (!ReadCsv(in, file, header, rows, errors)) return;
+  SeasonShape& shape = s.shape;
+  if (s.shaped) {
+    std::vector<int> rounds;
+    for (const Row& row : rows) {
+      int32_t week = 0, game = 0;
+      std::string ignored;
+      if (row.malformed || !WholeIn(row.fields[0], shape.regularWeeks + 1, shape.regularWeeks + kMostRounds, "", week, ignored) ||
+          !WholeIn(row.fields[1], 1, kMostGamesInRound, "", game, ignored))
+        continue;
+      const auto round = static_cast<size_t>(week - shape.regularWeeks - 1);
+      if (rounds.size() <= round) rounds.resize(round + 1, 1);
+      rounds[round] = std::max(rounds[round], game);
+    }
+    if (rounds.empty()) {
+      errors.Add(file, 0, "no playoff game of weeks " + std::to_string(shape.regularWeeks + 1) + ".." +
+                              std::to_string(shape.regularWeeks + kMostRounds));
+      return;
+    }
+    shape.roundGames = rounds;
+  }
   auto columns = SplitFields(header);
-  // Playoff game 1..11 in order, as its week and its game in that week.
-  std::array<std::pair<int, int>, 12> order{};
+  // Playoff game 1.. in order, as its week and its game in that week.
+  std::vector<std::pair<int, int>> order(1);
   std::map<std::pair<int, int>, int> index;
-  int k = 0;
-  for (int week = 18; week <= kLastWeek; ++week) {
-    for (int game = 1; game <= GamesInPlayoffWeek(week); ++game) {
-      order[static_cast<size_t>(++k)] = {week, game};
-      index[{week, game}] = k;
+  for (int week = shape.regularWeeks + 1; week <= shape.LastWeek(); ++week) {
+    for (int game = 1; game <= shape.GamesInPlayoffWeek(week); ++game) {
+      index[{week, game}] = static_cast<int>(order.size());
+      order.push_back({week, game});
     }
   }
-  Numbering numbering = MakeNumbering(file, 11, [order](int n) {
+  Numbering numbering = MakeNumbering(file, shape.PlayoffGames(), [order](int n) {
     const auto& [week, game] = order[static_cast<size_t>(n)];
     return "week " + std::to_string(week) + " game " + std::to_string(game);
   });
+  int mostInRound = *std::max_element(shape.roundGames.begin(), shape.roundGames.end());
   for (const Row& row : rows) {
     if (row.malformed) {
       Take(numbering, 0, row.line, errors);
@@ -506,14 +679,16 @@ void ParsePlayoffs(const Input& in, Season& s, Errors& errors) {
     }
     RowContext c{file, row, columns, errors};
     int16_t w = 0, n = 0;
-    bool okWeek = IntField(c, 0, 18, kLastWeek, w);
-    bool okGame = IntField(c, 1, 1, okWeek ? GamesInPlayoffWeek(w) : 4, n);
+    bool okWeek = IntField(c, 0, shape.regularWeeks + 1, shape.LastWeek(), w);
+    bool okGame = IntField(c, 1, 1, okWeek ? shape.GamesInPlayoffWeek(w) : mostInRound, n);
     std::string caption;
     TextField(c, 2, kCaptionLength, caption);
     GameRecord g;
-    bool ok = IntField(c, 3, 0, kTeamCount, g.visitorTeam, "visitor: team");
-    ok = IntField(c, 4, 0, kTeamCount, g.homeTeam, "home: team") && ok;
+    bool ok = IntField(c, 3, 0, shape.teams, g.visitorTeam, "visitor: team");
+    ok = IntField(c, 4, 0, shape.teams, g.homeTeam, "home: team") && ok;
     LineField(c, 5, g.lineTenths);
+    int16_t neutral = 0;
+    if (s.shaped) IntField(c, 6, 0, 1, neutral);
     if (ok && (g.visitorTeam == 0) != (g.homeTeam == 0))
       errors.Add(file, row.line, "visitor and home must both be 0 (not known yet) or both teams");
     else if (ok && g.visitorTeam != 0 && g.visitorTeam == g.homeTeam)
@@ -522,6 +697,7 @@ void ParsePlayoffs(const Input& in, Season& s, Errors& errors) {
     if (!Take(numbering, number, row.line, errors)) continue;
     s.captions[static_cast<size_t>(number)] = caption;
     s.playoffs[static_cast<size_t>(number)] = g;
+    if (neutral != 0) shape.neutral.push_back({w, n, 0, 0});
   }
   CheckAllThere(numbering, "games", errors);
 }
@@ -678,6 +854,19 @@ void ParseOpening(const Input& in, Season& s, Errors& errors) {
     errors.Add(file, 0, "has " + std::to_string(k - first) + " legend lines after the @color lines, needs 25");
 }
 
+// The opening picture names its season ("The 1995 Season"): a season of another year shows
+// its own in place of 1995.
+void ShowYear(Season& s) {
+  if (s.shape.year == 1995) return;
+  const std::string from = "1995 Season", to = std::to_string(s.shape.year) + " Season";
+  for (size_t row = 0; row < 25; ++row) {
+    std::string text;
+    for (size_t col = 0; col < 80; ++col) text += static_cast<char>(s.screen[(row * 80 + col) * 2]);
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + from.size()))
+      for (size_t k = 0; k < 4; ++k) s.screen[(row * 80 + at + k) * 2] = static_cast<uint8_t>(to[k]);
+  }
+}
+
 }  // namespace
 
 bool ReadWhole(const std::string& text, int32_t lo, int32_t hi, const std::string& what, int32_t& value,
@@ -702,14 +891,39 @@ void ParseSources(const FileSet& sources, Season& season, Errors& errors, const 
   // Some editors start UTF-8 text with a byte-order mark.
   for (auto& [name, text] : in.files)
     if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
-  ParseTeams(in, season, errors);
-  ParseWeeks(in, "weeks.csv", season.weekDates, errors);
-  ParseGames(in, "schedule.csv", false, season, season.games, errors);
-  ParsePlayoffs(in, season, errors);
-  ParseWeeks(in, "lastseason_weeks.csv", season.lastWeekDates, errors);
-  ParseGames(in, "lastseason.csv", true, season, season.lastGames, errors);
+  if (!in.files.contains("season.csv")) {
+    ParseTeams(in, season, true, errors);
+    ParseWeeks(in, "weeks.csv", season.shape.LastWeek(), season.shape.year, season.weekDates, errors);
+    ParseGames(in, "schedule.csv", false, season, season.games, errors);
+    ParsePlayoffs(in, season, errors);
+    ParseWeeks(in, "lastseason_weeks.csv", season.shape.lastRegularWeeks, season.shape.year - 1, season.lastWeekDates,
+               errors);
+    ParseGames(in, "lastseason.csv", true, season, season.lastGames, errors);
+    ParseHelp(in, season, errors);
+    ParseOpening(in, season, errors);
+    return;
+  }
+  season.shaped = true;
+  SeasonShape& shape = season.shape;
+  shape.neutral.clear();
+  const bool shapeRead = ParseSeasonFile(in, shape, errors);
+  const bool divisionsRead = ParseDivisions(in, shape, errors);
+  if (shapeRead && ParseTeams(in, season, divisionsRead, errors)) {
+    // The playoff rows give the rounds, and with them the weeks that have dates.
+    ParsePlayoffs(in, season, errors);
+    ParseWeeks(in, "weeks.csv", shape.LastWeek(), shape.year, season.weekDates, errors);
+    ParseGames(in, "schedule.csv", false, season, season.games, errors);
+    shape.lastRegularWeeks = ParseWeeks(in, "lastseason_weeks.csv", -1, shape.year - 1, season.lastWeekDates, errors);
+    ParseGames(in, "lastseason.csv", true, season, season.lastGames, errors);
+    std::sort(shape.neutral.begin(), shape.neutral.end(), [](const NeutralGame& a, const NeutralGame& b) {
+      return std::tie(a.week, a.game, a.visitor, a.home) < std::tie(b.week, b.game, b.visitor, b.home);
+    });
+    if (!errors.Any())
+      for (const std::string& problem : ShapeProblems(shape)) errors.Add("season.csv", 0, problem);
+  }
   ParseHelp(in, season, errors);
   ParseOpening(in, season, errors);
+  ShowYear(season);
 }
 
 }  // namespace spw::season

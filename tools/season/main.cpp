@@ -298,12 +298,14 @@ bool OptionNumber(const std::map<std::string, std::string>& values, const std::s
   return true;
 }
 
+int Usage(const char* text, const std::string& problem);
+
 int RunBacktest(const std::vector<std::string>& a, const std::set<std::string>& f,
                 const std::map<std::string, std::string>& v) {
   spw::season::BacktestOptions o;
   o.force = f.contains("--force");
   int vig = -1;
-  if (!OptionNumber(v, "--games", 4, 11, o.previousGames) || !OptionNumber(v, "--from-week", 1, 17, o.fromWeek) ||
+  if (!OptionNumber(v, "--games", 4, 11, o.previousGames) || !OptionNumber(v, "--from-week", 1, spw::kMostRegularWeeks, o.fromWeek) ||
       !OptionNumber(v, "--vig", 0, 99, vig))
     return 2;
   if (vig >= 0) o.vigTenths = vig * 10;
@@ -318,8 +320,17 @@ int RunBacktest(const std::vector<std::string>& a, const std::set<std::string>& 
     }
   }
   if (auto it = v.find("--totals"); it != v.end()) o.totals = it->second;
+  if (auto it = v.find("--totals-each"); it != v.end()) o.totalsEach = it->second;
   if (auto it = v.find("--csv"); it != v.end()) o.csv = it->second;
-  return spw::season::Backtest(a[0], o);
+  if (auto it = v.find("--season-csv"); it != v.end()) o.seasonCsv = it->second;
+  if (auto it = v.find("--under"); it != v.end()) o.under = it->second;
+  if (a.empty() && o.under.empty()) return Usage(kBacktestHelp, "backtest needs a season directory or --under ROOT");
+  if (!o.totals.empty() && !o.totalsEach.empty())
+    return Usage(kBacktestHelp, "--totals and --totals-each cannot both be given");
+  if (!o.totals.empty() && (a.size() + (o.under.empty() ? 0 : 1) > 1))
+    return Usage(kBacktestHelp, "--totals is for one season: with several, give --totals-each NAME");
+  const std::vector<fs::path> dirs(a.begin(), a.end());
+  return spw::season::Backtest(dirs, o);
 }
 
 const std::map<std::string, Command>& Commands() {
@@ -342,8 +353,10 @@ const std::map<std::string, Command>& Commands() {
       {"check", {kCheckHelp, 1, 1, {}, {}, [](const Args& a, const Flags&, const Values&) {
                    return spw::season::Check(a[0]);
                  }}},
-      {"backtest", {kBacktestHelp, 1, 1, {"--force"},
-                    {"--games", "--last-year", "--from-week", "--totals", "--vig", "--csv"}, RunBacktest}},
+      {"backtest", {kBacktestHelp, 0, 10000, {"--force"},
+                    {"--games", "--last-year", "--from-week", "--totals", "--totals-each", "--vig", "--csv",
+                     "--season-csv", "--under"},
+                    RunBacktest}},
   };
   return commands;
 }

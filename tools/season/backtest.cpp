@@ -350,10 +350,8 @@ void SeasonCount::Add(const SeasonCount& other) {
 std::string UnitsText(int64_t thousandths) {
   const int64_t magnitude = thousandths < 0 ? -thousandths : thousandths;
   std::string out = (thousandths > 0 ? "+" : thousandths < 0 ? "-" : "") + std::to_string(magnitude / 1000);
-  const int64_t fraction = magnitude % 1000;
-  if (fraction == 0) return out;
-  std::string digits = std::to_string(1000 + fraction).substr(1);
-  if (digits.back() == '0') digits.pop_back();  // cents when the vigorish is whole tenths of a per cent
+  std::string digits = std::to_string(1000 + magnitude % 1000).substr(1);
+  if (digits.back() == '0') digits.pop_back();  // cents, unless a vigorish of odd tenths needs more
   return out + "." + digits;
 }
 

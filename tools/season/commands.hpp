@@ -149,7 +149,8 @@ struct SeasonCount {
   void Add(const SeasonCount& other);
   std::string Record() const;  // "12-9-1"
 };
-// A unit figure in plain decimal with its sign: 2450 "+2.45", -1100 "-1.1", 0 "0".
+// A unit figure in plain decimal with its sign: 2450 "+2.45", -1100 "-1.10", 0 "0.00",
+// -1105 "-1.105".
 std::string UnitsText(int64_t thousandths);
 struct SeasonSummary {
   int year = 0;

@@ -2,6 +2,8 @@
 // the season a directory holds, its shape file and the sizes, names and loops it gives.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -185,6 +187,27 @@ TEST(ShapeSeasons, CheckFindsWhatDoesNotFitTheShape) {
     const std::string out = Checked("s");
     EXPECT_NE(out.find(c.expected + "\n"), std::string::npos) << out;
   }
+}
+
+// A season whose playoffs fall in the January of 2000: its dates are in order as the full
+// dates they stand for.
+TEST(ShapeSeasons, CheckTakesDatesIntoTheNextCentury) {
+  testing::ScratchSeason scratch(testing::kNoSeason);
+  ShapeFixture f = testing::FourTeams();
+  f.shape.year = 1999;
+  testing::WriteFixture("s", f);
+  std::string schedule;
+  {
+    std::ifstream in("s/SCHED99P.DAT", std::ios::binary);
+    schedule.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  schedule.replace(static_cast<size_t>(f.shape.WeekDateOffset(4)), 6, "991226");
+  schedule.replace(static_cast<size_t>(f.shape.WeekDateOffset(5)), 6, "000109");
+  testing::WriteBytes("s/SCHED99P.DAT", schedule);
+  EXPECT_EQ(Checked("s"), "no problems found\n");
+  schedule.replace(static_cast<size_t>(f.shape.WeekDateOffset(5)), 6, "991219");
+  testing::WriteBytes("s/SCHED99P.DAT", schedule);
+  EXPECT_NE(Checked("s").find("SCHED99P.DAT: error: date of week 5"), std::string::npos);
 }
 
 // Teams 1 and 2 of the five-team season before week 4 (two games each, lines off); their

@@ -323,9 +323,17 @@ bool WriteOutput(const fs::path& path, const std::string& content, const std::ve
          WriteFiles(where, FileSet{{file, content}});
 }
 
+// The columns of the table by season, wide enough for the plays of many seasons.
+constexpr size_t kPlaysWidth = 9, kRecordWidth = 14, kPercentWidth = 7, kNetWidth = 10;
+
 std::string PlaysText(const SeasonCount& c) {
-  return RightIn(std::to_string(c.plays), 9) + RightIn(c.Record(), 10) + RightIn(PercentText(c.won, c.lost), 7) +
-         RightIn(UnitsText(c.netThousandths), 9);
+  return RightIn(std::to_string(c.plays), kPlaysWidth) + RightIn(c.Record(), kRecordWidth) +
+         RightIn(PercentText(c.won, c.lost), kPercentWidth) + RightIn(UnitsText(c.netThousandths), kNetWidth);
+}
+
+std::string PlaysHeads(const char* plays, const char* rule) {
+  return RightIn(plays, kPlaysWidth) + RightIn(rule, kRecordWidth) + RightIn("pct", kPercentWidth) +
+         RightIn("net", kNetWidth);
 }
 
 }  // namespace
@@ -389,11 +397,13 @@ std::string SeasonsTable(const std::vector<SeasonSummary>& rows, const BacktestO
                                                     : "as start-up sets it (on before week 6)") +
                     ", from week " + std::to_string(o.fromWeek) + ", one unit a play at " +
                     (o.vigTenths >= 0 ? PointsText(o.vigTenths) + "%" : "each season's") + " vigorish\n\n";
-  std::string head = "season  games    sides     W-L-P    pct      net";
-  std::string rule = "------  -----    -----     -----    ---      ---";
+  std::string head = "season  games" + PlaysHeads("sides", "W-L-P");
+  std::string rule = "------  -----" + RightIn("-----", kPlaysWidth) + RightIn("-----", kRecordWidth) +
+                     RightIn("---", kPercentWidth) + RightIn("---", kNetWidth);
   if (withTotals) {
-    head += "   totals     W-L-P    pct      net";
-    rule += "   ------     -----    ---      ---";
+    head += PlaysHeads("totals", "W-L-P");
+    rule += RightIn("------", kPlaysWidth) + RightIn("-----", kRecordWidth) + RightIn("---", kPercentWidth) +
+            RightIn("---", kNetWidth);
   }
   head += "  not rated";
   rule += "  ---------";
@@ -464,6 +474,12 @@ int Backtest(const std::vector<fs::path>& given, const BacktestOptions& o) {
   if (errors.Any()) {
     Report(errors);
     return 1;
+  }
+  for (const SeasonRun& run : runs) {
+    if (o.fromWeek <= run.season.shape.regularWeeks) continue;
+    std::cerr << "spw-season: --from-week " << o.fromWeek << " is after the last regular week of the " << run.year
+              << " season (" << run.season.shape.regularWeeks << ")\n";
+    return 2;
   }
   bool withTotals = false;
   for (SeasonRun& run : runs) {

@@ -10,6 +10,7 @@
 #include "store/replace.hpp"
 #include "files.hpp"
 #include "store/helpfile.hpp"
+#include "base/dates.hpp"
 #include "base/text.hpp"
 
 namespace spw::season {
@@ -181,7 +182,10 @@ bool SixDigits(const std::string& bytes, size_t at) {
   return month >= 1 && month <= 12 && day >= 1 && day <= 31;
 }
 
-void CheckDates(const std::string& name, const std::string& bytes, size_t first, int weeks, bool errors, Findings& f) {
+// The dates of the weeks, each after the one before as the full dates they stand for: a
+// season's playoffs may fall in the January of the next year, and of the next century.
+void CheckDates(const std::string& name, const std::string& bytes, size_t first, int weeks, int seasonYear,
+                bool errors, Findings& f) {
   const auto report = errors ? &Findings::Error : &Findings::Warning;
   std::string previous;
   for (int w = 1; w <= weeks; ++w) {
@@ -194,7 +198,8 @@ void CheckDates(const std::string& name, const std::string& bytes, size_t first,
       previous.clear();
       continue;
     }
-    if (!previous.empty() && date <= previous)
+    if (!previous.empty() &&
+        FullDate(std::stoi(date), seasonYear) <= FullDate(std::stoi(previous), seasonYear))
       (f.*report)(name, where + " " + date + " is not after the date of the week before (" + previous + ")");
     previous = date;
   }
@@ -208,7 +213,7 @@ void CheckSchedule(const SeasonDir& s, Findings& f) {
     if (points < 0 || points > 9)
       f.Error(name, TeamText(s, t) + ": home-field points " + std::to_string(points) + " out of range 0..9");
   }
-  CheckDates(name, s.schedule, static_cast<size_t>(shape.WeekDateOffset(1)), shape.LastWeek(), true, f);
+  CheckDates(name, s.schedule, static_cast<size_t>(shape.WeekDateOffset(1)), shape.LastWeek(), shape.year, true, f);
   CheckSlots(name, s, s.slots, false, f);
   for (int week = shape.regularWeeks + 1; week <= shape.LastWeek(); ++week) {
     for (int game = 1; game <= shape.GamesInPlayoffWeek(week); ++game) {
@@ -489,7 +494,7 @@ void CheckSeasonFiles(const fs::path& dir, Findings& f) {
     CheckNeutralGames(s, f);
   }
   if (lastOk) {
-    CheckDates(s.files.lastSeason, s.lastSeason, 0, shape.lastRegularWeeks, false, f);
+    CheckDates(s.files.lastSeason, s.lastSeason, 0, shape.lastRegularWeeks, shape.year - 1, false, f);
     CheckSlots(s.files.lastSeason, s, s.lastSlots, true, f);
   }
   CheckSettings(config, f);

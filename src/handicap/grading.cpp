@@ -68,6 +68,20 @@ PickRecord GradePick(const SeasonShape& shape, const GameRecord& game, const Pic
   return graded;
 }
 
+OtherCopy CompareOtherCopy(const GameRecord& saved, const GameRecord& other) {
+  if (!IsPlayed(other)) return OtherCopy::kFill;
+  return FilledCopy(other, saved) == other ? OtherCopy::kSame : OtherCopy::kDiffers;
+}
+
+GameRecord FilledCopy(const GameRecord& other, const GameRecord& saved) {
+  GameRecord copy = saved;
+  copy.week = other.week;
+  copy.visitorTeam = other.visitorTeam;
+  copy.homeTeam = other.homeTeam;
+  copy.lineTenths = other.lineTenths;
+  return copy;
+}
+
 PickOutcome OutcomeOfPick(const PickRecord& pick) {
   if (static_cast<int32_t>(pick.teamScore) + pick.otherScore == 0) return PickOutcome::kNotGraded;
   // In tenths, as GradeBet works: the same results as the single-precision margin.

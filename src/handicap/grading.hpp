@@ -44,6 +44,15 @@ PickRecord GradePick(const SeasonShape& shape, const GameRecord& game, const Pic
 enum class PickOutcome { kNotGraded, kWon, kLost, kPush };
 PickOutcome OutcomeOfPick(const PickRecord& pick);
 
+// The other team's copy of a game when one team's copy is saved: filled with the saved
+// statistics while it has none (it counts as not played), left alone when it has them,
+// and then either the same or different.
+enum class OtherCopy { kFill, kSame, kDiffers };
+OtherCopy CompareOtherCopy(const GameRecord& saved, const GameRecord& other);
+// The other copy with the saved copy's eight figures (both in the game's visitor/home
+// orientation); its week, teams and line stay its own.
+GameRecord FilledCopy(const GameRecord& other, const GameRecord& saved);
+
 // Every record graded (element i is the record of element i of the input).
 std::vector<BetRecord> GradeBets(const SeasonShape& shape, const GameRecord& game, std::span<const BetRecord> bets);
 std::vector<PickRecord> GradePicks(const SeasonShape& shape, const GameRecord& game,

@@ -84,7 +84,7 @@ void DateOfGames(MenuContext& m) {
   ProgramState& state = m.ctx.settings;
   const int16_t before = state.currentWeek;
   m.commands.weekCommand(m.ctx);
-  if (state.currentWeek != before) SetMissingDataEnabled(m.table, state.currentWeek <= 18);
+  if (state.currentWeek != before) SetMissingDataEnabled(m.table, state.currentWeek <= m.ctx.season.shape.regularWeeks + 1);
   if (state.currentWeek != before && state.weekOnStatusRow)
     m.ctx.screen.PrintAtRowCol(StatusRowText(m.ctx), kScreenRows, 1, kCharsOnly);
   if (LastYearStatsForcedOn(state.currentWeek)) {

@@ -2,6 +2,8 @@
 // "Current Settings".
 #include "shell/settings.hpp"
 
+#include <algorithm>
+
 #include "handicap/settings.hpp"
 #include "shell/commands.hpp"
 #include "shell/startup.hpp"
@@ -25,15 +27,11 @@ std::string BareNumber(int32_t value) {
   return text;
 }
 
-std::string DateOrRound(int16_t week, int32_t weekDate) {
-  if (weekDate == 0) {
-    switch (week) {
-      case 18: return "Wild Card";
-      case 19: return "Div. Ch.";
-      case 20: return "Conf. Ch.";
-      case 21: return "Super Bowl";
-      default: break;
-    }
+// A playoff round without a date is named, counted back from the final.
+std::string DateOrRound(const SeasonShape& shape, int16_t week, int32_t weekDate) {
+  if (weekDate == 0 && shape.IsPlayoffWeek(week)) {
+    constexpr std::array<const char*, 4> kFromFinal = {"Super Bowl", "Conf. Ch.", "Div. Ch.", "Wild Card"};
+    return kFromFinal[static_cast<size_t>(std::min(shape.LastWeek() - week, 3))];
   }
   return DateText(weekDate, true);
 }
@@ -52,11 +50,11 @@ int16_t FlippedSwitch(int16_t value) { return value != 0 ? int16_t{0} : int16_t{
 
 bool LastYearStatsCanFlip(int16_t week) { return !LastYearStatsForcedOn(week); }
 
-std::array<std::string, 4> CurrentSettingsLines(int16_t week, int32_t weekDate, int16_t autoVig, int16_t vigRate,
+std::array<std::string, 4> CurrentSettingsLines(const SeasonShape& shape, int16_t week, int32_t weekDate, int16_t autoVig, int16_t vigRate,
                                                 int16_t previousGames) {
   const std::string vig = autoVig != 0 ? "Auto  (" + BareNumber(DivTrunc(vigRate, 10)) + "%)" : "Manual";
   std::array<std::string, 4> lines = {
-      "Date Of Games..." + DateOrRound(week, weekDate),
+      "Date Of Games..." + DateOrRound(shape, week, weekDate),
       "Week Number..." + NumberText(week),
       "Vigorish..." + vig,
       "Previous Games Used..." + NumberText(previousGames),
@@ -91,9 +89,10 @@ void ToggleDeleteImport(Context& ctx) {
 void CurrentSettings(Context& ctx) {
   const ProgramState& state = ctx.settings;
   const int16_t week = state.currentWeek;
-  const int32_t date = week >= 0 && week <= 21 ? ctx.season.weekDates[static_cast<size_t>(week)] : 0;
+  const int32_t date =
+      week >= 0 && static_cast<size_t>(week) < ctx.season.weekDates.size() ? ctx.season.weekDates[static_cast<size_t>(week)] : 0;
   const std::array<std::string, 4> lines =
-      CurrentSettingsLines(week, date, state.autoVig, state.vigRate, state.previousGames);
+      CurrentSettingsLines(ctx.season.shape, week, date, state.autoVig, state.vigRate, state.previousGames);
   PopupWindow(14, 40, 19, 68, ctx, -1);
   for (size_t i = 0; i < lines.size(); ++i) ctx.screen.PrintAtRowCol(lines[i], 15 + static_cast<int>(i), 42, ctx.colors.textAttr);
   WaitKey(ctx);

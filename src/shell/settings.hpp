@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "store/shape.hpp"
+
 namespace spw {
 
 // "4" .. "11" as items 1..8 (item k stands for k + 3 games).
@@ -20,7 +22,7 @@ bool LastYearStatsCanFlip(int16_t week);
 
 // What Current Settings shows at rows 15..18 from column 42, each line cut to the 26 columns
 // inside the window. weekDate is the stored date of the week (0 for none).
-std::array<std::string, 4> CurrentSettingsLines(int16_t week, int32_t weekDate, int16_t autoVig, int16_t vigRate,
+std::array<std::string, 4> CurrentSettingsLines(const SeasonShape& shape, int16_t week, int32_t weekDate, int16_t autoVig, int16_t vigRate,
                                                 int16_t previousGames);
 
 }  // namespace spw

@@ -229,20 +229,28 @@ void StartUp(Context& ctx, MenuTable& menu, const std::vector<std::string>& args
                 " bytes; it can hold at most " + std::to_string(limit.maxBytes);
     }
   }
+  if (std::string problem; error.empty() && !ReadSeasonShape(files, ctx.season.shape, problem)) {
+    error = "File < " + files.shape + " > Cannot Be Used!";
+    details = "spreadwise: " + ShownText(problem) + " in " + here;
+  }
   if (!error.empty()) StartupError(ctx, error, details);
+  const SeasonShape& shape = ctx.season.shape;
+  ctx.printer.SetSeasonFiles({files.schedule, files.lastSeason, files.teams, kConfigFile, files.bets, files.picks,
+                              kHelpIndexFile, kHelpTextFile, kOpeningScreenFile, files.shape});
 
   ctx.screen.PrintScreenKey(0);
   // A season read wrong would show blank names and a wrong week, and let them be saved.
   ReadFailure unread;
-  ReadTeamNames(files.teams, ctx.season.teamNames, &unread);
-  ReadWeekDates(files.schedule, ctx.season.weekDates, &unread);
+  ctx.season.teamNames = ReadTeamNames(files.teams, shape, &unread);
+  ctx.season.weekDates = ReadWeekDates(files.schedule, shape, &unread);
+  ctx.season.weekDates[0] = today;
   const std::vector<uint8_t> picture = ReadScreenImage(kOpeningScreenFile, &unread);
   // Which games have statistics, for the week to start on when today is outside the season.
-  std::array<std::array<bool, 18>, 31> played{};
-  for (int t = 1; t <= kTeamCount; ++t) {
-    const std::array<GameRecord, 16> slots = ReadTeamSlots(files.schedule, t, false, &unread);
-    for (int w = 1; w <= kRegularWeeks; ++w) {
-      const int s = FindSlotUp(slots, w);
+  PlayedWeeks played(static_cast<size_t>(shape.teams) + 1);
+  for (int t = 1; t <= shape.teams; ++t) {
+    const TeamSlots slots = ReadTeamSlots(files.schedule, shape, t, false, &unread);
+    for (int w = 1; w <= shape.regularWeeks; ++w) {
+      const int s = FindSlotUp(slots, shape.regularWeeks, w);
       played[static_cast<size_t>(t)][static_cast<size_t>(w)] = s < 0 || IsPlayed(slots[static_cast<size_t>(s)]);
     }
   }
@@ -259,7 +267,7 @@ void StartUp(Context& ctx, MenuTable& menu, const std::vector<std::string>& args
   ctx.screen.PrintAtRowCol("We Hope You Enjoy Using Spreadwise!", 13, 16, ctx.colors.textAttr);
   ctx.screen.PrintAtRowCol(std::string(9, ' ') + "\x04  Press Any Key To Continue  \x04", 14, 16, ctx.colors.textAttr);
 
-  const StartWeek start = StartWeekFor(ctx.season.weekDates, files.year, played);
+  const StartWeek start = StartWeekFor(ctx.season.weekDates, shape, played);
   state.currentWeek = start.week;
   state.weekOnStatusRow = start.outside;
   if (start.outside) ctx.screen.PrintAtRowCol(StatusRowText(ctx), kScreenRows, 1, kCharsOnly);

@@ -35,8 +35,8 @@ std::string Capitals(std::string text) {
   return text;
 }
 
-std::string Name(const std::array<std::string, 31>& names, int team) {
-  if (team < 1 || team > kTeamCount) return std::string(kTeamNameLength, ' ');
+std::string Name(const TeamNameTable& names, int team) {
+  if (team < 1 || static_cast<size_t>(team) >= names.size()) return std::string(kTeamNameLength, ' ');
   return LeftFit(names[static_cast<size_t>(team)], kTeamNameLength);
 }
 
@@ -48,11 +48,12 @@ std::string Figures(std::initializer_list<int16_t> values) {
 
 }  // namespace
 
-DatabaseColumns DatabaseLineColumns(const GameRecord& slot, int team, const std::array<std::string, 31>& names,
-                                    const std::array<int32_t, 22>& dates) {
+DatabaseColumns DatabaseLineColumns(const GameRecord& slot, int team, const TeamNameTable& names,
+                                    const WeekDateTable& dates) {
   DatabaseColumns c;
   // Element 0 of the dates is today, never a week's date.
-  const int32_t date = slot.week >= 1 && slot.week <= kLastWeek ? dates[static_cast<size_t>(slot.week)] : 0;
+  const int32_t date =
+      slot.week >= 1 && static_cast<size_t>(slot.week) < dates.size() ? dates[static_cast<size_t>(slot.week)] : 0;
   c.date = LeftFit(DateText(date), 5) + "  ";
   const TeamView v = ViewOfTeam(slot, team);
   c.opponent = v.isHome ? Name(names, slot.visitorTeam) : Capitals(Name(names, slot.homeTeam));
@@ -76,18 +77,19 @@ std::string DatabaseLine(const DatabaseColumns& c) {
 bool MissingData(Context& ctx) {
   ProgramState& state = ctx.settings;
   const int week = state.currentWeek - 1;
-  std::vector<std::string> names(kTeamCount + 1);
-  std::array<int16_t, kTeamCount + 1> numbers{};
+  const SeasonShape& shape = ctx.season.shape;
+  std::vector<std::string> names(static_cast<size_t>(shape.teams) + 1);
+  std::vector<int16_t> numbers(static_cast<size_t>(shape.teams) + 1);
   int count = 0;
   ReadFailure unread;
-  for (int t = 1; t <= kTeamCount; ++t) {
-    const std::array<GameRecord, 16> slots = ReadTeamSlots(ctx.season.files.schedule, t, false, &unread);
+  for (int t = 1; t <= shape.teams; ++t) {
+    const TeamSlots slots = ReadTeamSlots(ctx.season.files.schedule, shape, t, false, &unread);
     if (unread) {
       // Records not read say nothing of the week: its menu item stays as it is.
       ShowMessageWindow(unread.Message(), ctx);
       return false;
     }
-    const int s = FindSlotUp(slots, week);
+    const int s = FindSlotUp(slots, shape.regularWeeks, week);
     if (s < 0 || IsPlayed(slots[static_cast<size_t>(s)])) continue;
     ++count;
     names[static_cast<size_t>(count)] = ctx.season.teamNames[static_cast<size_t>(t)];
@@ -130,17 +132,20 @@ void ViewDatabase(Context& ctx) {
     ctx.screen.ShowCursor(false);
     ctx.screen.PrintAtCursor("\xB5 Database For " + Name(ctx.season.teamNames, team) + " \xC6", ctx.colors.windowAttr);
     ctx.screen.PrintAtRowCol("Date    Opponent     Spread    PF-PA     Offense       Defense", 6, 9, ctx.colors.textAttr);
-    ctx.screen.PrintAtRowCol("----    --------     ------    -----     -------       -------", 7, 9, ctx.colors.textAttr);
     ReadFailure unread;
-    const std::array<GameRecord, 16> slots = ReadTeamSlots(ctx.season.files.schedule, team, false, &unread);
+    const TeamSlots slots = ReadTeamSlots(ctx.season.files.schedule, ctx.season.shape, team, false, &unread);
+    // Seventeen games take the row of the underlines.
+    const bool roomy = slots.size() <= 16;
+    if (roomy)
+      ctx.screen.PrintAtRowCol("----    --------     ------    -----     -------       -------", 7, 9, ctx.colors.textAttr);
     if (unread) {
       PopupWindow(5, 6, 24, 74, ctx, 0);
       ShowMessageWindow(unread.Message(), ctx);
       continue;
     }
-    for (int s = 0; s < kSlotCount; ++s) {
-      const DatabaseColumns columns = DatabaseLineColumns(slots[static_cast<size_t>(s)], team, ctx.season.teamNames, ctx.season.weekDates);
-      ctx.screen.PrintAtRowCol(DatabaseLine(columns), s + 8, 8, ctx.colors.textAttr);
+    for (size_t s = 0; s < slots.size(); ++s) {
+      const DatabaseColumns columns = DatabaseLineColumns(slots[s], team, ctx.season.teamNames, ctx.season.weekDates);
+      ctx.screen.PrintAtRowCol(DatabaseLine(columns), static_cast<int>(s) + (roomy ? 8 : 7), 8, ctx.colors.textAttr);
     }
     WaitKey(ctx);
     PopupWindow(5, 6, 24, 74, ctx, 0);

@@ -19,10 +19,10 @@ struct DatabaseColumns {
   std::string defense;   // 14, right-aligned: the opponent's rushing-passing yards-turnovers
 };
 
-// names 1..30 and dates 1..21 as the program keeps them; a team or week outside them shows
-// blanks or the date 0.
-DatabaseColumns DatabaseLineColumns(const GameRecord& slot, int team, const std::array<std::string, 31>& names,
-                                    const std::array<int32_t, 22>& dates);
+// names and dates as the program keeps them (element 0 unused; dates[0] is today); a team or
+// week outside them shows blanks or the date 0.
+DatabaseColumns DatabaseLineColumns(const GameRecord& slot, int team, const TeamNameTable& names,
+                                    const WeekDateTable& dates);
 std::string DatabaseLine(const DatabaseColumns& columns);
 
 }  // namespace spw

@@ -66,6 +66,7 @@ struct PrinterState {
   std::string testBytes;
   int testJobs = 0;
   std::function<void()> testWatch;
+  std::vector<std::string> seasonFiles{kSeasonFiles.begin(), kSeasonFiles.end()};
 };
 
 namespace {
@@ -296,12 +297,12 @@ bool OpenSpooler(PrinterState& printer, const std::string& command) {
 
 // The season file that fd is, by device and inode, so that a link or another spelling of
 // its name is caught too; nullptr when it is none of them.
-const char* SeasonFileOf(int fd) {
+const std::string* SeasonFileOf(const PrinterState& printer, int fd) {
   struct stat opened {};
   if (fstat(fd, &opened) != 0) return nullptr;
-  for (const char* name : kSeasonFiles) {
+  for (const std::string& name : printer.seasonFiles) {
     struct stat st {};
-    if (stat(name, &st) == 0 && st.st_dev == opened.st_dev && st.st_ino == opened.st_ino) return name;
+    if (stat(name.c_str(), &st) == 0 && st.st_dev == opened.st_dev && st.st_ino == opened.st_ino) return &name;
   }
   return nullptr;
 }
@@ -312,12 +313,12 @@ PrinterStatus OpenFile(PrinterState& printer, const std::string& path) {
   const bool created = fd < 0 && errno == ENOENT;
   if (created) fd = open(path.c_str(), kFlags | O_CREAT, 0644);
   if (fd < 0) return PrinterStatus::NotReady;
-  if (const char* season = SeasonFileOf(fd)) {
+  if (const std::string* season = SeasonFileOf(printer, fd)) {
     struct stat st {};
     // A season file that the open itself made is taken away again, empty as it is.
-    if (created && fstat(fd, &st) == 0 && st.st_size == 0) unlink(season);
+    if (created && fstat(fd, &st) == 0 && st.st_size == 0) unlink(season->c_str());
     close(fd);
-    printer.problem = std::string("The Printer Is The Season File ") + season;
+    printer.problem = "The Printer Is The Season File " + *season;
     return PrinterStatus::SeasonFile;
   }
   printer.fd = fd;
@@ -432,6 +433,7 @@ PrinterStatus Printer::WriteStatus() { return state_->writeStatus; }
 int16_t Printer::Timeout() { return state_->timeout; }
 
 void Printer::SetTimeout(int16_t value) { state_->timeout = value; }
+void Printer::SetSeasonFiles(std::vector<std::string> names) { state_->seasonFiles = std::move(names); }
 
 PrinterStatus Printer::FinishJob(int waitMs) {
   CloseJob(*state_);

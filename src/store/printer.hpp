@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace spw {
 
@@ -43,6 +44,9 @@ class Printer {
   PrinterStatus WriteStatus();
   int16_t Timeout();            // the wait limit, in ticks (18.2 a second; 20 at start)
   void SetTimeout(int16_t value);
+  // The files of the season in use, which the destination must never be (the 1995 season's
+  // until told otherwise).
+  void SetSeasonFiles(std::vector<std::string> names);
 
   // Ends the sending of the current job: closes the destination, so that a spooler sees the end
   // of the report, and waits up to waitMs for the spooler to end. Ready once the job is

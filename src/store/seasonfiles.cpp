@@ -1,11 +1,17 @@
 #include "store/seasonfiles.hpp"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+
+#include "base/transfer.hpp"
 
 #include "store/diskio.hpp"
 
@@ -41,6 +47,44 @@ SeasonFiles SeasonFilesFor(int year) {
   files.lastSeason = "SPW" + std::to_string(year - 1) + ".DAT";
   files.shape = ShapeFileName(year);
   return files;
+}
+
+bool ReadSeasonShape(const SeasonFiles& files, SeasonShape& shape, std::string& problem) {
+  struct stat st {};
+  const int fd = OpenRegularFile(files.shape.c_str(), O_RDONLY, 0644, &st);
+  if (fd < 0) {
+    if (errno == ENOENT && files.year == kBuiltInShape.year) {
+      shape = kBuiltInShape;
+      return true;
+    }
+    problem = files.shape + (errno == ENOENT ? " is not there" : std::string(": ") + std::strerror(errno));
+    return false;
+  }
+  if (st.st_size > kMostShapeBytes) {
+    close(fd);
+    problem = files.shape + " is too large (" + std::to_string(st.st_size) + " bytes)";
+    return false;
+  }
+  std::string text(static_cast<size_t>(st.st_size), '\0');
+  const Transfer got = TransferAll(text.size(), [&](size_t done) {
+    return Disk().pread(fd, text.data() + done, text.size() - done, static_cast<off_t>(done));
+  });
+  const int error = errno;
+  close(fd);
+  if (got.failed || got.done < text.size()) {
+    problem = files.shape + ": " + (got.failed ? std::strerror(error) : "a read came back short");
+    return false;
+  }
+  std::vector<std::string> problems;
+  SeasonShape read = ParseShape(text, problems);
+  if (problems.empty() && read.year != files.year)
+    problems.push_back("the shape is of the " + std::to_string(read.year) + " season");
+  if (!problems.empty()) {
+    problem = files.shape + " " + problems.front();
+    return false;
+  }
+  shape = read;
+  return true;
 }
 
 std::vector<int> SeasonsInDirectory(const std::string& directory) {

@@ -8,6 +8,7 @@
 
 #include "base/dates.hpp"
 #include "store/records.hpp"
+#include "store/shape.hpp"
 
 namespace spw {
 
@@ -23,6 +24,14 @@ struct SeasonFiles {
 
 // The files of the season of year (1990 to 2089).
 SeasonFiles SeasonFilesFor(int year);
+// The most bytes of a shape file read: a sound one is well under 2 KB.
+inline constexpr int64_t kMostShapeBytes = 65536;
+
+// The season's shape from its shape file; the 1995 season without one has the built-in
+// shape. False, with why in problem ("SHAPE24P.TXT line 3: ..."), for a file that is missing
+// (for any season but 1995), unreadable, too large, unsound or of another year.
+bool ReadSeasonShape(const SeasonFiles& files, SeasonShape& shape, std::string& problem);
+
 // The seasons whose schedule (SCHEDyyP.DAT, as a regular file) is in directory, in year order.
 std::vector<int> SeasonsInDirectory(const std::string& directory);
 

@@ -208,9 +208,10 @@ SeasonShape ParseShape(const std::string& text, std::vector<std::string>& proble
     } else if (key == "new_teams") {
       if (numbers(1, kMostTeams, v)) s.newTeams = v;
     } else if (key == "neutral") {
-      if (count(3) && numbers(1, kMostRegularWeeks, v)) s.neutral.push_back({v[0], 0, v[1], v[2]});
+      // Weeks and teams both fit the most teams; whether they are of the season is checked below.
+      if (count(3) && numbers(1, kMostTeams, v)) s.neutral.push_back({v[0], 0, v[1], v[2]});
     } else if (key == "neutral_playoff") {
-      if (count(2) && numbers(1, kMostWeeks, v)) s.neutral.push_back({v[0], v[1], 0, 0});
+      if (count(2) && numbers(1, kMostTeams, v)) s.neutral.push_back({v[0], v[1], 0, 0});
     } else {
       problems.push_back(at + "unknown key '" + key + "'");
     }

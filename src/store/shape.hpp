@@ -14,6 +14,7 @@ namespace spw {
 struct Division {
   std::string name;        // "American East", as the turnover standings show it
   std::string conference;  // "AFC" or "NFC"
+  bool operator==(const Division&) const = default;
 };
 
 // A game at a neutral site, where no home-field points apply: a regular-season game by its

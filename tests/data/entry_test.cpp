@@ -81,7 +81,9 @@ TEST_F(EntryTest, VisitorsGameWithOneCorrectionKeepsTheRecordsOrientation) {
   expected.homeTeam = 19;
   EXPECT_EQ(Slot(2, 0), expected);
   EXPECT_EQ(Slot(2, 0).lineTenths, homeCopy.lineTenths);
-  EXPECT_EQ(Slot(19, 0), homeCopy) << "only the entering team's copy is written";
+  GameRecord filled = expected;  // the home copy had no statistics: it takes the same figures
+  filled.lineTenths = homeCopy.lineTenths;
+  EXPECT_EQ(Slot(19, 0), filled);
   EXPECT_EQ(ctx.screen.ScreenText(24, 70, 11), std::string(11, ' '));
   EXPECT_EQ(ctx.screen.ScreenCell(24, 80).attr, 0x0B);
   for (int i = 0; i < CellIndex(24, 70); ++i) ASSERT_EQ(ctx.screen.ScreenGrid()[i], screen[i]) << "cell " << i;
@@ -98,6 +100,7 @@ TEST_F(EntryTest, EmptyFieldsKeepTheStoredValues) {
   game.homeTurnovers = 1;
   game.visitorTurnovers = 3;
   PutSlot(1, 0, game);
+  PutSlot(4, 0, game);  // the visitor's copy holds the same figures: nothing to write there
   const std::string before = Bytes(kScheduleFile);
   ctx.settings.selectedTeam = 1;
   Keys({kEnter});
@@ -284,15 +287,58 @@ TEST_F(EntryTest, SavingGradesTheGameAndAnEmptyCopyGradesNothing) {
   EXPECT_EQ(pick.teamScore, 17);
   EXPECT_EQ(pick.otherScore, 24);
 
-  // Atlanta's own copy, still empty, confirmed as it is.
+  // Atlanta's copy took the same figures; confirmed as it is, it grades the same.
+  GameRecord figures = Slot(19, 0);
+  figures.lineTenths = Slot(2, 0).lineTenths;
+  EXPECT_EQ(Slot(2, 0), figures);
   const std::string graded = Bytes(kBetsFile), gradedPicks = Bytes(kPicksFile);
   ctx.settings.selectedTeam = 2;
-  Keys({kEnter, kEnter});
+  Keys({kEnter, kUp, kEnter});  // the list opens on week 2, the first without statistics
   Rows({"", "", "", "", "", "", "", ""});
   Keys({"y"});
   RunDataEntry();
   EXPECT_EQ(Bytes(kBetsFile), graded);
   EXPECT_EQ(Bytes(kPicksFile), gradedPicks);
+}
+
+// Each game is typed once: the other copy takes the figures while it has none, keeping its
+// own line; once it has figures of its own it is left alone, and a difference is said.
+TEST_F(EntryTest, TheOtherCopyTakesTheFiguresOnceAndADifferenceIsSaid) {
+  GameRecord atlanta = Slot(2, 0);
+  atlanta.lineTenths = -30;  // a line stored in Atlanta's copy only
+  PutSlot(2, 0, atlanta);
+  ctx.settings.selectedTeam = 19;
+  Keys({kEnter, kEnter});
+  Rows({"120", "210", "100", "180", "24", "17", "1", "2"});
+  Keys({"y"});
+  RunDataEntry();
+  GameRecord expected = Slot(19, 0);
+  EXPECT_EQ(expected.homePoints, 24);
+  expected.lineTenths = -30;
+  EXPECT_EQ(Slot(2, 0), expected);
+
+  // New Orleans corrected: Atlanta's copy now has figures and keeps them.
+  const GameRecord atlantaBefore = Slot(2, 0);
+  ctx.settings.selectedTeam = 19;
+  Keys({kEnter, kUp, kEnter});
+  Rows({"", "", "", "", "27", "", "", ""});
+  Keys({"y"});
+  Then([&] {
+    EXPECT_EQ(ctx.screen.ScreenText(12, 9, 64),
+              "Atlanta's copy differs: enter it again from Atlanta to change it");
+    Keys({" "});
+  });
+  RunDataEntry();
+  EXPECT_EQ(Slot(19, 0).homePoints, 27);
+  EXPECT_EQ(Slot(2, 0), atlantaBefore);
+}
+
+TEST(EntryMessages, ACopyThatDiffersNamesItsTeamInTheWindowsRoom) {
+  struct Case { const char* stored; const char* message; };
+  for (const Case& c : {Case{"NY Giants    ", "NY Giants' copy differs: enter it again from NY Giants to change it"},
+                        Case{"San Francisco", "San Francisco's copy differs: enter it from San Francisco to change it"}}) {
+    EXPECT_EQ(CopyDiffersMessage(c.stored), c.message);
+  }
 }
 
 TEST_F(EntryTest, GameThatCannotBeWrittenIsReportedAndNothingChanges) {

@@ -61,8 +61,8 @@ TEST(Grading, BetsOnThePlayedGame) {
     expected.result = c.result;
     expected.teamScore = c.teamScore;
     expected.otherScore = c.otherScore;
-    EXPECT_TRUE(BetOnGame(c.game, c.bet));
-    EXPECT_EQ(GradeBet(c.game, c.bet), expected);
+    EXPECT_TRUE(BetOnGame(kBuiltInShape, c.game, c.bet));
+    EXPECT_EQ(GradeBet(kBuiltInShape, c.game, c.bet), expected);
   }
 }
 
@@ -110,18 +110,18 @@ TEST(Grading, BetsLeftExactlyAsTheyWere) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_FALSE(BetOnGame(c.game, c.bet));
-    EXPECT_EQ(GradeBet(c.game, c.bet), c.bet);
+    EXPECT_FALSE(BetOnGame(kBuiltInShape, c.game, c.bet));
+    EXPECT_EQ(GradeBet(kBuiltInShape, c.game, c.bet), c.bet);
   }
 }
 
 TEST(Grading, SavingAgainRegradesFromTheNewFigures) {
-  BetRecord bet = GradeBet(Game(20, 24), HomeSide(-35));
+  BetRecord bet = GradeBet(kBuiltInShape, Game(20, 24), HomeSide(-35));
   EXPECT_EQ(bet.result, -1);
-  bet = GradeBet(Game(20, 23), bet);  // corrected: home won by 3
+  bet = GradeBet(kBuiltInShape, Game(20, 23), bet);  // corrected: home won by 3
   EXPECT_EQ(bet.result, 1);
   EXPECT_EQ(bet.teamScore, 23);
-  bet = GradeBet(Game(0, 0, 0), bet);  // the other team's empty copy saved
+  bet = GradeBet(kBuiltInShape, Game(0, 0, 0), bet);  // the other team's empty copy saved
   EXPECT_EQ(bet.result, 1);
   EXPECT_EQ(bet.teamScore, 23);
 }
@@ -156,7 +156,7 @@ TEST(Grading, Picks) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(GradePick(c.game, c.pick), c.expected);
+    EXPECT_EQ(GradePick(kBuiltInShape, c.game, c.pick), c.expected);
   }
 }
 
@@ -164,14 +164,14 @@ TEST(Grading, ListsKeepTheirOrderAndTheRecordsNotOnTheGame) {
   BetRecord deleted = HomeSide(-35);
   deleted.kind = 0;
   const std::vector<BetRecord> bets = {deleted, HomeSide(-35), Totals(1, 445)};
-  const std::vector<BetRecord> graded = GradeBets(Game(20, 24), bets);
+  const std::vector<BetRecord> graded = GradeBets(kBuiltInShape, Game(20, 24), bets);
   ASSERT_EQ(graded.size(), 3u);
   EXPECT_EQ(graded[0], deleted);
   EXPECT_EQ(graded[1].result, -1);
   EXPECT_EQ(graded[2].result, -1);
-  EXPECT_TRUE(GradeBets(Game(20, 24), {}).empty());
+  EXPECT_TRUE(GradeBets(kBuiltInShape, Game(20, 24), {}).empty());
   const std::vector<PickRecord> picks = {{3, 0, 5, 9, 35, 0, -1, 11, 0, 0}};
-  EXPECT_EQ(GradePicks(Game(20, 24), picks)[0].teamScore, 20);
+  EXPECT_EQ(GradePicks(kBuiltInShape, Game(20, 24), picks)[0].teamScore, 20);
 }
 
 }  // namespace

@@ -54,30 +54,30 @@ TEST(RecordImages, FieldsInOrderLittleEndian) {
 }
 
 TEST(RecordNumbers, EdgesAndOutOfRange) {
-  EXPECT_EQ(GameRecordNumber(1, 0), 14);
-  EXPECT_EQ(GameRecordNumber(1, 15), 29);
-  EXPECT_EQ(GameRecordNumber(30, 0), 478);
-  EXPECT_EQ(GameRecordNumber(30, 15), 493);
-  EXPECT_EQ(LastSeasonRecordNumber(1, 0), 6);
-  EXPECT_EQ(LastSeasonRecordNumber(30, 15), 485);
+  EXPECT_EQ(kBuiltInShape.GameRecordNumber(1, 0), 14);
+  EXPECT_EQ(kBuiltInShape.GameRecordNumber(1, 15), 29);
+  EXPECT_EQ(kBuiltInShape.GameRecordNumber(30, 0), 478);
+  EXPECT_EQ(kBuiltInShape.GameRecordNumber(30, 15), 493);
+  EXPECT_EQ(kBuiltInShape.LastSeasonRecordNumber(1, 0), 6);
+  EXPECT_EQ(kBuiltInShape.LastSeasonRecordNumber(30, 15), 485);
   for (auto [team, slot] : {std::pair{0, 0}, {31, 0}, {1, -1}, {1, 16}, {-5, 3}}) {
-    EXPECT_EQ(GameRecordNumber(team, slot), 0) << team << "," << slot;
-    EXPECT_EQ(LastSeasonRecordNumber(team, slot), 0) << team << "," << slot;
+    EXPECT_EQ(kBuiltInShape.GameRecordNumber(team, slot), 0) << team << "," << slot;
+    EXPECT_EQ(kBuiltInShape.LastSeasonRecordNumber(team, slot), 0) << team << "," << slot;
   }
   // Playoffs: captions 494..504, games 505..515, in round order.
-  EXPECT_EQ(PlayoffCaptionRecordNumber(18, 1), 494);
-  EXPECT_EQ(PlayoffGameRecordNumber(18, 1), 505);
-  EXPECT_EQ(PlayoffCaptionRecordNumber(19, 4), 501);
-  EXPECT_EQ(PlayoffGameRecordNumber(20, 1), 513);
-  EXPECT_EQ(PlayoffCaptionRecordNumber(21, 1), 504);
-  EXPECT_EQ(PlayoffGameRecordNumber(21, 1), 515);
-  EXPECT_EQ(PlayoffGameRecordNumber(20, 3), 0);
-  EXPECT_EQ(PlayoffGameRecordNumber(21, 2), 0);
-  EXPECT_EQ(PlayoffGameRecordNumber(17, 1), 0);
-  EXPECT_EQ(PlayoffCaptionRecordNumber(22, 1), 0);
-  EXPECT_EQ(PlayoffGameRecordNumber(18, 0), 0);
-  const int games[] = {GamesInPlayoffWeek(17), GamesInPlayoffWeek(18), GamesInPlayoffWeek(19),
-                       GamesInPlayoffWeek(20), GamesInPlayoffWeek(21), GamesInPlayoffWeek(22)};
+  EXPECT_EQ(kBuiltInShape.PlayoffCaptionRecordNumber(18, 1), 494);
+  EXPECT_EQ(kBuiltInShape.PlayoffGameRecordNumber(18, 1), 505);
+  EXPECT_EQ(kBuiltInShape.PlayoffCaptionRecordNumber(19, 4), 501);
+  EXPECT_EQ(kBuiltInShape.PlayoffGameRecordNumber(20, 1), 513);
+  EXPECT_EQ(kBuiltInShape.PlayoffCaptionRecordNumber(21, 1), 504);
+  EXPECT_EQ(kBuiltInShape.PlayoffGameRecordNumber(21, 1), 515);
+  EXPECT_EQ(kBuiltInShape.PlayoffGameRecordNumber(20, 3), 0);
+  EXPECT_EQ(kBuiltInShape.PlayoffGameRecordNumber(21, 2), 0);
+  EXPECT_EQ(kBuiltInShape.PlayoffGameRecordNumber(17, 1), 0);
+  EXPECT_EQ(kBuiltInShape.PlayoffCaptionRecordNumber(22, 1), 0);
+  EXPECT_EQ(kBuiltInShape.PlayoffGameRecordNumber(18, 0), 0);
+  const int games[] = {kBuiltInShape.GamesInPlayoffWeek(17), kBuiltInShape.GamesInPlayoffWeek(18), kBuiltInShape.GamesInPlayoffWeek(19),
+                       kBuiltInShape.GamesInPlayoffWeek(20), kBuiltInShape.GamesInPlayoffWeek(21), kBuiltInShape.GamesInPlayoffWeek(22)};
   EXPECT_EQ(std::vector<int>(std::begin(games), std::end(games)), (std::vector<int>{0, 4, 4, 2, 1, 0}));
 }
 
@@ -217,17 +217,16 @@ TEST_F(RecordsFiles, ScheduleHelpersOnShortAndOversizedFiles) {
   WriteBytes(kScheduleFile, sched);
   std::string file = Path(kScheduleFile);
 
-  EXPECT_EQ(ReadHomeField(file, 5), 7);
-  EXPECT_EQ(ReadHomeField(file, 0), 0);
-  EXPECT_EQ(ReadHomeField(file, 31), 0);
-  EXPECT_FALSE(WriteHomeField(file, 31, 3));
-  ASSERT_TRUE(WriteHomeField(file, 30, 3));
-  EXPECT_EQ(ReadHomeField(file, 30), 3);
+  EXPECT_EQ(ReadHomeField(file, kBuiltInShape, 5), 7);
+  EXPECT_EQ(ReadHomeField(file, kBuiltInShape, 0), 0);
+  EXPECT_EQ(ReadHomeField(file, kBuiltInShape, 31), 0);
+  EXPECT_FALSE(WriteHomeField(file, kBuiltInShape, 31, 3));
+  ASSERT_TRUE(WriteHomeField(file, kBuiltInShape, 30, 3));
+  EXPECT_EQ(ReadHomeField(file, kBuiltInShape, 30), 3);
 
-  std::array<int32_t, 22> weekDates{};
-  weekDates[0] = 951231;
-  ReadWeekDates(file, weekDates);
-  EXPECT_EQ(weekDates[0], 951231);
+  const WeekDateTable weekDates = ReadWeekDates(file, kBuiltInShape);
+  ASSERT_EQ(weekDates.size(), 22u);
+  EXPECT_EQ(weekDates[0], 0);  // today's place, left for the caller
   EXPECT_EQ(weekDates[1], 950903);
   EXPECT_EQ(weekDates[2], 950910);
   EXPECT_EQ(weekDates[3], 0);
@@ -235,11 +234,11 @@ TEST_F(RecordsFiles, ScheduleHelpersOnShortAndOversizedFiles) {
   EXPECT_EQ(weekDates[21], 0);
 
   GameRecord read;
-  EXPECT_TRUE(ReadGame(file, GameRecordNumber(1, 1), read));
+  EXPECT_TRUE(ReadGame(file, kBuiltInShape.GameRecordNumber(1, 1), read));
   EXPECT_EQ(read, h);
-  EXPECT_FALSE(ReadGame(file, GameRecordNumber(30, 15), read));
+  EXPECT_FALSE(ReadGame(file, kBuiltInShape.GameRecordNumber(30, 15), read));
   EXPECT_EQ(read, GameRecord{});
-  EXPECT_FALSE(ReadGame(file, GameRecordNumber(31, 0), read));
+  EXPECT_FALSE(ReadGame(file, kBuiltInShape.GameRecordNumber(31, 0), read));
   // The season file is never extended, not even over the torn record.
   EXPECT_FALSE(WriteGame(file, 16, g));
   EXPECT_FALSE(WriteGame(file, 0, g));
@@ -249,43 +248,43 @@ TEST_F(RecordsFiles, ScheduleHelpersOnShortAndOversizedFiles) {
   EXPECT_TRUE(ReadGame(file, 15, read));
   EXPECT_EQ(read.lineTenths, 70);
 
-  EXPECT_EQ(FindSlotUp(file, 1, 3), 1);
-  EXPECT_EQ(FindSlotDown(file, 1, 3), 1);
-  EXPECT_EQ(FindSlotUp(file, 1, 2), -1);  // bye
-  EXPECT_EQ(OpponentInWeek(file, 1, 2), 0);
-  EXPECT_EQ(OpponentInWeek(file, 1, 1), 2);
-  EXPECT_EQ(FindSlotUp(file, 30, 5), -1);  // slots past the end read as week 0
-  EXPECT_EQ(FindSlotUp(file, 31, 1), -1);
-  EXPECT_EQ(FindSlotUp(file, 0, 1), -1);
-  EXPECT_EQ(FindSlotDown(file, 1, 0), -1);
-  EXPECT_EQ(FindSlotDown(file, 1, 40), -1);
+  EXPECT_EQ(FindSlotUp(file, kBuiltInShape, 1, 3), 1);
+  EXPECT_EQ(FindSlotDown(file, kBuiltInShape, 1, 3), 1);
+  EXPECT_EQ(FindSlotUp(file, kBuiltInShape, 1, 2), -1);  // bye
+  EXPECT_EQ(OpponentInWeek(file, kBuiltInShape, 1, 2), 0);
+  EXPECT_EQ(OpponentInWeek(file, kBuiltInShape, 1, 1), 2);
+  EXPECT_EQ(FindSlotUp(file, kBuiltInShape, 30, 5), -1);  // slots past the end read as week 0
+  EXPECT_EQ(FindSlotUp(file, kBuiltInShape, 31, 1), -1);
+  EXPECT_EQ(FindSlotUp(file, kBuiltInShape, 0, 1), -1);
+  EXPECT_EQ(FindSlotDown(file, kBuiltInShape, 1, 0), -1);
+  EXPECT_EQ(FindSlotDown(file, kBuiltInShape, 1, 40), -1);
 
   // Oversized: bytes past the 515 records are ignored by every reader.
-  sched.resize(static_cast<size_t>(kScheduleFileSize) + 100, 0x77);
+  sched.resize(static_cast<size_t>(kBuiltInShape.ScheduleFileSize()) + 100, 0x77);
   WriteBytes(kScheduleFile, sched);
   EXPECT_EQ(RecordCount(file, 24), 519);
-  EXPECT_EQ(ReadPlayoffCaption(file, 21, 1), std::string(24, 'w'));
-  EXPECT_EQ(ReadPlayoffCaption(file, 21, 2), "");
-  EXPECT_EQ(FindSlotUp(file, 1, 3), 1);
+  EXPECT_EQ(ReadPlayoffCaption(file, kBuiltInShape, 21, 1), std::string(24, 'w'));
+  EXPECT_EQ(ReadPlayoffCaption(file, kBuiltInShape, 21, 2), "");
+  EXPECT_EQ(FindSlotUp(file, kBuiltInShape, 1, 3), 1);
 }
 
 TEST(SlotScans, UpFindsFirstDownStartsAtWeekMinusOne) {
-  std::array<GameRecord, 16> slots{};
+  TeamSlots slots(16);
   for (int s = 0; s < 16; ++s) slots[static_cast<size_t>(s)].week = static_cast<int16_t>(s < 6 ? s + 1 : s + 2);
   // Bye in week 7.
-  EXPECT_EQ(FindSlotUp(slots, 1), 0);
-  EXPECT_EQ(FindSlotDown(slots, 1), 0);
-  EXPECT_EQ(FindSlotUp(slots, 7), -1);
-  EXPECT_EQ(FindSlotDown(slots, 7), -1);
-  EXPECT_EQ(FindSlotUp(slots, 8), 6);
-  EXPECT_EQ(FindSlotDown(slots, 8), 6);
-  EXPECT_EQ(FindSlotUp(slots, 17), 15);
-  EXPECT_EQ(FindSlotDown(slots, 17), 15);
+  EXPECT_EQ(FindSlotUp(slots, kBuiltInShape.regularWeeks, 1), 0);
+  EXPECT_EQ(FindSlotDown(slots, kBuiltInShape.regularWeeks, 1), 0);
+  EXPECT_EQ(FindSlotUp(slots, kBuiltInShape.regularWeeks, 7), -1);
+  EXPECT_EQ(FindSlotDown(slots, kBuiltInShape.regularWeeks, 7), -1);
+  EXPECT_EQ(FindSlotUp(slots, kBuiltInShape.regularWeeks, 8), 6);
+  EXPECT_EQ(FindSlotDown(slots, kBuiltInShape.regularWeeks, 8), 6);
+  EXPECT_EQ(FindSlotUp(slots, kBuiltInShape.regularWeeks, 17), 15);
+  EXPECT_EQ(FindSlotDown(slots, kBuiltInShape.regularWeeks, 17), 15);
   // A game stored later than its week allows is out of the downward scan's reach.
-  std::array<GameRecord, 16> late{};
+  TeamSlots late(16);
   late[5].week = 3;
-  EXPECT_EQ(FindSlotUp(late, 3), 5);
-  EXPECT_EQ(FindSlotDown(late, 3), -1);
+  EXPECT_EQ(FindSlotUp(late, kBuiltInShape.regularWeeks, 3), 5);
+  EXPECT_EQ(FindSlotDown(late, kBuiltInShape.regularWeeks, 3), -1);
 }
 
 TEST(TeamView, OwnBlockAndSpread) {
@@ -335,23 +334,23 @@ TEST(Played, PointsOrVisitorRushYards) {
 }
 
 TEST_F(RecordsFiles, TeamsFile) {
-  Bytes teams(kTeamsFileSize, ' ');
+  Bytes teams(kBuiltInShape.TeamsFileSize(), ' ');
   for (int t = 1; t <= 30; ++t) PutInt16(teams.data() + 2 * (t - 1), static_cast<int16_t>((t - 1) / 5 + 1));
   std::fill(teams.begin() + 60, teams.begin() + 78, 0);
   const std::string first = "Buffalo";
   std::copy(first.begin(), first.end(), teams.begin() + 78);
   teams.erase(teams.end() - 5, teams.end());  // last name cut short
   WriteBytes(kTeamsFile, teams);
-  std::array<std::string, 31> names;
-  ReadTeamNames(Path(kTeamsFile), names);
+  TeamNameTable names(31);
+  names = ReadTeamNames(Path(kTeamsFile), kBuiltInShape);
   EXPECT_EQ(names[1], "Buffalo      ");
   EXPECT_EQ(names[30], std::string(13, ' '));
-  auto codes = ReadDivisionCodes(Path(kTeamsFile));
+  auto codes = ReadDivisionCodes(Path(kTeamsFile), kBuiltInShape);
   EXPECT_EQ(codes[1], 1);
   EXPECT_EQ(codes[30], 6);
-  ReadTeamNames(Path("NONE.DAT"), names);
+  names = ReadTeamNames(Path("NONE.DAT"), kBuiltInShape);
   EXPECT_EQ(names[7], std::string(13, ' '));
-  EXPECT_EQ(ReadDivisionCodes(Path("NONE.DAT"))[7], 0);
+  EXPECT_EQ(ReadDivisionCodes(Path("NONE.DAT"), kBuiltInShape)[7], 0);
 }
 
 }  // namespace
@@ -390,29 +389,29 @@ TEST_F(RecordsFiles, AppendAndReadAllKeepWholeRecordsOnly) {
 
 TEST_F(RecordsFiles, GameLineGoesIntoBothCopiesOrNeither) {
   // Teams 1 and 2 play in week 2 (team 1 away); team 1 has its bye in week 1.
-  Bytes sched(static_cast<size_t>(kScheduleFileSize), 0);
+  Bytes sched(static_cast<size_t>(kBuiltInShape.ScheduleFileSize()), 0);
   WriteBytes(kScheduleFile, sched);
   const std::string file = Path(kScheduleFile);
   const GameRecord game{2, 1, 0, 0, 0, 0, 2, 0, 0, 0, 0, NO_LINE};
-  ASSERT_TRUE(WriteGame(file, GameRecordNumber(1, 0), game));  // team 1: week 2 in slot 0
-  ASSERT_TRUE(WriteGame(file, GameRecordNumber(2, 1), game));  // team 2: week 2 in slot 1
+  ASSERT_TRUE(WriteGame(file, kBuiltInShape.GameRecordNumber(1, 0), game));  // team 1: week 2 in slot 0
+  ASSERT_TRUE(WriteGame(file, kBuiltInShape.GameRecordNumber(2, 1), game));  // team 2: week 2 in slot 1
   GameRecord other{1, 3, 0, 0, 0, 0, 2, 0, 0, 0, 0, NO_LINE};
-  ASSERT_TRUE(WriteGame(file, GameRecordNumber(2, 0), other));
+  ASSERT_TRUE(WriteGame(file, kBuiltInShape.GameRecordNumber(2, 0), other));
 
-  ASSERT_TRUE(WriteGameLine(file, 2, 1, 2, -35));
+  ASSERT_TRUE(WriteGameLine(file, kBuiltInShape, 2, 1, 2, -35));
   GameRecord read;
-  ASSERT_TRUE(ReadGame(file, GameRecordNumber(1, 0), read));
+  ASSERT_TRUE(ReadGame(file, kBuiltInShape.GameRecordNumber(1, 0), read));
   EXPECT_EQ(read.lineTenths, -35);
-  ASSERT_TRUE(ReadGame(file, GameRecordNumber(2, 1), read));
+  ASSERT_TRUE(ReadGame(file, kBuiltInShape.GameRecordNumber(2, 1), read));
   EXPECT_EQ(read.lineTenths, -35);
   GameRecord expectedOther = other;
-  ASSERT_TRUE(ReadGame(file, GameRecordNumber(2, 0), read));
+  ASSERT_TRUE(ReadGame(file, kBuiltInShape.GameRecordNumber(2, 0), read));
   EXPECT_EQ(read, expectedOther);
 
   // Teams that do not meet that week, or a bye: nothing is written.
-  EXPECT_FALSE(WriteGameLine(file, 2, 3, 2, 70));
-  EXPECT_FALSE(WriteGameLine(file, 1, 1, 2, 70));
-  ASSERT_TRUE(ReadGame(file, GameRecordNumber(2, 1), read));
+  EXPECT_FALSE(WriteGameLine(file, kBuiltInShape, 2, 3, 2, 70));
+  EXPECT_FALSE(WriteGameLine(file, kBuiltInShape, 1, 1, 2, 70));
+  ASSERT_TRUE(ReadGame(file, kBuiltInShape.GameRecordNumber(2, 1), read));
   EXPECT_EQ(read.lineTenths, -35);
 }
 

@@ -43,8 +43,8 @@ class SeasonTest : public ::testing::Test {
       steps_.pop_front();
       step();
     };
-    ReadTeamNames(kTeamsFile, ctx.season.teamNames);
-    ReadWeekDates(kScheduleFile, ctx.season.weekDates);
+    ctx.season.teamNames = ReadTeamNames(kTeamsFile, kBuiltInShape);
+    ctx.season.weekDates = ReadWeekDates(kScheduleFile, kBuiltInShape);
     ctx.colors.textAttr = 0x30;
     ctx.colors.windowAttr = 0x31;
     ctx.colors.barAttr = 0x30;
@@ -75,11 +75,11 @@ class SeasonTest : public ::testing::Test {
   }
   static GameRecord Slot(int team, int slot) {
     GameRecord g;
-    ReadGame(kScheduleFile, GameRecordNumber(team, slot), g);
+    ReadGame(kScheduleFile, kBuiltInShape.GameRecordNumber(team, slot), g);
     return g;
   }
   static void PutSlot(int team, int slot, const GameRecord& g) {
-    ASSERT_TRUE(WriteGame(kScheduleFile, GameRecordNumber(team, slot), g));
+    ASSERT_TRUE(WriteGame(kScheduleFile, kBuiltInShape.GameRecordNumber(team, slot), g));
   }
 
   HeadlessTerminal* term = nullptr;

@@ -123,7 +123,9 @@ TEST_F(DataEntryTest, VisitorsGameWithOneCorrectionIsSavedTheRightWayRoundAndGra
   const std::array<int, 12> atlanta = Record<12>(after, SlotRecord(2, 0));
   EXPECT_EQ(atlanta, (std::array<int, 12>{1, 2, 17, 150, 200, 2, 19, 24, 95, 250, 1,
                                           Record<12>(schedule, SlotRecord(2, 0))[11]}));
-  EXPECT_EQ(Record<12>(after, SlotRecord(19, 0)), Record<12>(schedule, SlotRecord(19, 0)));
+  // New Orleans' copy had no statistics: it takes the same figures and keeps its own line.
+  EXPECT_EQ(Record<12>(after, SlotRecord(19, 0)), (std::array<int, 12>{1, 2, 17, 150, 200, 2, 19, 24, 95, 250, 1,
+                                                                      Record<12>(schedule, SlotRecord(19, 0))[11]}));
   EXPECT_EQ(after.size(), schedule.size());
 
   const std::string bets = File("BETS95P.DAT");
@@ -159,7 +161,7 @@ TEST_F(DataEntryTest, MissingDataBeforeAndAfterAGameIsEntered) {
   ASSERT_TRUE(s->WaitText(4, 36, "Atlanta"));
   s->WaitSettled();
   EXPECT_FALSE(s->Contains("Arizona"));
-  EXPECT_EQ(s->Text(6, 36, 8), "Carolina") << "its copy of the game is still empty";
+  EXPECT_FALSE(s->Contains("Carolina")) << "its copy took Arizona's figures";
   s->Send(keys::Esc);
   ASSERT_TRUE(s->WaitGone("Atlanta"));
 }

@@ -42,8 +42,8 @@ class PicksScreen : public ::testing::Test, protected HeadlessConsole {
   void SetUp() override {
     if (!fs::exists(fs::path(SPW_SEASON_DIR) / kScheduleFile)) GTEST_SKIP() << "season files not built";
     scratch_.emplace(SPW_SEASON_DIR);
-    ReadTeamNames(kTeamsFile, ctx.season.teamNames);
-    ReadWeekDates(kScheduleFile, ctx.season.weekDates);
+    ctx.season.teamNames = ReadTeamNames(kTeamsFile, kBuiltInShape);
+    ctx.season.weekDates = ReadWeekDates(kScheduleFile, kBuiltInShape);
     ctx.settings.currentWeek = 5;
     ctx.settings.lastYearStats = -1;
   }
@@ -86,13 +86,13 @@ class PicksScreen : public ::testing::Test, protected HeadlessConsole {
   }
   static GameRecord Slot(int team, int week) {
     GameRecord g;
-    ReadGame(kScheduleFile, GameRecordNumber(team, FindSlotUp(kScheduleFile, team, week)), g);
+    ReadGame(kScheduleFile, kBuiltInShape.GameRecordNumber(team, FindSlotUp(kScheduleFile, kBuiltInShape, team, week)), g);
     return g;
   }
   // Statistics of a team's own copies of weeks 1..4.
   static void Enter(int team, Side own, Side opp) {
     for (int week = 1; week <= 4; ++week) {
-      const int32_t n = GameRecordNumber(team, FindSlotUp(kScheduleFile, team, week));
+      const int32_t n = kBuiltInShape.GameRecordNumber(team, FindSlotUp(kScheduleFile, kBuiltInShape, team, week));
       GameRecord g;
       ASSERT_TRUE(ReadGame(kScheduleFile, n, g));
       const bool home = g.homeTeam == team;
@@ -166,7 +166,7 @@ TEST_F(PicksScreen, AnalysisShowsEntriesProjectionsPlayAndStoresPickAndBets) {
   // Both copies got the line, and nothing else in the file changed.
   Bytes expected = before;
   for (int team : {1, 8}) {
-    const int32_t n = GameRecordNumber(team, 4);  // week 5 is slot 5 of both teams
+    const int32_t n = kBuiltInShape.GameRecordNumber(team, 4);  // week 5 is slot 5 of both teams
     PutInt16(expected.data() + (n - 1) * 24 + 22, -35);
   }
   EXPECT_EQ(FileBytes(kScheduleFile), expected);
@@ -448,9 +448,9 @@ TEST_F(PicksScreen, TheStoredSpreadStandsInItsFieldAndEnterKeepsIt) {
 
 TEST_F(PicksScreen, Week17LineReachesBothCopiesAndNothingElse) {
   ctx.settings.currentWeek = 17;
-  SeasonSlots slots{};
-  for (int t = 1; t <= 30; ++t) slots[static_cast<size_t>(t)] = ReadTeamSlots(kScheduleFile, t, false);
-  const auto games = RegularWeekGames(slots, 17, ctx.season.teamNames);
+  SeasonSlots slots(31, TeamSlots(16));
+  for (int t = 1; t <= 30; ++t) slots[static_cast<size_t>(t)] = ReadTeamSlots(kScheduleFile, kBuiltInShape, t, false);
+  const auto games = RegularWeekGames(slots, 17, 17, ctx.season.teamNames);
   size_t index = 0;
   while (index < games.size() && games[index].visitorTeam != 30 && games[index].homeTeam != 30) ++index;
   ASSERT_LT(index, games.size()) << "team 30 plays in week 17";
@@ -461,7 +461,7 @@ TEST_F(PicksScreen, Week17LineReachesBothCopiesAndNothingElse) {
   Run({[&] { Type("n"); }, [&] { Keys({kEsc}); }});
   Bytes expected = before;
   for (int team : {game.visitorTeam, game.homeTeam}) {
-    const int32_t n = GameRecordNumber(team, 15);  // the last slot: the bye was earlier
+    const int32_t n = kBuiltInShape.GameRecordNumber(team, 15);  // the last slot: the bye was earlier
     ASSERT_EQ(GetInt16(expected.data() + (n - 1) * 24), 17);
     PutInt16(expected.data() + (n - 1) * 24 + 22, -15);
   }
@@ -501,7 +501,7 @@ TEST_F(PicksScreen, PlayoffPairingRefusesTeamsTakenAndOpensTheAnalysis) {
          Keys({kEsc});
        }});
   Bytes expected = before;
-  const int32_t game1 = PlayoffGameRecordNumber(18, 1);
+  const int32_t game1 = kBuiltInShape.PlayoffGameRecordNumber(18, 1);
   PutInt16(expected.data() + (game1 - 1) * 24 + 2, 3);
   PutInt16(expected.data() + (game1 - 1) * 24 + 12, 16);
   PutInt16(expected.data() + (game1 - 1) * 24 + 22, NO_LINE);
@@ -536,7 +536,7 @@ TEST_F(PicksScreen, PlayoffPairingRefusesTeamsTakenAndOpensTheAnalysis) {
          Keys({kEsc});
        }});
   GameRecord g;
-  ReadGame(kScheduleFile, PlayoffGameRecordNumber(18, 2), g);
+  ReadGame(kScheduleFile, kBuiltInShape.PlayoffGameRecordNumber(18, 2), g);
   EXPECT_EQ(g.visitorTeam, 9);
   EXPECT_EQ(g.homeTeam, 22);
   EXPECT_EQ(g.lineTenths, -30);
@@ -554,7 +554,7 @@ TEST_F(PicksScreen, TheFinalHasNoHomeFieldPoints) {
          Type("n");
        },
        [&] { Keys({kEsc}); }});
-  EXPECT_EQ(ReadHomeField(kScheduleFile, 8), 3);
+  EXPECT_EQ(ReadHomeField(kScheduleFile, kBuiltInShape, 8), 3);
 }
 
 TEST_F(PicksScreen, RecordsThatCannotBeWrittenAreReportedAndNotCounted) {
@@ -585,7 +585,7 @@ TEST_F(PicksScreen, RecordsThatCannotBeWrittenAreReportedAndNotCounted) {
   // A game whose two copies disagree: the line is not stored and the list keeps its line.
   GameRecord g = Slot(8, 5);
   g.visitorTeam = 2;
-  ASSERT_TRUE(WriteGame(kScheduleFile, GameRecordNumber(8, 4), g));
+  ASSERT_TRUE(WriteGame(kScheduleFile, kBuiltInShape.GameRecordNumber(8, 4), g));
   const Bytes before = FileBytes(kScheduleFile);
   Analyse("7", "");
   Run({[&] {

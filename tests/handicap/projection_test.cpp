@@ -59,7 +59,7 @@ std::vector<Seen> operator+(std::vector<Seen> a, const std::vector<Seen>& b) {
 // This season's slots in order, padded with games of a later week that are never taken;
 // last season's games from the 16th slot backwards, the rest poison.
 TeamSeasons Seasons(int team, const std::vector<Seen>& thisSeason, const std::vector<Seen>& lastFromEnd = {}) {
-  TeamSeasons s;
+  TeamSeasons s{TeamSlots(16), TeamSlots(16), team == 4 || team == 14};
   for (int slot = 0; slot < 16; ++slot) {
     const Seen g = slot < static_cast<int>(thisSeason.size()) ? thisSeason[static_cast<size_t>(slot)]
                                                               : Seen{30, kPoison, kPoison};
@@ -145,7 +145,7 @@ TEST(ProjectMatchup, HandWorkedGames) {
                       Poison(6, 16)),
        Seasons(1, Poison(1, 1) + Range(2, 5, {20, 110, 190, 1}, {20, 110, 190, 1}) + Poison(6, 16)),
        Expect(28, 18, 23, 24, 38, 4, 4, 3, 0, 3)},
-      {"week 21: no home-field points whatever the table says", 21, 4, false, 8, 1, 5,
+      {"a neutral site (the final): no home-field points whatever the table says", 21, 4, false, 8, 1, 5,
        Seasons(8, Poison(1, 12) + Weeks({13, 14, 16, 17}, {23, 120, 210, 1}, {18, 100, 190, 2})),
        Seasons(1, Poison(1, 12) + Weeks({14, 15, 16, 17}, {19, 100, 200, 2}, {22, 130, 220, 1})),
        Expect(32, 19, 30, 19, 45, 4, 4, 4, -4, 0)},
@@ -213,7 +213,7 @@ TEST(ProjectMatchup, HandWorkedGames) {
       {"N negative", 3, -3, true, 8, 1, 3, homeB, visitorB, NoProjection(0, 0, 0, 0, 3)},
   };
   for (const Case& c : cases) {
-    const ProjectionSettings settings{c.week, c.previousGames, c.lastYear};
+    const ProjectionSettings settings{c.week, c.previousGames, c.lastYear, c.week == 21};
     EXPECT_EQ(ProjectMatchup(c.homeTeam, c.visitorTeam, settings, c.home, c.visitor, c.homeField), c.expected)
         << c.name;
   }
@@ -222,8 +222,8 @@ TEST(ProjectMatchup, HandWorkedGames) {
 // ---- A whole made-up season through the calculation ----
 
 struct MadeUpSeason {
-  std::array<std::array<GameRecord, 16>, 31> thisSeason{};
-  std::array<std::array<GameRecord, 16>, 31> lastSeason{};
+  std::vector<TeamSlots> thisSeason = std::vector<TeamSlots>(31, TeamSlots(16));
+  std::vector<TeamSlots> lastSeason = std::vector<TeamSlots>(31, TeamSlots(16));
   std::array<int16_t, 31> homeField{};
   std::array<int, 31> bye{};
   std::vector<std::array<int, 3>> games;  // week, visitor, home
@@ -287,12 +287,12 @@ TEST(ProjectMatchup, WholeSeasonInvariants) {
   for (int n : {1, 4, 11, 16, 17}) {
     for (bool lastYear : {false, true}) {
       for (int week = 1; week <= 21; ++week) {
-        const ProjectionSettings set{week, n, lastYear};
+        const ProjectionSettings set{week, n, lastYear, week == 21};
         // Every game of the season, as if it were played in this week.
         for (const auto& [gameWeek, v, h] : s.games) {
           if (week <= 17 && gameWeek != week) continue;
-          TeamSeasons home{s.thisSeason[static_cast<size_t>(h)], s.lastSeason[static_cast<size_t>(h)]};
-          TeamSeasons visitor{s.thisSeason[static_cast<size_t>(v)], s.lastSeason[static_cast<size_t>(v)]};
+          TeamSeasons home{s.thisSeason[static_cast<size_t>(h)], s.lastSeason[static_cast<size_t>(h)], h == 4 || h == 14};
+          TeamSeasons visitor{s.thisSeason[static_cast<size_t>(v)], s.lastSeason[static_cast<size_t>(v)], v == 4 || v == 14};
           const MatchupProjection p = ProjectMatchup(h, v, set, home, visitor, s.homeField[static_cast<size_t>(h)]);
           const TeamTotals eh = Expected(s, h, set), ev = Expected(s, v, set);
           SCOPED_TRACE("N " + std::to_string(n) + " switch " + std::to_string(lastYear) + " week " +
@@ -341,12 +341,12 @@ class ProjectionFiles : public ::testing::Test {
 
 TEST_F(ProjectionFiles, ReadsTheSlotsTheHomeFieldAndOnlyTheLastSeasonTail) {
   const MadeUpSeason s = MakeSeason(7);
-  std::vector<uint8_t> schedule(kScheduleFileSize, 0), last(kLastSeasonFileSize, 0);
+  std::vector<uint8_t> schedule(kBuiltInShape.ScheduleFileSize(), 0), last(kBuiltInShape.LastSeasonFileSize(), 0);
   for (int t = 1; t <= 30; ++t) {
     PutInt16(schedule.data() + (t - 1) * 2, s.homeField[static_cast<size_t>(t)]);
     for (int slot = 0; slot < 16; ++slot) {
-      Put(schedule, GameRecordNumber(t, slot), s.thisSeason[static_cast<size_t>(t)][static_cast<size_t>(slot)]);
-      Put(last, LastSeasonRecordNumber(t, slot), s.lastSeason[static_cast<size_t>(t)][static_cast<size_t>(slot)]);
+      Put(schedule, kBuiltInShape.GameRecordNumber(t, slot), s.thisSeason[static_cast<size_t>(t)][static_cast<size_t>(slot)]);
+      Put(last, kBuiltInShape.LastSeasonRecordNumber(t, slot), s.lastSeason[static_cast<size_t>(t)][static_cast<size_t>(slot)]);
     }
   }
   Write(kScheduleFile, schedule);
@@ -354,16 +354,16 @@ TEST_F(ProjectionFiles, ReadsTheSlotsTheHomeFieldAndOnlyTheLastSeasonTail) {
   for (const auto& [week, v, h] : s.games) {
     for (int n : {4, 11, 200}) {
       const ProjectionSettings set{week, n, true};
-      TeamSeasons home{s.thisSeason[static_cast<size_t>(h)], s.lastSeason[static_cast<size_t>(h)]};
-      TeamSeasons visitor{s.thisSeason[static_cast<size_t>(v)], s.lastSeason[static_cast<size_t>(v)]};
-      ASSERT_EQ(ProjectMatchupFromFiles(SeasonFiles{}, h, v, set),
+      TeamSeasons home{s.thisSeason[static_cast<size_t>(h)], s.lastSeason[static_cast<size_t>(h)], h == 4 || h == 14};
+      TeamSeasons visitor{s.thisSeason[static_cast<size_t>(v)], s.lastSeason[static_cast<size_t>(v)], v == 4 || v == 14};
+      ASSERT_EQ(ProjectMatchupFromFiles(SeasonFiles{}, kBuiltInShape, h, v, set),
                 ProjectMatchup(h, v, set, home, visitor, s.homeField[static_cast<size_t>(h)]))
           << week << " " << v << " at " << h << " N " << n;
     }
   }
   // Without last season's file a full team is projected all the same.
   fs::remove(kLastSeasonFile);
-  const MatchupProjection late = ProjectMatchupFromFiles(SeasonFiles{}, 2, 3, ProjectionSettings{12, 4, true});
+  const MatchupProjection late = ProjectMatchupFromFiles(SeasonFiles{}, kBuiltInShape, 2, 3, ProjectionSettings{12, 4, true});
   EXPECT_FALSE(late.insufficientData);
   EXPECT_EQ(late.homeGames, 4);
 }

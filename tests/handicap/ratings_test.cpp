@@ -94,18 +94,18 @@ TEST(PlanPick, OneRecordPerGameAndWeek) {
 }
 
 TEST(ExpansionTeams, NotRatedBeforeWeekSixOrWithoutRushingYards) {
-  std::array<GameRecord, 16> four{}, fourteen{};
+  TeamSlots four(16), fourteen(16);
   for (int s = 0; s < 16; ++s) {
     four[static_cast<size_t>(s)].week = static_cast<int16_t>(s + 1);
     fourteen[static_cast<size_t>(s)].week = static_cast<int16_t>(s + 2);
   }
-  EXPECT_FALSE(ExpansionTeamsLackData(8, 1, 3, four, fourteen));  // neither team is new
-  EXPECT_TRUE(ExpansionTeamsLackData(8, 14, 5, four, fourteen));
-  EXPECT_TRUE(ExpansionTeamsLackData(4, 8, 8, four, fourteen));  // nobody entered rushing yards
+  EXPECT_FALSE(ExpansionTeamsLackData(kBuiltInShape, 8, 1, 3, std::vector<TeamSlots>{four, fourteen}));  // neither team is new
+  EXPECT_TRUE(ExpansionTeamsLackData(kBuiltInShape, 8, 14, 5, std::vector<TeamSlots>{four, fourteen}));
+  EXPECT_TRUE(ExpansionTeamsLackData(kBuiltInShape, 4, 8, 8, std::vector<TeamSlots>{four, fourteen}));  // nobody entered rushing yards
   fourteen[6].homeRushYards = 90;                                // team 14's game of week 8
-  EXPECT_TRUE(ExpansionTeamsLackData(4, 8, 8, four, fourteen));  // the current week does not count
-  EXPECT_FALSE(ExpansionTeamsLackData(4, 8, 9, four, fourteen));
-  EXPECT_TRUE(ExpansionTeamsLackData(14, 4, 5, four, fourteen));  // before week 6 whatever the data
+  EXPECT_TRUE(ExpansionTeamsLackData(kBuiltInShape, 4, 8, 8, std::vector<TeamSlots>{four, fourteen}));  // the current week does not count
+  EXPECT_FALSE(ExpansionTeamsLackData(kBuiltInShape, 4, 8, 9, std::vector<TeamSlots>{four, fourteen}));
+  EXPECT_TRUE(ExpansionTeamsLackData(kBuiltInShape, 14, 4, 5, std::vector<TeamSlots>{four, fourteen}));  // before week 6 whatever the data
 }
 
 TEST(BetEntry, RecordFieldsAndTextsForEachChoice) {
@@ -189,7 +189,7 @@ TEST(WeekList, LineTexts) {
 }
 
 TeamNameTable Names() {
-  TeamNameTable names;
+  TeamNameTable names(31);
   for (int t = 1; t <= 30; ++t) {
     std::string name = "team" + std::to_string(t);
     names[static_cast<size_t>(t)] = name + std::string(13 - name.size(), ' ');
@@ -200,7 +200,7 @@ TeamNameTable Names() {
 TEST(WeekList, EachGameOnceByTheVisitor) {
   // Week 6: the teams pair up as t and 31 - t, the higher number visiting; 3 and 17 (hence
   // 28 and 14) have their bye. Team 5's record is damaged (a visitor of 45).
-  SeasonSlots slots{};
+  SeasonSlots slots(31, TeamSlots(16));
   for (int t = 1; t <= 30; ++t) {
     for (int s = 0; s < 16; ++s) {
       GameRecord& g = slots[static_cast<size_t>(t)][static_cast<size_t>(s)];
@@ -218,7 +218,7 @@ TEST(WeekList, EachGameOnceByTheVisitor) {
   }
   slots[5][5].visitorTeam = 45;
   slots[26][5].visitorTeam = 45;
-  const auto games = RegularWeekGames(slots, 6, Names());
+  const auto games = RegularWeekGames(slots, 17, 6, Names());
   ASSERT_EQ(games.size(), 12u);  // 15 pairs less the two byes and the damaged game
   for (size_t i = 1; i < games.size(); ++i) EXPECT_LT(games[i - 1].visitorTeam, games[i].visitorTeam);
   EXPECT_EQ(games.front().visitorTeam, 16);
@@ -226,8 +226,8 @@ TEST(WeekList, EachGameOnceByTheVisitor) {
   EXPECT_EQ(games.back().visitorTeam, 30);
   EXPECT_EQ(games.back().listText, "team30        vs. TEAM1           -3.5");
   EXPECT_EQ(games.back().listText.size(), 38u);
-  EXPECT_TRUE(RegularWeekGames(slots, 0, Names()).empty());
-  EXPECT_TRUE(RegularWeekGames(slots, 18, Names()).empty());
+  EXPECT_TRUE(RegularWeekGames(slots, 17, 0, Names()).empty());
+  EXPECT_TRUE(RegularWeekGames(slots, 17, 18, Names()).empty());
 }
 
 TEST(WeekList, PlayoffRoundAndPairingErrors) {

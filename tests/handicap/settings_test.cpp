@@ -31,11 +31,11 @@ const std::string kHome = Ext(scan::Home);
 const std::string kEnd = Ext(scan::End);
 
 TEST(WeekList, DatesAsMonthDayYearThenTheRounds) {
-  std::array<int32_t, 22> dates{};
+  WeekDateTable dates(22);
   dates[1] = 950903;
   dates[17] = 951224;
   dates[18] = 951231;  // a playoff week's date is not shown in the list
-  const auto items = WeekListItems(dates);
+  const auto items = WeekListItems(dates, kBuiltInShape);
   EXPECT_EQ(items[1], "09/03/95");
   EXPECT_EQ(items[17], "12/24/95");
   EXPECT_EQ(items[18], "Wild Cd.");
@@ -49,14 +49,14 @@ TEST(WeekList, DatesAsMonthDayYearThenTheRounds) {
 // last Sundays; outside, the week after the last regular week whose games all have
 // statistics (a bye counts as played).
 TEST(StartWeek, TheDateRuleInsideTheSeasonTheGamesEnteredOutside) {
-  std::array<int32_t, 22> dates{};
+  WeekDateTable dates(22);
   const std::array<int32_t, 21> weeks1995 = {950903, 950910, 950917, 950924, 951001, 951008, 951015,
                                              951022, 951029, 951105, 951112, 951119, 951126, 951203,
                                              951210, 951217, 951224, 951231, 960107, 960114, 960128};
   for (size_t w = 1; w <= 21; ++w) dates[w] = weeks1995[w - 1];
-  using Played = std::array<std::array<bool, 18>, 31>;
+  using Played = PlayedWeeks;
   const auto through = [](std::initializer_list<int> weeks) {
-    Played p{};
+    Played p(31);
     for (int w : weeks)
       for (auto& team : p) team[static_cast<size_t>(w)] = true;
     return p;
@@ -70,16 +70,16 @@ TEST(StartWeek, TheDateRuleInsideTheSeasonTheGamesEnteredOutside) {
     bool outside;
   };
   for (const Case& c : {Case{950827, through({1, 2}), 1, false},          // a week before week 1
-                        Case{950826, Played{}, 1, true},                  // eight days before
+                        Case{950826, Played(31), 1, true},                  // eight days before
                         Case{951004, through({1, 2, 3, 4}), 6, false},     // the date rule, whatever is entered
-                        Case{960204, Played{}, 21, false},                // a week after the final
+                        Case{960204, Played(31), 21, false},                // a week after the final
                         Case{960205, through({1, 2, 3, 4, 5, 6}), 7, true},
                         Case{261225, through({1, 2, 3, 4, 5, 6}), 7, true},
                         Case{261225, weekFourShort, 6, true},              // the last whole week counts
                         Case{261225, through({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}), 18, true},
-                        Case{940101, Played{}, 1, true}}) {
+                        Case{940101, Played(31), 1, true}}) {
     dates[0] = c.today;
-    const StartWeek now = StartWeekFor(dates, 1995, c.played);
+    const StartWeek now = StartWeekFor(dates, kBuiltInShape, c.played);
     EXPECT_EQ(now.week, c.week) << c.today;
     EXPECT_EQ(now.outside, c.outside) << c.today;
   }
@@ -88,12 +88,14 @@ TEST(StartWeek, TheDateRuleInsideTheSeasonTheGamesEnteredOutside) {
                                              991031, 991107, 991114, 991121, 991128, 991205, 991212,
                                              991219, 991226, 102,    109,    116,    123,    130};
   for (size_t w = 1; w <= 21; ++w) dates[w] = weeks1999[w - 1];
+  SeasonShape shape1999;
+  shape1999.year = 1999;
   dates[0] = 204;
-  EXPECT_FALSE(StartWeekFor(dates, 1999, Played{}).outside);
-  EXPECT_EQ(StartWeekFor(dates, 1999, Played{}).week, 21);
+  EXPECT_FALSE(StartWeekFor(dates, shape1999, Played(31)).outside);
+  EXPECT_EQ(StartWeekFor(dates, shape1999, Played(31)).week, 21);
   dates[0] = 261225;
-  EXPECT_TRUE(StartWeekFor(dates, 1999, through({1, 2})).outside);
-  EXPECT_EQ(StartWeekFor(dates, 1999, through({1, 2})).week, 3);
+  EXPECT_TRUE(StartWeekFor(dates, shape1999, through({1, 2})).outside);
+  EXPECT_EQ(StartWeekFor(dates, shape1999, through({1, 2})).week, 3);
 }
 
 TEST(SettingsLists, StartingItemsForAnyStoredValue) {
@@ -104,7 +106,7 @@ TEST(SettingsLists, StartingItemsForAnyStoredValue) {
                  Case{50, 1, 6, 1}, Case{90, 1, 2, 1}, Case{95, 1, 2, 1}, Case{100, 1, 1, 1},
                  Case{109, 1, 1, 1}, Case{110, 1, 7, 1}, Case{30, 1, 7, 1}, Case{5000, 1, 7, 1},
                  Case{-32768, 1, 7, 1}, Case{32767, 1, 7, 1}}) {
-    EXPECT_EQ(WeekListStart(c.stored), c.week) << c.stored;
+    EXPECT_EQ(WeekListStart(c.stored, kBuiltInShape), c.week) << c.stored;
     EXPECT_EQ(VigRateStart(c.stored), c.rate) << c.stored;
     EXPECT_EQ(HomeFieldStart(c.stored), c.points) << c.stored;
   }
@@ -286,7 +288,7 @@ TEST_F(HomeFieldTest, ValueWrittenOnlyWhenChosenAndChanged) {
     ctx.settings.selectedTeam = 5;
     Push(c.keys);
     HomeFieldCommand(ctx);
-    EXPECT_EQ(ReadHomeField(kScheduleFile, 5), c.after) << c.stored << " " << c.keys.size();
+    EXPECT_EQ(ReadHomeField(kScheduleFile, kBuiltInShape, 5), c.after) << c.stored << " " << c.keys.size();
     std::string after = Table();
     ASSERT_EQ(after.size(), 60u);
     after.replace(8, 2, before.substr(8, 2));

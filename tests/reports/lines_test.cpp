@@ -14,8 +14,8 @@ namespace {
 
 std::string B(size_t n) { return std::string(n, ' '); }
 
-std::array<std::string, 31> Names() {
-  std::array<std::string, 31> names{};
+TeamNameTable Names() {
+  TeamNameTable names(31);
   for (auto& n : names) n = "Team         ";
   names[0] = "";
   names[2] = "Atlanta      ";
@@ -24,7 +24,7 @@ std::array<std::string, 31> Names() {
   names[27] = "San Francisco";
   return names;
 }
-const std::array<std::string, 31> kNames = Names();
+const TeamNameTable kNames = Names();
 
 // Atlanta (2) at New Orleans (19).
 BetRecord SideBet(int16_t result, int16_t amount = 110, int16_t vig = 100) {
@@ -220,7 +220,7 @@ GameRecord Game(int16_t week, int16_t visitor, int16_t vPoints, int16_t home, in
 }
 
 TEST(Schedule, GameLinesRecordsAndTotals) {
-  std::array<GameRecord, 16> slots{};
+  TeamSlots slots(16);
   for (int s = 0; s < 16; ++s) slots[static_cast<size_t>(s)] = Game(static_cast<int16_t>(s + 2), 19, 0, 2, 0, NO_LINE);
   slots[0] = Game(1, 2, 20, 19, 24, -35);  // home win 24-20 at -3.5: covered
   slots[1] = Game(2, 19, 20, 2, 24, -35);  // away loss 20-24 at +3.5: did not cover
@@ -248,7 +248,7 @@ TEST(Schedule, GameLinesRecordsAndTotals) {
   EXPECT_EQ(v.totalPA, "Total PA:  81");
   EXPECT_EQ(v.totalsColumn, 60);
   // The visitor's side of the first game: +3.5, 20-24, did not cover.
-  std::array<GameRecord, 16> other{};
+  TeamSlots other(16);
   other[0] = slots[0];
   const ScheduleView a = ScheduleLines(other, 2, 1994, dates, kNames);
   EXPECT_EQ(a.title, "1994 Schedule For Atlanta");
@@ -256,13 +256,13 @@ TEST(Schedule, GameLinesRecordsAndTotals) {
   EXPECT_EQ(a.record, " 0- 1- 0  (0%)");
   // Empty slots (week 0) and a team with nothing played: no date, no mark, zero records.
   EXPECT_EQ(a.games[1], B(7) + B(13) + "    0    0    Pick    ");
-  const ScheduleView none = ScheduleLines(std::array<GameRecord, 16>{}, 27, 1995, dates, kNames);
+  const ScheduleView none = ScheduleLines(TeamSlots{}, 27, 1995, dates, kNames);
   EXPECT_EQ(none.record, " 0- 0- 0  (0%)");
   EXPECT_EQ(none.ats, " 0- 0- 0  (0%)");
 }
 
 TEST(Schedule, TwoWinsOneLossAndWideTotals) {
-  std::array<GameRecord, 16> slots{};
+  TeamSlots slots(16);
   slots[0] = Game(1, 2, 10, 19, 20, -35);
   slots[1] = Game(2, 2, 10, 19, 20, -35);
   slots[2] = Game(3, 2, 30, 19, 20, -35);
@@ -283,7 +283,7 @@ TEST(Schedule, TwoWinsOneLossAndWideTotals) {
 // Points of a damaged record beyond four digits are cut to their column with "%" first, as
 // View Database cuts its figures, so that a game's line never reaches the window's frame.
 TEST(Schedule, PointsOutOfRangeAreCutToTheirColumns) {
-  std::array<GameRecord, 16> slots{};
+  TeamSlots slots(16);
   slots[0] = Game(1, 2, -32768, 19, 32767, -32768);
   slots[1] = Game(2, 19, 12345, 2, -1234, 32767);
   slots[2] = Game(3, 2, 9999, 19, -999, NO_LINE);  // four digits and a sign still fit
@@ -305,7 +305,7 @@ TEST(Turnovers, AveragesToATenthHalvesToEven) {
 
 TEST(Turnovers, RowOfGamesUpToTheCurrentWeek) {
   // Buffalo (3): five played games with 7 giveaways and 12 takeaways, home and away.
-  std::array<GameRecord, 16> slots{};
+  TeamSlots slots(16);
   const int16_t own[] = {1, 2, 0, 3, 1}, forced[] = {3, 2, 4, 1, 2};
   for (int16_t s = 0; s < 5; ++s) {
     GameRecord g = Game(static_cast<int16_t>(s + 1), 3, 10, 19, 14, -30);
@@ -327,7 +327,7 @@ TEST(Turnovers, RowOfGamesUpToTheCurrentWeek) {
   EXPECT_EQ(TurnoverRow("Buffalo      ", slots, 3, 7).substr(13, 20), "   12  16    +4    7");
   const std::string none = TurnoverRow("Carolina     ", {}, 4, 5);
   EXPECT_EQ(none, "Carolina     " + std::string("    0") + "   0" + B(2) + "   0" + "    0" + B(4) + " 0.0" + B(5) + " 0.0");
-  std::array<GameRecord, 16> worse{};
+  TeamSlots worse(16);
   worse[0] = Game(1, 3, 7, 19, 10, 0);
   worse[0].visitorTurnovers = 3;
   EXPECT_EQ(TurnoverRow("Buffalo      ", worse, 3, 1).substr(13, 20), "    3   0    -3    1");
@@ -339,7 +339,7 @@ TEST(Turnovers, TeamsOfTheDivisionInTeamOrder) {
   codes[3] = 1;
   codes[27] = 1;
   codes[19] = 9;  // a code out of range matches no division
-  std::array<std::array<GameRecord, 16>, 31> slots{};
+  std::array<TeamSlots, 31> slots{};
   const auto rows = TurnoverRows(codes, 1, slots, kNames, 5);
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0].substr(0, 13), "Buffalo      ");

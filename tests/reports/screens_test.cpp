@@ -413,8 +413,8 @@ TEST_F(ReportScreenTest, AReportOfAFileThatIsAPipeSaysSoAndWaitsOnNothing) {
 
 // A schedule file of zero records with the games given written into team slots.
 void MakeSeasonFiles(const std::vector<std::pair<int32_t, GameRecord>>& games, const std::vector<std::pair<int32_t, GameRecord>>& lastSeason) {
-  std::ofstream(kScheduleFile, std::ios::binary) << std::string(kScheduleFileSize, '\0');
-  std::string last(kLastSeasonFileSize, '\0');
+  std::ofstream(kScheduleFile, std::ios::binary) << std::string(kBuiltInShape.ScheduleFileSize(), '\0');
+  std::string last(kBuiltInShape.LastSeasonFileSize(), '\0');
   for (int w = 1; w <= 17; ++w) {
     const std::string date = std::to_string(940904 + (w - 1) * 7 - (w >= 5 ? 72 : 0));
     last.replace(static_cast<size_t>(w - 1) * 6, 6, date);
@@ -429,8 +429,8 @@ GameRecord Game(int16_t week, int16_t visitor, int16_t vPoints, int16_t home, in
 }
 
 TEST_F(ReportScreenTest, TeamScheduleOfEitherSeason) {
-  MakeSeasonFiles({{GameRecordNumber(19, 0), Game(1, 2, 20, 19, 24, -35)}, {GameRecordNumber(19, 1), Game(2, 19, 17, 3, 14, NO_LINE)}},
-                  {{LastSeasonRecordNumber(19, 0), Game(1, 19, 10, 13, 31, -30)}});
+  MakeSeasonFiles({{kBuiltInShape.GameRecordNumber(19, 0), Game(1, 2, 20, 19, 24, -35)}, {kBuiltInShape.GameRecordNumber(19, 1), Game(2, 19, 17, 3, 14, NO_LINE)}},
+                  {{kBuiltInShape.LastSeasonRecordNumber(19, 0), Game(1, 19, 10, 13, 31, -30)}});
   ctx.settings.selectedTeam = 19;
   std::vector<std::string> rows;
   std::string title, frame;
@@ -474,7 +474,7 @@ TEST_F(ReportScreenTest, TeamScheduleOfEitherSeason) {
 // A damaged record with points of five digits: cut to their columns, and the window's frame
 // at column 75 stays whole on every row of the games.
 TEST_F(ReportScreenTest, TeamScheduleCutsPointsOutOfRangeInsideItsFrame) {
-  MakeSeasonFiles({{GameRecordNumber(19, 0), Game(1, 2, -32768, 19, 32767, -32768)}}, {});
+  MakeSeasonFiles({{kBuiltInShape.GameRecordNumber(19, 0), Game(1, 2, -32768, 19, 32767, -32768)}}, {});
   ctx.settings.selectedTeam = 19;
   std::string row;
   std::vector<int> frame;
@@ -490,7 +490,7 @@ TEST_F(ReportScreenTest, TeamScheduleCutsPointsOutOfRangeInsideItsFrame) {
 }
 
 TEST_F(ReportScreenTest, TurnoverStandingsOfTheChosenDivision) {
-  std::string teams(kTeamsFileSize, '\0');
+  std::string teams(kBuiltInShape.TeamsFileSize(), '\0');
   for (int t = 1; t <= 30; ++t) teams[static_cast<size_t>(2 * (t - 1))] = static_cast<char>(t == 3 || t == 13 ? 2 : 1);
   std::ofstream(kTeamsFile, std::ios::binary) << teams;
   GameRecord g = Game(1, 3, 10, 13, 14, -30);
@@ -498,7 +498,7 @@ TEST_F(ReportScreenTest, TurnoverStandingsOfTheChosenDivision) {
   g.homeTurnovers = 1;
   GameRecord later = Game(6, 13, 10, 3, 14, -30);
   later.visitorTurnovers = 4;
-  MakeSeasonFiles({{GameRecordNumber(3, 0), g}, {GameRecordNumber(13, 0), g}, {GameRecordNumber(3, 4), later}}, {});
+  MakeSeasonFiles({{kBuiltInShape.GameRecordNumber(3, 0), g}, {kBuiltInShape.GameRecordNumber(13, 0), g}, {kBuiltInShape.GameRecordNumber(3, 4), later}}, {});
   std::vector<std::string> rows;
   std::string title;
   int rowAttr = 0;

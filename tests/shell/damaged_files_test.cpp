@@ -83,19 +83,19 @@ const std::vector<Damage>& Damages() {
   static const std::vector<Damage> kDamages = {
       {"team numbers 0, 31 and -1 in slots",
        [] {
-         SetGameField(kScheduleFile, GameRecordNumber(1, 0), kHome, 0);
-         SetGameField(kScheduleFile, GameRecordNumber(2, 3), kVisitor, 31);
-         SetGameField(kScheduleFile, GameRecordNumber(5, 2), kHome, -1);
-         SetGameField(kScheduleFile, GameRecordNumber(8, 4), kVisitor, -1);
-         SetGameField(kScheduleFile, GameRecordNumber(9, 0), kVisitorPoints, 17);  // a played game of a bad team
-         SetGameField(kScheduleFile, GameRecordNumber(9, 0), kHome, 31);
-         SetGameField(kScheduleFile, PlayoffGameRecordNumber(18, 1), kVisitor, 31);
-         SetGameField(kScheduleFile, PlayoffGameRecordNumber(18, 1), kHome, -1);
-         SetGameField(kScheduleFile, PlayoffGameRecordNumber(19, 2), kVisitor, 0);
-         SetGameField(kScheduleFile, PlayoffGameRecordNumber(19, 2), kHome, 7);
-         SetGameField(kLastSeasonFile, LastSeasonRecordNumber(1, 15), kVisitor, 31);
-         SetGameField(kLastSeasonFile, LastSeasonRecordNumber(8, 15), kHome, -1);
-         SetGameField(kLastSeasonFile, LastSeasonRecordNumber(8, 14), kHome, 0);
+         SetGameField(kScheduleFile, kBuiltInShape.GameRecordNumber(1, 0), kHome, 0);
+         SetGameField(kScheduleFile, kBuiltInShape.GameRecordNumber(2, 3), kVisitor, 31);
+         SetGameField(kScheduleFile, kBuiltInShape.GameRecordNumber(5, 2), kHome, -1);
+         SetGameField(kScheduleFile, kBuiltInShape.GameRecordNumber(8, 4), kVisitor, -1);
+         SetGameField(kScheduleFile, kBuiltInShape.GameRecordNumber(9, 0), kVisitorPoints, 17);  // a played game of a bad team
+         SetGameField(kScheduleFile, kBuiltInShape.GameRecordNumber(9, 0), kHome, 31);
+         SetGameField(kScheduleFile, kBuiltInShape.PlayoffGameRecordNumber(18, 1), kVisitor, 31);
+         SetGameField(kScheduleFile, kBuiltInShape.PlayoffGameRecordNumber(18, 1), kHome, -1);
+         SetGameField(kScheduleFile, kBuiltInShape.PlayoffGameRecordNumber(19, 2), kVisitor, 0);
+         SetGameField(kScheduleFile, kBuiltInShape.PlayoffGameRecordNumber(19, 2), kHome, 7);
+         SetGameField(kLastSeasonFile, kBuiltInShape.LastSeasonRecordNumber(1, 15), kVisitor, 31);
+         SetGameField(kLastSeasonFile, kBuiltInShape.LastSeasonRecordNumber(8, 15), kHome, -1);
+         SetGameField(kLastSeasonFile, kBuiltInShape.LastSeasonRecordNumber(8, 14), kHome, 0);
        }},
       {"team numbers 0, 31 and -1 in bets and picks",
        [] {
@@ -108,12 +108,12 @@ const std::vector<Damage>& Damages() {
        }},
       {"weeks 0, 22 and 99 in slots",
        [] {
-         SetGameField(kScheduleFile, GameRecordNumber(1, 0), kWeek, 0);
-         SetGameField(kScheduleFile, GameRecordNumber(3, 15), kWeek, 22);
-         SetGameField(kScheduleFile, GameRecordNumber(8, 4), kWeek, 99);
-         SetGameField(kScheduleFile, GameRecordNumber(8, 5), kWeek, -1);
-         SetGameField(kLastSeasonFile, LastSeasonRecordNumber(8, 15), kWeek, 99);
-         SetGameField(kLastSeasonFile, LastSeasonRecordNumber(1, 3), kWeek, 0);
+         SetGameField(kScheduleFile, kBuiltInShape.GameRecordNumber(1, 0), kWeek, 0);
+         SetGameField(kScheduleFile, kBuiltInShape.GameRecordNumber(3, 15), kWeek, 22);
+         SetGameField(kScheduleFile, kBuiltInShape.GameRecordNumber(8, 4), kWeek, 99);
+         SetGameField(kScheduleFile, kBuiltInShape.GameRecordNumber(8, 5), kWeek, -1);
+         SetGameField(kLastSeasonFile, kBuiltInShape.LastSeasonRecordNumber(8, 15), kWeek, 99);
+         SetGameField(kLastSeasonFile, kBuiltInShape.LastSeasonRecordNumber(1, 3), kWeek, 0);
        }},
       {"weeks 0, 22 and 99 in bets and picks",
        [] {
@@ -126,10 +126,10 @@ const std::vector<Damage>& Damages() {
        }},
       {"lines and scores at the ends of their range",
        [] {
-         SetGameField(kScheduleFile, GameRecordNumber(8, 4), kLine, -32768);
-         SetGameField(kScheduleFile, GameRecordNumber(1, 4), kLine, 32767);
-         SetGameField(kScheduleFile, GameRecordNumber(2, 0), kVisitorPoints, 32767);
-         SetGameField(kScheduleFile, PlayoffGameRecordNumber(21, 1), kLine, -32768);
+         SetGameField(kScheduleFile, kBuiltInShape.GameRecordNumber(8, 4), kLine, -32768);
+         SetGameField(kScheduleFile, kBuiltInShape.GameRecordNumber(1, 4), kLine, 32767);
+         SetGameField(kScheduleFile, kBuiltInShape.GameRecordNumber(2, 0), kVisitorPoints, 32767);
+         SetGameField(kScheduleFile, kBuiltInShape.PlayoffGameRecordNumber(21, 1), kLine, -32768);
          WriteWhole(kBetsFile, Fields({5, -1, -1, 8, 32767, 1, -32768, -1, -32768, 32767, 32767}) +
                                    Fields({5, 2, 2, 8, -32768, 1, 32767, 1, 32767, -32768, -32768}));
          WriteWhole(kPicksFile, Fields({5, -1, 8, 1, -32768, 0, -1, 32767, 32767, -32768}));
@@ -179,7 +179,7 @@ const std::vector<Damage>& Damages() {
       {"an import stopped with its journal down and one file renamed",
        [] {
          std::string schedule = ReadWhole(kScheduleFile);
-         Put16(schedule, static_cast<size_t>(GameRecordNumber(2, 0) - 1) * 24 + 2 * kVisitorPoints, 17);
+         Put16(schedule, static_cast<size_t>(kBuiltInShape.GameRecordNumber(2, 0) - 1) * 24 + 2 * kVisitorPoints, 17);
          testing::LayOutStoppedReplacement(".", {{kBetsFile, Fields({1, -1, 0, 19, 0, 2, 0, -1, -35, 110, 100})},
                                                  {kScheduleFile, schedule}},
                                            testing::Stopped::kHalfRenamed);

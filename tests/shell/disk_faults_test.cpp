@@ -112,8 +112,8 @@ std::unique_ptr<Terminal> Scripted(HeadlessTerminal*& term, bool mouse = false) 
 
 // The tables start-up reads, as a command finds them, and an end that the test can catch.
 void StartedUp(Context& ctx) {
-  ReadTeamNames(kTeamsFile, ctx.season.teamNames);
-  ReadWeekDates(kScheduleFile, ctx.season.weekDates);
+  ctx.season.teamNames = ReadTeamNames(kTeamsFile, kBuiltInShape);
+  ctx.season.weekDates = ReadWeekDates(kScheduleFile, kBuiltInShape);
   ctx.season.weekDates[0] = 951001;
   ctx.colors = StartupColors(true);
   ApplyScheme(ctx.colors, 3);
@@ -262,7 +262,7 @@ void WeekOneBets() {
 // Statistics of a team's own copies of weeks 1..4, so that its week-5 game can be rated.
 void FourGames(int team, std::array<int16_t, 4> own, std::array<int16_t, 4> other) {
   for (int week = 1; week <= 4; ++week) {
-    const int32_t n = GameRecordNumber(team, FindSlotUp(kScheduleFile, team, week));
+    const int32_t n = kBuiltInShape.GameRecordNumber(team, FindSlotUp(kScheduleFile, kBuiltInShape, team, week));
     GameRecord g;
     ASSERT_TRUE(ReadGame(kScheduleFile, n, g));
     const bool home = g.homeTeam == team;
@@ -361,7 +361,7 @@ TEST_F(DiskFaultsTest, EveryWritingCommandShowsTheFailureAndKeepsTheFiles) {
        [](Context& ctx) { PicksCommand(ctx); }},
       {"Home Field Advantage",
        [](Context& ctx) {
-         ASSERT_TRUE(WriteHomeField(kScheduleFile, 5, 3));
+         ASSERT_TRUE(WriteHomeField(kScheduleFile, kBuiltInShape, 5, 3));
          ctx.settings.selectedTeam = 5;
        },
        {{kEnter, kDown, kEnter}},
@@ -428,8 +428,8 @@ TEST_F(DiskFaultsTest, AnUndoTheDiskRefusesNamesTheFilesThatMayBeHalfChanged) {
 TEST_F(DiskFaultsTest, AGameLineThatCannotBeTakenBackIsSaidToBeHalfChanged) {
   // Atlanta (2) at New Orleans (19) in week 1: the first copy is Atlanta's.
   const auto copies = [] {
-    return std::array<int32_t, 2>{GameRecordNumber(2, FindSlotDown(kScheduleFile, 2, 1)),
-                                  GameRecordNumber(19, FindSlotDown(kScheduleFile, 19, 1))};
+    return std::array<int32_t, 2>{kBuiltInShape.GameRecordNumber(2, FindSlotDown(kScheduleFile, kBuiltInShape, 2, 1)),
+                                  kBuiltInShape.GameRecordNumber(19, FindSlotDown(kScheduleFile, kBuiltInShape, 19, 1))};
   };
   struct Case {
     Fault fault;
@@ -458,7 +458,7 @@ TEST_F(DiskFaultsTest, AGameLineThatCannotBeTakenBackIsSaidToBeHalfChanged) {
     bool halfChanged = false;
     {
       FaultyDisk disk(c.fault, c.at, c.lasting);
-      EXPECT_FALSE(WriteGameLine(kScheduleFile, 1, 2, 19, -35, &halfChanged));
+      EXPECT_FALSE(WriteGameLine(kScheduleFile, kBuiltInShape, 1, 2, 19, -35, &halfChanged));
       EXPECT_TRUE(disk.fired);
     }
     EXPECT_EQ(halfChanged, c.halfChanged);
@@ -470,7 +470,7 @@ TEST_F(DiskFaultsTest, AGameLineThatCannotBeTakenBackIsSaidToBeHalfChanged) {
   // And with a disk that works, both copies take the line.
   FreshSeason();
   bool halfChanged = false;
-  ASSERT_TRUE(WriteGameLine(kScheduleFile, 1, 2, 19, -35, &halfChanged));
+  ASSERT_TRUE(WriteGameLine(kScheduleFile, kBuiltInShape, 1, 2, 19, -35, &halfChanged));
   EXPECT_FALSE(halfChanged);
   for (int32_t n : copies()) {
     GameRecord g;

@@ -69,7 +69,7 @@ class DispatchTest : public ::testing::Test, protected HeadlessConsole {
     g_calls.clear();
     ctx.settings.currentWeek = 8;
     ctx.settings.helpTopic = 10;
-    ctx.season.teamNames.fill("Team         ");
+    std::fill(ctx.season.teamNames.begin(), ctx.season.teamNames.end(), "Team         ");
     ctx.colors = StartupColors(true);
     ApplyScheme(ctx.colors, 3);
     g_nothingMissing = false;

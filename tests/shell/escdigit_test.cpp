@@ -208,7 +208,7 @@ TEST_F(EscDigitTest, ADigitRightAfterAnEscReachesEachPickListsSearch) {
        [this] { EXPECT_EQ(ctx_->settings.previousGames, 10); }},
       // 0 to 9 points for the first team.
       {"Home Field Advantage", {Alt('s'), "h", kEnter, kEnter}, "7", {kEnter},
-       [] { EXPECT_EQ(ReadHomeField(kScheduleFile, 1), 7); }},
+       [] { EXPECT_EQ(ReadHomeField(kScheduleFile, kBuiltInShape, 1), 7); }},
       // The dates of the weeks, week 5 (10/01/95) highlighted: the next with a 1 is 10/08/95.
       {"Date Of Games", {Alt('s'), kEnter}, "1", {kEnter}, [this] { EXPECT_EQ(ctx_->settings.currentWeek, 6); }},
       // "1995 Schedules" highlighted: the next with a 1 is "1994 Schedules".
@@ -262,7 +262,7 @@ TEST_F(EscDigitTest, AtDataCorrectEscThenOneOrZeroIsF1OrF10) {
        [&] {
          EXPECT_NE(ctx_->screen.ScreenText(18, 31, 19), "Data Correct? (Y/N)");
          GameRecord game;
-         ASSERT_TRUE(ReadGame(kScheduleFile, GameRecordNumber(1, 0), game));
+         ASSERT_TRUE(ReadGame(kScheduleFile, kBuiltInShape.GameRecordNumber(1, 0), game));
          EXPECT_EQ(game.homeRushYards + game.visitorRushYards, 2) << "the figures were saved";
        }});
 }

@@ -94,23 +94,23 @@ void CheckFiles(const Files& base, const Files& last, const Files& now) {
   Require(now.lastSeason == base.lastSeason && now.teams == base.teams, "a file that is never written changed");
   Require(now.index == base.index && now.text == base.text && now.opening == base.opening,
           "a help or screen file changed");
-  Require(now.schedule.size() == static_cast<size_t>(kScheduleFileSize),
+  Require(now.schedule.size() == static_cast<size_t>(kBuiltInShape.ScheduleFileSize()),
           "SCHED95P.DAT is " + std::to_string(now.schedule.size()) + " bytes");
   Require(now.schedule.compare(60, 252, base.schedule, 60, 252) == 0, "the dates of SCHED95P.DAT changed");
-  for (int t = 1; t <= kTeamCount; ++t) {
+  for (int t = 1; t <= kBuiltInShape.teams; ++t) {
     const int16_t points = GetInt16(reinterpret_cast<const uint8_t*>(now.schedule.data()) + 2 * (t - 1));
     Require(points >= 0 && points <= 9, "home-field points " + std::to_string(points) + " of team " + std::to_string(t));
-    for (int s = 0; s < kSlotCount; ++s) {
-      const int32_t n = GameRecordNumber(t, s);
+    for (int s = 0; s < kBuiltInShape.gamesPerTeam; ++s) {
+      const int32_t n = kBuiltInShape.GameRecordNumber(t, s);
       const GameRecord g = GameAt(now.schedule, n), b = GameAt(base.schedule, n);
       const std::string slot = "team " + std::to_string(t) + " slot " + std::to_string(s);
       Require(g.week == b.week && g.visitorTeam == b.visitorTeam && g.homeTeam == b.homeTeam,
               slot + ": its game changed");
       // The other copy of the game carries the same line.
       const int other = Opponent(g, t);
-      if (other < 1 || other > kTeamCount) continue;
-      for (int os = 0; os < kSlotCount; ++os) {
-        const GameRecord o = GameAt(now.schedule, GameRecordNumber(other, os));
+      if (other < 1 || other > kBuiltInShape.teams) continue;
+      for (int os = 0; os < kBuiltInShape.gamesPerTeam; ++os) {
+        const GameRecord o = GameAt(now.schedule, kBuiltInShape.GameRecordNumber(other, os));
         if (o.week != g.week) continue;
         Require(o.lineTenths == g.lineTenths, slot + ": the two copies of its game have lines " +
                                                   std::to_string(g.lineTenths) + " and " + std::to_string(o.lineTenths));
@@ -125,8 +125,8 @@ void CheckFiles(const Files& base, const Files& last, const Files& now) {
     }
     GameRecord kept = g;
     kept.visitorTeam = b.visitorTeam, kept.homeTeam = b.homeTeam, kept.lineTenths = b.lineTenths;
-    Require(kept == b && g.visitorTeam >= 0 && g.visitorTeam <= kTeamCount && g.homeTeam >= 0 &&
-                g.homeTeam <= kTeamCount,
+    Require(kept == b && g.visitorTeam >= 0 && g.visitorTeam <= kBuiltInShape.teams && g.homeTeam >= 0 &&
+                g.homeTeam <= kBuiltInShape.teams,
             "playoff game record " + std::to_string(n) + " holds more than its teams and line");
   }
 
@@ -145,8 +145,8 @@ void CheckFiles(const Files& base, const Files& last, const Files& now) {
               bet + " changed beyond its grade");
       Require(n.kind == p.kind || n.kind == 0, bet + " changed its kind");
     } else {
-      Require((n.kind == -1 || n.kind == 1 || n.kind == 2) && n.week >= 1 && n.week <= kLastWeek && n.team >= 1 &&
-                  n.team <= kTeamCount && n.otherTeam >= 1 && n.otherTeam <= kTeamCount && n.amount >= 0,
+      Require((n.kind == -1 || n.kind == 1 || n.kind == 2) && n.week >= 1 && n.week <= kBuiltInShape.LastWeek() && n.team >= 1 &&
+                  n.team <= kBuiltInShape.teams && n.otherTeam >= 1 && n.otherTeam <= kBuiltInShape.teams && n.amount >= 0,
               bet + " appended with values out of range");
     }
   }
@@ -154,7 +154,7 @@ void CheckFiles(const Files& base, const Files& last, const Files& now) {
   Require(picks.size() >= oldPicks.size(), "picks were lost");
   for (size_t i = 0; i < picks.size(); ++i) {
     Require(i >= oldPicks.size() || picks[i].week == oldPicks[i].week, "pick " + std::to_string(i + 1) + " moved week");
-    Require(picks[i].week >= 1 && picks[i].week <= kLastWeek, "pick " + std::to_string(i + 1) + " of week " +
+    Require(picks[i].week >= 1 && picks[i].week <= kBuiltInShape.LastWeek(), "pick " + std::to_string(i + 1) + " of week " +
                                                                   std::to_string(picks[i].week));
   }
   Require(now.config.empty() || now.config.size() == 10, "CONFIG.DAT is " + std::to_string(now.config.size()) + " bytes");
@@ -166,8 +166,8 @@ void CheckFiles(const Files& base, const Files& last, const Files& now) {
 
 void CheckState(const ProgramState& s) {
   CheckSettings(s.colorScheme, s.vigRate, s.autoVig, s.previousGames, s.deleteImport, "settings");
-  Require(s.currentWeek >= 1 && s.currentWeek <= kLastWeek, "week " + std::to_string(s.currentWeek));
-  Require(s.selectedTeam >= 0 && s.selectedTeam <= kTeamCount, "selected team " + std::to_string(s.selectedTeam));
+  Require(s.currentWeek >= 1 && s.currentWeek <= kBuiltInShape.LastWeek(), "week " + std::to_string(s.currentWeek));
+  Require(s.selectedTeam >= 0 && s.selectedTeam <= kBuiltInShape.teams, "selected team " + std::to_string(s.selectedTeam));
   Require(SwitchValid(s.lastYearStats), "last year's stats " + std::to_string(s.lastYearStats));
 }
 
@@ -175,9 +175,9 @@ void CheckState(const ProgramState& s) {
 // played; a pick on every game of weeks 2 to 5.
 void FillSeason() {
   std::vector<GameRecord> played;
-  for (int t = 1; t <= kTeamCount; ++t) {
-    for (int s = 0; s < kSlotCount; ++s) {
-      const int32_t n = GameRecordNumber(t, s);
+  for (int t = 1; t <= kBuiltInShape.teams; ++t) {
+    for (int s = 0; s < kBuiltInShape.gamesPerTeam; ++s) {
+      const int32_t n = kBuiltInShape.GameRecordNumber(t, s);
       GameRecord g;
       ReadGame(kScheduleFile, n, g);
       if (g.week > 4) continue;
@@ -190,9 +190,9 @@ void FillSeason() {
       if (t == g.homeTeam) played.push_back(g);
     }
   }
-  for (int t = 1; t <= kTeamCount; t += 3) {
+  for (int t = 1; t <= kBuiltInShape.teams; t += 3) {
     for (int week = 1; week <= 6; ++week) {
-      const int16_t other = OpponentInWeek(kScheduleFile, t, week);
+      const int16_t other = OpponentInWeek(kScheduleFile, kBuiltInShape, t, week);
       if (other == 0) continue;
       const BetRecord side{static_cast<int16_t>(week), -1, 0, static_cast<int16_t>(t), 0, other, 0, 0, -35, 100, 100};
       const BetRecord totals{static_cast<int16_t>(week), 2, 0, static_cast<int16_t>(t), 0, other, 0, 1, 415, 50, 100};
@@ -206,8 +206,8 @@ void FillSeason() {
   std::vector<BetRecord> bets = ReadAllBets(kBetsFile);
   std::vector<PickRecord> picks = ReadAllPicks(kPicksFile);
   for (const GameRecord& g : played) {
-    bets = GradeBets(g, bets);
-    picks = GradePicks(g, picks);
+    bets = GradeBets(kBuiltInShape, g, bets);
+    picks = GradePicks(kBuiltInShape, g, picks);
   }
   for (size_t i = 0; i < bets.size(); ++i) (void)WriteBet(kBetsFile, static_cast<int32_t>(i + 1), bets[i]);
   for (size_t i = 0; i < picks.size(); ++i) (void)WritePick(kPicksFile, static_cast<int32_t>(i + 1), picks[i]);

@@ -38,7 +38,7 @@ TEST(CurrentSettingsLines, DateOrRoundVigorishWeekAndGames) {
            Case{3, 0, -1, 5000, -32768, {"Date Of Games.../ 0/0", "Week Number... 3", "Vigorish...Auto  (500%)",
                                          "Previous Games Used...-327"}},  // cut at the window's edge
        }) {
-    EXPECT_EQ(CurrentSettingsLines(c.week, c.date, c.autoVig, c.vigRate, c.games), c.lines) << c.week;
+    EXPECT_EQ(CurrentSettingsLines(kBuiltInShape, c.week, c.date, c.autoVig, c.vigRate, c.games), c.lines) << c.week;
   }
 }
 

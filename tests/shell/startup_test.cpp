@@ -37,24 +37,26 @@ struct ProgramEnded {
 [[noreturn]] void ThrowOnEnd(int status) { throw ProgramEnded{status}; }
 
 TEST(CurrentWeek, FirstWeekNotBeforeTodayElse21) {
-  std::array<int32_t, 22> dates{};
+  WeekDateTable dates(22);
   for (int w = 1; w <= 21; ++w) dates[static_cast<size_t>(w)] = 950903 + (w - 1) * 7;  // not real dates; only the order counts
   struct Case { int32_t today; int16_t week; };
   for (Case c : {Case{940101, 1}, Case{950903, 1}, Case{950904, 2}, Case{950903 + 4 * 7, 5},
                  Case{950903 + 19 * 7, 20}, Case{950903 + 19 * 7 + 1, 21}, Case{991231, 21}}) {
     dates[0] = c.today;
-    EXPECT_EQ(CurrentWeekFor(dates, 1995), c.week) << c.today;
+    EXPECT_EQ(CurrentWeekFor(dates, kBuiltInShape), c.week) << c.today;
   }
   dates[0] = 950910;
   dates[1] = 0;  // a week without a date is always earlier than today
   dates[2] = 0;
-  EXPECT_EQ(CurrentWeekFor(dates, 1995), 3);
+  EXPECT_EQ(CurrentWeekFor(dates, kBuiltInShape), 3);
 }
 
 // The 1999 season: 17 Sundays from 09/12/99 to 01/02/00, its playoffs on 01/09/00 to 01/30/00. Today in
 // January 2000 is after December 1999, and a 2026 today is after the whole season.
 TEST(CurrentWeek, ASeasonIntoTheNextCentury) {
-  std::array<int32_t, 22> dates{};
+  SeasonShape shape1999;
+  shape1999.year = 1999;
+  WeekDateTable dates(22);
   const std::array<int32_t, 21> weeks = {990912, 990919, 990926, 991003, 991010, 991017, 991024,
                                          991031, 991107, 991114, 991121, 991128, 991205, 991212,
                                          991219, 991226, 102,    109,    116,    123,    130};
@@ -63,7 +65,7 @@ TEST(CurrentWeek, ASeasonIntoTheNextCentury) {
   for (Case c : {Case{990901, 1}, Case{991220, 16}, Case{991227, 17}, Case{101, 17}, Case{102, 17},
                  Case{103, 18}, Case{110, 19}, Case{130, 21}, Case{131, 21}, Case{261225, 21}, Case{980101, 1}}) {
     dates[0] = c.today;
-    EXPECT_EQ(CurrentWeekFor(dates, 1999), c.week) << c.today;
+    EXPECT_EQ(CurrentWeekFor(dates, shape1999), c.week) << c.today;
   }
 }
 
@@ -345,14 +347,14 @@ TEST_F(StartUpTest, MissingFileEndsWithItsNameInTheErrorBox) {
 // Outside the season's span the week comes from the games entered, and the status row says
 // which; inside it, the status row is the opening picture's.
 TEST_F(StartUpTest, OutsideTheSeasonItStartsAfterTheLastWeekEntered) {
-  for (int t = 1; t <= kTeamCount; ++t) {
-    const std::array<GameRecord, 16> slots = ReadTeamSlots(kScheduleFile, t, false);
+  for (int t = 1; t <= kBuiltInShape.teams; ++t) {
+    const TeamSlots slots = ReadTeamSlots(kScheduleFile, kBuiltInShape, t, false);
     for (int w : {1, 2}) {
-      const int s = FindSlotUp(slots, w);
+      const int s = FindSlotUp(slots, kBuiltInShape.regularWeeks, w);
       if (s < 0) continue;
       GameRecord g = slots[static_cast<size_t>(s)];
       g.homePoints = 17;
-      ASSERT_TRUE(WriteGame(kScheduleFile, GameRecordNumber(t, s), g));
+      ASSERT_TRUE(WriteGame(kScheduleFile, kBuiltInShape.GameRecordNumber(t, s), g));
     }
   }
   HeadlessTerminal* term = Start();
@@ -378,9 +380,18 @@ TEST_F(StartUpTest, TheSeasonIsTheOneItsScheduleNames) {
   fs::rename("SCHED95P.DAT", "SCHED24P.DAT");
   fs::rename("TEAMS95P.DAT", "TEAMS24P.DAT");
   fs::rename("SPW1994.DAT", "SPW2023.DAT");
+  // Only 1995 has its shape built in: another season without its shape file does not start.
+  Start();
+  EXPECT_EQ(RunStartUp(), 1);
+  EXPECT_EQ(ctx_->screen.ScreenText(17, 14, 44), "ERROR:  File < SHAPE24P.TXT > Cannot Be Used");
+  EXPECT_NE(ctx_->screen.ExitMessage().find("SHAPE24P.TXT is not there"), std::string::npos);
+  SeasonShape shape;  // the 1995 league in 2024
+  shape.year = 2024;
+  std::ofstream("SHAPE24P.TXT") << FormatShape(shape);
   HeadlessTerminal* term = Start();
   term->PushKey(" ");
   ASSERT_EQ(RunStartUp(), -1) << ctx_->screen.ExitMessage();
+  EXPECT_EQ(ctx_->season.shape, shape);
   EXPECT_EQ(ctx_->season.files.year, 2024);
   EXPECT_EQ(ctx_->season.files.bets, "BETS24P.DAT");
   EXPECT_EQ(ctx_->season.teamNames[19], "New Orleans  ");

@@ -21,10 +21,10 @@ GameRecord Game(int16_t week, int16_t line) {
 }
 
 TEST(DatabaseLine, ColumnsFromEitherSide) {
-  std::array<std::string, 31> names{};
+  TeamNameTable names(31);
   names[5] = "Chicago      ";
   names[9] = "Denver       ";
-  std::array<int32_t, 22> dates{};
+  WeekDateTable dates(22);
   dates[0] = 951001;  // today
   dates[3] = 950917;
   dates[4] = 0;
@@ -94,10 +94,10 @@ TEST_F(ViewsTest, WeekOneHasNothingMissing) {
 
 TEST_F(ViewsTest, MissingListEntersTheChosenTeamsGame) {
   ctx.settings.currentWeek = 5;  // week 4: Buffalo (3) at the NY Jets (21), Atlanta (2) at Washington (30)
-  GameRecord buffalo = Slot(3, FindSlotUp(kScheduleFile, 3, 4));
+  GameRecord buffalo = Slot(3, FindSlotUp(kScheduleFile, kBuiltInShape, 3, 4));
   buffalo.visitorPoints = 10;
-  PutSlot(3, FindSlotUp(kScheduleFile, 3, 4), buffalo);
-  const int atlantaSlot = FindSlotUp(kScheduleFile, 2, 4);
+  PutSlot(3, FindSlotUp(kScheduleFile, kBuiltInShape, 3, 4), buffalo);
+  const int atlantaSlot = FindSlotUp(kScheduleFile, kBuiltInShape, 2, 4);
   GameRecord atlanta = Slot(2, atlantaSlot);
   atlanta.homeRushYards = 100;  // figures, but not a played game
   PutSlot(2, atlantaSlot, atlanta);

@@ -15,5 +15,9 @@ namespace spw {
 void ChooseTeam(std::span<std::string> teams, Context& ctx);
 // The week choice, entry form, save and grading for team ctx.settings.selectedTeam.
 void EnterGameData(Context& ctx);
+// What saving says when the other team's copy of the game has figures of its own that differ
+// from those saved: "NY Giants' copy differs: enter it again from NY Giants to change it",
+// shorter when a long name leaves it no room in the message window.
+std::string CopyDiffersMessage(const std::string& storedName);
 
 }  // namespace spw

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "commands/data/commands.hpp"
+#include "handicap/analysis.hpp"
 #include "handicap/grading.hpp"
 #include "store/records.hpp"
 #include "store/state.hpp"
@@ -65,7 +66,7 @@ int VanishAttr(Context& ctx) {
 
 // A team's name as stored, or blanks for a number outside the table.
 std::string NameOf(Context& ctx, int team) {
-  if (team < 1 || team > kTeamCount) return std::string(kTeamNameLength, ' ');
+  if (team < 1 || static_cast<size_t>(team) >= ctx.season.teamNames.size()) return std::string(kTeamNameLength, ' ');
   return ctx.season.teamNames[static_cast<size_t>(team)];
 }
 
@@ -87,22 +88,24 @@ std::string NextKey(Context& ctx) {
 }
 
 struct WeekList {
-  std::array<std::string, kRegularWeeks + 1> texts;    // 1..17
-  std::array<int16_t, kRegularWeeks + 1> opponents{};  // 0: the bye
+  std::vector<std::string> texts;  // the regular weeks 1..
+  std::vector<int16_t> opponents;  // 0: the bye
   int16_t startWeek = 0;
 };
 
-WeekList BuildWeekList(const std::array<GameRecord, 16>& slots, int team) {
+WeekList BuildWeekList(std::span<const GameRecord> slots, int team, int regularWeeks) {
   WeekList list;
-  for (int w = 1; w <= kRegularWeeks; ++w) {
+  list.texts.resize(static_cast<size_t>(regularWeeks) + 1);
+  list.opponents.resize(static_cast<size_t>(regularWeeks) + 1);
+  for (int w = 1; w <= regularWeeks; ++w) {
     std::string text = std::to_string(w);
     text.resize(4, ' ');
     list.texts[static_cast<size_t>(w)] = text + "-";
   }
-  std::array<bool, kRegularWeeks + 1> seen{};
+  std::vector<bool> seen(static_cast<size_t>(regularWeeks) + 1);
   for (const GameRecord& slot : slots) {
     // A week outside the season in a damaged slot has no line in the list.
-    if (slot.week < 1 || slot.week > kRegularWeeks || seen[static_cast<size_t>(slot.week)]) continue;
+    if (slot.week < 1 || slot.week > regularWeeks || seen[static_cast<size_t>(slot.week)]) continue;
     const auto w = static_cast<size_t>(slot.week);
     seen[w] = true;
     list.texts[w][4] = IsPlayed(slot) ? kCheckMark : '\0';
@@ -124,7 +127,9 @@ bool ChooseWeek(WeekList& list, int16_t& week, Context& ctx) {
     if (action != Action::Finished) continue;
     if (weekList.LastKey() == kEscKey) break;
     const int16_t chosen = weekList.Selected();
-    if (chosen >= 1 && chosen <= kRegularWeeks && list.opponents[static_cast<size_t>(chosen)] != 0) break;
+    if (chosen >= 1 && static_cast<size_t>(chosen) < list.opponents.size() &&
+        list.opponents[static_cast<size_t>(chosen)] != 0)
+      break;
     action = Action::StillOpen;  // the bye: the list simply goes on
     ctx.screen.ShowCursor(false);
   }
@@ -239,9 +244,9 @@ std::string ReadGradedLists(const SeasonFiles& files, GradedLists& lists) {
 
 // Grades the bets and picks on the saved game, each write kept in undo; "" or the message
 // of the first failed write.
-std::string GradeGame(const SeasonFiles& files, const GameRecord& saved, const GradedLists& lists, UndoLog& undo) {
+std::string GradeGame(const SeasonFiles& files, const SeasonShape& shape, const GameRecord& saved, const GradedLists& lists, UndoLog& undo) {
   const std::vector<BetRecord>& bets = lists.bets;
-  const std::vector<BetRecord> gradedBets = GradeBets(saved, bets);
+  const std::vector<BetRecord> gradedBets = GradeBets(shape, saved, bets);
   for (size_t i = 0; i < bets.size(); ++i) {
     if (gradedBets[i] == bets[i]) continue;
     errno = 0;
@@ -249,7 +254,7 @@ std::string GradeGame(const SeasonFiles& files, const GameRecord& saved, const G
       return files.bets + ": " + WriteFailureReason(files.bets);
   }
   const std::vector<PickRecord>& picks = lists.picks;
-  const std::vector<PickRecord> gradedPicks = GradePicks(saved, picks);
+  const std::vector<PickRecord> gradedPicks = GradePicks(shape, saved, picks);
   for (size_t i = 0; i < picks.size(); ++i) {
     if (gradedPicks[i] == picks[i]) continue;
     errno = 0;
@@ -259,7 +264,36 @@ std::string GradeGame(const SeasonFiles& files, const GameRecord& saved, const G
   return "";
 }
 
+// The opponent's copy of the game, found in its slots: its record number, 0 when its slots
+// hold no copy of this game (a damaged schedule), or unread tells why it could not be read.
+struct OtherCopyPlace {
+  int32_t recordNumber = 0;
+  GameRecord copy;
+};
+
+OtherCopyPlace FindOtherCopy(Context& ctx, const GameRecord& game, int team, ReadFailure& unread) {
+  const SeasonShape& shape = ctx.season.shape;
+  OtherCopyPlace place;
+  const int other = Opponent(game, team);
+  if (!shape.ValidTeam(other) || other == team) return place;
+  const TeamSlots slots = ReadTeamSlots(ctx.season.files.schedule, shape, other, false, &unread);
+  const int slot = FindSlotUp(slots, shape.regularWeeks, game.week);
+  if (unread || slot < 0) return place;
+  const GameRecord& copy = slots[static_cast<size_t>(slot)];
+  if (copy.visitorTeam != game.visitorTeam || copy.homeTeam != game.homeTeam) return place;
+  place.recordNumber = shape.GameRecordNumber(other, slot);
+  place.copy = copy;
+  return place;
+}
+
 }  // namespace
+
+std::string CopyDiffersMessage(const std::string& storedName) {
+  const std::string name = TrimRight(storedName);
+  const std::string owner = name + (!name.empty() && (name.back() == 's' || name.back() == 'S') ? "'" : "'s");
+  const std::string full = owner + " copy differs: enter it again from " + name + " to change it";
+  return full.size() <= 72 ? full : owner + " copy differs: enter it from " + name + " to change it";
+}
 
 void ChooseTeam(std::span<std::string> teams, Context& ctx) {
   ProgramState& state = ctx.settings;
@@ -276,22 +310,23 @@ void ChooseTeam(std::span<std::string> teams, Context& ctx) {
 
 void EnterGameData(Context& ctx) {
   const int team = ctx.settings.selectedTeam;
-  if (team < 1 || team > kTeamCount) {
+  if (!ctx.season.shape.ValidTeam(team)) {
     ctx.screen.RestoreBox(kPickerTop, kPickerLeft, kPickerBottom, kPickerRight, ctx.remembered.pickerScreen);
     return;
   }
   ReadFailure unread;
-  const std::array<GameRecord, 16> slots = ReadTeamSlots(ctx.season.files.schedule, team, false, &unread);
+  const SeasonShape& shape = ctx.season.shape;
+  const TeamSlots slots = ReadTeamSlots(ctx.season.files.schedule, shape, team, false, &unread);
   if (unread) {
     ctx.screen.RestoreBox(kPickerTop, kPickerLeft, kPickerBottom, kPickerRight, ctx.remembered.pickerScreen);
     ShowMessageWindow(unread.Message(), ctx);
     return;
   }
-  WeekList weeks = BuildWeekList(slots, team);
+  WeekList weeks = BuildWeekList(slots, team, shape.regularWeeks);
   int16_t week = 0;
   if (!ChooseWeek(weeks, week, ctx)) return;
-  const int slot = FindSlotUp(slots, week);
-  const int32_t recordNumber = GameRecordNumber(team, slot);
+  const int slot = FindSlotUp(slots, shape.regularWeeks, week);
+  const int32_t recordNumber = shape.GameRecordNumber(team, slot);
   const GameRecord original = slots[static_cast<size_t>(slot)];
 
   PopupWindow(kFormTop, kFormLeft, kFormBottom, kFormRight, ctx, 1);
@@ -304,7 +339,7 @@ void EnterGameData(Context& ctx) {
   GameRecord game = original;
   const bool visitor = team == game.visitorTeam;
   if (visitor) SwapBlocks(game);
-  std::string failure, halfChanged;
+  std::string failure, halfChanged, differs;
   if (RunForm(game, ctx)) {
     ctx.screen.PrintAtRowCol("Updating DataBase..", kPromptRow, kPromptCol, ctx.colors.textAttr);
     if (visitor) SwapBlocks(game);
@@ -312,15 +347,26 @@ void EnterGameData(Context& ctx) {
     // The game and its grades are one change: a write of it that fails takes back the rest.
     UndoLog undo;
     GradedLists lists;
-    if (failure = ReadGradedLists(ctx.season.files, lists); !failure.empty()) {
+    ReadFailure unread;
+    // The opponent's copy takes the same figures while it has none: each game is typed once.
+    const OtherCopyPlace other = FindOtherCopy(ctx, game, team, unread);
+    const OtherCopy compared = CompareOtherCopy(game, other.copy);
+    if (unread) {
+      failure = unread.Message();
+    } else if (failure = ReadGradedLists(ctx.season.files, lists); !failure.empty()) {
       // Nothing written: the grades would be worked out from lists that were not read.
     } else if (errno = 0; !WriteGame(ctx.season.files.schedule, recordNumber, game, &undo)) {
       failure = "Could not save the game: " + WriteFailureReason(ctx.season.files.schedule);
-    } else if (const std::string grading = GradeGame(ctx.season.files, game, lists, undo); !grading.empty()) {
+    } else if (errno = 0; other.recordNumber > 0 && compared == OtherCopy::kFill &&
+                          !WriteGame(ctx.season.files.schedule, other.recordNumber, FilledCopy(other.copy, game), &undo)) {
+      failure = "Could not save the game: " + WriteFailureReason(ctx.season.files.schedule);
+    } else if (const std::string grading = GradeGame(ctx.season.files, shape, game, lists, undo); !grading.empty()) {
       failure = "Could not save the game: " + grading;
     }
     // A write that failed may have left a piece of itself in the log for the undo too.
     if (!failure.empty() && !UndoWrites(undo)) halfChanged = HalfChangedMessage(undo);
+    if (failure.empty() && other.recordNumber > 0 && compared == OtherCopy::kDiffers)
+      differs = CopyDiffersMessage(NameOf(ctx, Opponent(game, team)));
   }
 
   ctx.screen.ScreenClock(kClockRow, kClockCol, clockAttr, 0);
@@ -328,6 +374,7 @@ void EnterGameData(Context& ctx) {
   PopupWindow(kFormTop, kFormLeft, kFormBottom, kFormRight, ctx, 0);
   if (!failure.empty()) ShowMessageWindow(failure, ctx);
   if (!halfChanged.empty()) ShowMessageWindow(halfChanged, ctx);
+  if (!differs.empty()) ShowMessageWindow(differs, ctx);
 }
 
 }  // namespace spw

@@ -54,9 +54,11 @@ void Refuse(int col, int width, Context& ctx) {
 // unread: a record the spread goes into could not be read, and nothing was written.
 bool StoreSpread(Context& ctx, const WeekGame& game, int week, int16_t tenths, bool& halfChanged, ReadFailure& unread) {
   errno = 0;
-  if (week <= kRegularWeeks)
-    return WriteGameLine(ctx.season.files.schedule, week, game.visitorTeam, game.homeTeam, tenths, &halfChanged, &unread);
-  const int32_t number = PlayoffGameRecordNumber(week, game.playoffGame);
+  const SeasonShape& shape = ctx.season.shape;
+  if (week <= shape.regularWeeks)
+    return WriteGameLine(ctx.season.files.schedule, shape, week, game.visitorTeam, game.homeTeam, tenths, &halfChanged,
+                         &unread);
+  const int32_t number = shape.PlayoffGameRecordNumber(week, game.playoffGame);
   GameRecord record;
   if (number <= 0 || !ReadGame(ctx.season.files.schedule, number, record, &unread) || unread) return false;
   record.lineTenths = tenths;
@@ -109,10 +111,12 @@ BetsSoFar ReadBetsSoFar(Context& ctx, int week, ReadFailure& unread) {
 // entries fill in.
 void ShowHeader(const WeekGame& game, int week, int32_t btw, ReadFailure& unread, Context& ctx) {
   std::string date;
-  if (week <= kRegularWeeks) {
-    date = DateText(week >= 1 ? ctx.season.weekDates[static_cast<size_t>(week)] : 0, true) + Blanks(20);
+  if (week <= ctx.season.shape.regularWeeks) {
+    const bool dated = week >= 1 && static_cast<size_t>(week) < ctx.season.weekDates.size();
+    date = DateText(dated ? ctx.season.weekDates[static_cast<size_t>(week)] : 0, true) + Blanks(20);
   } else {
-    const std::string caption = ReadPlayoffCaption(ctx.season.files.schedule, week, game.playoffGame, &unread);
+    const std::string caption =
+        ReadPlayoffCaption(ctx.season.files.schedule, ctx.season.shape, week, game.playoffGame, &unread);
     date = caption + Blanks(28 - static_cast<int>(caption.size()));
   }
   ctx.screen.PrintAtRowCol(" Gm Date:  " + date + "Week #: " + NumberText(week), 7, 8, ctx.colors.textAttr);
@@ -222,14 +226,15 @@ struct RatedGame {
 RatedGame RateFromFiles(Context& ctx, const WeekGame& game, const ProjectionSettings& settings, const GameNames& names,
                         const EnteredLines& entered, const SideTexts& texts, ReadFailure& unread) {
   RatedGame rated;
-  const std::array<GameRecord, 16> expansionA = ReadTeamSlots(ctx.season.files.schedule, kExpansionTeamA, false, &unread);
-  const std::array<GameRecord, 16> expansionB = ReadTeamSlots(ctx.season.files.schedule, kExpansionTeamB, false, &unread);
+  const SeasonShape& shape = ctx.season.shape;
+  std::vector<TeamSlots> newTeams;
+  for (int team : shape.newTeams) newTeams.push_back(ReadTeamSlots(ctx.season.files.schedule, shape, team, false, &unread));
   if (unread) return rated;
-  if (ExpansionTeamsLackData(game.homeTeam, game.visitorTeam, settings.week, expansionA, expansionB)) {
+  if (ExpansionTeamsLackData(shape, game.homeTeam, game.visitorTeam, settings.week, newTeams)) {
     rated.lines = MessageLines(kExpansionMessage);
     return rated;
   }
-  const MatchupProjection projection = ProjectMatchupFromFiles(ctx.season.files, game.homeTeam, game.visitorTeam, settings, &unread);
+  const MatchupProjection projection = ProjectMatchupFromFiles(ctx.season.files, shape, game.homeTeam, game.visitorTeam, settings, &unread);
   if (unread) return rated;
   if (projection.insufficientData) {
     rated.lines = MessageLines(kNoDataMessage);
@@ -309,7 +314,8 @@ AnalysisOutcome AnalyseGame(const WeekGame& game, Context& ctx) {
     return AnalysisOutcome{false, false, entered.spread};
   }
   const SideTexts texts = MakeSideTexts(names.home, names.visitor, entered.spread, entered.line, entered.lineEntered);
-  const ProjectionSettings settings{week, state.previousGames, state.lastYearStats != 0};
+  const bool neutral = ctx.season.shape.IsNeutral(week, game.playoffGame, game.visitorTeam, game.homeTeam);
+  const ProjectionSettings settings{week, state.previousGames, state.lastYearStats != 0, neutral};
   const RatedGame rated = RateFromFiles(ctx, game, settings, names, entered, texts, unread);
   // The spread is stored; nothing is rated, picked or bet on from records that were not read.
   if (unread) {

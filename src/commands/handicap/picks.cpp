@@ -26,7 +26,7 @@ constexpr HelpTopic kPairingErrorTopic = 227;
 constexpr int16_t kListWidth = 38;
 constexpr int16_t kTeamListWidth = 13;
 
-bool ValidTeam(int team) { return team >= 1 && team <= kTeamCount; }
+bool ValidTeam(int team, const TeamNameTable& names) { return team >= 1 && static_cast<size_t>(team) < names.size(); }
 std::string Blanks(int count) { return std::string(static_cast<size_t>(count > 0 ? count : 0), ' '); }
 
 WeekGame Paired(const GameRecord& g, const TeamNameTable& names) {
@@ -92,7 +92,7 @@ Pairing PairTeams(WeekGame& game, size_t index, const std::vector<WeekGame>& rou
       continue;
     }
     if (AskKey("", " YN", ctx) != "Y") continue;
-    const int32_t number = PlayoffGameRecordNumber(week, game.playoffGame);
+    const int32_t number = ctx.season.shape.PlayoffGameRecordNumber(week, game.playoffGame);
     GameRecord record;
     ReadFailure unread;
     errno = 0;
@@ -134,13 +134,14 @@ std::string PairText(const TeamNameTable& names, int visitorTeam, int homeTeam) 
   return StoredName(names, visitorTeam) + " vs. " + Capitals(StoredName(names, homeTeam));
 }
 
-std::vector<WeekGame> RegularWeekGames(const SeasonSlots& slots, int week, const TeamNameTable& names) {
+std::vector<WeekGame> RegularWeekGames(const SeasonSlots& slots, int regularWeeks, int week,
+                                       const TeamNameTable& names) {
   std::vector<GameRecord> found;
-  for (int team = 1; team <= kTeamCount; ++team) {
-    const int slot = FindSlotUp(slots[static_cast<size_t>(team)], week);
+  for (size_t team = 1; team < slots.size(); ++team) {
+    const int slot = FindSlotUp(slots[team], regularWeeks, week);
     if (slot < 0) continue;
-    const GameRecord& g = slots[static_cast<size_t>(team)][static_cast<size_t>(slot)];
-    if (ValidTeam(g.visitorTeam) && ValidTeam(g.homeTeam)) found.push_back(g);
+    const GameRecord& g = slots[team][static_cast<size_t>(slot)];
+    if (ValidTeam(g.visitorTeam, names) && ValidTeam(g.homeTeam, names)) found.push_back(g);
   }
   // Each game is found from both teams: order by the visitor and keep one of each pair.
   std::stable_sort(found.begin(), found.end(), [](const GameRecord& a, const GameRecord& b) {
@@ -161,7 +162,7 @@ std::vector<WeekGame> PlayoffWeekGames(const std::vector<std::string>& captions,
   for (size_t g = 0; g < captions.size() && g < records.size(); ++g) {
     const GameRecord& r = records[g];
     WeekGame game;
-    if (ValidTeam(r.visitorTeam) && ValidTeam(r.homeTeam)) {
+    if (ValidTeam(r.visitorTeam, names) && ValidTeam(r.homeTeam, names)) {
       game = Paired(r, names);
     } else {
       game.notPaired = true;
@@ -188,25 +189,26 @@ bool PairingIsWrong(int visitorTeam, int homeTeam, size_t game, const std::vecto
 void PicksCommand(Context& ctx) {
   ProgramState& state = ctx.settings;
   const int week = state.currentWeek;
-  const bool playoffs = week > kRegularWeeks;
+  const SeasonShape& shape = ctx.season.shape;
+  const bool playoffs = week > shape.regularWeeks;
   std::vector<WeekGame> games;
   ReadFailure unread;
   if (playoffs) {
     state.helpTopic = kPlayoffTopic;
     std::vector<std::string> captions;
     std::vector<GameRecord> records;
-    for (int g = 1; g <= GamesInPlayoffWeek(week); ++g) {
-      captions.push_back(ReadPlayoffCaption(ctx.season.files.schedule, week, g, &unread));
+    for (int g = 1; g <= shape.GamesInPlayoffWeek(week); ++g) {
+      captions.push_back(ReadPlayoffCaption(ctx.season.files.schedule, shape, week, g, &unread));
       GameRecord r;
-      ReadGame(ctx.season.files.schedule, PlayoffGameRecordNumber(week, g), r, &unread);
+      ReadGame(ctx.season.files.schedule, shape.PlayoffGameRecordNumber(week, g), r, &unread);
       records.push_back(r);
     }
     games = PlayoffWeekGames(captions, records, ctx.season.teamNames);
   } else {
-    SeasonSlots slots{};
-    for (int team = 1; team <= kTeamCount; ++team)
-      slots[static_cast<size_t>(team)] = ReadTeamSlots(ctx.season.files.schedule, team, false, &unread);
-    games = RegularWeekGames(slots, week, ctx.season.teamNames);
+    SeasonSlots slots(static_cast<size_t>(shape.teams) + 1);
+    for (int team = 1; team <= shape.teams; ++team)
+      slots[static_cast<size_t>(team)] = ReadTeamSlots(ctx.season.files.schedule, shape, team, false, &unread);
+    games = RegularWeekGames(slots, shape.regularWeeks, week, ctx.season.teamNames);
   }
   // A week's list made of records that could not be read would offer games that are not there.
   if (unread) {

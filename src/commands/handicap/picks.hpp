@@ -12,18 +12,18 @@
 
 namespace spw {
 
-using TeamNameTable = std::array<std::string, 31>;
-using SeasonSlots = std::array<std::array<GameRecord, 16>, 31>;  // [team][slot], team 0 unused
+using SeasonSlots = std::vector<TeamSlots>;  // [team][slot], team 0 unused
 
 // The line of a game in the list: "  NL", "  Pick" or the spread as "+###.#".
 std::string LineText(int16_t lineTenths);
 // Visitor's stored name, " vs. ", the home team's in capitals (31 characters).
 std::string PairText(const TeamNameTable& names, int visitorTeam, int homeTeam);
 
-// Weeks 1..17: each game of the week once, ordered by the visiting team. A record whose teams
-// are out of range is left out.
-std::vector<WeekGame> RegularWeekGames(const SeasonSlots& slots, int week, const TeamNameTable& names);
-// Weeks 18..21: the round's games; one whose record has no valid pair of teams shows its
+// A regular week: each game of the week once, ordered by the visiting team. A record whose
+// teams are not teams of the season (names has one per team) is left out.
+std::vector<WeekGame> RegularWeekGames(const SeasonSlots& slots, int regularWeeks, int week,
+                                       const TeamNameTable& names);
+// A playoff week: the round's games; one whose record has no valid pair of teams shows its
 // caption and is marked not paired.
 std::vector<WeekGame> PlayoffWeekGames(const std::vector<std::string>& captions, const std::vector<GameRecord>& records,
                                        const TeamNameTable& names);

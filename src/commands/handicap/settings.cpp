@@ -16,9 +16,9 @@
 namespace spw {
 
 void WeekCommand(Context& ctx) {
-  std::array<std::string, kWeekCount + 1> items = WeekListItems(ctx.season.weekDates);
+  std::vector<std::string> items = WeekListItems(ctx.season.weekDates, ctx.season.shape);
   // The list does not undo its highlight on Esc: the week changes only on Enter.
-  VertMenu list(items, 8, 22, WeekListStart(ctx.settings.currentWeek));
+  VertMenu list(items, 8, 22, WeekListStart(ctx.settings.currentWeek, ctx.season.shape));
   ctx.screen.Locate(13, 45);
   ctx.screen.ShowCursor(false);
   if (list.Choose(ctx)) ctx.settings.currentWeek = list.Selected();
@@ -80,7 +80,7 @@ void HomeFieldCommand(Context& ctx) {
   }
   const int team = state.selectedTeam;
   ReadFailure unread;
-  const int16_t stored = ReadHomeField(ctx.season.files.schedule, team, &unread);
+  const int16_t stored = ReadHomeField(ctx.season.files.schedule, ctx.season.shape, team, &unread);
   if (unread) {
     // The points shown, and the ones a failed write puts back, would not be the file's.
     ctx.screen.RestoreBox(3, 4, 22, 23, teamArea);
@@ -97,10 +97,10 @@ void HomeFieldCommand(Context& ctx) {
   const auto value = static_cast<int16_t>(pointList.Selected() - 1);
   if (pointsChosen && value != stored) {
     errno = 0;
-    if (!WriteHomeField(ctx.season.files.schedule, team, value)) {
+    if (!WriteHomeField(ctx.season.files.schedule, ctx.season.shape, team, value)) {
       const std::string reason = WriteFailureReason(ctx.season.files.schedule);
       // A write that reached the file but not the disk is taken back.
-      (void)WriteHomeField(ctx.season.files.schedule, team, stored);
+      (void)WriteHomeField(ctx.season.files.schedule, ctx.season.shape, team, stored);
       ShowMessageWindow(std::string("Cannot write ") + ctx.season.files.schedule + ": " + reason, ctx);
     }
   }

@@ -1,5 +1,6 @@
 // Data > Team Schedules...: one team's season game by game with its records.
 #include <array>
+#include <vector>
 #include <string>
 
 #include "store/records.hpp"
@@ -14,14 +15,16 @@ namespace spw {
 
 namespace {
 
-// Dates of weeks 1 to 17 of the season (element 0 unused).
-std::array<int32_t, 18> SeasonDates(Context& ctx, int season, ReadFailure& unread) {
-  std::array<int32_t, 18> dates{};
-  for (int w = 1; w <= kRegularWeeks; ++w) {
+// Dates of the regular weeks of the season (element 0 unused).
+std::vector<int32_t> SeasonDates(Context& ctx, int season, ReadFailure& unread) {
+  const SeasonShape& shape = ctx.season.shape;
+  const int weeks = season == kLastSeason ? shape.lastRegularWeeks : shape.regularWeeks;
+  std::vector<int32_t> dates(static_cast<size_t>(weeks) + 1);
+  for (int w = 1; w <= weeks; ++w) {
     if (season == kLastSeason) {
       Bytes six;
       dates[static_cast<size_t>(w)] = ReadRecord(ctx.season.files.lastSeason, w, 6, six, &unread) ? WeekDateValue(six.data()) : 0;
-    } else {
+    } else if (static_cast<size_t>(w) < ctx.season.weekDates.size()) {
       dates[static_cast<size_t>(w)] = ctx.season.weekDates[static_cast<size_t>(w)];
     }
   }
@@ -34,8 +37,9 @@ void ShowTeamSchedule(int season, Context& ctx) {
   const int team = ctx.settings.selectedTeam;
   const bool last = season == kLastSeason;
   ReadFailure unread;
-  const std::array<GameRecord, 16> slots = ReadTeamSlots(last ? ctx.season.files.lastSeason : ctx.season.files.schedule, team, last, &unread);
-  const std::array<int32_t, 18> dates = SeasonDates(ctx, season, unread);
+  const TeamSlots slots =
+      ReadTeamSlots(last ? ctx.season.files.lastSeason : ctx.season.files.schedule, ctx.season.shape, team, last, &unread);
+  const std::vector<int32_t> dates = SeasonDates(ctx, season, unread);
   if (unread) {
     ShowMessageWindow(unread.Message(), ctx);
     return;
@@ -47,8 +51,12 @@ void ShowTeamSchedule(int season, Context& ctx) {
   ctx.screen.PrintAtRowCol("Record:", 4, 31, ctx.colors.textAttr);
   ctx.screen.PrintAtRowCol("A.T.S.:", 5, 31, ctx.colors.textAttr);
   ctx.screen.PrintAtRowCol("Date    Opponent      PF   PA   Spread   ATS", 6, 30, ctx.colors.textAttr);
-  ctx.screen.PrintAtRowCol("----    --------      --   --   ------   ---", 7, 30, ctx.colors.textAttr);
-  for (size_t s = 0; s < view.games.size(); ++s) ctx.screen.PrintAtRowCol(view.games[s], 8 + static_cast<int>(s), 29, ctx.colors.textAttr);
+  // Seventeen games take the row of the underlines.
+  const bool roomy = view.games.size() <= 16;
+  if (roomy) ctx.screen.PrintAtRowCol("----    --------      --   --   ------   ---", 7, 30, ctx.colors.textAttr);
+  const int firstRow = roomy ? 8 : 7;
+  for (size_t s = 0; s < view.games.size(); ++s)
+    ctx.screen.PrintAtRowCol(view.games[s], firstRow + static_cast<int>(s), 29, ctx.colors.textAttr);
   ctx.screen.PrintAtRowCol(view.record, 4, 39, ctx.colors.textAttr);
   ctx.screen.PrintAtRowCol(view.ats, 5, 39, ctx.colors.textAttr);
   ctx.screen.PrintAtRowCol(view.totalPF, 4, view.totalsColumn, ctx.colors.textAttr);

@@ -1,4 +1,5 @@
 // Data > Turnovers...: giveaways and takeaways of the teams of one division.
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -17,20 +18,17 @@ namespace spw {
 namespace {
 
 constexpr int kFirstTeamRow = 13;
-constexpr int kLastTeamRow = 17;  // the window's bottom frame is row 18
+constexpr int kBottomRow = 18;     // the window's bottom frame for a division of five teams
+constexpr int kLowestBottom = 23;  // above the status row
 
 }  // namespace
 
 void ShowTurnoverStandings(Context& ctx) {
-  std::array<std::string, 7> divisions = {"",
-                                          "American East",
-                                          "American Central",
-                                          "American West",
-                                          "National East",
-                                          "National Central",
-                                          "National West"};
+  const SeasonShape& shape = ctx.season.shape;
+  std::vector<std::string> divisions = {""};
+  for (const Division& division : shape.divisions) divisions.push_back(division.name);
   ReadFailure unread;
-  const auto codes = ReadDivisionCodes(ctx.season.files.teams, &unread);
+  const auto codes = ReadDivisionCodes(ctx.season.files.teams, shape, &unread);
   if (unread) {
     ShowMessageWindow(unread.Message(), ctx);
     return;
@@ -41,11 +39,12 @@ void ShowTurnoverStandings(Context& ctx) {
   const bool chosen = list.Choose(ctx);
   ctx.remembered.turnoverDivision = list.Selected();
   list.Close();
-  if (!chosen || ctx.remembered.turnoverDivision < 1 || ctx.remembered.turnoverDivision > 6) return;
+  if (!chosen || ctx.remembered.turnoverDivision < 1 || ctx.remembered.turnoverDivision > shape.DivisionCount()) return;
 
-  std::array<std::array<GameRecord, 16>, 31> slots{};
-  for (int t = 1; t <= kTeamCount; ++t) {
-    if (codes[static_cast<size_t>(t)] == ctx.remembered.turnoverDivision) slots[static_cast<size_t>(t)] = ReadTeamSlots(ctx.season.files.schedule, t, false, &unread);
+  std::vector<TeamSlots> slots(static_cast<size_t>(shape.teams) + 1);
+  for (int t = 1; t <= shape.teams; ++t) {
+    if (codes[static_cast<size_t>(t)] == ctx.remembered.turnoverDivision)
+      slots[static_cast<size_t>(t)] = ReadTeamSlots(ctx.season.files.schedule, shape, t, false, &unread);
   }
   if (unread) {
     ShowMessageWindow(unread.Message(), ctx);
@@ -53,17 +52,23 @@ void ShowTurnoverStandings(Context& ctx) {
   }
   const std::vector<std::string> rows = TurnoverRows(codes, ctx.remembered.turnoverDivision, slots, ctx.season.teamNames, ctx.settings.currentWeek);
 
-  PopupWindow(8, 12, 18, 68, ctx, -1);
-  const std::string title = divisions[static_cast<size_t>(ctx.remembered.turnoverDivision)] + " Conference";
+  // A division of six teams (1999 to 2001) takes a row more.
+  const int bottom = std::clamp(kFirstTeamRow + static_cast<int>(rows.size()), kBottomRow, kLowestBottom);
+  PopupWindow(8, 12, bottom, 68, ctx, -1);
+  // "American East Conference" as the 1995 league named it; "AFC East Division" once the
+  // division's name starts with its conference's.
+  const Division& division = shape.divisions[static_cast<size_t>(ctx.remembered.turnoverDivision - 1)];
+  const bool named = !division.conference.empty() && division.name.starts_with(division.conference);
+  const std::string title = division.name + (named ? " Division" : " Conference");
   ctx.screen.PrintAtRowCol(title, 9, 40 - static_cast<int>(title.size()) / 2, ctx.colors.textAttr);
   ctx.screen.PrintAtRowCol("Team            GA  TA   +/-  Gms   Avg GA   Avg TA", 11, 15, ctx.colors.textAttr);
   ctx.screen.PrintAtRowCol("----            --  --   ---  ---   ------   ------", 12, 15, ctx.colors.textAttr);
   // A division of more teams than the window has rows shows the first ones.
-  for (size_t k = 0; k < rows.size() && kFirstTeamRow + static_cast<int>(k) <= kLastTeamRow; ++k) {
+  for (size_t k = 0; k < rows.size() && kFirstTeamRow + static_cast<int>(k) < bottom; ++k) {
     ctx.screen.PrintAtRowCol(rows[k], kFirstTeamRow + static_cast<int>(k), 15, ctx.colors.barAttr);
   }
   WaitKey(ctx);
-  PopupWindow(8, 12, 18, 68, ctx, 0);
+  PopupWindow(8, 12, bottom, 68, ctx, 0);
 }
 
 }  // namespace spw

@@ -116,7 +116,7 @@ void ViewReport(WeeklyReport& report, int kind, Context& ctx) {
 
 WeeklyReport BuildReport(Context& ctx, int kind, bool printing, ReadFailure& unread) {
   const ProgramState& state = ctx.settings;
-  const int32_t date = state.currentWeek >= 1 && state.currentWeek <= kLastWeek
+  const int32_t date = state.currentWeek >= 1 && static_cast<size_t>(state.currentWeek) < ctx.season.weekDates.size()
                            ? ctx.season.weekDates[static_cast<size_t>(state.currentWeek)]
                            : 0;
   if (kind == kBetsReport) {

@@ -172,7 +172,7 @@ class BacktestAgreement : public BacktestTest {
     state.autoVig = -1;
     season::SeasonDir s = Load();
     WeekGame chosen;
-    for (const WeekGame& w : RegularWeekGames(s.slots, g.place.week, ctx.season.teamNames))
+    for (const WeekGame& w : RegularWeekGames(s.slots, s.shape.regularWeeks, g.place.week, ctx.season.teamNames))
       if (w.visitorTeam == g.place.visitor && w.homeTeam == g.place.home) chosen = w;
     ASSERT_EQ(chosen.homeTeam, g.place.home);
     for (char ch : season::PointsText(g.game.lineTenths) + "\r" +
@@ -206,7 +206,7 @@ class BacktestAgreement : public BacktestTest {
       EXPECT_EQ(pick->team, g.rating.side == SidePlay::kHome ? g.place.home : g.place.visitor);
       EXPECT_EQ(pick->lineTenths, g.rating.lineTenths);
       // The pick graded by the data entry's code and decided as the Picks report decides it.
-      const PickOutcome outcome = OutcomeOfPick(GradePick(g.game, *pick));
+      const PickOutcome outcome = OutcomeOfPick(GradePick(kBuiltInShape, g.game, *pick));
       const int16_t expected = outcome == PickOutcome::kWon ? -1 : outcome == PickOutcome::kLost ? 1 : 2;
       EXPECT_EQ(g.sideBet.result, expected);
     }

@@ -167,7 +167,7 @@ TEST(ShapeSeasons, CheckFindsWhatDoesNotFitTheShape) {
        "TEAMS31P.DAT: error: is 129 bytes, needs 130 (10 records of 13); not a whole number of records: its "
        "content is not checked"},
       {"division beyond the shape's", [](ShapeFixture& f) { f.divisions[3] = 3; }, "",
-       "TEAMS31P.DAT: error: team 3 (Carrow): division 3 out of range 1..2 (the divisions of the season's shape)"},
+       "TEAMS31P.DAT: error: team 3 (Carrow): division 3 out of range 1..2"},
       {"neutral game not played", [](ShapeFixture& f) { f.shape.neutral.push_back({2, 0, 2, 1}); }, "",
        "SHAPE31P.TXT: error: the neutral-site game week 2 Bexley at Ashford is not in SCHED31P.DAT"},
       {"last season's game of a week beyond its weeks",

@@ -249,7 +249,7 @@ void CheckTeams(const SeasonDir& s, Findings& f) {
     const int16_t division = GetInt16(At(s.teams, static_cast<size_t>(t - 1) * 2));
     if (division < 1 || division > divisions)
       f.Error(name, TeamText(s, t) + ": division " + std::to_string(division) + " out of range 1.." +
-                        std::to_string(divisions) + " (the divisions of the season's shape)");
+                        std::to_string(divisions));
     if (s.names[static_cast<size_t>(t)].empty()) f.Warning(name, "team " + std::to_string(t) + " has no name");
   }
 }

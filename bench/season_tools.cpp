@@ -36,7 +36,7 @@ const char* kStatsHeader =
 std::string WeeksCsv(const season::SeasonDir& s, int first, int last) {
   std::string csv = kStatsHeader;
   int k = 0;
-  for (const season::GamePlace& p : season::RegularGames(s.slots)) {
+  for (const season::GamePlace& p : season::RegularGames(s.shape, s.slots)) {
     if (p.week < first || p.week > last) continue;
     const int week = p.week;
     ++k;
@@ -53,7 +53,7 @@ std::string WeeksCsv(const season::SeasonDir& s, int first, int last) {
 std::string LinesCsv(const season::SeasonDir& s) {
   std::string csv = "week,visitor,home,spread\n";
   int k = 0;
-  for (const season::GamePlace& p : season::RegularGames(s.slots))
+  for (const season::GamePlace& p : season::RegularGames(s.shape, s.slots))
     csv += std::to_string(p.week) + "," + std::to_string(p.visitor) + "," + std::to_string(p.home) + "," +
            season::PointsText(5 * ((k++ * 7) % 29 - 14)) + "\n";
   return csv;
@@ -106,17 +106,17 @@ void MeasureSeasonTools(int runs, const std::string& seasonDir) {
   // A finished season: every game with its figures and a line, and a totals line for each.
   season::SeasonDir finished = loaded;
   season::ImportSummary summary;
-  const bool made = season::ApplyStatistics(WeeksCsv(loaded, 1, 17), "season.csv", finished, summary, errors) &&
+  const bool made = season::ApplyStatistics(WeeksCsv(loaded, 1, loaded.shape.regularWeeks), "season.csv", finished, summary, errors) &&
                     season::ApplyLines(LinesCsv(loaded), "lines.csv", finished, summary, errors);
-  season::PutAllSlots(finished.slots, finished.schedule);
+  season::PutAllSlots(finished.shape, finished.slots, finished.schedule);
   const fs::path finishedDir = scratch / "finished";
   std::string totals = "week,visitor,home,total\n";
-  for (const season::GamePlace& p : season::RegularGames(finished.slots))
+  for (const season::GamePlace& p : season::RegularGames(finished.shape, finished.slots))
     totals += std::to_string(p.week) + "," + std::to_string(p.visitor) + "," + std::to_string(p.home) + ",41.5\n";
   std::ofstream(scratch / "totals.csv") << totals;
   fs::create_directories(finishedDir, ec);
   for (const auto& f : fs::directory_iterator(seasonDir, ec)) fs::copy(f.path(), finishedDir / f.path().filename(), ec);
-  const bool written = made && season::WriteFiles(finishedDir, {{"SCHED95P.DAT", finished.schedule}});
+  const bool written = made && season::WriteFiles(finishedDir, {{finished.files.schedule, finished.schedule}});
 
   std::vector<double> backtestMs;
   std::streambuf* quiet = std::cout.rdbuf(nullptr);  // the commands' own report is not timed output
@@ -133,13 +133,29 @@ void MeasureSeasonTools(int runs, const std::string& seasonDir) {
     options.totals = scratch / "totals.csv";
     options.previousGames = 11;
     start = Clock::now();
-    const int tested = season::Backtest(finishedDir, options);
+    const int tested = season::Backtest({finishedDir}, options);
     end = Clock::now();
     if (tested == 0) backtestMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+  }
+  // The real seasons the build makes, all in one backtest, when they are there.
+  std::vector<double> seasonsMs;
+  const fs::path built = fs::path(SPW_BINARY).parent_path() / "seasons";
+  std::vector<fs::path> seasons;
+  season::Errors none;
+  if (fs::is_directory(built, ec) && season::SeasonDirectoriesUnder(built, seasons, none)) {
+    for (int run = 0; run < runs; ++run) {
+      season::BacktestOptions options;
+      const auto start = Clock::now();
+      const int tested = season::Backtest(seasons, options);
+      const auto end = Clock::now();
+      if (tested == 0) seasonsMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+    }
   }
   std::cout.rdbuf(quiet);
   PrintFigure("import of a week's 15 games", importMs, "50 ms");
   PrintFigure("backtest of a season (240 games)", backtestMs, "50 ms");
+  const std::string label = "backtest of the " + std::to_string(seasons.size()) + " built seasons";
+  PrintFigure(label.c_str(), seasonsMs, "1000 ms");
   // A CSV far larger than a season: it is read a line at a time, so memory stays that of a
   // small file (each game after the first is refused as listed again).
   const fs::path big = scratch / "big.csv";

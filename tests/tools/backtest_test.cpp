@@ -27,7 +27,7 @@ class BacktestTest : public testing::SeasonTest {
   // Figures of a team's own copies of weeks 1..4 (own block, then the opponent's).
   static void Enter(int team, std::array<int16_t, 4> own, std::array<int16_t, 4> opp) {
     for (int week = 1; week <= 4; ++week) {
-      const int slot = FindSlotUp(kScheduleFile, team, week);
+      const int slot = FindSlotUp(kScheduleFile, kBuiltInShape, team, week);
       GameRecord g = Slot(team, slot);
       const auto& h = g.homeTeam == team ? own : opp;
       const auto& v = g.homeTeam == team ? opp : own;
@@ -39,7 +39,7 @@ class BacktestTest : public testing::SeasonTest {
   // Week 5, Arizona (1) at Dallas (8), in both copies.
   static void Week5Game(int16_t lineTenths, int16_t arizona, int16_t dallas) {
     for (int team : {1, 8}) {
-      const int slot = FindSlotUp(kScheduleFile, team, 5);
+      const int slot = FindSlotUp(kScheduleFile, kBuiltInShape, team, 5);
       GameRecord g = Slot(team, slot);
       g.lineTenths = lineTenths;
       g.visitorPoints = arizona, g.visitorRushYards = 90, g.visitorPassYards = 200, g.visitorTurnovers = 1;
@@ -143,7 +143,7 @@ class BacktestAgreement : public BacktestTest {
                         "home_rush,home_pass,home_turnovers\n";
     std::string lines = "week,visitor,home,spread\n", totals = "week,visitor,home,total\n";
     int k = 0;
-    for (const season::GamePlace& p : season::RegularGames(s.slots)) {
+    for (const season::GamePlace& p : season::RegularGames(s.shape, s.slots)) {
       const std::string game = std::to_string(p.week) + "," + std::to_string(p.visitor) + "," + std::to_string(p.home);
       stats += game;
       for (int side = 0; side < 2; ++side)
@@ -172,7 +172,7 @@ class BacktestAgreement : public BacktestTest {
     state.autoVig = -1;
     season::SeasonDir s = Load();
     WeekGame chosen;
-    for (const WeekGame& w : RegularWeekGames(s.slots, g.place.week, ctx.season.teamNames))
+    for (const WeekGame& w : RegularWeekGames(s.slots, s.shape.regularWeeks, g.place.week, ctx.season.teamNames))
       if (w.visitorTeam == g.place.visitor && w.homeTeam == g.place.home) chosen = w;
     ASSERT_EQ(chosen.homeTeam, g.place.home);
     for (char ch : season::PointsText(g.game.lineTenths) + "\r" +
@@ -206,7 +206,7 @@ class BacktestAgreement : public BacktestTest {
       EXPECT_EQ(pick->team, g.rating.side == SidePlay::kHome ? g.place.home : g.place.visitor);
       EXPECT_EQ(pick->lineTenths, g.rating.lineTenths);
       // The pick graded by the data entry's code and decided as the Picks report decides it.
-      const PickOutcome outcome = OutcomeOfPick(GradePick(g.game, *pick));
+      const PickOutcome outcome = OutcomeOfPick(GradePick(kBuiltInShape, g.game, *pick));
       const int16_t expected = outcome == PickOutcome::kWon ? -1 : outcome == PickOutcome::kLost ? 1 : 2;
       EXPECT_EQ(g.sideBet.result, expected);
     }

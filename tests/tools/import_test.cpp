@@ -376,14 +376,14 @@ TEST_F(ImportTest, ASeasonFileThatIsALinkIsRefused) {
 TEST_F(ImportTest, LinesAsTheAnalysisWritesThem) {
   GameRecord pairing;
   pairing.visitorTeam = 3, pairing.homeTeam = 9, pairing.lineTenths = NO_LINE;
-  ASSERT_TRUE(WriteGame(kScheduleFile, PlayoffGameRecordNumber(18, 1), pairing));
+  ASSERT_TRUE(WriteGame(kScheduleFile, kBuiltInShape.PlayoffGameRecordNumber(18, 1), pairing));
   const fs::path dir = CopySeason("season");
-  ASSERT_TRUE(WriteGameLine(kScheduleFile, 1, 2, 19, -35));
-  ASSERT_TRUE(WriteGameLine(kScheduleFile, 1, 4, 1, 70));
-  ASSERT_TRUE(WriteGameLine(kScheduleFile, 1, 3, 18, 0));
-  ASSERT_TRUE(WriteGameLine(kScheduleFile, 2, 2, 19, NO_LINE) || true);
+  ASSERT_TRUE(WriteGameLine(kScheduleFile, kBuiltInShape, 1, 2, 19, -35));
+  ASSERT_TRUE(WriteGameLine(kScheduleFile, kBuiltInShape, 1, 4, 1, 70));
+  ASSERT_TRUE(WriteGameLine(kScheduleFile, kBuiltInShape, 1, 3, 18, 0));
+  ASSERT_TRUE(WriteGameLine(kScheduleFile, kBuiltInShape, 2, 2, 19, NO_LINE) || true);
   pairing.lineTenths = -25;
-  ASSERT_TRUE(WriteGame(kScheduleFile, PlayoffGameRecordNumber(18, 1), pairing));
+  ASSERT_TRUE(WriteGame(kScheduleFile, kBuiltInShape.PlayoffGameRecordNumber(18, 1), pairing));
   const std::string lines = "week,visitor,home,spread\n1,Atlanta,New Orleans,-3.5\n1,4,1,+7\n1,3,18,Pick\n18,3,9,-2.5\n";
   ASSERT_EQ(Import(WriteCsv("lines.csv", lines), dir, true), 0) << err_;
   EXPECT_EQ(out_, "4 lines of weeks 1 and 18 written\n");

@@ -961,6 +961,14 @@ TEST_F(SeasonInUse, BacktestFromTheCommandLine) {
     EXPECT_EQ(Run(base + bad), 2);
     EXPECT_EQ(out_, "");
   }
+  // No season named, and one totals file for several seasons.
+  EXPECT_EQ(Run("backtest --games 4"), 2);
+  EXPECT_EQ(Run(base + Dir("dat").string() + " --totals " + (Dir("in") / "totals.csv").string()), 2);
+  EXPECT_NE(err_.find("--totals is for one season"), std::string::npos) << err_;
+  // The same season twice: two rows, and a total of both.
+  ASSERT_EQ(Run(base + Dir("dat").string()), 0) << err_;
+  EXPECT_TRUE(out_.starts_with("Backtest of 2 seasons: previous games 4,")) << out_;
+  EXPECT_NE(out_.find("\n  1995"), std::string::npos) << out_;
 }
 
 // Every output of every command goes only over a regular file that the command does not

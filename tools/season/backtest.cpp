@@ -1,4 +1,7 @@
 // spw-season backtest: the analysis's plays over a season, graded against the final scores.
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <iostream>
 
 #include "commands.hpp"
@@ -31,7 +34,7 @@ std::string RightIn(const std::string& text, size_t width) {
 }
 
 // The play as a one-unit bet, graded by the code that grades the bets.
-BetRecord PlayAsBet(const BacktestGame& g, int16_t kind, int16_t lineTenths, int16_t vigTenths) {
+BetRecord PlayAsBet(const SeasonShape& shape, const BacktestGame& g, int16_t kind, int16_t lineTenths, int16_t vigTenths) {
   BetRecord bet;
   bet.week = static_cast<int16_t>(g.place.week);
   bet.kind = kind;
@@ -42,7 +45,7 @@ BetRecord PlayAsBet(const BacktestGame& g, int16_t kind, int16_t lineTenths, int
   bet.team = static_cast<int16_t>(home ? g.place.home : g.place.visitor);
   bet.otherTeam = static_cast<int16_t>(home ? g.place.visitor : g.place.home);
   bet.side = kind == -1 ? (home ? int16_t{-1} : int16_t{0}) : int16_t{1};
-  return GradeBet(g.game, bet);
+  return GradeBet(shape, g.game, bet);
 }
 
 // Won, lost and pushed plays, the win percentage and the net of one unit a play.
@@ -56,7 +59,7 @@ struct Tally {
     push += b.result == 2;
     bets.push_back(b);
   }
-  std::string Net() const { return Units(YearToDateFigures(bets, kLastWeek).net[kLedgerTotal]); }
+  std::string Net() const { return Units(YearToDateFigures(bets, kMostWeeks).net[kLedgerTotal]); }
   std::string Record() const {
     return std::to_string(won) + "-" + std::to_string(lost) + "-" + std::to_string(push);
   }
@@ -103,7 +106,14 @@ bool LastYearStatsFor(int week, LastYear mode) {
 
 std::vector<BacktestGame> BacktestSeason(const SeasonDir& s, const BacktestSettings& settings) {
   std::vector<BacktestGame> out;
-  for (const GamePlace& place : RegularGames(s.slots)) {
+  const SeasonShape& shape = s.shape;
+  std::vector<TeamSlots> newTeamSlots;
+  for (int team : shape.newTeams)
+    if (shape.ValidTeam(team)) newTeamSlots.push_back(s.slots[static_cast<size_t>(team)]);
+  const auto seasons = [&](int team) {
+    return TeamSeasons{s.slots[static_cast<size_t>(team)], s.lastSlots[static_cast<size_t>(team)], shape.IsNewTeam(team)};
+  };
+  for (const GamePlace& place : RegularGames(shape, s.slots)) {
     if (place.week < settings.fromWeek) continue;
     BacktestGame g;
     g.place = place;
@@ -116,18 +126,15 @@ std::vector<BacktestGame> BacktestSeason(const SeasonDir& s, const BacktestSetti
       g.hasTotalsLine = true;
       g.totalsTenths = it->second;
     }
-    if (ExpansionTeamsLackData(place.home, place.visitor, place.week, s.slots[4], s.slots[14])) {
+    if (ExpansionTeamsLackData(shape, place.home, place.visitor, place.week, newTeamSlots)) {
       g.outcome = BacktestGame::kExpansionTeam;
       out.push_back(g);
       continue;
     }
-    const ProjectionSettings ps{place.week, settings.previousGames, g.lastYearStats};
+    const ProjectionSettings ps{place.week, settings.previousGames, g.lastYearStats,
+                                shape.IsNeutral(place.week, 0, place.visitor, place.home)};
     const int16_t homeField = GetInt16(reinterpret_cast<const uint8_t*>(s.schedule.data()) + 2 * (place.home - 1));
-    g.projection = ProjectMatchup(place.home, place.visitor, ps,
-                                  TeamSeasons{s.slots[static_cast<size_t>(place.home)], s.lastSlots[static_cast<size_t>(place.home)]},
-                                  TeamSeasons{s.slots[static_cast<size_t>(place.visitor)],
-                                              s.lastSlots[static_cast<size_t>(place.visitor)]},
-                                  homeField);
+    g.projection = ProjectMatchup(place.home, place.visitor, ps, seasons(place.home), seasons(place.visitor), homeField);
     if (g.projection.insufficientData) {
       g.outcome = BacktestGame::kNoData;
       out.push_back(g);
@@ -135,9 +142,9 @@ std::vector<BacktestGame> BacktestSeason(const SeasonDir& s, const BacktestSetti
     }
     // An entry left empty is a line of 0 to the analysis: no totals play.
     g.rating = RateGame(g.projection, spread, static_cast<float>(g.totalsTenths) / 10.0f);
-    if (g.rating.side != SidePlay::kNone) g.sideBet = PlayAsBet(g, -1, g.rating.lineTenths, settings.vigTenths);
+    if (g.rating.side != SidePlay::kNone) g.sideBet = PlayAsBet(shape, g, -1, g.rating.lineTenths, settings.vigTenths);
     if (g.rating.totals != TotalsPlay::kNone)
-      g.totalsBet = PlayAsBet(g, g.rating.totals == TotalsPlay::kUnder ? 1 : 2, static_cast<int16_t>(g.totalsTenths),
+      g.totalsBet = PlayAsBet(shape, g, g.rating.totals == TotalsPlay::kUnder ? 1 : 2, static_cast<int16_t>(g.totalsTenths),
                               settings.vigTenths);
     out.push_back(g);
   }
@@ -232,7 +239,7 @@ bool ReadTotals(ByteSource& csv, const std::string& file, const SeasonDir& s,
   while (table.NextRow(r)) {
     if (!RowWidthMatches(r, header, file, errors)) continue;
     CsvGame game;
-    bool ok = ReadCsvGame(r, columns, file, s, kRegularWeeks, game, errors);
+    bool ok = ReadCsvGame(r, columns, file, s, s.shape.regularWeeks, game, errors);
     int32_t tenths = 0;
     std::string message;
     if (!ReadHalfPoints(columns.Field(r, "total"), 0, kLargestTotalsTenths, "total", tenths, message)) {
@@ -251,47 +258,267 @@ bool ReadTotals(const std::string& csv, const std::string& file, const SeasonDir
   return ReadTotals(bytes, file, season, totals, errors);
 }
 
-int Backtest(const fs::path& dir, const BacktestOptions& o) {
-  if (!RecoverBeforeReading(dir)) return 1;
-  Errors errors;
+namespace {
+
+// One season of a backtest: where it is, what it holds and how it is rated.
+struct SeasonRun {
+  fs::path dir;
+  int year = 0;
   SeasonDir season;
-  if (!LoadSeason(dir, SeasonNeeds{true, false, true}, season, errors)) {
+  BacktestSettings settings;
+  bool withTotals = false;
+  std::vector<BacktestGame> games;
+};
+
+// The totals lines of one season: the file given, read against the season's teams and weeks.
+bool ReadTotalsFile(const fs::path& path, const SeasonDir& season, std::map<std::array<int, 3>, int32_t>& totals,
+                    Errors& errors) {
+  FileBytes csv;
+  std::string why;
+  const ReadResult read = csv.Open(path, why);
+  if (read != ReadResult::kRead) {
+    errors.Add(path.string(), 0, read == ReadResult::kMissing ? "file is missing" : why);
+    return false;
+  }
+  return ReadTotals(csv, path.string(), season, totals, errors);
+}
+
+// One season read and its settings made from the options; false after errors.
+bool PrepareSeason(const fs::path& dir, const BacktestOptions& o, SeasonRun& run, Errors& errors) {
+  run.dir = dir;
+  if (!LoadSeason(dir, SeasonNeeds{true, false, true}, run.season, errors)) return false;
+  run.year = run.season.shape.year;
+  BacktestSettings& settings = run.settings;
+  settings.previousGames = o.previousGames > 0 ? o.previousGames : run.season.settings.previousGames;
+  settings.lastYear = o.lastYear;
+  settings.fromWeek = o.fromWeek;
+  settings.vigTenths = o.vigTenths >= 0 ? static_cast<int16_t>(o.vigTenths) : run.season.settings.vigRate;
+  if (!o.totals.empty()) {
+    run.withTotals = true;
+    return ReadTotalsFile(o.totals, run.season, settings.totals, errors);
+  }
+  if (!o.totalsEach.empty()) {
+    const fs::path path = dir / o.totalsEach;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return true;  // this season has no totals lines
+    run.withTotals = true;
+    return ReadTotalsFile(path, run.season, settings.totals, errors);
+  }
+  return true;
+}
+
+// A CSV written beside the season's outputs under the rules every output follows.
+bool WriteOutput(const fs::path& path, const std::string& content, const std::vector<fs::path>& dirs,
+                 const BacktestOptions& o) {
+  const fs::path where = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  const std::string file = path.filename().string();
+  const std::array<const char*, 1> names = {file.c_str()};
+  InputFiles read;
+  for (const fs::path& dir : dirs) AddSeasonInputs(read, dir);
+  if (!o.totals.empty()) read.Add(o.totals, o.totals.string());
+  for (const fs::path& dir : dirs)
+    if (!o.totalsEach.empty()) read.Add(dir / o.totalsEach, (dir / o.totalsEach).string());
+  SeasonWriteLock lock(where);
+  return lock.Free() && OutputsAllowed(where, names, read) && TargetsFree(where, names, o.force) &&
+         WriteFiles(where, FileSet{{file, content}});
+}
+
+// The columns of the table by season, wide enough for the plays of many seasons.
+constexpr size_t kPlaysWidth = 9, kRecordWidth = 14, kPercentWidth = 7, kNetWidth = 10;
+
+std::string PlaysText(const SeasonCount& c) {
+  return RightIn(std::to_string(c.plays), kPlaysWidth) + RightIn(c.Record(), kRecordWidth) +
+         RightIn(PercentText(c.won, c.lost), kPercentWidth) + RightIn(UnitsText(c.netThousandths), kNetWidth);
+}
+
+std::string PlaysHeads(const char* plays, const char* rule) {
+  return RightIn(plays, kPlaysWidth) + RightIn(rule, kRecordWidth) + RightIn("pct", kPercentWidth) +
+         RightIn("net", kNetWidth);
+}
+
+}  // namespace
+
+std::string SeasonCount::Record() const {
+  return std::to_string(won) + "-" + std::to_string(lost) + "-" + std::to_string(push);
+}
+
+void SeasonCount::Add(const BetRecord& bet) {
+  ++plays;
+  // One unit won, one unit and its vigorish lost (vigTenths is the thousandths of a unit).
+  if (bet.result == -1) ++won, netThousandths += 1000;
+  if (bet.result == 1) ++lost, netThousandths -= 1000 + bet.vigTenths;
+  if (bet.result == 2) ++push;
+}
+
+void SeasonCount::Add(const SeasonCount& other) {
+  plays += other.plays, won += other.won, lost += other.lost, push += other.push;
+  netThousandths += other.netThousandths;
+}
+
+std::string UnitsText(int64_t thousandths) {
+  const int64_t magnitude = thousandths < 0 ? -thousandths : thousandths;
+  std::string out = (thousandths > 0 ? "+" : thousandths < 0 ? "-" : "") + std::to_string(magnitude / 1000);
+  std::string digits = std::to_string(1000 + magnitude % 1000).substr(1);
+  if (digits.back() == '0') digits.pop_back();  // cents, unless a vigorish of odd tenths needs more
+  return out + "." + digits;
+}
+
+SeasonSummary SummarizeSeason(int year, const std::vector<BacktestGame>& games) {
+  SeasonSummary row;
+  row.year = year;
+  for (const BacktestGame& g : games) {
+    if (g.outcome != BacktestGame::kRated) {
+      ++row.notRated;
+      continue;
+    }
+    ++row.rated;
+    if (g.rating.side != SidePlay::kNone) row.sides.Add(g.sideBet);
+    if (g.rating.totals != TotalsPlay::kNone) row.totals.Add(g.totalsBet);
+  }
+  return row;
+}
+
+SeasonSummary SumOfSeasons(const std::vector<SeasonSummary>& rows) {
+  SeasonSummary total;
+  for (const SeasonSummary& r : rows) {
+    total.rated += r.rated;
+    total.notRated += r.notRated;
+    total.sides.Add(r.sides);
+    total.totals.Add(r.totals);
+  }
+  return total;
+}
+
+std::string SeasonsTable(const std::vector<SeasonSummary>& rows, const BacktestOptions& o, bool withTotals) {
+  std::string out = "previous games " + (o.previousGames > 0 ? std::to_string(o.previousGames) : "as each season sets it") +
+                    ", Last Year's Stats " +
+                    (o.lastYear == LastYear::kOn    ? "on"
+                     : o.lastYear == LastYear::kOff ? "off (always on in weeks 1 to 3)"
+                                                    : "as start-up sets it (on before week 6)") +
+                    ", from week " + std::to_string(o.fromWeek) + ", one unit a play at " +
+                    (o.vigTenths >= 0 ? PointsText(o.vigTenths) + "%" : "each season's") + " vigorish\n\n";
+  std::string head = "season  games" + PlaysHeads("sides", "W-L-P");
+  std::string rule = "------  -----" + RightIn("-----", kPlaysWidth) + RightIn("-----", kRecordWidth) +
+                     RightIn("---", kPercentWidth) + RightIn("---", kNetWidth);
+  if (withTotals) {
+    head += PlaysHeads("totals", "W-L-P");
+    rule += RightIn("------", kPlaysWidth) + RightIn("-----", kRecordWidth) + RightIn("---", kPercentWidth) +
+            RightIn("---", kNetWidth);
+  }
+  head += "  not rated";
+  rule += "  ---------";
+  out += head + "\n" + rule + "\n";
+  auto line = [&](const std::string& name, const SeasonSummary& r) {
+    std::string text = name + RightIn(std::to_string(r.rated), 13 - name.size()) + PlaysText(r.sides);
+    if (withTotals) text += PlaysText(r.totals);
+    return text + RightIn(std::to_string(r.notRated), 11) + "\n";
+  };
+  for (const SeasonSummary& r : rows) out += line(RightIn(std::to_string(r.year), 6), r);
+  out += rule + "\n" + line("total", SumOfSeasons(rows));
+  return out;
+}
+
+std::string SeasonsCsv(const std::vector<SeasonSummary>& rows) {
+  std::string out = CsvLine({"season", "games_rated", "side_plays", "side_won", "side_lost", "side_push", "side_pct",
+                             "side_net", "totals_plays", "totals_won", "totals_lost", "totals_push", "totals_pct",
+                             "totals_net", "not_rated"});
+  auto line = [&](const std::string& name, const SeasonSummary& r) {
+    std::vector<std::string> fields = {name, std::to_string(r.rated)};
+    for (const SeasonCount* c : {&r.sides, &r.totals}) {
+      for (int v : {c->plays, c->won, c->lost, c->push}) fields.push_back(std::to_string(v));
+      fields.push_back(Trimmed(PercentText(c->won, c->lost)));
+      fields.push_back(UnitsText(c->netThousandths));
+    }
+    fields.push_back(std::to_string(r.notRated));
+    out += CsvLine(fields);
+  };
+  for (const SeasonSummary& r : rows) line(std::to_string(r.year), r);
+  line("total", SumOfSeasons(rows));
+  return out;
+}
+
+bool SeasonDirectoriesUnder(const fs::path& root, std::vector<fs::path>& dirs, Errors& errors) {
+  std::error_code error;
+  std::vector<std::pair<int, fs::path>> found;
+  fs::directory_iterator it(root, error);
+  if (error) {
+    errors.Add(root.string(), 0, "cannot be read: " + error.message());
+    return false;
+  }
+  for (const fs::directory_entry& entry : it) {
+    std::error_code kind;
+    if (!entry.is_directory(kind)) continue;
+    const std::vector<int> years = SeasonsInDirectory(entry.path().string());
+    if (!years.empty()) found.emplace_back(years.front(), entry.path());
+  }
+  if (found.empty()) {
+    errors.Add(root.string(), 0, "holds no season directory");
+    return false;
+  }
+  std::sort(found.begin(), found.end());
+  for (const auto& [year, path] : found) dirs.push_back(path);
+  return true;
+}
+
+int Backtest(const std::vector<fs::path>& given, const BacktestOptions& o) {
+  Errors errors;
+  std::vector<fs::path> dirs = given;
+  if (!o.under.empty() && !SeasonDirectoriesUnder(o.under, dirs, errors)) {
     Report(errors);
     return 1;
   }
-  BacktestSettings settings;
-  settings.previousGames = o.previousGames > 0 ? o.previousGames : season.settings.previousGames;
-  settings.lastYear = o.lastYear;
-  settings.fromWeek = o.fromWeek;
-  settings.vigTenths = o.vigTenths >= 0 ? static_cast<int16_t>(o.vigTenths) : season.settings.vigRate;
-  if (!o.totals.empty()) {
-    FileBytes csv;
-    std::string why;
-    const ReadResult read = csv.Open(o.totals, why);
-    if (read != ReadResult::kRead) {
-      errors.Add(o.totals.string(), 0, read == ReadResult::kMissing ? "file is missing" : why);
-    } else {
-      ReadTotals(csv, o.totals.string(), season, settings.totals, errors);
-    }
-  }
+  for (const fs::path& dir : dirs)
+    if (!RecoverBeforeReading(dir)) return 1;
+  std::vector<SeasonRun> runs(dirs.size());
+  for (size_t k = 0; k < dirs.size(); ++k) PrepareSeason(dirs[k], o, runs[k], errors);
   if (errors.Any()) {
     Report(errors);
     return 1;
   }
-  const std::vector<BacktestGame> games = BacktestSeason(season, settings);
-  if (!o.csv.empty()) {
-    const fs::path where = o.csv.has_parent_path() ? o.csv.parent_path() : fs::path(".");
-    const std::string file = o.csv.filename().string();
-    const std::array<const char*, 1> names = {file.c_str()};
-    InputFiles read;
-    read.AddSeasonFiles(dir);
-    if (!o.totals.empty()) read.Add(o.totals, o.totals.string());
-    SeasonWriteLock lock(where);
-    if (!lock.Free() || !OutputsAllowed(where, names, read) || !TargetsFree(where, names, o.force) ||
-        !WriteFiles(where, FileSet{{file, BacktestCsv(season, games)}}))
-      return 1;
+  for (const SeasonRun& run : runs) {
+    if (o.fromWeek <= run.season.shape.regularWeeks) continue;
+    std::cerr << "spw-season: --from-week " << o.fromWeek << " is after the last regular week of the " << run.year
+              << " season (" << run.season.shape.regularWeeks << ")\n";
+    return 2;
   }
-  std::cout << "Backtest of " << ShownText(dir.string()) << ": " << BacktestTable(games, settings, !o.totals.empty());
+  bool withTotals = false;
+  for (SeasonRun& run : runs) {
+    run.games = BacktestSeason(run.season, run.settings);
+    withTotals = withTotals || run.withTotals;
+  }
+  const bool several = runs.size() > 1;
+  std::vector<SeasonSummary> rows;
+  for (const SeasonRun& run : runs) rows.push_back(SummarizeSeason(run.year, run.games));
+  if (!o.csv.empty()) {
+    std::string csv;
+    for (const SeasonRun& run : runs) {
+      std::string part = BacktestCsv(run.season, run.games);
+      if (several) {
+        // Each row led by its season; the header once.
+        std::string lines;
+        size_t at = 0;
+        bool header = true;
+        while (at < part.size()) {
+          const size_t end = part.find("\r\n", at);
+          const std::string row = part.substr(at, end - at);
+          if (!header || csv.empty()) lines += (header ? std::string("season,") : std::to_string(run.year) + ",") + row + "\r\n";
+          header = false;
+          at = end == std::string::npos ? part.size() : end + 2;
+        }
+        part = lines;
+      }
+      csv += part;
+    }
+    if (!WriteOutput(o.csv, csv, dirs, o)) return 1;
+  }
+  if (!o.seasonCsv.empty() && !WriteOutput(o.seasonCsv, SeasonsCsv(rows), dirs, o)) return 1;
+  if (!several) {
+    const SeasonRun& run = runs.front();
+    std::cout << "Backtest of " << ShownText(run.dir.string()) << ": "
+              << BacktestTable(run.games, run.settings, run.withTotals);
+    return 0;
+  }
+  std::cout << "Backtest of " << runs.size() << " seasons: " << SeasonsTable(rows, o, withTotals);
   return 0;
 }
 

@@ -10,6 +10,7 @@
 #include "store/replace.hpp"
 #include "files.hpp"
 #include "store/helpfile.hpp"
+#include "base/dates.hpp"
 #include "base/text.hpp"
 
 namespace spw::season {
@@ -43,7 +44,7 @@ struct File {
 
 // Reads no more of the file than limit: what the program reads of it, or 0 when only its
 // length is checked.
-File Load(const fs::path& dir, const char* name, bool required, size_t limit, Findings& f) {
+File Load(const fs::path& dir, const std::string& name, bool required, size_t limit, Findings& f) {
   File file;
   std::string why;
   switch (ReadFile(dir / name, file.bytes, why, limit, file.size)) {
@@ -65,7 +66,7 @@ const uint8_t* At(const std::string& bytes, size_t offset) {
 }
 
 // A file the program reads as a fixed size: true when its content can be checked.
-bool SizeChecked(const char* name, const File& file, size_t size, size_t record, Findings& f) {
+bool SizeChecked(const std::string& name, const File& file, size_t size, size_t record, Findings& f) {
   if (!file.present) return false;
   const auto n = static_cast<size_t>(file.size);
   if (n == size && file.bytes.size() == size) return true;
@@ -80,7 +81,7 @@ bool SizeChecked(const char* name, const File& file, size_t size, size_t record,
   return true;
 }
 
-bool ListChecked(const char* name, const File& file, size_t most, Findings& f) {
+bool ListChecked(const std::string& name, const File& file, size_t most, Findings& f) {
   if (!file.present || file.size <= static_cast<int64_t>(most)) return true;
   f.Error(name, "is " + std::to_string(file.size) + " bytes, more than the 65535 records the program reads: it does "
                 "not start with it, and its records are not checked");
@@ -94,8 +95,6 @@ std::string TeamText(const SeasonDir& s, int team) {
 std::string SlotText(const SeasonDir& s, int team, int slot, int32_t record) {
   return TeamText(s, team) + " slot " + std::to_string(slot + 1) + " (record " + std::to_string(record) + ")";
 }
-
-bool ValidTeam(int team) { return team >= 1 && team <= kTeamCount; }
 
 // What the data-entry form and the analysis can store in a game record.
 void CheckGameValues(const std::string& file, const std::string& where, const GameRecord& g, bool statistics,
@@ -114,18 +113,23 @@ void CheckGameValues(const std::string& file, const std::string& where, const Ga
                         " (tenths) is no spread the analysis stores (-995..995, or 1000 for no line)");
 }
 
-// A team's 16 slots: weeks rising in 1..17, each a game of the team that its opponent's slots
-// hold too; the two copies compared once, from the visitor's side.
+// A team's slots: weeks rising through the regular weeks, each a game of the team that its
+// opponent's slots hold too; the two copies compared once, from the visitor's side. Last
+// season's slots may end in empty ones: the games of a franchise that did not go on.
 void CheckSlots(const std::string& file, const SeasonDir& s, const Slots& slots, bool lastSeason, Findings& f) {
-  for (int t = 1; t <= kTeamCount; ++t) {
-    if (lastSeason && (t == 4 || t == 14)) continue;  // the new teams: their slots are never read
+  const SeasonShape& shape = s.shape;
+  const int games = lastSeason ? shape.lastGamesPerTeam : shape.gamesPerTeam;
+  const int weeks = lastSeason ? shape.lastRegularWeeks : shape.regularWeeks;
+  for (int t = 1; t <= shape.teams; ++t) {
+    if (lastSeason && shape.IsNewTeam(t)) continue;  // no season before: its slots are never read
     int previous = 0;
-    for (int slot = 0; slot < kSlotCount; ++slot) {
-      const int32_t record = lastSeason ? LastSeasonRecordNumber(t, slot) : GameRecordNumber(t, slot);
+    for (int slot = 0; slot < games; ++slot) {
+      const int32_t record = lastSeason ? shape.LastSeasonRecordNumber(t, slot) : shape.GameRecordNumber(t, slot);
       const std::string where = SlotText(s, t, slot, record);
       const GameRecord& g = slots[static_cast<size_t>(t)][static_cast<size_t>(slot)];
-      if (g.week < 1 || g.week > kRegularWeeks) {
-        f.Error(file, where + ": week " + std::to_string(g.week) + " is not a week 1..17");
+      if (lastSeason && g == GameRecord{}) continue;
+      if (g.week < 1 || g.week > weeks) {
+        f.Error(file, where + ": week " + std::to_string(g.week) + " is not a week 1.." + std::to_string(weeks));
         continue;
       }
       if (g.week <= previous) {
@@ -139,7 +143,7 @@ void CheckSlots(const std::string& file, const SeasonDir& s, const Slots& slots,
         continue;
       }
       const int other = Opponent(g, t);
-      if (!ValidTeam(other) || other == t || (lastSeason && (other == 4 || other == 14))) {
+      if (!shape.ValidTeam(other) || other == t || (lastSeason && shape.IsNewTeam(other))) {
         f.Error(file, where + ": week " + std::to_string(g.week) + ": opponent " + std::to_string(other) +
                           " is not a team it can play");
         continue;
@@ -148,7 +152,7 @@ void CheckSlots(const std::string& file, const SeasonDir& s, const Slots& slots,
       const std::string label = GameLabel(s.names, g.week, g.visitorTeam, g.homeTeam);
       const auto& theirs = slots[static_cast<size_t>(other)];
       int found = -1;
-      for (int k = 0; k < kSlotCount; ++k) {
+      for (int k = 0; k < games; ++k) {
         const GameRecord& c = theirs[static_cast<size_t>(k)];
         if (c.week == g.week && c.visitorTeam == g.visitorTeam && c.homeTeam == g.homeTeam) found = k;
       }
@@ -178,7 +182,10 @@ bool SixDigits(const std::string& bytes, size_t at) {
   return month >= 1 && month <= 12 && day >= 1 && day <= 31;
 }
 
-void CheckDates(const char* name, const std::string& bytes, size_t first, int weeks, bool errors, Findings& f) {
+// The dates of the weeks, each after the one before as the full dates they stand for: a
+// season's playoffs may fall in the January of the next year, and of the next century.
+void CheckDates(const std::string& name, const std::string& bytes, size_t first, int weeks, int seasonYear,
+                bool errors, Findings& f) {
   const auto report = errors ? &Findings::Error : &Findings::Warning;
   std::string previous;
   for (int w = 1; w <= weeks; ++w) {
@@ -191,29 +198,31 @@ void CheckDates(const char* name, const std::string& bytes, size_t first, int we
       previous.clear();
       continue;
     }
-    if (!previous.empty() && date <= previous)
+    if (!previous.empty() &&
+        FullDate(std::stoi(date), seasonYear) <= FullDate(std::stoi(previous), seasonYear))
       (f.*report)(name, where + " " + date + " is not after the date of the week before (" + previous + ")");
     previous = date;
   }
 }
 
 void CheckSchedule(const SeasonDir& s, Findings& f) {
-  const char* name = kScheduleFile;
-  for (int t = 1; t <= kTeamCount; ++t) {
+  const SeasonShape& shape = s.shape;
+  const std::string& name = s.files.schedule;
+  for (int t = 1; t <= shape.teams; ++t) {
     const int16_t points = GetInt16(At(s.schedule, static_cast<size_t>(t - 1) * 2));
     if (points < 0 || points > 9)
       f.Error(name, TeamText(s, t) + ": home-field points " + std::to_string(points) + " out of range 0..9");
   }
-  CheckDates(name, s.schedule, 60, kLastWeek, true, f);
+  CheckDates(name, s.schedule, static_cast<size_t>(shape.WeekDateOffset(1)), shape.LastWeek(), shape.year, true, f);
   CheckSlots(name, s, s.slots, false, f);
-  for (int week = 18; week <= kLastWeek; ++week) {
-    for (int game = 1; game <= GamesInPlayoffWeek(week); ++game) {
-      const int32_t record = PlayoffGameRecordNumber(week, game);
-      const GameRecord g = GameFromBytes(At(s.schedule, static_cast<size_t>(record - 1) * kGameRecordLength));
+  for (int week = shape.regularWeeks + 1; week <= shape.LastWeek(); ++week) {
+    for (int game = 1; game <= shape.GamesInPlayoffWeek(week); ++game) {
+      const int32_t record = shape.PlayoffGameRecordNumber(week, game);
+      const GameRecord g = PlayoffGame(s, week, game);
       const std::string where = "week " + std::to_string(week) + " game " + std::to_string(game) + " (record " +
                                 std::to_string(record) + ")";
       if (g.visitorTeam == 0 && g.homeTeam == 0) continue;
-      if (!ValidTeam(g.visitorTeam) || !ValidTeam(g.homeTeam) || g.visitorTeam == g.homeTeam) {
+      if (!shape.ValidTeam(g.visitorTeam) || !shape.ValidTeam(g.homeTeam) || g.visitorTeam == g.homeTeam) {
         f.Error(name, where + ": teams " + std::to_string(g.visitorTeam) + " and " + std::to_string(g.homeTeam) +
                           " are neither both 0 (not paired yet) nor two teams");
         continue;
@@ -223,12 +232,25 @@ void CheckSchedule(const SeasonDir& s, Findings& f) {
   }
 }
 
+// Each regular-season game the shape puts at a neutral site is a game of the schedule.
+void CheckNeutralGames(const SeasonDir& s, Findings& f) {
+  for (const NeutralGame& n : s.shape.neutral) {
+    GamePlace place;
+    if (n.game != 0 || FindGame(s.shape, s.slots, n.week, n.visitor, n.home, place)) continue;
+    f.Error(s.files.shape, "the neutral-site game " + GameLabel(s.names, n.week, n.visitor, n.home) + " is not in " +
+                               s.files.schedule);
+  }
+}
+
 void CheckTeams(const SeasonDir& s, Findings& f) {
-  for (int t = 1; t <= kTeamCount; ++t) {
+  const int divisions = s.shape.DivisionCount();
+  const std::string& name = s.files.teams;
+  for (int t = 1; t <= s.shape.teams; ++t) {
     const int16_t division = GetInt16(At(s.teams, static_cast<size_t>(t - 1) * 2));
-    if (division < 1 || division > 6)
-      f.Error(kTeamsFile, TeamText(s, t) + ": division " + std::to_string(division) + " out of range 1..6");
-    if (s.names[static_cast<size_t>(t)].empty()) f.Warning(kTeamsFile, "team " + std::to_string(t) + " has no name");
+    if (division < 1 || division > divisions)
+      f.Error(name, TeamText(s, t) + ": division " + std::to_string(division) + " out of range 1.." +
+                        std::to_string(divisions));
+    if (s.names[static_cast<size_t>(t)].empty()) f.Warning(name, "team " + std::to_string(t) + " has no name");
   }
 }
 
@@ -264,29 +286,29 @@ void CheckSettings(const File& file, Findings& f) {
 
 // The game of a bet or pick: week, the two teams in either order. home receives its home team.
 bool GameOf(const SeasonDir& s, int week, int a, int b, int& home) {
-  if (week >= 1 && week <= kRegularWeeks) {
+  if (s.shape.IsRegularWeek(week)) {
     GamePlace place;
-    if (FindGame(s.slots, week, a, b, place)) return home = b, true;
-    if (FindGame(s.slots, week, b, a, place)) return home = a, true;
+    if (FindGame(s.shape, s.slots, week, a, b, place)) return home = b, true;
+    if (FindGame(s.shape, s.slots, week, b, a, place)) return home = a, true;
     return false;
   }
-  for (int game = 1; game <= GamesInPlayoffWeek(week); ++game) {
-    const int32_t record = PlayoffGameRecordNumber(week, game);
-    const GameRecord g = GameFromBytes(At(s.schedule, static_cast<size_t>(record - 1) * kGameRecordLength));
+  for (int game = 1; game <= s.shape.GamesInPlayoffWeek(week); ++game) {
+    const GameRecord g = PlayoffGame(s, week, game);
     if ((g.visitorTeam == a && g.homeTeam == b) || (g.visitorTeam == b && g.homeTeam == a)) return home = g.homeTeam, true;
   }
   return false;
 }
 
 // Week and teams of a bet or pick; false (reported) when they name no game.
-bool NamesAGame(const SeasonDir& s, const char* file, const std::string& where, int week, int team, int other,
+bool NamesAGame(const SeasonDir& s, const std::string& file, const std::string& where, int week, int team, int other,
                 int& home, Findings& f) {
-  if (week < 1 || week > kLastWeek) {
-    f.Error(file, where + ": week " + std::to_string(week) + " out of range 1..21");
+  if (week < 1 || week > s.shape.LastWeek()) {
+    f.Error(file, where + ": week " + std::to_string(week) + " out of range 1.." + std::to_string(s.shape.LastWeek()));
     return false;
   }
-  if (!ValidTeam(team) || !ValidTeam(other) || team == other) {
-    f.Error(file, where + ": teams " + std::to_string(team) + " and " + std::to_string(other) + " are not two teams 1..30");
+  if (!s.shape.ValidTeam(team) || !s.shape.ValidTeam(other) || team == other) {
+    f.Error(file, where + ": teams " + std::to_string(team) + " and " + std::to_string(other) +
+                      " are not two teams 1.." + std::to_string(s.shape.teams));
     return false;
   }
   if (!GameOf(s, week, team, other, home)) {
@@ -298,7 +320,7 @@ bool NamesAGame(const SeasonDir& s, const char* file, const std::string& where, 
 }
 
 void CheckBets(const SeasonDir& s, Findings& f) {
-  const char* file = kBetsFile;
+  const std::string& file = s.files.bets;
   if (s.bets.size() % kBetRecordLength != 0)
     f.Error(file, "is " + std::to_string(s.bets.size()) + " bytes, not a whole number of 22-byte records: the last " +
                       std::to_string(s.bets.size() % kBetRecordLength) + " bytes are a partial record");
@@ -332,13 +354,13 @@ void CheckBets(const SeasonDir& s, Findings& f) {
       if (b.lineTenths <= 0 || b.lineTenths > 9995)
         f.Warning(file, where + ": totals line " + std::to_string(b.lineTenths) + " (tenths) is outside 5..9995");
     }
-    if (b.result != 0 && b.week > kRegularWeeks)
+    if (b.result != 0 && b.week > s.shape.regularWeeks)
       f.Warning(file, where + ": graded, but bets on playoff games are never graded");
   }
 }
 
 void CheckPicks(const SeasonDir& s, Findings& f) {
-  const char* file = kPicksFile;
+  const std::string& file = s.files.picks;
   if (s.picks.size() % kPickRecordLength != 0)
     f.Error(file, "is " + std::to_string(s.picks.size()) + " bytes, not a whole number of 20-byte records: the last " +
                       std::to_string(s.picks.size() % kPickRecordLength) + " bytes are a partial record");
@@ -415,6 +437,76 @@ void CheckInterruptedReplacement(const fs::path& dir, Findings& f) {
   }
 }
 
+// The season's own files, read through the layouts its shape gives, and the program's.
+void CheckSeasonFiles(const fs::path& dir, Findings& f) {
+  SeasonDir s;
+  bool sound = false;
+  const std::vector<int> years = SeasonsInDirectory(dir.string());
+  if (const std::string problem = SeasonsProblem(years); !problem.empty()) {
+    f.Error(dir.string(), problem);
+  } else {
+    std::vector<FileProblem> problems;
+    sound = ReadSeasonShape(dir, years.front(), s.shape, problems);
+    for (const FileProblem& p : problems)
+      f.Error(p.file, (p.line > 0 ? "line " + std::to_string(p.line) + ": " : std::string()) + p.message);
+    if (!sound) f.Warning(problems.front().file, "the season's other files are not checked without its shape");
+    s.files = SeasonFilesFor(years.front());
+  }
+  const SeasonShape& shape = s.shape;
+  const auto scheduleSize = static_cast<size_t>(shape.ScheduleFileSize());
+  const auto lastSize = static_cast<size_t>(shape.LastSeasonFileSize());
+  const auto teamsSize = static_cast<size_t>(shape.TeamsFileSize());
+  File schedule, last, teams, bets, picks;
+  if (sound) {
+    schedule = Load(dir, s.files.schedule, true, scheduleSize, f);
+    last = Load(dir, s.files.lastSeason, true, lastSize, f);
+    teams = Load(dir, s.files.teams, true, teamsSize, f);
+  }
+  File index = Load(dir, "SPW.IDX", true, kMaxHelpIndexBytes, f);
+  File text = Load(dir, "SPW.TXT", true, 0, f);  // the help viewer reads it a line at a time
+  File screen = Load(dir, "SPW-OPN.DAT", true, 0, f);
+  File config = Load(dir, kConfigFile, false, 10, f);
+  if (sound) {
+    bets = Load(dir, s.files.bets, false, kMostBetBytes, f);
+    picks = Load(dir, s.files.picks, false, kMostPickBytes, f);
+  }
+  if (!sound) {
+    CheckSettings(config, f);
+    CheckHelpAndScreen(index, text, screen, f);
+    return;
+  }
+  // The checks read the files through the layouts the program uses.
+  const bool teamsOk = SizeChecked(s.files.teams, teams, teamsSize, 13, f);
+  const bool scheduleOk = SizeChecked(s.files.schedule, schedule, scheduleSize, kGameRecordLength, f);
+  const bool lastOk = SizeChecked(s.files.lastSeason, last, lastSize, kGameRecordLength, f);
+  s.teams = teamsOk ? teams.bytes.substr(0, teamsSize) : std::string(teamsSize, ' ');
+  s.schedule = scheduleOk ? schedule.bytes.substr(0, scheduleSize) : std::string();
+  s.lastSeason = lastOk ? last.bytes.substr(0, lastSize) : std::string();
+  // Bets and picks beyond the program's limit: it refuses to start, and they are not read.
+  const bool betsOk = ListChecked(s.files.bets, bets, kMostBetBytes, f);
+  const bool picksOk = ListChecked(s.files.picks, picks, kMostPickBytes, f);
+  s.bets = betsOk ? bets.bytes : std::string();
+  s.picks = picksOk ? picks.bytes : std::string();
+  SeasonFromBytes(s);
+  if (teamsOk) CheckTeams(s, f);
+  if (scheduleOk) {
+    CheckSchedule(s, f);
+    CheckNeutralGames(s, f);
+  }
+  if (lastOk) {
+    CheckDates(s.files.lastSeason, s.lastSeason, 0, shape.lastRegularWeeks, shape.year - 1, false, f);
+    CheckSlots(s.files.lastSeason, s, s.lastSlots, true, f);
+  }
+  CheckSettings(config, f);
+  if (scheduleOk) {
+    CheckBets(s, f);
+    CheckPicks(s, f);
+  } else if (bets.present || picks.present) {
+    f.Warning(s.files.bets, "the bets and picks are not checked without a whole " + s.files.schedule);
+  }
+  CheckHelpAndScreen(index, text, screen, f);
+}
+
 }  // namespace
 
 int CheckSeason(const fs::path& dir, std::ostream& out) {
@@ -424,43 +516,7 @@ int CheckSeason(const fs::path& dir, std::ostream& out) {
     f.Error(dir.string(), ::stat(dir.c_str(), &info) != 0 ? "cannot be read: " + Reason(errno) : "is not a directory");
   } else {
     CheckInterruptedReplacement(dir, f);
-    SeasonDir s;
-    File schedule = Load(dir, kScheduleFile, true, kScheduleFileSize, f);
-    File last = Load(dir, kLastSeasonFile, true, kLastSeasonFileSize, f);
-    File teams = Load(dir, kTeamsFile, true, kTeamsFileSize, f);
-    File index = Load(dir, "SPW.IDX", true, kMaxHelpIndexBytes, f);
-    File text = Load(dir, "SPW.TXT", true, 0, f);  // the help viewer reads it a line at a time
-    File screen = Load(dir, "SPW-OPN.DAT", true, 0, f);
-    File config = Load(dir, kConfigFile, false, 10, f);
-    File bets = Load(dir, kBetsFile, false, kMostBetBytes, f);
-    File picks = Load(dir, kPicksFile, false, kMostPickBytes, f);
-    // The checks read the files through the layouts the program uses.
-    const bool teamsOk = SizeChecked(kTeamsFile, teams, kTeamsFileSize, 13, f);
-    const bool scheduleOk = SizeChecked(kScheduleFile, schedule, kScheduleFileSize, kGameRecordLength, f);
-    const bool lastOk = SizeChecked(kLastSeasonFile, last, kLastSeasonFileSize, kGameRecordLength, f);
-    s.teams = teamsOk ? teams.bytes.substr(0, kTeamsFileSize) : std::string(kTeamsFileSize, ' ');
-    s.schedule = scheduleOk ? schedule.bytes.substr(0, kScheduleFileSize) : std::string();
-    s.lastSeason = lastOk ? last.bytes.substr(0, kLastSeasonFileSize) : std::string();
-    // Bets and picks beyond the program's limit: it refuses to start, and they are not read.
-    const bool betsOk = ListChecked(kBetsFile, bets, kMostBetBytes, f);
-    const bool picksOk = ListChecked(kPicksFile, picks, kMostPickBytes, f);
-    s.bets = betsOk ? bets.bytes : std::string();
-    s.picks = picksOk ? picks.bytes : std::string();
-    SeasonFromBytes(s);
-    if (teamsOk) CheckTeams(s, f);
-    if (scheduleOk) CheckSchedule(s, f);
-    if (lastOk) {
-      CheckDates(kLastSeasonFile, s.lastSeason, 0, kRegularWeeks, false, f);
-      CheckSlots(kLastSeasonFile, s, s.lastSlots, true, f);
-    }
-    CheckSettings(config, f);
-    if (scheduleOk) {
-      CheckBets(s, f);
-      CheckPicks(s, f);
-    } else if (bets.present || picks.present) {
-      f.Warning(kBetsFile, "the bets and picks are not checked without a whole SCHED95P.DAT");
-    }
-    CheckHelpAndScreen(index, text, screen, f);
+    CheckSeasonFiles(dir, f);
   }
   auto plural = [](int n, const char* word) { return std::to_string(n) + " " + word + (n == 1 ? "" : "s"); };
   out << (f.errors + f.warnings == 0 ? "no problems found"

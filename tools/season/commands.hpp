@@ -38,7 +38,7 @@ bool AnyRows(const CsvTable& table, const std::string& file, Errors& errors);
 struct CsvGame {
   int line = 0;
   GamePlace place;
-  int playoffGame = 0;  // weeks 18..21: the game of the round
+  int playoffGame = 0;  // a playoff week: the game of the round
 };
 bool ReadCsvGame(const CsvRecord& row, const CsvColumns& columns, const std::string& file, const SeasonDir& season,
                  int lastWeek, CsvGame& game, Errors& errors);
@@ -128,14 +128,46 @@ bool ReadTotals(const std::string& csv, const std::string& file, const SeasonDir
                 std::map<std::array<int, 3>, int32_t>& totals, Errors& errors);
 
 struct BacktestOptions {
-  int previousGames = 0;  // 0: the season's setting
+  int previousGames = 0;  // 0: each season's setting
   LastYear lastYear = LastYear::kAsStartUp;
   int fromWeek = 2;
-  int vigTenths = -1;     // -1: the season's setting
-  std::filesystem::path totals, csv;
+  int vigTenths = -1;     // -1: each season's setting
+  std::filesystem::path totals;   // the totals lines of the one season
+  std::string totalsEach;         // or the file of that name in each season directory
+  std::filesystem::path csv;      // one row per game
+  std::filesystem::path seasonCsv;  // one row per season and the total
+  std::filesystem::path under;    // every season directory directly under it
   bool force = false;
 };
-// spw-season backtest SEASON_DIR [options]
-int Backtest(const std::filesystem::path& dir, const BacktestOptions& options);
+
+// The plays of a season as one-unit bets: won-lost-push and the net in thousandths of a
+// unit, exact, so that the seasons add up to their total.
+struct SeasonCount {
+  int plays = 0, won = 0, lost = 0, push = 0;
+  int64_t netThousandths = 0;
+  void Add(const BetRecord& gradedPlay);
+  void Add(const SeasonCount& other);
+  std::string Record() const;  // "12-9-1"
+};
+// A unit figure in plain decimal with its sign: 2450 "+2.45", -1100 "-1.10", 0 "0.00",
+// -1105 "-1.105".
+std::string UnitsText(int64_t thousandths);
+struct SeasonSummary {
+  int year = 0;
+  int rated = 0, notRated = 0;
+  SeasonCount sides, totals;
+};
+SeasonSummary SummarizeSeason(int year, const std::vector<BacktestGame>& games);
+SeasonSummary SumOfSeasons(const std::vector<SeasonSummary>& rows);
+// The table of several seasons, one row each and their total; the CSV of the same rows.
+std::string SeasonsTable(const std::vector<SeasonSummary>& rows, const BacktestOptions& options, bool withTotals);
+std::string SeasonsCsv(const std::vector<SeasonSummary>& rows);
+// The directories directly under root that hold a season, in the order of their years.
+bool SeasonDirectoriesUnder(const std::filesystem::path& root, std::vector<std::filesystem::path>& dirs,
+                            Errors& errors);
+
+// spw-season backtest SEASON_DIR... [options]: one season keeps its table by week; several
+// give a table by season.
+int Backtest(const std::vector<std::filesystem::path>& dirs, const BacktestOptions& options);
 
 }  // namespace spw::season

@@ -33,7 +33,7 @@ std::string GamesCsv(const SeasonDir& s, Errors& warnings) {
   std::string out = CsvLine({"week", "visitor", "home", "spread", "visitor_points", "visitor_rush", "visitor_pass",
                              "visitor_turnovers", "home_points", "home_rush", "home_pass", "home_turnovers",
                              "played"});
-  for (const GamePlace& p : RegularGames(s.slots)) {
+  for (const GamePlace& p : RegularGames(s.shape, s.slots)) {
     const CountedCopy counted = CountedGame(s.slots, p);
     if (counted.conflict)
       warnings.list.push_back("export: " + GameLabel(s.names, p.week, p.visitor, p.home) + ": the two copies differ");
@@ -119,7 +119,7 @@ std::string LedgerCsv(const SeasonDir& s) {
     for (size_t k = 0; k < kKinds.size(); ++k)
       out += CsvLine({week, kKinds[k], Dollars(f.won[k]), Dollars(f.lost[k]), Dollars(f.vig[k]), Dollars(f.net[k])});
   };
-  for (int week = 1; week <= kLastWeek; ++week) {
+  for (int week = 1; week <= s.shape.LastWeek(); ++week) {
     std::vector<BetRecord> ofWeek;
     for (const BetRecord& b : s.betRecords)
       if (b.week == week) ofWeek.push_back(b);
@@ -129,7 +129,7 @@ std::string LedgerCsv(const SeasonDir& s) {
     for (const BetRecord& b : ofWeek) counted = counted || (b.result != 0 && b.kind != 0);
     if (counted) rows(std::to_string(week), f);
   }
-  rows("season", YearToDateFigures(s.betRecords, kLastWeek));
+  rows("season", YearToDateFigures(s.betRecords, s.shape.LastWeek()));
   return out;
 }
 
@@ -158,7 +158,7 @@ int Export(const fs::path& dir, const fs::path& out, bool force) {
   SeasonWriteLock lock(out);
   if (!lock.Free()) return 1;
   InputFiles read;
-  read.AddSeasonFiles(dir);
+  AddSeasonInputs(read, dir);
   const bool free = OutputsAllowed(out, names, read) && TargetsFree(out, names, force);
   if (!loaded) {
     Report(errors);

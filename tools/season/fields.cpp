@@ -28,26 +28,27 @@ bool AllDigits(const std::string& s) {
 
 }  // namespace
 
-bool ReadTeam(const std::string& text, const std::array<std::string, 31>& names, const std::string& what, int& team,
-              std::string& message) {
+bool ReadTeam(const std::string& text, const std::vector<std::string>& names, const std::string& what, int& team,
+              std::string& message, const std::string& teamsFile) {
+  const int teams = names.empty() ? 0 : static_cast<int>(names.size()) - 1;
   const std::string t = Trim(text);
   if (t.empty()) {
     message = what + " is empty";
     return false;
   }
   if (AllDigits(t)) {
-    if (t.size() <= 2 && std::stoi(t) >= 1 && std::stoi(t) <= kTeamCount) {
+    if (t.size() <= 2 && std::stoi(t) >= 1 && std::stoi(t) <= teams) {
       team = std::stoi(t);
       return true;
     }
-    message = what + " " + ShownText(t, kShownFieldLength) + " is not a team number 1..30";
+    message = what + " " + ShownText(t, kShownFieldLength) + " is not a team number 1.." + std::to_string(teams);
     return false;
   }
   std::string wanted;
   if (Utf8ToCp437(t, wanted)) {
     wanted = Lower(wanted);
     int found = 0, count = 0;
-    for (int k = 1; k <= kTeamCount; ++k) {
+    for (int k = 1; k <= teams; ++k) {
       if (!names[static_cast<size_t>(k)].empty() && Lower(names[static_cast<size_t>(k)]) == wanted) {
         found = k;
         ++count;
@@ -62,7 +63,7 @@ bool ReadTeam(const std::string& text, const std::array<std::string, 31>& names,
       return false;
     }
   }
-  message = what + " " + Quoted(t) + " is not a team (a number 1..30 or a name of " + kTeamsFile + ")";
+  message = what + " " + Quoted(t) + " is not a team (a number 1.." + std::to_string(teams) + " or a name of " + teamsFile + ")";
   return false;
 }
 

@@ -5,13 +5,15 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace spw::season {
 
-// A team given as its number 1..30 or its name as TEAMS95P.DAT holds it (UTF-8, any case,
-// blanks around it allowed); false and a message starting with what otherwise.
-bool ReadTeam(const std::string& text, const std::array<std::string, 31>& names, const std::string& what, int& team,
-              std::string& message);
+// A team given as its number 1..teams or its name as the season's teams file holds it
+// (UTF-8, any case, blanks around it allowed); names holds the season's teams 1.. (element
+// 0 unused), from the file teamsFile. false and a message starting with what otherwise.
+bool ReadTeam(const std::string& text, const std::vector<std::string>& names, const std::string& what, int& team,
+              std::string& message, const std::string& teamsFile = "TEAMS95P.DAT");
 
 // A number of points in whole or half points ("-3.5", "+7", "44", ".5") in tenths, within
 // lo..hi tenths; false and a message starting with what otherwise.

@@ -65,11 +65,11 @@ namespace {
 // Why the schedule has no game of visitor at home in the week.
 std::string NoGame(const SeasonDir& s, int week, int visitor, int home) {
   GamePlace other;
-  if (FindGame(s.slots, week, home, visitor, other))
+  if (FindGame(s.shape, s.slots, week, home, visitor, other))
     return "week " + std::to_string(week) + ": the game is " + DisplayName(s.names, home) + " at " +
            DisplayName(s.names, visitor) + ", not the other way round";
   for (int team : {visitor, home}) {
-    const int slot = FindSlotUp(s.slots[static_cast<size_t>(team)], week);
+    const int slot = FindSlotUp(s.slots[static_cast<size_t>(team)], s.shape.regularWeeks, week);
     if (slot < 0) return "week " + std::to_string(week) + ": " + DisplayName(s.names, team) + " has its bye";
     const int opponent = Opponent(s.slots[static_cast<size_t>(team)][static_cast<size_t>(slot)], team);
     if (opponent != visitor + home - team)
@@ -88,17 +88,19 @@ bool ReadCsvGame(const CsvRecord& r, const CsvColumns& c, const std::string& fil
   int visitor = 0, home = 0;
   std::string message;
   bool ok = true;
+  const SeasonShape& shape = s.shape;
   if (!ReadWhole(c.Field(r, "week"), 1, lastWeek, "week", week, message)) {
-    if (lastWeek == kRegularWeeks && week >= 18 && week <= kLastWeek)
-      message = "week " + std::to_string(week) + ": statistics are entered for weeks 1 to 17 only";
+    if (lastWeek == shape.regularWeeks && shape.IsPlayoffWeek(week))
+      message = "week " + std::to_string(week) + ": statistics are entered for weeks 1 to " +
+                std::to_string(shape.regularWeeks) + " only";
     errors.Add(file, r.line, message);
     ok = false;
   }
-  if (!ReadTeam(c.Field(r, "visitor"), s.names, "visitor", visitor, message)) {
+  if (!ReadTeam(c.Field(r, "visitor"), s.names, "visitor", visitor, message, s.files.teams)) {
     errors.Add(file, r.line, message);
     ok = false;
   }
-  if (!ReadTeam(c.Field(r, "home"), s.names, "home", home, message)) {
+  if (!ReadTeam(c.Field(r, "home"), s.names, "home", home, message, s.files.teams)) {
     errors.Add(file, r.line, message);
     ok = false;
   }
@@ -108,11 +110,10 @@ bool ReadCsvGame(const CsvRecord& r, const CsvColumns& c, const std::string& fil
     errors.Add(file, r.line, DisplayName(s.names, visitor) + " cannot play itself");
     return false;
   }
-  if (week > kRegularWeeks) {
+  if (shape.IsPlayoffWeek(week)) {
     // A playoff game is found by its teams among the round's records.
-    for (int g = 1; g <= GamesInPlayoffWeek(week); ++g) {
-      const size_t at = static_cast<size_t>(PlayoffGameRecordNumber(week, g) - 1) * kGameRecordLength;
-      GameRecord game = GameFromBytes(reinterpret_cast<const uint8_t*>(s.schedule.data()) + at);
+    for (int g = 1; g <= shape.GamesInPlayoffWeek(week); ++g) {
+      const GameRecord game = PlayoffGame(s, week, g);
       if (game.visitorTeam == visitor && game.homeTeam == home) row.playoffGame = g;
     }
     row.place = GamePlace{static_cast<int>(week), visitor, home};
@@ -123,7 +124,7 @@ bool ReadCsvGame(const CsvRecord& r, const CsvColumns& c, const std::string& fil
     }
     return true;
   }
-  if (!FindGame(s.slots, week, visitor, home, row.place)) {
+  if (!FindGame(shape, s.slots, week, visitor, home, row.place)) {
     errors.Add(file, r.line, NoGame(s, week, visitor, home));
     return false;
   }
@@ -204,7 +205,7 @@ bool ApplyStatistics(ByteSource& csv, const std::string& file, SeasonDir& s, Imp
                      Errors& errors) {
   summary = ImportSummary{};
   std::vector<Row> rows;
-  const bool sound = ReadRows(csv, file, kStatColumns, kIgnoredColumns, s, kRegularWeeks, rows, errors,
+  const bool sound = ReadRows(csv, file, kStatColumns, kIgnoredColumns, s, s.shape.regularWeeks, rows, errors,
                               [&](const CsvRecord& r, const CsvColumns& columns, Row& row) {
     bool ok = true;
     for (size_t k = 0; k < 8; ++k) {
@@ -233,10 +234,10 @@ bool ApplyStatistics(ByteSource& csv, const std::string& file, SeasonDir& s, Imp
     SetStats(visitorCopy, row.stats);
     SetStats(homeCopy, row.stats);
     // The form's grading: the bets and picks on the saved game, nothing for an unplayed one.
-    for (const BetRecord& bet : s.betRecords) summary.bets += BetOnGame(homeCopy, bet) ? 1 : 0;
-    for (const PickRecord& pick : s.pickRecords) summary.picks += PickOnGame(homeCopy, pick) ? 1 : 0;
-    s.betRecords = GradeBets(homeCopy, s.betRecords);
-    s.pickRecords = GradePicks(homeCopy, s.pickRecords);
+    for (const BetRecord& bet : s.betRecords) summary.bets += BetOnGame(s.shape, homeCopy, bet) ? 1 : 0;
+    for (const PickRecord& pick : s.pickRecords) summary.picks += PickOnGame(s.shape, homeCopy, pick) ? 1 : 0;
+    s.betRecords = GradeBets(s.shape, homeCopy, s.betRecords);
+    s.pickRecords = GradePicks(s.shape, homeCopy, s.pickRecords);
     ++summary.games;
     summary.weeks.insert(p.week);
   }
@@ -246,7 +247,7 @@ bool ApplyStatistics(ByteSource& csv, const std::string& file, SeasonDir& s, Imp
 bool ApplyLines(ByteSource& csv, const std::string& file, SeasonDir& s, ImportSummary& summary, Errors& errors) {
   summary = ImportSummary{};
   std::vector<Row> rows;
-  const bool sound = ReadRows(csv, file, kLineColumns, kLineIgnoredColumns, s, kLastWeek, rows, errors,
+  const bool sound = ReadRows(csv, file, kLineColumns, kLineIgnoredColumns, s, s.shape.LastWeek(), rows, errors,
                               [&](const CsvRecord& r, const CsvColumns& columns, Row& row) {
     std::string spread = Upper(Trim(columns.Field(r, "spread"))), message;
     if (spread == "NL") {
@@ -268,7 +269,8 @@ bool ApplyLines(ByteSource& csv, const std::string& file, SeasonDir& s, ImportSu
   for (const Row& row : rows) {
     const GamePlace& p = row.at.place;
     if (row.at.playoffGame != 0) {
-      const size_t at = static_cast<size_t>(PlayoffGameRecordNumber(p.week, row.at.playoffGame) - 1) * kGameRecordLength;
+      const size_t at =
+          static_cast<size_t>(s.shape.PlayoffGameRecordNumber(p.week, row.at.playoffGame) - 1) * kGameRecordLength;
       GameRecord game = GameFromBytes(reinterpret_cast<const uint8_t*>(s.schedule.data()) + at);
       game.lineTenths = static_cast<int16_t>(row.lineTenths);
       auto image = GameToBytes(game);
@@ -342,10 +344,11 @@ int Import(const fs::path& csvPath, const fs::path& dir, bool lines) {
     return 1;
   }
   FileSet changed;
-  PutAllSlots(season.slots, season.schedule);
-  if (season.schedule != before.schedule) changed[kScheduleFile] = season.schedule;
-  if (season.betRecords != before.betRecords) changed[kBetsFile] = BetBytes(season.betRecords, season.bets);
-  if (season.pickRecords != before.pickRecords) changed[kPicksFile] = PickBytes(season.pickRecords, season.picks);
+  PutAllSlots(season.shape, season.slots, season.schedule);
+  if (season.schedule != before.schedule) changed[season.files.schedule] = season.schedule;
+  if (season.betRecords != before.betRecords) changed[season.files.bets] = BetBytes(season.betRecords, season.bets);
+  if (season.pickRecords != before.pickRecords)
+    changed[season.files.picks] = PickBytes(season.pickRecords, season.picks);
   // The season's own files are updated in place, so they are the inputs themselves; each
   // must still be a regular file (a link would be replaced, not written through).
   std::vector<const char*> names;

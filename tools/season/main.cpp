@@ -25,8 +25,9 @@ const char* kOverview = R"(Usage:
   spw-season import [--lines] CSV_FILE [SEASON_DIR]
   spw-season export SEASON_DIR OUT_DIR [--force]
   spw-season check SEASON_DIR
-  spw-season backtest SEASON_DIR [--games N] [--last-year on|off] [--from-week W]
-                      [--totals TOTALS_CSV] [--vig PERCENT] [--csv FILE] [--force]
+  spw-season backtest SEASON_DIR... [--under ROOT] [--games N] [--last-year on|off]
+                      [--from-week W] [--totals TOTALS_CSV | --totals-each NAME]
+                      [--vig PERCENT] [--csv FILE] [--season-csv FILE] [--force]
   spw-season COMMAND --help     all about one command
   spw-season --version
 
@@ -35,7 +36,14 @@ dump      those files back to sources, a season in progress too
 import    a week's statistics (or, with --lines, its spreads) from a CSV file into a season
 export    a season's games, bets, picks and ledger as CSV files for a spreadsheet
 check     every problem a season directory has, one line each; it changes nothing
-backtest  the analysis's plays over a season, graded against the final scores
+backtest  the analysis's plays over one season or several, graded against the final scores
+
+A season directory holds one season: its schedule SCHEDyyP.DAT names it (SCHED24P.DAT is
+the season of 2024), and its other files carry its year too (TEAMS24P.DAT, BETS24P.DAT,
+PICKS24P.DAT, SPW2023.DAT for the season before). Every season but 1995 has its league's
+shape in SHAPEyyP.TXT (teams, games, weeks, playoff rounds, divisions, new teams, neutral
+sites); import, export, check and backtest read the files by it. A directory with no
+season, or with more than one, is named with what it holds and nothing is done.
 
 Options may stand anywhere after the command. Messages show the bytes of a file or a path
 that a terminal would act on as escapes (\x1b, \0, \t, a backslash as \\), and a field of a
@@ -146,8 +154,8 @@ CSV_FILE has a header line naming its columns, in any order:
   home_points,home_rush,home_pass,home_turnovers
 then one line per game. These are the columns of the builder's schedule.csv; its line
 column (and the spread and played columns of an exported games.csv) may be there and is
-not imported. The week is 1 to 17; a team is its number 1..30 or its name as the season
-has it (any case); points and turnovers are whole numbers 0 to 999 and yards -99 to 999,
+not imported. The week is a regular week of the season (1 to 17 in 1995); a team is its
+number (1..30 in 1995) or its name as the season has it (any case); points and turnovers are whole numbers 0 to 999 and yards -99 to 999,
 what the entry form takes. Fields may be quoted as RFC 4180 has it; CRLF line ends and a
 UTF-8 byte-order mark are accepted; blank lines and lines starting with "#" are skipped.
 
@@ -157,7 +165,8 @@ problem is reported as "file:line: what is wrong" on standard error (the first 1
 how many more there are), the exit status is 1 and no file changes. The file is read a
 line at a time, so it may be of any size; a line (or a quoted record) longer than 1024
 bytes, far more than any sound one, is refused with its line number. Otherwise
-SCHED95P.DAT, BETS95P.DAT and PICKS95P.DAT are replaced together (all of them or none,
+the season's schedule, bets and picks files (SCHED95P.DAT, BETS95P.DAT and PICKS95P.DAT
+in 1995) are replaced together (all of them or none,
 even when the import is killed: see build --help) and a line tells what was done, such as
   14 games of week 5 imported, 6 bets and 9 picks graded
 A game imported again replaces its statistics and grades its bets again.
@@ -165,8 +174,8 @@ A game imported again replaces its statistics and grades its bets again.
 With --lines, CSV_FILE has the columns week,visitor,home,spread: the point spread seen from
 the home team as Analysis, Picks asks for it (-3.5: the home team gives 3.5 points), in
 whole or half points from -99.5 to 99.5, "Pick" (or 0) for pick 'em or "NL" for no line.
-It is written into both copies of the game, or in weeks 18 to 21 into the playoff game
-whose teams have been entered; nothing is graded. The other columns of an exported
+It is written into both copies of the game, or in a playoff week (18 to 21 in 1995) into
+the playoff game whose teams have been entered; nothing is graded. The other columns of an exported
 games.csv may be there and are not read, so that an exported games.csv gives back both
 the statistics (import) and the lines (import --lines).
 
@@ -183,14 +192,15 @@ Writes the season in SEASON_DIR as four CSV files (RFC 4180, a header line, CRLF
 numbers in plain decimal, spreads in points such as -3.5) into OUT_DIR:
   games.csv   week,visitor,home,spread,visitor_points,visitor_rush,visitor_pass,
               visitor_turnovers,home_points,home_rush,home_pass,home_turnovers,played:
-              every game of weeks 1 to 17, by week. spread is seen from the home team, 0
+              every game of the regular weeks, by week. spread is seen from the home team, 0
               for pick 'em and NL for no line; played is yes when the game's statistics
               are entered. import reads the file back, with and without --lines. When
               the two copies of a game differ, the copy with statistics is the game; when
               both have statistics, the home team's is taken and the game is named on
               standard error.
   bets.csv    bet,week,kind,team,other_team,side,line,amount,vig_percent,state,team_score,
-              other_score: every bet in the order placed (bet is its number in BETS95P.DAT);
+              other_score: every bet in the order placed (bet is its number in the bets
+              file);
               kind side, under or over; side home or visitor for a side bet; line the
               spread seen from the team bet on, or the totals line; state open, won, lost,
               push or deleted.
@@ -212,10 +222,13 @@ const char* kCheckHelp = R"(Usage: spw-season check SEASON_DIR
 
 Looks for every problem the season directory can have and prints one line for each, as
   FILE: error: what is wrong      or      FILE: warning: what is odd
-then a count. Errors are damage the program would trip over: a file missing or of a length
-that is not a whole number of records, a team's slots out of week order, a game missing
-from its opponent's slots, bets and picks that name games the schedule does not have or
-hold values out of their ranges, settings in CONFIG.DAT outside theirs. Warnings are what
+then a count. Errors are damage the program would trip over: no season in the directory or
+more than one, a shape file (SHAPEyyP.TXT) that is missing (every season but 1995 has one)
+or unsound, with its line, a file missing or not of the size the shape gives, division
+codes beyond the shape's divisions, a neutral-site game of the shape that the schedule does
+not have, a team's slots out of week order, a game missing from its opponent's slots,
+bets and picks that name games the schedule does not have or hold values out of their
+ranges, settings in CONFIG.DAT outside theirs. Warnings are what
 a season in use can hold but that is worth a look, such as the two copies of a game that
 differ (after Data Entry for one of its teams only). A replacement of files that a command
 killed halfway left behind (.spw-journal, .spw-new.* files) is named with what the next
@@ -229,17 +242,20 @@ than 393216 bytes, is an error (the program does not start with it) and its reco
 not read; of a larger schedule or settings file only what the program reads is checked.
 )";
 
-const char* kBacktestHelp = R"(Usage: spw-season backtest SEASON_DIR [--games N] [--last-year on|off] [--from-week W]
-                           [--totals TOTALS_CSV] [--vig PERCENT] [--csv FILE] [--force]
+const char* kBacktestHelp = R"(Usage: spw-season backtest SEASON_DIR... [--under ROOT] [--games N] [--last-year on|off]
+                           [--from-week W] [--totals TOTALS_CSV | --totals-each NAME]
+                           [--vig PERCENT] [--csv FILE] [--season-csv FILE] [--force]
 
 Rates every regular-season game of SEASON_DIR that has a stored line and entered
 statistics, from week W on (default 2), as Analysis, Picks would have rated it in that
 game's week: only the games of earlier weeks are taken, with the season's home-field
-points, N previous games (default: the season's Previous Games Used setting) and the Last
+points (none at a neutral site), N previous games (default: the season's Previous Games Used setting) and the Last
 Year's Stats switch as start-up sets it for that week (on before week 6). --last-year on or
 off forces the switch from week 4 on; in weeks 1 to 3 the program keeps it on. A game of
-an expansion team without enough data, or of a team with no game to draw on, is not rated,
-as the analysis rates none.
+a team new to the league without enough data (before week 6, or while no new team has
+rushing yards), or of a team with no game to draw on, is not rated, as the analysis rates
+none. Last season's games top a team up latest first; a team whose franchise's opponents
+left the league has fewer of them.
 
 The side play is decided with the game's stored line and graded against the final score
 as a bet on it would be (a push when the margin is exactly 0). With TOTALS_CSV (columns
@@ -251,7 +267,20 @@ the win percentage (pushes left out) and the net result of one unit a play at th
 vigorish (PERCENT, whole per cent; default: the season's vigorish rate), charged on lost
 plays as the ledger charges it. --csv FILE writes one row per game: its projections, its
 plays and their results; an existing FILE is kept unless --force, which replaces only a
-regular file that is neither a file of SEASON_DIR nor TOTALS_CSV.
+regular file that is neither a file of a season directory nor a totals file.
+
+Several season directories, or --under ROOT (every directory directly under ROOT that
+holds a season, such as the built seasons under build/seasons), are backtested each as
+above, with its own settings unless the options set them, and the table shows a row per
+season, in the order given (under ROOT: by year), and their total: the games rated, the
+side plays, won-lost-push, per cent and net, the totals plays the same, and the games not
+rated. The total is the sum of the rows: the nets are exact to the cent. --totals is for
+one season; with several, --totals-each NAME reads the file NAME (the columns of
+TOTALS_CSV) in each season directory that has one, and a season without it has no totals
+plays. --season-csv FILE writes the rows and the total as CSV (season,games_rated,
+side_plays,side_won,side_lost,side_push,side_pct,side_net, the same for totals, then
+not_rated); --csv writes one row per game, led by its season. One season gives its table
+by week as above, and --season-csv its one row and the total.
 )";
 
 // The build's help with the topics the program asks for, wrapped as the text around them.
@@ -298,12 +327,14 @@ bool OptionNumber(const std::map<std::string, std::string>& values, const std::s
   return true;
 }
 
+int Usage(const char* text, const std::string& problem);
+
 int RunBacktest(const std::vector<std::string>& a, const std::set<std::string>& f,
                 const std::map<std::string, std::string>& v) {
   spw::season::BacktestOptions o;
   o.force = f.contains("--force");
   int vig = -1;
-  if (!OptionNumber(v, "--games", 4, 11, o.previousGames) || !OptionNumber(v, "--from-week", 1, 17, o.fromWeek) ||
+  if (!OptionNumber(v, "--games", 4, 11, o.previousGames) || !OptionNumber(v, "--from-week", 1, spw::kMostRegularWeeks, o.fromWeek) ||
       !OptionNumber(v, "--vig", 0, 99, vig))
     return 2;
   if (vig >= 0) o.vigTenths = vig * 10;
@@ -318,8 +349,17 @@ int RunBacktest(const std::vector<std::string>& a, const std::set<std::string>& 
     }
   }
   if (auto it = v.find("--totals"); it != v.end()) o.totals = it->second;
+  if (auto it = v.find("--totals-each"); it != v.end()) o.totalsEach = it->second;
   if (auto it = v.find("--csv"); it != v.end()) o.csv = it->second;
-  return spw::season::Backtest(a[0], o);
+  if (auto it = v.find("--season-csv"); it != v.end()) o.seasonCsv = it->second;
+  if (auto it = v.find("--under"); it != v.end()) o.under = it->second;
+  if (a.empty() && o.under.empty()) return Usage(kBacktestHelp, "backtest needs a season directory or --under ROOT");
+  if (!o.totals.empty() && !o.totalsEach.empty())
+    return Usage(kBacktestHelp, "--totals and --totals-each cannot both be given");
+  if (!o.totals.empty() && (a.size() + (o.under.empty() ? 0 : 1) > 1))
+    return Usage(kBacktestHelp, "--totals is for one season: with several, give --totals-each NAME");
+  const std::vector<fs::path> dirs(a.begin(), a.end());
+  return spw::season::Backtest(dirs, o);
 }
 
 const std::map<std::string, Command>& Commands() {
@@ -342,8 +382,10 @@ const std::map<std::string, Command>& Commands() {
       {"check", {kCheckHelp, 1, 1, {}, {}, [](const Args& a, const Flags&, const Values&) {
                    return spw::season::Check(a[0]);
                  }}},
-      {"backtest", {kBacktestHelp, 1, 1, {"--force"},
-                    {"--games", "--last-year", "--from-week", "--totals", "--vig", "--csv"}, RunBacktest}},
+      {"backtest", {kBacktestHelp, 0, 10000, {"--force"},
+                    {"--games", "--last-year", "--from-week", "--totals", "--totals-each", "--vig", "--csv",
+                     "--season-csv", "--under"},
+                    RunBacktest}},
   };
   return commands;
 }

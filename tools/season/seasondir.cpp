@@ -1,8 +1,10 @@
 #include "seasondir.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "files.hpp"
+#include "outputs.hpp"
 #include "base/cp437.hpp"
 
 namespace spw::season {
@@ -19,7 +21,7 @@ constexpr const char* kListTooLarge = "more than the 65535 records the program r
 size_t GameOffset(int32_t recordNumber) { return static_cast<size_t>(recordNumber - 1) * kGameRecordLength; }
 
 // A file that must be there with exactly its size; a larger one is not read past it.
-bool Required(const fs::path& dir, const char* name, size_t size, std::string& bytes, Errors& errors) {
+bool Required(const fs::path& dir, const std::string& name, size_t size, std::string& bytes, Errors& errors) {
   std::string why;
   int64_t length = 0;
   const fs::path path = dir / name;
@@ -43,7 +45,7 @@ bool Required(const fs::path& dir, const char* name, size_t size, std::string& b
 
 // A file that may be missing, read up to limit bytes. With tooLarge, a longer file is refused
 // with that reason; without, only its first limit bytes count, as the program reads it.
-bool Optional(const fs::path& dir, const char* name, size_t limit, const char* tooLarge, std::string& bytes,
+bool Optional(const fs::path& dir, const std::string& name, size_t limit, const char* tooLarge, std::string& bytes,
               bool& present, Errors& errors) {
   std::string why;
   int64_t length = 0;
@@ -68,13 +70,30 @@ bool Optional(const fs::path& dir, const char* name, size_t limit, const char* t
   return true;
 }
 
-void ReadSlots(const std::string& image, bool lastSeason, Slots& slots) {
-  for (int t = 1; t <= kTeamCount; ++t) {
-    for (int s = 0; s < kSlotCount; ++s) {
-      int32_t n = lastSeason ? LastSeasonRecordNumber(t, s) : GameRecordNumber(t, s);
-      slots[static_cast<size_t>(t)][static_cast<size_t>(s)] = GameFromBytes(Bytes(image, GameOffset(n)));
+// Every team's slots, zero where the image does not hold them.
+Slots ReadSlots(const SeasonShape& shape, const std::string& image, bool lastSeason) {
+  const int games = lastSeason ? shape.lastGamesPerTeam : shape.gamesPerTeam;
+  Slots slots(static_cast<size_t>(shape.teams + 1));
+  for (int t = 1; t <= shape.teams; ++t) {
+    TeamSlots& team = slots[static_cast<size_t>(t)];
+    team.resize(static_cast<size_t>(games));
+    for (int s = 0; s < games; ++s) {
+      const int32_t n = lastSeason ? shape.LastSeasonRecordNumber(t, s) : shape.GameRecordNumber(t, s);
+      if (n > 0 && GameOffset(n) + kGameRecordLength <= image.size())
+        team[static_cast<size_t>(s)] = GameFromBytes(Bytes(image, GameOffset(n)));
     }
   }
+  return slots;
+}
+
+std::string YearList(const std::vector<int>& years) {
+  std::string text;
+  for (int y : years) text += (text.empty() ? "" : ", ") + std::to_string(y);
+  return text;
+}
+
+const GameRecord& SlotOf(const Slots& slots, int team, int slot) {
+  return slots[static_cast<size_t>(team)][static_cast<size_t>(slot)];
 }
 
 template <typename Record, size_t L>
@@ -98,16 +117,84 @@ std::string RecordBytes(const std::vector<Record>& records, const std::string& b
 
 }  // namespace
 
+std::string SeasonsProblem(const std::vector<int>& years) {
+  if (years.empty()) return "no season here (no SCHEDyyP.DAT)";
+  if (years.size() > 1) return "more than one season here: " + YearList(years);
+  return "";
+}
+
+bool FindSeason(const fs::path& dir, int& year, Errors& errors) {
+  const std::vector<int> years = SeasonsInDirectory(dir.string());
+  if (const std::string problem = SeasonsProblem(years); !problem.empty()) {
+    errors.Add(dir.string(), 0, problem);
+    return false;
+  }
+  year = years.front();
+  return true;
+}
+
+bool ReadSeasonShape(const fs::path& dir, int year, SeasonShape& shape, std::vector<FileProblem>& problems) {
+  const std::string name = ShapeFileName(year);
+  std::string text, why;
+  int64_t length = 0;
+  // Far more than any shape file holds: the largest league's is under 1 KB.
+  constexpr size_t kMostShapeBytes = 64 * 1024;
+  switch (ReadFile(dir / name, text, why, kMostShapeBytes, length)) {
+    case ReadResult::kMissing:
+      if (year == kBuiltInShape.year) {
+        shape = kBuiltInShape;
+        return true;
+      }
+      problems.push_back({name, 0, "file is missing (every season but 1995 carries its shape)"});
+      return false;
+    case ReadResult::kFailed:
+      problems.push_back({name, 0, why});
+      return false;
+    case ReadResult::kRead:
+      break;
+  }
+  if (length > static_cast<int64_t>(kMostShapeBytes)) {
+    problems.push_back({name, 0, "is " + std::to_string(length) + " bytes, more than any shape file holds"});
+    return false;
+  }
+  std::vector<std::string> found;
+  SeasonShape read = ParseShape(text, found);
+  if (found.empty() && read.year != year)
+    found.push_back("the shape is of the " + std::to_string(read.year) + " season, the files are of " +
+                    std::to_string(year));
+  for (const std::string& p : found) {
+    // "line N: ..." is told as the file's line.
+    const size_t colon = p.find(": ");
+    const int line = p.starts_with("line ") ? std::atoi(p.c_str() + 5) : 0;
+    if (line > 0 && colon != std::string::npos)
+      problems.push_back({name, line, p.substr(colon + 2)});
+    else
+      problems.push_back({name, 0, p});
+  }
+  if (!found.empty()) return false;
+  shape = read;
+  return true;
+}
+
 bool LoadSeason(const fs::path& dir, const SeasonNeeds& needs, SeasonDir& s, Errors& errors) {
   s = SeasonDir{};
   s.dir = dir;
-  bool ok = Required(dir, kScheduleFile, static_cast<size_t>(kScheduleFileSize), s.schedule, errors);
-  ok = Required(dir, kTeamsFile, static_cast<size_t>(kTeamsFileSize), s.teams, errors) && ok;
+  int year = 0;
+  if (!FindSeason(dir, year, errors)) return false;
+  std::vector<FileProblem> problems;
+  if (!ReadSeasonShape(dir, year, s.shape, problems)) {
+    for (const FileProblem& p : problems) errors.Add((dir / p.file).string(), p.line, p.message);
+    return false;
+  }
+  s.files = SeasonFilesFor(year);
+  bool ok = Required(dir, s.files.schedule, static_cast<size_t>(s.shape.ScheduleFileSize()), s.schedule, errors);
+  ok = Required(dir, s.files.teams, static_cast<size_t>(s.shape.TeamsFileSize()), s.teams, errors) && ok;
   if (needs.lastSeason)
-    ok = Required(dir, kLastSeasonFile, static_cast<size_t>(kLastSeasonFileSize), s.lastSeason, errors) && ok;
+    ok = Required(dir, s.files.lastSeason, static_cast<size_t>(s.shape.LastSeasonFileSize()), s.lastSeason, errors) &&
+         ok;
   if (needs.betsAndPicks) {
-    ok = Optional(dir, kBetsFile, kMostBetBytes, kListTooLarge, s.bets, s.hasBets, errors) && ok;
-    ok = Optional(dir, kPicksFile, kMostPickBytes, kListTooLarge, s.picks, s.hasPicks, errors) && ok;
+    ok = Optional(dir, s.files.bets, kMostBetBytes, kListTooLarge, s.bets, s.hasBets, errors) && ok;
+    ok = Optional(dir, s.files.picks, kMostPickBytes, kListTooLarge, s.picks, s.hasPicks, errors) && ok;
   }
   if (needs.settings) {
     std::string bytes;
@@ -121,11 +208,10 @@ bool LoadSeason(const fs::path& dir, const SeasonNeeds& needs, SeasonDir& s, Err
 }
 
 void SeasonFromBytes(SeasonDir& s) {
-  s.slots = Slots{};
-  s.lastSlots = Slots{};
-  if (s.schedule.size() >= static_cast<size_t>(kScheduleFileSize)) ReadSlots(s.schedule, false, s.slots);
-  if (s.lastSeason.size() >= static_cast<size_t>(kLastSeasonFileSize)) ReadSlots(s.lastSeason, true, s.lastSlots);
-  for (int t = 1; t <= kTeamCount; ++t) {
+  s.slots = ReadSlots(s.shape, s.schedule, false);
+  s.lastSlots = ReadSlots(s.shape, s.lastSeason, true);
+  s.names.assign(static_cast<size_t>(s.shape.teams + 1), "");
+  for (int t = 1; t <= s.shape.teams; ++t) {
     const size_t at = static_cast<size_t>(t + 5) * kTeamNameLength;
     std::string name = at < s.teams.size() ? s.teams.substr(at, kTeamNameLength) : "";
     while (!name.empty() && (name.back() == ' ' || name.back() == '\0')) name.pop_back();
@@ -135,14 +221,29 @@ void SeasonFromBytes(SeasonDir& s) {
   s.pickRecords = Records<PickRecord, 20>(s.picks, PickFromBytes);
 }
 
-void PutAllSlots(const Slots& slots, std::string& schedule) {
-  for (int t = 1; t <= kTeamCount; ++t) {
-    for (int s = 0; s < kSlotCount; ++s) {
-      auto image = GameToBytes(slots[static_cast<size_t>(t)][static_cast<size_t>(s)]);
-      schedule.replace(GameOffset(GameRecordNumber(t, s)), image.size(), reinterpret_cast<const char*>(image.data()),
-                       image.size());
+void AddSeasonInputs(InputFiles& inputs, const fs::path& dir) {
+  inputs.AddSeasonFiles(dir);
+  for (int year : SeasonsInDirectory(dir.string())) {
+    const SeasonFiles f = SeasonFilesFor(year);
+    for (const std::string& name : {f.schedule, f.teams, f.bets, f.picks, f.lastSeason, f.shape})
+      inputs.Add(dir / name, (dir / name).string());
+  }
+}
+
+void PutAllSlots(const SeasonShape& shape, const Slots& slots, std::string& schedule) {
+  for (int t = 1; t <= shape.teams; ++t) {
+    for (int s = 0; s < shape.gamesPerTeam; ++s) {
+      auto image = GameToBytes(SlotOf(slots, t, s));
+      schedule.replace(GameOffset(shape.GameRecordNumber(t, s)), image.size(),
+                       reinterpret_cast<const char*>(image.data()), image.size());
     }
   }
+}
+
+GameRecord PlayoffGame(const SeasonDir& s, int week, int game) {
+  const int32_t n = s.shape.PlayoffGameRecordNumber(week, game);
+  if (n <= 0 || GameOffset(n) + kGameRecordLength > s.schedule.size()) return GameRecord{};
+  return GameFromBytes(Bytes(s.schedule, GameOffset(n)));
 }
 
 std::string BetBytes(const std::vector<BetRecord>& records, const std::string& before) {
@@ -153,13 +254,14 @@ std::string PickBytes(const std::vector<PickRecord>& records, const std::string&
   return RecordBytes<PickRecord, 20>(records, before, PickToBytes);
 }
 
-bool FindGame(const Slots& slots, int week, int visitor, int home, GamePlace& place) {
+bool FindGame(const SeasonShape& shape, const Slots& slots, int week, int visitor, int home, GamePlace& place) {
   place = GamePlace{week, visitor, home};
-  if (visitor < 1 || visitor > kTeamCount || home < 1 || home > kTeamCount || visitor == home) return false;
+  if (!shape.ValidTeam(visitor) || !shape.ValidTeam(home) || visitor == home) return false;
+  if (slots.size() <= static_cast<size_t>(std::max(visitor, home))) return false;
   auto slotOf = [&](int team) {
-    int s = FindSlotUp(slots[static_cast<size_t>(team)], week);
+    const int s = FindSlotUp(slots[static_cast<size_t>(team)], shape.regularWeeks, week);
     if (s < 0) return -1;
-    const GameRecord& g = slots[static_cast<size_t>(team)][static_cast<size_t>(s)];
+    const GameRecord& g = SlotOf(slots, team, s);
     return g.visitorTeam == visitor && g.homeTeam == home ? s : -1;
   };
   place.visitorSlot = slotOf(visitor);
@@ -167,14 +269,14 @@ bool FindGame(const Slots& slots, int week, int visitor, int home, GamePlace& pl
   return place.visitorSlot >= 0 || place.homeSlot >= 0;
 }
 
-std::vector<GamePlace> RegularGames(const Slots& slots) {
+std::vector<GamePlace> RegularGames(const SeasonShape& shape, const Slots& slots) {
   std::vector<GamePlace> games;
-  for (int t = 1; t <= kTeamCount; ++t) {
+  for (int t = 1; t <= shape.teams && static_cast<size_t>(t) < slots.size(); ++t) {
     for (const GameRecord& g : slots[static_cast<size_t>(t)]) {
-      if (g.week < 1 || g.week > kRegularWeeks) continue;
+      if (!shape.IsRegularWeek(g.week)) continue;
       // Each game once: from its visitor, or from its home team when the visitor lacks it.
       GamePlace place;
-      if (!FindGame(slots, g.week, g.visitorTeam, g.homeTeam, place)) continue;
+      if (!FindGame(shape, slots, g.week, g.visitorTeam, g.homeTeam, place)) continue;
       const bool fromHere = g.visitorTeam == t ? place.visitorSlot >= 0 : g.homeTeam == t && place.visitorSlot < 0;
       if (!fromHere) continue;
       if (std::any_of(games.begin(), games.end(), [&](const GamePlace& p) {
@@ -210,12 +312,13 @@ CountedCopy CountedGame(const Slots& slots, const GamePlace& place) {
   return CountCopies(copy(place.visitor, place.visitorSlot), copy(place.home, place.homeSlot));
 }
 
-std::string DisplayName(const std::array<std::string, 31>& names, int team) {
-  if (team < 1 || team > kTeamCount || names[static_cast<size_t>(team)].empty()) return "team " + std::to_string(team);
+std::string DisplayName(const Names& names, int team) {
+  if (team < 1 || static_cast<size_t>(team) >= names.size() || names[static_cast<size_t>(team)].empty())
+    return "team " + std::to_string(team);
   return Cp437ToUtf8(names[static_cast<size_t>(team)]);
 }
 
-std::string GameLabel(const std::array<std::string, 31>& names, int week, int visitor, int home) {
+std::string GameLabel(const Names& names, int week, int visitor, int home) {
   return "week " + std::to_string(week) + " " + DisplayName(names, visitor) + " at " + DisplayName(names, home);
 }
 

@@ -403,9 +403,9 @@ void Quit(PtyScreen& s, Figures& f) {
 // Every game of a week as (home, visitor), found from the visiting team's slots.
 std::vector<std::pair<int, int>> GamesOfWeek(int week) {
   std::vector<std::pair<int, int>> games;
-  for (int team = 1; team <= kTeamCount; ++team) {
-    const auto slots = ReadTeamSlots(kScheduleFile, team, false);
-    const int slot = FindSlotUp(slots, week);
+  for (int team = 1; team <= kBuiltInShape.teams; ++team) {
+    const auto slots = ReadTeamSlots(kScheduleFile, kBuiltInShape, team, false);
+    const int slot = FindSlotUp(slots, kBuiltInShape.regularWeeks, week);
     if (slot >= 0 && slots[static_cast<size_t>(slot)].visitorTeam == team)
       games.emplace_back(slots[static_cast<size_t>(slot)].homeTeam, team);
   }
@@ -430,7 +430,7 @@ void MeasureProjections(const Options& o, Figures& f) {
   auto project = [&](int week) {
     const ProjectionSettings settings{week, 11, true};
     for (const auto& [home, visitor] : weeks[static_cast<size_t>(week)]) {
-      const MatchupProjection p = ProjectMatchupFromFiles(spw::SeasonFiles{}, home, visitor, settings);
+      const MatchupProjection p = ProjectMatchupFromFiles(spw::SeasonFiles{}, kBuiltInShape, home, visitor, settings);
       checksum += p.homeYardsScore + p.visitorRatioScore + p.projectedTotal;
     }
   };

@@ -98,10 +98,9 @@ std::string Bytes(const uint8_t* data, size_t size) { return std::string(reinter
 void LoadTables(Context& ctx) {
   ctx.settings.currentWeek = 8;
   ctx.settings.lastYearStats = 0;
-  ReadTeamNames(kTeamsFile, ctx.season.teamNames);
-  ctx.season.weekDates.fill(0);
+  ctx.season.teamNames = ReadTeamNames(kTeamsFile, kBuiltInShape);
+  ctx.season.weekDates = ReadWeekDates(kScheduleFile, kBuiltInShape);
   ctx.season.weekDates[0] = 951020;
-  ReadWeekDates(kScheduleFile, ctx.season.weekDates);
   ctx.colors = StartupColors(true);
   ApplyScheme(ctx.colors, 3);
   ctx.help = LoadHelpIndex();
@@ -176,45 +175,43 @@ void CheckMessages(const season::Errors& errors) {
 // ---- the season files ----
 
 void ReadSeasonRecords() {
-  std::array<int32_t, 22> dates{};
-  ReadWeekDates(kScheduleFile, dates);
-  std::array<std::string, 31> names;
-  ReadTeamNames(kTeamsFile, names);
-  const std::array<int16_t, 31> divisions = ReadDivisionCodes(kTeamsFile);
-  SeasonSlots slots{};
-  std::array<std::array<GameRecord, 16>, 31> lastSlots{};
+  const WeekDateTable dates = ReadWeekDates(kScheduleFile, kBuiltInShape);
+  const TeamNameTable names = ReadTeamNames(kTeamsFile, kBuiltInShape);
+  const std::vector<int16_t> divisions = ReadDivisionCodes(kTeamsFile, kBuiltInShape);
+  SeasonSlots slots(31);
+  std::vector<TeamSlots> lastSlots(31);
   for (int t = -1; t <= 31; ++t) {
-    const auto here = ReadTeamSlots(kScheduleFile, t, false);
-    const auto last = ReadTeamSlots(kLastSeasonFile, t, true);
+    const auto here = ReadTeamSlots(kScheduleFile, kBuiltInShape, t, false);
+    const auto last = ReadTeamSlots(kLastSeasonFile, kBuiltInShape, t, true);
     if (t >= 0 && t <= 30) {
       slots[static_cast<size_t>(t)] = here;
       lastSlots[static_cast<size_t>(t)] = last;
     }
-    (void)ReadHomeField(kScheduleFile, t);
+    (void)ReadHomeField(kScheduleFile, kBuiltInShape, t);
     for (int w = -1; w <= 23; ++w) {
-      (void)FindSlotUp(here, w);
-      (void)FindSlotDown(here, w);
+      (void)FindSlotUp(here, kBuiltInShape.regularWeeks, w);
+      (void)FindSlotDown(here, kBuiltInShape.regularWeeks, w);
     }
     for (const GameRecord& g : here) {
       (void)ViewOfTeam(g, t);
       (void)IsPlayed(g);
-      (void)GradeBets(g, std::vector<BetRecord>{{g.week, -1, 0, g.homeTeam, 0, g.visitorTeam, 0, -1, g.lineTenths, 10, 100}});
+      (void)GradeBets(kBuiltInShape, g, std::vector<BetRecord>{{g.week, -1, 0, g.homeTeam, 0, g.visitorTeam, 0, -1, g.lineTenths, 10, 100}});
     }
   }
-  for (int w = 1; w <= kRegularWeeks; ++w) (void)OpponentInWeek(kScheduleFile, w, w);
+  for (int w = 1; w <= kBuiltInShape.regularWeeks; ++w) (void)OpponentInWeek(kScheduleFile, kBuiltInShape, w, w);
   for (int w = 0; w <= 22; ++w) {
-    (void)RegularWeekGames(slots, w, names);
+    (void)RegularWeekGames(slots, kBuiltInShape.regularWeeks, w, names);
     std::vector<std::string> captions;
     std::vector<GameRecord> records;
     for (int g = 0; g <= 5; ++g) {
-      captions.push_back(ReadPlayoffCaption(kScheduleFile, w, g));
+      captions.push_back(ReadPlayoffCaption(kScheduleFile, kBuiltInShape, w, g));
       GameRecord r;
-      (void)ReadGame(kScheduleFile, PlayoffGameRecordNumber(w, g), r);
+      (void)ReadGame(kScheduleFile, kBuiltInShape.PlayoffGameRecordNumber(w, g), r);
       records.push_back(r);
     }
     (void)PlayoffWeekGames(captions, records, names);
   }
-  for (int t = 1; t <= kTeamCount; ++t) {
+  for (int t = 1; t <= kBuiltInShape.teams; ++t) {
     (void)ScheduleLines(slots[static_cast<size_t>(t)], t, 1995, dates, names);
     (void)ScheduleLines(lastSlots[static_cast<size_t>(t)], t, 1994, dates, names);
   }
@@ -259,12 +256,12 @@ void SeasonFiles(const uint8_t* data, size_t size) {
   FuzzScreen screen;
   Context& ctx = screen.ctx;
   LoadTables(ctx);
-  const int team = 1 + pick % kTeamCount;
-  const int week = 1 + (pick / kTeamCount) % kLastWeek;
+  const int team = 1 + pick % kBuiltInShape.teams;
+  const int week = 1 + (pick / kBuiltInShape.teams) % kBuiltInShape.LastWeek();
   ctx.settings.currentWeek = static_cast<int16_t>(week);
   ctx.settings.lastYearStats = (pick & 1) != 0 ? -1 : 0;
   const ProjectionSettings settings{week, ctx.settings.previousGames, ctx.settings.lastYearStats != 0};
-  (void)ProjectMatchupFromFiles(spw::SeasonFiles{}, team, 1 + (team + 7) % kTeamCount, settings);
+  (void)ProjectMatchupFromFiles(spw::SeasonFiles{}, kBuiltInShape, team, 1 + (team + 7) % kBuiltInShape.teams, settings);
   ctx.settings.selectedTeam = static_cast<int16_t>(team);
   screen.Keys({Ext(scan::PgDn), Ext(scan::End)});
   ShowTeamSchedule(kThisSeason, ctx);
@@ -311,12 +308,12 @@ void BetsAndPicks(const uint8_t* data, size_t size) {
   for (const BetRecord& b : bets) (void)BetLine(b, ctx.season.teamNames);
   for (const PickRecord& p : picks) (void)PickLine(p, ctx.season.teamNames);
   // Graded against a real game of the week, as data entry grades.
-  const auto slots = ReadTeamSlots(kScheduleFile, 1 + week % kTeamCount, false);
+  const auto slots = ReadTeamSlots(kScheduleFile, kBuiltInShape, 1 + week % kBuiltInShape.teams, false);
   GameRecord game = slots[static_cast<size_t>(week % 16)];
   game.homePoints = 21;
   game.visitorPoints = 17;
-  (void)GradeBets(game, bets);
-  (void)GradePicks(game, picks);
+  (void)GradeBets(kBuiltInShape, game, bets);
+  (void)GradePicks(kBuiltInShape, game, picks);
   GameRating rating;
   (void)PlanPick(picks, week, game.homeTeam, game.visitorTeam, rating, -1, 11);
 
@@ -511,8 +508,8 @@ void ImportCsv(const uint8_t* data, size_t size) {
     }
   }
   if (!applied) return;
-  for (int t = 1; t <= kTeamCount; ++t) {
-    for (int s = 0; s < kSlotCount; ++s) {
+  for (int t = 1; t <= kBuiltInShape.teams; ++t) {
+    for (int s = 0; s < kBuiltInShape.gamesPerTeam; ++s) {
       const GameRecord& now = dir.slots[static_cast<size_t>(t)][static_cast<size_t>(s)];
       const GameRecord& was = ImportSeason().slots[static_cast<size_t>(t)][static_cast<size_t>(s)];
       if (now.week != was.week || now.visitorTeam != was.visitorTeam || now.homeTeam != was.homeTeam) {
@@ -522,7 +519,7 @@ void ImportCsv(const uint8_t* data, size_t size) {
     }
   }
   std::string schedule = dir.schedule;
-  season::PutAllSlots(dir.slots, schedule);
+  season::PutAllSlots(dir.shape, dir.slots, schedule);
   (void)season::BetBytes(dir.betRecords, dir.bets);
   (void)season::PickBytes(dir.pickRecords, dir.picks);
 }

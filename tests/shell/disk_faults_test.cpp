@@ -396,16 +396,18 @@ TEST_F(DiskFaultsTest, EveryWritingCommandShowsTheFailureAndKeepsTheFiles) {
 TEST_F(DiskFaultsTest, AnUndoTheDiskRefusesNamesTheFilesThatMayBeHalfChanged) {
   const Scenario s = DataEntryScenario();
   const Outcome clean = RunOne(s, Fault::None, 0);
-  ASSERT_EQ(clean.counts.writes, 4);
-  ASSERT_EQ(clean.counts.opens, 4);
-  ASSERT_EQ(clean.counts.syncs, 4);
+  // The game, the other team's copy of it, two bets and a pick.
+  ASSERT_EQ(clean.counts.writes, 5);
+  ASSERT_EQ(clean.counts.opens, 5);
+  ASSERT_EQ(clean.counts.syncs, 5);
   // What the window says once writes 1..n may be on the disk.
-  const std::array<std::string, 5> reached = {
-      "", "SCHED95P.DAT may be half changed", "SCHED95P.DAT, BETS95P.DAT may be half changed",
-      "SCHED95P.DAT, BETS95P.DAT may be half changed", "SCHED95P.DAT, BETS95P.DAT, PICKS95P.DAT may be half changed"};
+  const std::array<std::string, 6> reached = {
+      "", "SCHED95P.DAT may be half changed", "SCHED95P.DAT may be half changed",
+      "SCHED95P.DAT, BETS95P.DAT may be half changed", "SCHED95P.DAT, BETS95P.DAT may be half changed",
+      "SCHED95P.DAT, BETS95P.DAT, PICKS95P.DAT may be half changed"};
   for (Fault fault : {Fault::NoSpace, Fault::NoQuota, Fault::IoError, Fault::ShortWrite, Fault::SyncFails,
                       Fault::OpenRefused}) {
-    for (int at = 1; at <= 4; ++at) {
+    for (int at = 1; at <= 5; ++at) {
       SCOPED_TRACE(std::string(testing::FaultName(fault)) + " from write " + std::to_string(at) + " on");
       const Outcome o = RunOne(s, fault, at, true);
       EXPECT_EQ(o.error, "");

@@ -129,10 +129,8 @@ void AddBetsAndPicks() {
 TEST_F(ImportTest, WritesAndGradesWhatDataEntryWrites) {
   AddBetsAndPicks();
   const fs::path imported = CopySeason("imported");
-  for (const Game& g : kWeek) {
-    EnterForm(g.visitor, g);
-    EnterForm(g.home, g);
-  }
+  // Each game typed once, from the visitor: the form fills the home team's copy as the import does.
+  for (const Game& g : kWeek) EnterForm(g.visitor, g);
   std::string csv = kHeader;
   for (const Game& g : kWeek) csv += Row(1, g);
   ASSERT_EQ(Import(WriteCsv("week1.csv", csv), imported), 0) << err_;
@@ -269,7 +267,7 @@ TEST_F(ImportTest, MessagesShowOutsideBytesEscapedAndCut) {
   const fs::path odd = scratch_ / "no\tseason";
   fs::create_directories(odd);
   EXPECT_EQ(Import(named, odd), 1);
-  EXPECT_NE(err_.find((scratch_ / "no\\tseason" / kScheduleFile).string() + ": file is missing"), std::string::npos)
+  EXPECT_NE(err_.find((scratch_ / "no\\tseason").string() + ": no season here (no SCHEDyyP.DAT)"), std::string::npos)
       << err_;
 }
 

@@ -22,7 +22,11 @@ expect() {
   shift 5
   rm -f "$work/reached-build"
   local err got
-  err="$(env "$@" bash "$work/run.sh" 2>&1 >/dev/null)"
+  # RUN_ARGS, when among ENV, are the script's own arguments.
+  local args=""
+  for setting in "$@"; do [[ "$setting" == RUN_ARGS=* ]] && args="${setting#RUN_ARGS=}"; done
+  # shellcheck disable=SC2086
+  err="$(env "$@" bash "$work/run.sh" $args 2>&1 >/dev/null)"
   got=$?
   local built=no
   [ -e "$work/reached-build" ] && built=yes
@@ -41,4 +45,7 @@ expect "no HOME, no SPREADWISE_DIR" 1 no \
 expect "an empty HOME" 1 no "set HOME, or SPREADWISE_DIR" -- -u SPREADWISE_DIR HOME=
 expect "no HOME, SPREADWISE_DIR set" 42 yes "" -- -u HOME SPREADWISE_DIR="$work/season"
 expect "HOME set" 42 yes "" -- -u SPREADWISE_DIR HOME="$work/home"
+expect "a shipped season" 42 yes "" -- -u SPREADWISE_DIR HOME="$work/home" RUN_ARGS="--season 2024"
+expect "a year not shipped" 2 no "run.sh: --season takes the year of a shipped season: 1990 to 2002, or 2024" \
+  -- -u SPREADWISE_DIR HOME="$work/home" RUN_ARGS="--season 2010"
 [ "$failures" -eq 0 ]

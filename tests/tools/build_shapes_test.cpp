@@ -117,7 +117,8 @@ TEST(BuildShapes, Sha256OfKnownTexts) {
   EXPECT_EQ(Sha256("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
 }
 
-// The shipped 1995 season's six files as they were built before seasons had shapes.
+// The shipped 1995 season's six files as they were built before seasons had shapes; the help
+// files since the help gained the week's board and each game typed once.
 TEST(BuildShapes, The1995FilesStayByteForByte) {
   spw::season::Season season;
   const FileSet built = Built(ShippedSources(), season);
@@ -125,8 +126,8 @@ TEST(BuildShapes, The1995FilesStayByteForByte) {
   const std::vector<std::pair<std::string, std::string>> expected = {
       {"SCHED95P.DAT", "23ded3e309c069679dfbf821dc525a5cc5468cb032a5681f1732c9b2b8f2ef81"},
       {"SPW-OPN.DAT", "ae1d1918dc6e8237187f14141c944851a9c41f2881ff111620b5c4d13a8441da"},
-      {"SPW.IDX", "cd6cee007b8859080ff34c283f8b93520cf58ae087fcd6452742abf04d8a941c"},
-      {"SPW.TXT", "725f2fd98cb2531553b062f33e8bd3e01cc63ab54e712e308d5ce39a6bcaa261"},
+      {"SPW.IDX", "e4c4b88cb5be2fc6cb12bba68c94150c16795a944c919a8fc766e5685f9e732e"},
+      {"SPW.TXT", "1269ff44d85382e336b3e08a79bde1ede98ef21342274e39090a105b325d6228"},
       {"SPW1994.DAT", "99439b3d900cd03d1be37c4df8f9ce238ea0901c8e7dd40cf4e68a8605d475fc"},
       {"TEAMS95P.DAT", "249fbeadbec9a1edb20fd8ef889e99a95709ab5b6ce570cd0136a0e7cdda4306"}};
   EXPECT_EQ(built.size(), expected.size()) << "no shape file beside the 1995 files";

@@ -253,7 +253,7 @@ TEST_F(SeasonTool, BuildsTheLayouts) {
   EXPECT_EQ(out["SPW1994.DAT"].size(), 11640u);
   EXPECT_EQ(out["TEAMS95P.DAT"].size(), 468u);
   EXPECT_EQ(out["SPW-OPN.DAT"].size(), 4007u);
-  EXPECT_EQ(out["SPW.IDX"].size(), 35u * 6);
+  EXPECT_EQ(out["SPW.IDX"].size(), 36u * 6);
   for (const auto& entry : fs::directory_iterator(Dir("out")))
     EXPECT_FALSE(entry.path().filename().string().starts_with("."));
 
@@ -302,7 +302,7 @@ TEST_F(SeasonTool, BuildsTheLayouts) {
   EXPECT_EQ(Word(idx, 6), second);
   EXPECT_EQ(txt.substr(second, 31), "Title of 20\r\n\r\n  Help for topic");
   // 245 shares the section of 250: same offset.
-  size_t at245 = 6 * 31, at250 = 6 * 32;
+  size_t at245 = 6 * 32, at250 = 6 * 33;
   EXPECT_EQ(Word(idx, at245 + 4), 245);
   EXPECT_EQ(Word(idx, at250 + 4), 250);
   EXPECT_EQ(idx.substr(at245, 4), idx.substr(at250, 4));

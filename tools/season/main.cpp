@@ -58,8 +58,11 @@ is named on standard error and refused, --force or not, and nothing is written.
 const char* kBuildHelp = R"(Usage: spw-season build SRC_DIR OUT_DIR [--force]
 
 Reads the season sources in SRC_DIR, checks all of them, and only when every check passes
-writes SCHED95P.DAT, SPW1994.DAT, TEAMS95P.DAT, SPW.IDX, SPW.TXT and SPW-OPN.DAT into
-OUT_DIR. Each problem is reported as "file:line: message" on standard error; then the exit
+writes the season's files into OUT_DIR: SCHEDyyP.DAT, SPW<year-1>.DAT, TEAMSyyP.DAT (yy the
+season's year; SCHED95P.DAT, SPW1994.DAT and TEAMS95P.DAT for 1995), SPW.IDX, SPW.TXT and
+SPW-OPN.DAT, and SHAPEyyP.TXT for a season whose sources have season.csv. OUT_DIR holds one
+season: when it holds another season's schedule, nothing is written, even with --force.
+Each problem is reported as "file:line: message" on standard error; then the exit
 status is 1 and nothing is written.
 
 It does not replace a file without being told: when OUT_DIR already holds any of the six
@@ -78,7 +81,29 @@ refused without being read: no sound source comes near either.
 
 Sources (UTF-8 text, a byte-order mark allowed, LF or CRLF; a header line with exactly these
 columns; lines starting with "#" are comments; fields separated by commas, no quoting, no
-commas inside texts):
+commas inside texts). Sources with season.csv are a season of any shape
+(tools/season/seasons/YYYY); without it they are the 1995 season's, as further below.
+  season.csv            key,value: year,YYYY (1990-2089), games_per_team,N (1-17),
+                        regular_weeks,W (1-18), each once.
+  divisions.csv         division,name,conference: divisions 1.. in order (at most 8), name
+                        1..20 ASCII characters, conference AFC or NFC.
+  teams.csv             as below, with last_season: the team's number in the season
+                        before's teams.csv, 0 for a new team; two teams never go on from
+                        one. One row per team (2-32).
+  weeks.csv             weeks 1..W, then one for each playoff round.
+  schedule.csv          as below, with neutral (1 a neutral site, else 0); every team plays
+                        N games in N different weeks of 1..W.
+  playoffs.csv          as below, with neutral; the rounds are the weeks after W its rows
+                        name, each of as many games as its highest game number (at most 4
+                        rounds of 6).
+  lastseason_weeks.csv  the season before's weeks, as many as its rows (none: no season
+                        before).
+  lastseason.csv        the season before's games under this season's numbers; no game of
+                        a new team; a team whose opponent did not go on has fewer games.
+  help.txt, opening.txt as below; the build gathers tools/season/data's beside each real
+                        season in build/seasons-src/YYYY. "1995 Season" in the picture
+                        shows the season's year.
+The 1995 season's sources:
   teams.csv             team,name,division,home_field: 30 rows, teams 1..30 in order; name
                         1..13 characters of code page 437; division 1 American East,
                         2 American Central, 3 American West, 4 National East, 5 National
@@ -96,8 +121,8 @@ commas inside texts):
                         19 games 1-4, 20 games 1-2, 21 game 1; caption 1..24 characters;
                         visitor and home both 0 (not known yet) or both teams; line as above.
   lastseason_weeks.csv  week,date: 17 rows, as weeks.csv.
-  lastseason.csv        as schedule.csv, last season: teams 4 and 14 (the new teams) do not
-                        appear, every other team has 16 games.
+  lastseason.csv        as schedule.csv, last season: the new teams (4 and 14 in 1995) do
+                        not appear, every other team has 16 games.
   help.txt              "@topic N" starts a section (several "@topic" lines in a row share
                         it); its first two lines, a title and a blank line, are hidden, and
                         the text shown follows them. ASCII 32..126 only, at most 69
@@ -117,9 +142,12 @@ const char* kBuildHelpEnd = R"(  opening.txt           25 picture lines of 80 ch
 
 const char* kDumpHelp = R"(Usage: spw-season dump DAT_DIR OUT_DIR [--force] [--strict]
 
-Reads SCHED95P.DAT, SPW1994.DAT, TEAMS95P.DAT, SPW.IDX, SPW.TXT and SPW-OPN.DAT from DAT_DIR
-and writes their sources (see spw-season build --help) into OUT_DIR, so that dump then
-build gives the same six files byte for byte.
+Reads the files of the season whose SCHEDyyP.DAT is in DAT_DIR, its shape from SHAPEyyP.TXT
+(the 1995 files need none), SPW.IDX, SPW.TXT and SPW-OPN.DAT, and writes their sources (see
+spw-season build --help) into OUT_DIR, so that dump then build gives the same files byte for
+byte. A directory with the schedules of two seasons, or a season's files without their shape
+file, are refused. last_season is written as the team's own number (0 for a new team): the
+files record only which teams are new.
 
 A season in progress dumps too. Data entry stores a game's statistics in the copy of the
 team they were entered for, so the two copies of a game differ until both teams are

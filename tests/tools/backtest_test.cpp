@@ -57,6 +57,22 @@ class BacktestTest : public testing::SeasonTest {
 
 // Dallas 36 and 34 points, Arizona 20 and 21, total 45 over four games each (the projection's
 // hand-worked game): the two methods' margins are 16 and 13, against the spread.
+// spw-season board prints the board the program shows, for the hand-worked game with the
+// program's start-up settings and CONFIG.DAT's four previous games.
+TEST_F(BacktestTest, TheBoardOfTheHandWorkedGame) {
+  Enter(8, {24, 120, 200, 1}, {17, 100, 180, 2});
+  Enter(1, {20, 110, 190, 2}, {21, 130, 210, 1});
+  Week5Game(-35, 0, 0);
+  StoredSettings stored;
+  stored.previousGames = 4;
+  ASSERT_TRUE(WriteSettings(kConfigFile, stored));
+  const std::string board = season::BoardText(Load(), 5);
+  EXPECT_TRUE(board.starts_with("Week 5 Board: 10/01/95\n" + BoardHeadings()[0] + "\n" + BoardHeadings()[1] + "\n"))
+      << board;
+  EXPECT_NE(board.find("\nArizona       DALLAS         -3.5  20  21  36  34   45  DALLAS  -3.5\n"), std::string::npos)
+      << board;
+}
+
 TEST_F(BacktestTest, HandWorkedGame) {
   Enter(8, {24, 120, 200, 1}, {17, 100, 180, 2});
   Enter(1, {20, 110, 190, 2}, {21, 130, 210, 1});

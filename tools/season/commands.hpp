@@ -166,6 +166,12 @@ std::string SeasonsCsv(const std::vector<SeasonSummary>& rows);
 bool SeasonDirectoriesUnder(const std::filesystem::path& root, std::vector<std::filesystem::path>& dirs,
                             Errors& errors);
 
+// The week's board as Analysis > Board... shows it, as UTF-8 lines: the title, the headings
+// and one line a game, with the settings the program starts with.
+std::string BoardText(const SeasonDir& season, int week);
+// spw-season board SEASON_DIR --week N.
+int Board(const std::filesystem::path& dir, int week);
+
 // spw-season backtest SEASON_DIR... [options]: one season keeps its table by week; several
 // give a table by season.
 int Backtest(const std::vector<std::filesystem::path>& dirs, const BacktestOptions& options);

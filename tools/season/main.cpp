@@ -25,6 +25,7 @@ const char* kOverview = R"(Usage:
   spw-season import [--lines] CSV_FILE [SEASON_DIR]
   spw-season export SEASON_DIR OUT_DIR [--force]
   spw-season check SEASON_DIR
+  spw-season board SEASON_DIR --week N
   spw-season backtest SEASON_DIR... [--under ROOT] [--games N] [--last-year on|off]
                       [--from-week W] [--totals TOTALS_CSV | --totals-each NAME]
                       [--vig PERCENT] [--csv FILE] [--season-csv FILE] [--force]
@@ -36,6 +37,7 @@ dump      those files back to sources, a season in progress too
 import    a week's statistics (or, with --lines, its spreads) from a CSV file into a season
 export    a season's games, bets, picks and ledger as CSV files for a spreadsheet
 check     every problem a season directory has, one line each; it changes nothing
+board     the week's board: every game with its spread, projections and play
 backtest  the analysis's plays over one season or several, graded against the final scores
 
 A season directory holds one season: its schedule SCHEDyyP.DAT names it (SCHED24P.DAT is
@@ -390,6 +392,23 @@ int RunBacktest(const std::vector<std::string>& a, const std::set<std::string>& 
   return spw::season::Backtest(dirs, o);
 }
 
+const char* kBoardHelp = R"(Usage: spw-season board SEASON_DIR --week N
+
+Prints the week's board as Spreadwise shows it under Analysis > Board...: every game of week
+N with its stored spread (from the home team; NL: none), both teams' projected points by
+points per yard (P/Y) and by sum and average (S/A), the projected total (U/O) and the side
+play at the stored spread (None when the two methods disagree, NL without a line), or why
+the game cannot be rated. The analysis takes the previous games of the season's CONFIG.DAT
+and Last Year's Stats as the program starts with it (on before week 6). It changes nothing.
+)";
+
+int RunBoard(const std::vector<std::string>& a, const std::set<std::string>&, const std::map<std::string, std::string>& v) {
+  int week = 0;
+  if (!v.contains("--week")) return Usage(kBoardHelp, "board needs --week N");
+  if (!OptionNumber(v, "--week", 1, spw::kMostWeeks, week)) return 2;
+  return spw::season::Board(a[0], week);
+}
+
 const std::map<std::string, Command>& Commands() {
   using Args = std::vector<std::string>;
   using Flags = std::set<std::string>;
@@ -410,6 +429,7 @@ const std::map<std::string, Command>& Commands() {
       {"check", {kCheckHelp, 1, 1, {}, {}, [](const Args& a, const Flags&, const Values&) {
                    return spw::season::Check(a[0]);
                  }}},
+      {"board", {kBoardHelp, 1, 1, {}, {"--week"}, RunBoard}},
       {"backtest", {kBacktestHelp, 0, 10000, {"--force"},
                     {"--games", "--last-year", "--from-week", "--totals", "--totals-each", "--vig", "--csv",
                      "--season-csv", "--under"},

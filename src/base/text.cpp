@@ -228,7 +228,9 @@ std::string Mid(const std::string& text, size_t from, size_t count) {
 }  // namespace
 
 std::string DateText(int32_t yymmdd, bool withYear) {
-  const std::string number = NumberText(yymmdd);
+  // A date of 2000 to 2009 keeps the zeros of its year: 020908 is 09/08/02.
+  std::string number = NumberText(yymmdd);
+  if (yymmdd > 0 && yymmdd < 100000) number = " " + std::string(6 - (number.size() - 1), '0') + number.substr(1);
   const std::string last2 = number.size() >= 2 ? number.substr(number.size() - 2) : number;
   std::string text = Mid(number, 4, 2) + "/" + last2;
   if (withYear) text += "/" + Mid(number, 2, 2);

@@ -23,7 +23,8 @@ std::string NumberText(double value);
 
 // A YYMMDD date cut from its number text (" 950903"): characters 4-5, "/", the last two
 // characters and, with the year, "/" and characters 2-3: 950903 gives "09/03" or "09/03/95".
-// Characters the text does not reach are left out, so 0 gives "/ 0".
+// A date of 2000 to 2009 (fewer than six digits) is read with the zeros of its year, so
+// 20908 gives "09/08/02". Characters the text does not reach are left out, so 0 gives "/ 0".
 std::string DateText(int32_t yymmdd, bool withYear = false);
 
 // Right-aligned in width; a longer text keeps its last width characters with "%" in the

@@ -1,7 +1,7 @@
 // The real program on real seasons of each shape of the league: 28 teams in 18 weeks with
 // two byes (1993), 31 teams (1999), 32 in eight divisions (2002), and 17 games in 18 weeks
-// with six wild-card games (2024): started, a game analysed with a bet, the game entered and
-// graded, the first playoff round listed.
+// with six wild-card games (2024): started, a game analysed with a bet, the game entered once
+// and graded, the reports, the first playoff round listed and a game of it paired.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -19,6 +19,8 @@ namespace fs = std::filesystem;
 struct Shape {
   int year;
   int teams, games, regularWeeks, wildCards, playoffGames;
+  const char* lastDivision;  // the turnover list's last division and its window's title
+  const char* lastTitle;
 };
 
 int Get16(const std::string& bytes, size_t offset) {
@@ -128,6 +130,62 @@ TEST_P(SeasonsTest, StartAnalyseBetEnterGradeAndPair) {
   EXPECT_EQ(Get16(entered, SlotOffset(visitor, 0) + 4), 17);
   EXPECT_EQ(Get16(entered, SlotOffset(home, 0) + 14), 24) << "the home team's copy filled too";
 
+  // The reports: the week's bets with the bet won, the ledger, a schedule of the season's
+  // games, the turnover standings of its last division.
+  s->Send(keys::Alt('r'));
+  ASSERT_TRUE(s->WaitText(3, 28, "View..."));
+  s->Send(keys::Enter);
+  ASSERT_TRUE(s->WaitText(4, 45, "Bets"));
+  s->Send(keys::Enter);
+  ASSERT_TRUE(s->WaitAnywhere("Bets For Weekend Of " + WeekDate(schedule, 1).substr(2, 2) + "/")) << s->Dump();
+  s->WaitSettled();
+  EXPECT_NE(s->Text(15, 6, 66).find("$100"), std::string::npos) << s->Dump();
+  s->Send(keys::Esc);
+  ASSERT_TRUE(s->WaitGone("Bets For Weekend Of"));
+  s->WaitSettled();
+  s->Send(keys::Alt('d'));
+  ASSERT_TRUE(s->WaitText(3, 12, "Data Entry..."));
+  s->Send("t");
+  s->WaitSettled();
+  s->Send(keys::Enter);
+  ASSERT_TRUE(s->WaitAnywhere(year + " Schedules"));
+  s->WaitSettled();
+  s->Send(keys::Enter);
+  ASSERT_TRUE(s->WaitText(4, 36, first));
+  s->WaitSettled();
+  for (int k = 1; k < visitor; ++k) s->Send(keys::Down);
+  s->Send(keys::Enter);
+  ASSERT_TRUE(s->WaitAnywhere(year + " Schedule For "));
+  s->WaitSettled();
+  EXPECT_EQ(s->Text(4, 31, 22), "Record:  0- 1- 0  (0%)") << "17-24 from the visitor's side";
+  // The last game of the team's season, on the window's last row inside the frame.
+  EXPECT_NE(s->Text(23, 29, 5), "     ");
+  s->Send(" ");
+  ASSERT_TRUE(s->WaitGone(year + " Schedule For "));
+  s->WaitSettled();
+  s->Send(keys::Esc);  // the team list, then the list of the two seasons
+  s->WaitSettled();
+  s->Send(keys::Esc);
+  ASSERT_TRUE(s->WaitGone(year + " Schedules"));
+  s->WaitSettled();
+  s->Send(keys::Alt('d'));
+  ASSERT_TRUE(s->WaitText(3, 12, "Data Entry..."));
+  s->Send(keys::Home);  // the menu opens on the item chosen last
+  s->Send("t");
+  s->Send("t");
+  s->WaitSettled();
+  s->Send(keys::Enter);
+  ASSERT_TRUE(s->WaitAnywhere(shape.lastDivision)) << s->Dump();
+  s->WaitSettled();
+  s->Send(keys::End);
+  s->Send(keys::Enter);
+  ASSERT_TRUE(s->WaitAnywhere(shape.lastTitle));
+  s->WaitSettled();
+  EXPECT_EQ(s->Text(11, 15, 51), "Team            GA  TA   +/-  Gms   Avg GA   Avg TA");
+  s->Send(" ");
+  ASSERT_TRUE(s->WaitGone(shape.lastTitle));
+  s->WaitSettled();
+
   // The first playoff round: its games' captions, as many as the round has.
   s->Send(keys::F(10));
   ASSERT_TRUE(s->WaitAnywhere("Exit Program? (Y/N)"));
@@ -142,6 +200,25 @@ TEST_P(SeasonsTest, StartAnalyseBetEnterGradeAndPair) {
   EXPECT_NE(p->Text(4, 33, 30).find("Wild Card"), std::string::npos) << p->Text(4, 33, 30);
   EXPECT_NE(p->Text(3 + shape.wildCards, 33, 30).find("Wild Card"), std::string::npos);
   EXPECT_EQ(p->Text(4 + shape.wildCards, 31, 1), "\u255a") << "the list ends after the round's games";
+  // The first wild-card game paired: teams 1 at 2, stored in its playoff record.
+  p->Send(keys::Enter);
+  ASSERT_TRUE(p->WaitText(7, 15, "Please Enter The Teams For The "));
+  ASSERT_TRUE(p->WaitText(13, 33, first));
+  p->WaitSettled();
+  p->Send(keys::Enter);
+  ASSERT_TRUE(p->WaitText(9, 15, first));
+  p->Send(keys::Down);
+  p->Send(keys::Enter);
+  ASSERT_TRUE(p->WaitAnywhere("Correct? (Y/N)"));
+  p->Send("y");
+  ASSERT_TRUE(p->WaitAnywhere("Enter The Spread For"));
+  p->Send(keys::Esc);
+  ASSERT_TRUE(p->WaitGone("Enter The Spread For"));
+  p->WaitSettled();
+  const size_t game = static_cast<size_t>(13 + shape.games * shape.teams + shape.playoffGames) * 24;
+  const std::string paired = File("SCHED" + YY() + "P.DAT");
+  EXPECT_EQ(Get16(paired, game + 2), 1);
+  EXPECT_EQ(Get16(paired, game + 12), 2);
   p->Send(keys::Esc);
   p->WaitSettled();
   p->Send(keys::F(10));
@@ -151,8 +228,10 @@ TEST_P(SeasonsTest, StartAnalyseBetEnterGradeAndPair) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, SeasonsTest,
-                         ::testing::Values(Shape{1993, 28, 16, 18, 4, 11}, Shape{1999, 31, 16, 17, 4, 11},
-                                           Shape{2002, 32, 16, 17, 4, 11}, Shape{2024, 32, 17, 18, 6, 13}),
+                         ::testing::Values(Shape{1993, 28, 16, 18, 4, 11, "National West", "National West Conference"},
+                                           Shape{1999, 31, 16, 17, 4, 11, "National West", "National West Conference"},
+                                           Shape{2002, 32, 16, 17, 4, 11, "NFC West", "NFC West Division"},
+                                           Shape{2024, 32, 17, 18, 6, 13, "NFC West", "NFC West Division"}),
                          [](const auto& info) { return std::to_string(info.param.year); });
 
 }  // namespace

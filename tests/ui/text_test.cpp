@@ -219,7 +219,9 @@ TEST(DateText, CutFromTheNumberText) {
   EXPECT_EQ(DateText(950903), "09/03");
   EXPECT_EQ(DateText(950903, true), "09/03/95");
   EXPECT_EQ(DateText(951231, true), "12/31/95");
-  EXPECT_EQ(DateText(101), "1/01");  // " 101": only character 4 is there
+  EXPECT_EQ(DateText(101, true), "01/01/00");  // 000101: the zeros of the year 2000 kept
+  EXPECT_EQ(DateText(20908, true), "09/08/02");
+  EXPECT_EQ(DateText(20908), "09/08");
   EXPECT_EQ(DateText(0), "/ 0");
 }
 

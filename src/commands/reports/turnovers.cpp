@@ -35,7 +35,9 @@ void ShowTurnoverStandings(Context& ctx) {
   }
   ctx.screen.Locate(5, 34);
   ctx.screen.ShowCursor(false);
-  VertMenu list(divisions, 16, 12, ctx.remembered.turnoverDivision);
+  // Room for every division: eight from 2002 take the list two rows lower.
+  const auto listBottom = static_cast<int16_t>(std::max(12, 6 + shape.DivisionCount()));
+  VertMenu list(divisions, 16, listBottom, ctx.remembered.turnoverDivision);
   const bool chosen = list.Choose(ctx);
   ctx.remembered.turnoverDivision = list.Selected();
   list.Close();

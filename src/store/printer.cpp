@@ -474,6 +474,15 @@ std::string PrinterDestination() {
   return dest;
 }
 
+std::string PrinterDestinationText(const std::string& destination, const std::string& directory) {
+  if (destination.starts_with("|")) {
+    const size_t first = destination.find_first_not_of(" \t", 1);
+    return "the command " + (first == std::string::npos ? std::string() : destination.substr(first));
+  }
+  if (destination.starts_with("/") || directory.empty()) return destination;
+  return directory + (directory.ends_with("/") ? "" : "/") + destination;
+}
+
 void Printer::UseTest(int accept) {
   state_->test = true;
   state_->testAccept = accept;

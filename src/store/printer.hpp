@@ -23,6 +23,9 @@ enum class PrinterStatus {
 
 // Where the printer output goes, for the usage text and tests.
 std::string PrinterDestination();
+// The same for people: a spooler as "the command lp -d desk", a file or device by its full
+// path (a relative one taken from directory, the working directory of the run).
+std::string PrinterDestinationText(const std::string& destination, const std::string& directory);
 
 struct PrinterState;
 

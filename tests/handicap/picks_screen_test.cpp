@@ -646,7 +646,7 @@ TEST_F(PicksScreen, TheBoardListsTheWeeksGamesWithTheirFiguresAndPrints) {
          EXPECT_EQ(printed.find("Week 5 Board: 10/01/95\r\n\r\n\r\n" + BoardHeadings()[0]), 0u)
              << printed.substr(0, 80);
          EXPECT_NE(printed.find(arizona + "\r\n"), std::string::npos);
-         EXPECT_EQ(ctx.screen.ScreenText(1, 1, 18), "Report Printed ...");
+         EXPECT_EQ(ctx.screen.ScreenText(14, 18, 18), "Report Printed ...");
          Keys({" "});
        },
        [&] {

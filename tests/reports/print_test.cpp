@@ -82,6 +82,28 @@ TEST_F(PrintReportTest, LinesWithABlankLineBeforeTheThirdAndAFormFeed) {
   EXPECT_EQ(ctx.printer.TestBytes(), "a\r\nb\r\n\f");
 }
 
+// The closing message says where the report went, in a box below it until the key.
+TEST_F(PrintReportTest, ThePrintedReportSaysWhereItWent) {
+  setenv("SPREADWISE_PRINTER", "|lp -d desk", 1);
+  std::string box;
+  EXPECT_TRUE(Print(kReport, {[&] {
+                box = ctx.screen.ScreenText(18, 18, 8) + "|" + ctx.screen.ScreenText(19, 18, 22);
+                term->PushKey(" ");
+              }}));
+  unsetenv("SPREADWISE_PRINTER");
+  EXPECT_EQ(seen_[0], kPrinted);
+  EXPECT_EQ(box, "Sent To:|the command lp -d desk");
+  EXPECT_EQ(ctx.screen.ScreenText(18, 18, 8), std::string(8, ' ')) << "the box goes with the key";
+}
+
+TEST(PrinterDestinationText, SpoolerCommandOrFullPath) {
+  EXPECT_EQ(PrinterDestinationText("|lp", "/home/u/s"), "the command lp");
+  EXPECT_EQ(PrinterDestinationText("|  lpr -P desk", "/home/u/s"), "the command lpr -P desk");
+  EXPECT_EQ(PrinterDestinationText("PRINTER.TXT", "/home/u/s"), "/home/u/s/PRINTER.TXT");
+  EXPECT_EQ(PrinterDestinationText("/dev/usb/lp0", "/home/u/s"), "/dev/usb/lp0");
+  EXPECT_EQ(PrinterDestinationText("out/p.txt", "/"), "/out/p.txt");
+}
+
 TEST_F(PrintReportTest, StoppedPrinterResumesFromTheFirstCharacterNotTaken) {
   ctx.printer.UseTest(10);
   int16_t limitDuringPrompt = 0;

@@ -111,7 +111,16 @@ void BoardCommand(Context& ctx) {
       // unused; the printing puts one more blank line before the third).
       std::vector<std::string> printed = {"", title, "", BoardHeadings()[0], BoardHeadings()[1]};
       printed.insert(printed.end(), lines.begin(), lines.end());
+      // The printing window of the reports, at whose cursor the printer's prompts come up;
+      // it opens over the board, whose own saved screen is kept for its closing.
+      const CellBuffer underBoard = ctx.windows.popup;
+      PopupWindow(13, 16, 15, 64, ctx, -1);
+      ctx.screen.ShowCursor(false);
+      ctx.screen.Locate(14, 18);
+      ctx.screen.PrintAtCursor("Printing Board...", ctx.colors.textAttr);
       (void)PrintReport(printed, static_cast<int>(printed.size()) - 1, 1, ctx);
+      PopupWindow(13, 16, 15, 64, ctx, 0);
+      ctx.windows.popup = underBoard;
     }
   }
   PopupWindow(kTop, kLeft, kBottom, kRight, ctx, 0);

@@ -1,6 +1,9 @@
 #include "commands/reports/print.hpp"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include "store/state.hpp"
@@ -186,7 +189,15 @@ bool PrintReport(std::span<const std::string> lines, int count, int reportsPerPa
   }
   ctx.remembered.reportsSinceEject = withEject && count >= 1 ? 0 : ctx.remembered.reportsSinceEject + 1;
   ctx.screen.PrintAtCursor("Report Printed ...  Press Any Key To Continue", ctx.colors.textAttr);
-  WaitKey(ctx);
+  {
+    // Where it went: a printer file may sit in a directory the user never opened.
+    std::array<char, 4096> here{};
+    const std::string where =
+        PrinterDestinationText(PrinterDestination(), getcwd(here.data(), here.size()) != nullptr ? here.data() : "");
+    const size_t room = kDetailWidth;
+    DetailBox box("Sent To:", where.size() <= room ? where : "..." + where.substr(where.size() - (room - 3)), ctx);
+    WaitKey(ctx);
+  }
   return true;
 }
 

@@ -38,6 +38,7 @@ struct Remembered {
   int16_t vigorishMode = 0;     // the mode list's item chosen last; 0 highlights the first
   int reportsSinceEject = 0;    // printed since the last page eject
   int16_t turnoverDivision = 0; // the division chosen last for the turnover standings
+  int32_t betAmount = 0;        // the bet amount confirmed last, Enter's answer to the next; 0: none
 };
 
 struct Context {

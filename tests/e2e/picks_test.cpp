@@ -120,7 +120,7 @@ TEST_F(PicksProgram, AnalyseAGamePlaceTwoBetsAndFindThemInTheFiles) {
   s->Send("y");
   ASSERT_TRUE(s->WaitText(23, 8, "Enter Bet Type:"));
   s->Send("3");
-  ASSERT_TRUE(s->WaitText(23, 8, "Enter Amount Bet On Over  41.5:  $"));
+  ASSERT_TRUE(s->WaitText(23, 8, "Enter Amount Bet On Over  41.5 (Enter=$100):  $"));
   s->Send("50");
   s->Send(keys::Enter);
   ASSERT_TRUE(s->WaitText(11, 19, "$ 50   Over  41.5"));

@@ -276,7 +276,7 @@ TEST_F(PicksScreen, AnEmptyTotalsLineAllowsOneSideBetAndATypedZeroTwo) {
          Type("y");
        },
        [&] {  // no kind question
-         EXPECT_EQ(ctx.screen.ScreenText(23, 8, 44), "Select Your Team:  1=DALLAS  2=Arizona      ");
+         EXPECT_EQ(ctx.screen.ScreenText(23, 8, 53), "Select Your Team:  1=DALLAS  2=Arizona  (Enter=1)    ");
          Type("2\r");  // an empty amount is a bet of 0
        },
        [&] {
@@ -655,6 +655,55 @@ TEST_F(PicksScreen, TheBoardListsTheWeeksGamesWithTheirFiguresAndPrints) {
        }},
       BoardCommand);
   EXPECT_EQ(ctx.screen.ScreenText(7, 4, 20), std::string(20, ' '));  // the window is gone
+}
+
+// The plays bet with Enter: each question names its default, the play not bet yet, its kind,
+// the side play's team and the amount confirmed last; Information Correct? stays Y or N.
+TEST_F(PicksScreen, ThePlaysAreBetWithEnter) {
+  HandWorkedGame();
+  Keys({kEnter});
+  Type("-3.5\r41.5\r10\ry");
+  const std::string enter = "\r";
+  Run({[&] {  // Dallas covers and the total goes over: two plays
+         EXPECT_EQ(ctx.screen.ScreenText(23, 8, 30), "Place A Bet?  (Y/N)  (Enter=Y)");
+         Keys({enter});
+       },
+       [&] {
+         EXPECT_EQ(ctx.screen.ScreenText(23, 8, 51), "Enter Bet Type:  1=Team  2=Under  3=Over  (Enter=1)");
+         Keys({enter});
+       },
+       [&] {
+         EXPECT_EQ(ctx.screen.ScreenText(23, 8, 49), "Select Your Team:  1=DALLAS  2=Arizona  (Enter=1)");
+         Keys({enter});
+       },
+       [&] {  // no amount confirmed yet in this run: Enter would be 0
+         EXPECT_EQ(ctx.screen.ScreenText(23, 8, 36), "Enter Amount Bet On DALLAS " + kZero + "-3.5:  $");
+         Type("100\ry");
+       },
+       [&] {
+         EXPECT_EQ(ctx.screen.ScreenText(23, 8, 30), "Another Bet?  (Y/N)  (Enter=Y)");
+         Keys({enter});
+       },
+       [&] {
+         EXPECT_EQ(ctx.screen.ScreenText(23, 8, 51), "Enter Bet Type:  1=Team  2=Under  3=Over  (Enter=3)");
+         Keys({enter});
+       },
+       [&] {
+         EXPECT_EQ(ctx.screen.ScreenText(23, 8, 47), "Enter Amount Bet On Over  41.5 (Enter=$100):  $");
+         Keys({enter});
+       },
+       [&] {
+         EXPECT_EQ(ctx.screen.ScreenText(11, 19, 17), "$ 100   Over  41.");
+         Keys({enter});  // not an answer to Information Correct?
+       },
+       [&] {
+         EXPECT_EQ(ctx.screen.ScreenText(23, 8, 20), "Information Correct?");
+         Type("y");
+       },
+       [&] { Keys({kEsc}); }});
+  EXPECT_EQ(ReadAllBets(kBetsFile), (std::vector<BetRecord>{{5, -1, 0, 8, 0, 1, 0, -1, -35, 100, 100},
+                                                             {5, 2, 0, 8, 0, 1, 0, 1, 415, 100, 100}}));
+  EXPECT_EQ(ctx.remembered.betAmount, 100);
 }
 
 }  // namespace spw

@@ -260,8 +260,9 @@ void SavePick(const WeekGame& game, int week, const GameRating& rating, int16_t 
 }
 
 void TakeBets(const WeekGame& game, int week, const EnteredLines& entered, const GameNames& names,
-              const SideTexts& texts, const BetsSoFar& bets, Context& ctx) {
+              const SideTexts& texts, const BetsSoFar& bets, const GameRating& play, Context& ctx) {
   BetGame bet;
+  bet.play = play;
   bet.week = static_cast<int16_t>(week);
   bet.homeTeam = game.homeTeam;
   bet.visitorTeam = game.visitorTeam;
@@ -317,7 +318,7 @@ AnalysisOutcome AnalyseGame(const WeekGame& game, Context& ctx) {
   }
   ShowRating(rated.lines, ctx);
   if (rated.rated) SavePick(game, week, rated.rating, state.lastYearStats, state.previousGames, ctx);
-  TakeBets(game, week, entered, names, texts, bets, ctx);
+  TakeBets(game, week, entered, names, texts, bets, rated.rated ? rated.rating : GameRating{}, ctx);
   CloseWindow(ctx);
   return AnalysisOutcome{false, true, entered.spread};
 }

@@ -1,6 +1,8 @@
 #include "commands/handicap/bets.hpp"
 
+#include <algorithm>
 #include <cerrno>
+#include <vector>
 
 #include "store/state.hpp"
 #include "commands/handicap/askkey.hpp"
@@ -64,34 +66,69 @@ std::string BetLine(int32_t amount, const std::string& betText) {
   return line;
 }
 
+namespace {
+
+// The plays of the analysis as bets, the side play first.
+std::vector<BetChoice> PlaysOf(const GameRating& play) {
+  std::vector<BetChoice> plays;
+  if (play.side == SidePlay::kHome) plays.push_back(BetChoice::kHomeSide);
+  if (play.side == SidePlay::kVisitor) plays.push_back(BetChoice::kVisitorSide);
+  if (play.totals == TotalsPlay::kUnder) plays.push_back(BetChoice::kUnder);
+  if (play.totals == TotalsPlay::kOver) plays.push_back(BetChoice::kOver);
+  return plays;
+}
+
+// A one-key question whose Enter gives fallback when there is one; its prompt then names it
+// ("  (Enter=Y)"), the whole prompt kept to width characters.
+std::string Ask(const std::string& prompt, const std::string& allowed, const std::string& fallback, size_t width,
+                Context& ctx) {
+  std::string text = prompt;
+  if (!fallback.empty()) text = text.substr(0, text.find_last_not_of(' ') + 1) + "  (Enter=" + fallback + ")";
+  // As wide as the prompt without it, which covers the question before.
+  width = std::max(width, prompt.size());
+  if (text.size() < width) text += Blanks(static_cast<int>(width - text.size()));
+  const std::string key = AskKey(text, fallback.empty() ? allowed : allowed + "\r", ctx);
+  return key == "\r" ? fallback : key;
+}
+
+}  // namespace
+
 void EnterBets(const BetGame& g, int32_t& btw, Context& ctx) {
   const int limit = g.lineEntered ? 2 : 1;
+  std::vector<BetChoice> open = PlaysOf(g.play);  // the plays not bet yet in this window
+  const bool hasPlay = !open.empty();
   int k = 1;
   while (k <= limit) {
     const std::string word = k == 1 ? "Place A" : "Another";
-    if (AskKey(word + " Bet?  (Y/N)" + Blanks(34), " YN", ctx) != "Y") return;
+    if (Ask(word + " Bet?  (Y/N)", " YN", open.empty() ? "" : "Y", 53, ctx) != "Y") return;
     BetChoice choice = BetChoice::kHomeSide;
     bool side = true;
     if (g.lineEntered) {
-      const std::string kind = AskKey("Enter Bet Type:  1=Team  2=Under  3=Over", " 123", ctx);
+      std::string fallback;
+      if (!open.empty())
+        fallback = open.front() == BetChoice::kUnder ? "2" : open.front() == BetChoice::kOver ? "3" : "1";
+      const std::string kind = Ask("Enter Bet Type:  1=Team  2=Under  3=Over", " 123", fallback, 53, ctx);
       if (kind == kEscText) continue;
       side = kind == "1";
       if (kind == "2") choice = BetChoice::kUnder;
       if (kind == "3") choice = BetChoice::kOver;
     }
     if (side) {
+      const std::string fallback = g.play.side == SidePlay::kHome ? "1" : g.play.side == SidePlay::kVisitor ? "2" : "";
       const std::string team =
-          AskKey("Select Your Team:  1=" + g.homeName + "  2=" + g.visitorStoredName, " 12", ctx);
+          Ask("Select Your Team:  1=" + g.homeName + "  2=" + g.visitorStoredName, " 12", fallback, 53, ctx);
       if (team == kEscText) continue;
       choice = team == "1" ? BetChoice::kHomeSide : BetChoice::kVisitorSide;
     }
     const std::string text = BetText(g, choice);
-    const int len = static_cast<int>(text.size());
+    const int32_t fallbackAmount = hasPlay ? ctx.remembered.betAmount : 0;
+    const std::string named = fallbackAmount > 0 ? " (Enter=$" + std::to_string(fallbackAmount) + ")" : "";
+    const std::string prompt = "Enter Amount Bet On " + text + named + ":  $";
     int32_t amount = 0;
     bool dropped = false;
     for (;;) {
-      ctx.screen.PrintAtRowCol("Enter Amount Bet On " + text + ":  $" + Blanks(42 - len), 23, 8, ctx.colors.textAttr);
-      ctx.screen.Locate(23, len + 32);
+      ctx.screen.PrintAtRowCol(prompt + Blanks(66 - static_cast<int>(prompt.size())), 23, 8, ctx.colors.textAttr);
+      ctx.screen.Locate(23, 8 + static_cast<int>(prompt.size()));
       float value = 0.0f;
       int16_t mode = numfield::kDigits;
       NumField(value, 5, ctx, mode);
@@ -99,7 +136,7 @@ void EnterBets(const BetGame& g, int32_t& btw, Context& ctx) {
         dropped = true;
         break;
       }
-      amount = static_cast<int32_t>(value);
+      amount = mode == numfield::kEmpty && fallbackAmount > 0 ? fallbackAmount : static_cast<int32_t>(value);
       if (amount <= kLargestBet) break;
     }
     if (dropped) continue;
@@ -116,6 +153,8 @@ void EnterBets(const BetGame& g, int32_t& btw, Context& ctx) {
       std::string figure = NumberText(btw);  // wide enough to cover the figure before
       if (figure.size() < 16) figure += Blanks(16 - static_cast<int>(figure.size()));
       ctx.screen.PrintAtRowCol(figure, 9, 8 + 49, ctx.colors.textAttr);
+      if (amount > 0) ctx.remembered.betAmount = amount;
+      std::erase(open, choice);
       ++k;
     } else {
       // Wiped with the window's own text of that row.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "handicap/analysis.hpp"
 #include "store/records.hpp"
 #include "ui/context.hpp"
 
@@ -25,6 +26,7 @@ struct BetGame {
   std::string homeSideText, visitorSideText, totalsText;
   int16_t vigTenths = 0;
   int32_t betsHeld = 0;  // whole records of BETS95P.DAT when the window opened
+  GameRating play;       // the analysis's plays, which Enter bets; none when not rated
 };
 
 enum class BetChoice { kHomeSide, kVisitorSide, kUnder, kOver };
@@ -37,7 +39,10 @@ std::string BetText(const BetGame& game, BetChoice choice);
 std::string BetLine(int32_t amount, const std::string& betText);
 
 // Runs the bet questions; btw (the week's bet total shown on row 9) grows by each bet that
-// reached the disk.
+// reached the disk. When the game has a play, each question but "Information Correct?" has
+// a default that Enter takes, named in the prompt: a bet while a play is not yet bet here,
+// the kind of the next such play, the side play's team, the amount confirmed last in this run
+// (none at first: Enter is 0, as without a play).
 void EnterBets(const BetGame& game, int32_t& btw, Context& ctx);
 
 }  // namespace spw

@@ -23,7 +23,8 @@ int16_t ResultOf(int32_t tenths, bool winsAbove) {
 }  // namespace
 
 bool GameGradesBets(const SeasonShape& shape, const GameRecord& game) {
-  return shape.IsRegularWeek(game.week) && shape.ValidTeam(game.visitorTeam) && shape.ValidTeam(game.homeTeam) &&
+  return (shape.IsRegularWeek(game.week) || shape.IsPlayoffWeek(game.week)) && shape.ValidTeam(game.visitorTeam) &&
+         shape.ValidTeam(game.homeTeam) &&
          game.visitorTeam != game.homeTeam && IsPlayed(game);
 }
 

@@ -15,8 +15,9 @@
 
 namespace spw {
 
-// Whether the game's statistics decide its bets and picks: a regular-season week, two
-// teams of the season that differ, and the game played.
+// Whether the game's statistics decide its bets and picks: a week of the season (a playoff
+// game carries its week once its score is entered), two teams of the season that differ,
+// and the game played.
 bool GameGradesBets(const SeasonShape& shape, const GameRecord& game);
 
 // Whether the bet is on the game and of a kind that is graded (side -1, under 1, over 2;

@@ -341,6 +341,45 @@ TEST(EntryMessages, ACopyThatDiffersNamesItsTeamInTheWindowsRoom) {
   }
 }
 
+// A team's paired playoff games follow its regular weeks in the list (a round it sits out
+// as a bye); the final score entered there is kept in the playoff record with its week and
+// grades the round's bets: Arizona giving 3.5 at home in the Super Bowl wins 24-17.
+TEST_F(EntryTest, APlayoffScoreIsEnteredAndGradesItsBets) {
+  const int32_t final = kBuiltInShape.PlayoffGameRecordNumber(21, 1);
+  GameRecord game;
+  ASSERT_TRUE(ReadGame(kScheduleFile, final, game));
+  game.visitorTeam = 2;
+  game.homeTeam = 1;
+  game.lineTenths = -35;
+  ASSERT_TRUE(WriteGame(kScheduleFile, final, game));
+  ASSERT_TRUE(AppendBet(kBetsFile, {21, -1, 0, 1, 0, 2, 0, -1, -35, 100, 100}));
+  ASSERT_TRUE(AppendBet(kBetsFile, {20, -1, 0, 1, 0, 2, 0, -1, -35, 100, 100}));  // another round
+  ctx.settings.selectedTeam = 1;
+  Keys({kEnter});
+  Then([&] {
+    EXPECT_EQ(ctx.settings.helpTopic, 37);
+    Keys({Ext(scan::End)});
+  });
+  Then([&] {
+    EXPECT_EQ(ctx.screen.ScreenText(20, 58, 5), "21  " + std::string(1, '\0'));
+    EXPECT_EQ(ctx.screen.ScreenText(19, 58, 5), "20  -");  // the rounds before, sat out
+    EXPECT_EQ(ctx.screen.ScreenText(18, 58, 5), "19  -");
+    Keys({kEnter});
+  });
+  Then([&] {
+    EXPECT_EQ(ctx.screen.ScreenText(8, 10, 55), "Week # 21  Data For:  Arizona        vs.  Atlanta      ");
+    Rows({"150", "200", "100", "180", "24", "17", "1", "2"});
+    Keys({"y"});
+  });
+  RunDataEntry();
+  GameRecord saved;
+  ASSERT_TRUE(ReadGame(kScheduleFile, final, saved));
+  EXPECT_EQ(saved, (GameRecord{21, 2, 17, 100, 180, 2, 1, 24, 150, 200, 1, -35}));
+  const std::vector<BetRecord> bets = ReadAllBets(kBetsFile);
+  EXPECT_EQ(bets[0], (BetRecord{21, -1, -1, 1, 24, 2, 17, -1, -35, 100, 100}));
+  EXPECT_EQ(bets[1].result, 0);
+}
+
 TEST_F(EntryTest, GameThatCannotBeWrittenIsReportedAndNothingChanges) {
   if (!SetWritable(kScheduleFile, false) || !SetWritable(kScheduleFile, true)) GTEST_SKIP() << "cannot refuse writes here";
   WriteWeekOneBets();

@@ -78,10 +78,10 @@ TEST(Grading, BetsLeftExactlyAsTheyWere) {
   deleted.kind = 0;
   BetRecord unknownKind = Totals(3, 440);
   BetRecord teamZero = {3, -1, 0, 0, 0, 0, 0, -1, -35, 100, 100};
-  GameRecord playoff = Game(20, 24);
-  playoff.week = 18;
-  BetRecord playoffBet = HomeSide(-35);
-  playoffBet.week = 18;
+  GameRecord pastTheFinal = Game(20, 24);
+  pastTheFinal.week = 22;
+  BetRecord pastTheFinalBet = HomeSide(-35);
+  pastTheFinalBet.week = 22;
   GameRecord damagedWeek = Game(20, 24);
   damagedWeek.week = 0;
   BetRecord weekZero = HomeSide(-35);
@@ -104,7 +104,7 @@ TEST(Grading, BetsLeftExactlyAsTheyWere) {
       {"deleted", Game(20, 24), deleted},
       {"unknown kind", Game(20, 24), unknownKind},
       {"a bet naming team 0", Game(20, 24), teamZero},
-      {"a playoff week is never graded", playoff, playoffBet},
+      {"a week past the final", pastTheFinal, pastTheFinalBet},
       {"a slot with week 0", damagedWeek, weekZero},
       {"a game without its teams", noTeams, teamZero},
   };
@@ -113,6 +113,20 @@ TEST(Grading, BetsLeftExactlyAsTheyWere) {
     EXPECT_FALSE(BetOnGame(kBuiltInShape, c.game, c.bet));
     EXPECT_EQ(GradeBet(kBuiltInShape, c.game, c.bet), c.bet);
   }
+}
+
+// A playoff game's final score, entered with its week, grades its bets as a regular game's:
+// the home team giving 3.5 wins 24-20.
+TEST(Grading, APlayoffGameWithItsScoreGradesItsBets) {
+  GameRecord final = Game(20, 24);
+  final.week = 21;
+  BetRecord bet = HomeSide(-35);
+  bet.week = 21;
+  EXPECT_TRUE(BetOnGame(kBuiltInShape, final, bet));
+  const BetRecord graded = GradeBet(kBuiltInShape, final, bet);
+  EXPECT_EQ(graded.result, -1);
+  EXPECT_EQ(graded.teamScore, 24);
+  EXPECT_EQ(graded.otherScore, 20);
 }
 
 TEST(Grading, SavingAgainRegradesFromTheNewFigures) {

@@ -90,13 +90,44 @@ std::string NextKey(Context& ctx) {
 struct WeekList {
   std::vector<std::string> texts;  // the regular weeks 1..
   std::vector<int16_t> opponents;  // 0: the bye
+  std::vector<int32_t> playoffRecords;  // a playoff week's game of the team; 0: none
   int16_t startWeek = 0;
 };
 
-WeekList BuildWeekList(std::span<const GameRecord> slots, int team, int regularWeeks) {
+// The paired playoff games of a team, by week: their records in the schedule file.
+struct PlayoffGames {
+  std::vector<int32_t> records;  // [week]; 0 where the team plays no paired game
+  std::vector<GameRecord> games;
+};
+
+PlayoffGames TeamPlayoffGames(Context& ctx, int team, ReadFailure& unread) {
+  const SeasonShape& shape = ctx.season.shape;
+  PlayoffGames found;
+  found.records.resize(static_cast<size_t>(shape.LastWeek()) + 1);
+  found.games.resize(static_cast<size_t>(shape.LastWeek()) + 1);
+  for (int week = shape.regularWeeks + 1; week <= shape.LastWeek(); ++week) {
+    for (int g = 1; g <= shape.GamesInPlayoffWeek(week); ++g) {
+      const int32_t number = shape.PlayoffGameRecordNumber(week, g);
+      GameRecord game;
+      ReadGame(ctx.season.files.schedule, number, game, &unread);
+      const bool paired = shape.ValidTeam(game.visitorTeam) && shape.ValidTeam(game.homeTeam) &&
+                          game.visitorTeam != game.homeTeam;
+      if (!paired || (game.visitorTeam != team && game.homeTeam != team)) continue;
+      game.week = static_cast<int16_t>(week);  // the week a playoff record does not keep
+      found.records[static_cast<size_t>(week)] = number;
+      found.games[static_cast<size_t>(week)] = game;
+      break;
+    }
+  }
+  return found;
+}
+
+// The regular weeks, then each playoff week in which the team plays a paired game.
+WeekList BuildWeekList(std::span<const GameRecord> slots, int team, int regularWeeks, const PlayoffGames& playoffs) {
   WeekList list;
   list.texts.resize(static_cast<size_t>(regularWeeks) + 1);
   list.opponents.resize(static_cast<size_t>(regularWeeks) + 1);
+  list.playoffRecords.resize(static_cast<size_t>(regularWeeks) + 1);
   for (int w = 1; w <= regularWeeks; ++w) {
     std::string text = std::to_string(w);
     text.resize(4, ' ');
@@ -111,6 +142,21 @@ WeekList BuildWeekList(std::span<const GameRecord> slots, int team, int regularW
     list.texts[w][4] = IsPlayed(slot) ? kCheckMark : '\0';
     list.opponents[w] = Opponent(slot, team);
     if (list.startWeek == 0 && !IsPlayed(slot)) list.startWeek = slot.week;
+  }
+  // The playoff weeks follow up to the team's last paired game, a round it sits out marked as
+  // a bye: the final scores grade the round's bets.
+  size_t last = 0;
+  for (size_t w = 0; w < playoffs.records.size(); ++w)
+    if (playoffs.records[w] != 0) last = w;
+  for (size_t w = static_cast<size_t>(regularWeeks) + 1; w <= last; ++w) {
+    const GameRecord& game = playoffs.games[w];
+    const bool plays = playoffs.records[w] != 0;
+    std::string text = std::to_string(w);
+    text.resize(4, ' ');
+    list.texts.push_back(text + (!plays ? '-' : IsPlayed(game) ? kCheckMark : '\0'));
+    list.opponents.push_back(plays ? Opponent(game, team) : int16_t{0});
+    list.playoffRecords.push_back(playoffs.records[w]);
+    if (plays && list.startWeek == 0 && !IsPlayed(game)) list.startWeek = static_cast<int16_t>(w);
   }
   return list;
 }
@@ -322,12 +368,21 @@ void EnterGameData(Context& ctx) {
     ShowMessageWindow(unread.Message(), ctx);
     return;
   }
-  WeekList weeks = BuildWeekList(slots, team, shape.regularWeeks);
+  const PlayoffGames playoffs = TeamPlayoffGames(ctx, team, unread);
+  if (unread) {
+    ctx.screen.RestoreBox(kPickerTop, kPickerLeft, kPickerBottom, kPickerRight, ctx.remembered.pickerScreen);
+    ShowMessageWindow(unread.Message(), ctx);
+    return;
+  }
+  WeekList weeks = BuildWeekList(slots, team, shape.regularWeeks, playoffs);
   int16_t week = 0;
   if (!ChooseWeek(weeks, week, ctx)) return;
-  const int slot = FindSlotUp(slots, shape.regularWeeks, week);
-  const int32_t recordNumber = shape.GameRecordNumber(team, slot);
-  const GameRecord original = slots[static_cast<size_t>(slot)];
+  // A playoff game is its one record, which keeps its week from now on.
+  const bool playoff = shape.IsPlayoffWeek(week);
+  const int slot = playoff ? -1 : FindSlotUp(slots, shape.regularWeeks, week);
+  const int32_t recordNumber =
+      playoff ? weeks.playoffRecords[static_cast<size_t>(week)] : shape.GameRecordNumber(team, slot);
+  const GameRecord original = playoff ? playoffs.games[static_cast<size_t>(week)] : slots[static_cast<size_t>(slot)];
 
   PopupWindow(kFormTop, kFormLeft, kFormBottom, kFormRight, ctx, 1);
   ctx.screen.PrintAtRowCol("Week # " + std::to_string(week) + "  Data For:  " + NameOf(ctx, team) + "  vs.  " +

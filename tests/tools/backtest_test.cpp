@@ -73,6 +73,57 @@ TEST_F(BacktestTest, TheBoardOfTheHandWorkedGame) {
       << board;
 }
 
+// A real season other than 1995: week 5 of 1996 with four previous games and last season off,
+// worked from the facts' results by the projection's rules outside the program. Baltimore,
+// new in 1996, is not rated before week 6.
+TEST(BacktestOfARealSeason, Week5Of1996GameByGame) {
+  const fs::path dir = fs::path(SPW_PLAYED_DIR) / "1996";
+  if (!fs::exists(dir)) GTEST_SKIP() << "the played real seasons are not built";
+  season::SeasonDir s;
+  season::Errors errors;
+  ASSERT_TRUE(season::LoadSeason(dir, season::SeasonNeeds{true, true, true}, s, errors));
+  season::BacktestSettings settings;
+  settings.previousGames = 4;
+  settings.lastYear = LastYear::kOff;
+  settings.fromWeek = 5;
+  const std::vector<BacktestGame> games = season::BacktestSeason(s, settings);
+  const auto find = [&](const std::string& visitor, const std::string& home) -> const BacktestGame* {
+    for (const BacktestGame& g : games)
+      if (g.place.week == 5 && s.names[static_cast<size_t>(g.place.visitor)] == visitor &&
+          s.names[static_cast<size_t>(g.place.home)] == home)
+        return &g;
+    return nullptr;
+  };
+  struct Case {
+    const char* visitor;
+    const char* home;
+    int16_t vy, vr, hy, hr, total, homeGames, visitorGames;
+    SidePlay side;
+    int16_t sideResult;
+  };
+  // St. Louis at Arizona, -1: 16-16 by yards does not cover, 9-23 by ratio does: no play.
+  // Oakland at Chicago, -2: 17-21 and 19-23 both cover: Chicago, a push at 17-19.
+  for (const Case& c : {Case{"St. Louis", "Arizona", 16, 9, 16, 23, 37, 4, 3, SidePlay::kNone, 0},
+                        Case{"Oakland", "Chicago", 17, 19, 21, 23, 37, 4, 4, SidePlay::kHome, 2}}) {
+    SCOPED_TRACE(std::string(c.visitor) + " at " + c.home);
+    const BacktestGame* g = find(c.visitor, c.home);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->outcome, BacktestGame::kRated);
+    EXPECT_EQ(g->projection.visitorYardsScore, c.vy);
+    EXPECT_EQ(g->projection.visitorRatioScore, c.vr);
+    EXPECT_EQ(g->projection.homeYardsScore, c.hy);
+    EXPECT_EQ(g->projection.homeRatioScore, c.hr);
+    EXPECT_EQ(g->projection.projectedTotal, c.total);
+    EXPECT_EQ(g->projection.homeGames, c.homeGames);
+    EXPECT_EQ(g->projection.visitorGames, c.visitorGames);
+    EXPECT_EQ(g->rating.side, c.side);
+    EXPECT_EQ(g->sideBet.result, c.sideResult);
+  }
+  const BacktestGame* baltimore = find("New Orleans", "Baltimore");
+  ASSERT_NE(baltimore, nullptr);
+  EXPECT_EQ(baltimore->outcome, BacktestGame::kExpansionTeam);
+}
+
 TEST_F(BacktestTest, HandWorkedGame) {
   Enter(8, {24, 120, 200, 1}, {17, 100, 180, 2});
   Enter(1, {20, 110, 190, 2}, {21, 130, 210, 1});

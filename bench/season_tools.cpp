@@ -137,9 +137,9 @@ void MeasureSeasonTools(int runs, const std::string& seasonDir) {
     end = Clock::now();
     if (tested == 0) backtestMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
   }
-  // The real seasons the build makes, all in one backtest, when they are there.
+  // The real seasons the build plays (their results and lines imported), all in one backtest.
   std::vector<double> seasonsMs;
-  const fs::path built = fs::path(SPW_BINARY).parent_path() / "seasons";
+  const fs::path built = fs::path(SPW_BINARY).parent_path() / "seasons-played";
   std::vector<fs::path> seasons;
   season::Errors none;
   if (fs::is_directory(built, ec) && season::SeasonDirectoriesUnder(built, seasons, none)) {
@@ -154,7 +154,7 @@ void MeasureSeasonTools(int runs, const std::string& seasonDir) {
   std::cout.rdbuf(quiet);
   PrintFigure("import of a week's 15 games", importMs, "50 ms");
   PrintFigure("backtest of a season (240 games)", backtestMs, "50 ms");
-  const std::string label = "backtest of the " + std::to_string(seasons.size()) + " built seasons";
+  const std::string label = "backtest of the " + std::to_string(seasons.size()) + " played real seasons";
   PrintFigure(label.c_str(), seasonsMs, "1000 ms");
   // A CSV far larger than a season: it is read a line at a time, so memory stays that of a
   // small file (each game after the first is refused as listed again).

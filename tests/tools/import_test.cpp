@@ -126,6 +126,26 @@ void AddBetsAndPicks() {
   pick(-1, 18, 3, -20);
 }
 
+// A paired playoff game's final score is imported into its record with its week, as Data
+// Entry keeps it, and grades the round's bets: the Super Bowl, Atlanta at New Orleans.
+TEST_F(ImportTest, APlayoffScoreGradesTheRoundsBets) {
+  const int32_t final = kBuiltInShape.PlayoffGameRecordNumber(21, 1);
+  GameRecord game;
+  ASSERT_TRUE(ReadGame(kScheduleFile, final, game));
+  game.visitorTeam = 2;
+  game.homeTeam = 19;
+  game.lineTenths = -35;
+  ASSERT_TRUE(WriteGame(kScheduleFile, final, game));
+  ASSERT_TRUE(AppendBet(kBetsFile, {21, -1, 0, 19, 0, 2, 0, -1, -35, 110, 100}));
+  ASSERT_EQ(Import(WriteCsv("final.csv", std::string(kHeader) + "21,2,19,17,150,200,2,24,95,250,1\n"), season_), 0)
+      << err_;
+  EXPECT_EQ(out_, "1 game of week 21 imported, 1 bet and 0 picks graded\n");
+  GameRecord saved;
+  ASSERT_TRUE(ReadGame(kScheduleFile, final, saved));
+  EXPECT_EQ(saved, (GameRecord{21, 2, 17, 150, 200, 2, 19, 24, 95, 250, 1, -35}));
+  EXPECT_EQ(ReadAllBets(kBetsFile)[0], (BetRecord{21, -1, -1, 19, 24, 2, 17, -1, -35, 110, 100}));
+}
+
 TEST_F(ImportTest, WritesAndGradesWhatDataEntryWrites) {
   AddBetsAndPicks();
   const fs::path imported = CopySeason("imported");
@@ -186,8 +206,8 @@ TEST_F(ImportTest, RefusesEachBadLineAndChangesNothing) {
       {"other way round", std::string(kHeader) + "1,19,2,1,1,1,1,1,1,1,1\n",
        ":2: week 1: the game is Atlanta at New Orleans, not the other way round"},
       {"bye", std::string(kHeader) + "9,1,2,1,1,1,1,1,1,1,1\n", ":2: week 9: Arizona has its bye"},
-      {"playoff week", std::string(kHeader) + "18,2,19,1,1,1,1,1,1,1,1\n",
-       ":2: week 18: statistics are entered for weeks 1 to 17 only"},
+      {"playoff game not paired", std::string(kHeader) + "18,2,19,1,1,1,1,1,1,1,1\n",
+       ":2: week 18 has no game of Atlanta at New Orleans (the playoff pairings are entered in Analysis, Picks)"},
       {"points too many", std::string(kHeader) + "1,2,19,1000,1,1,1,1,1,1,1\n",
        ":2: visitor_points 1000 out of range 0..999"},
       {"negative turnovers", std::string(kHeader) + "1,2,19,1,1,1,-1,1,1,1,1\n",

@@ -86,14 +86,16 @@ TEST(ShapeSeasons, EachCommandWorksOnEachShape) {
     EXPECT_EQ(s.slots[first.home][place.homeSlot].lineTenths, -35);
     if (f.playoffs.front().visitor != 0) EXPECT_EQ(season::PlayoffGame(s, round, 1).lineTenths, 20);
 
-    // Statistics of a playoff week and teams beyond the season's are refused by its shape.
+    // Statistics of a playoff game not paired yet and teams beyond the season's are refused by
+    // its shape.
     const std::string badRows = std::to_string(round) + ",1,2,1,1,1,1,1,1,1,1\n1,1," +
                                 std::to_string(shape.teams + 1) + ",1,1,1,1,1,1,1,1\n";
     season::Errors refused;
     EXPECT_FALSE(season::ApplyStatistics(csv.substr(0, csv.find('\n') + 1) + badRows, "b.csv", s, summary, refused));
     ASSERT_EQ(refused.list.size(), 2u);
-    EXPECT_EQ(refused.list[0], "b.csv:2: week " + std::to_string(round) + ": statistics are entered for weeks 1 to " +
-                                   std::to_string(shape.regularWeeks) + " only");
+    EXPECT_TRUE(refused.list[0].starts_with("b.csv:2: week " + std::to_string(round) + " has no game of "))
+        << refused.list[0];
+    EXPECT_NE(refused.list[0].find("(the playoff pairings are entered in Analysis, Picks)"), std::string::npos);
     EXPECT_EQ(refused.list[1], "b.csv:3: home " + std::to_string(shape.teams + 1) + " is not a team number 1.." +
                                    std::to_string(shape.teams));
 

@@ -205,7 +205,7 @@ bool ApplyStatistics(ByteSource& csv, const std::string& file, SeasonDir& s, Imp
                      Errors& errors) {
   summary = ImportSummary{};
   std::vector<Row> rows;
-  const bool sound = ReadRows(csv, file, kStatColumns, kIgnoredColumns, s, s.shape.regularWeeks, rows, errors,
+  const bool sound = ReadRows(csv, file, kStatColumns, kIgnoredColumns, s, s.shape.LastWeek(), rows, errors,
                               [&](const CsvRecord& r, const CsvColumns& columns, Row& row) {
     bool ok = true;
     for (size_t k = 0; k < 8; ++k) {
@@ -226,9 +226,23 @@ bool ApplyStatistics(ByteSource& csv, const std::string& file, SeasonDir& s, Imp
   });
   if (!sound) return false;
 
-  // Both copies take the figures the form stores, each keeping the rest of its record.
+  // Both copies take the figures the form stores, each keeping the rest of its record; a
+  // playoff game's one record takes them with its week, as the form keeps them.
   for (const Row& row : rows) {
     const GamePlace& p = row.at.place;
+    if (row.at.playoffGame != 0) {
+      GameRecord game = PlayoffGame(s, p.week, row.at.playoffGame);
+      game.week = static_cast<int16_t>(p.week);
+      SetStats(game, row.stats);
+      if (!PutPlayoffGame(s, p.week, row.at.playoffGame, game)) continue;
+      for (const BetRecord& bet : s.betRecords) summary.bets += BetOnGame(s.shape, game, bet) ? 1 : 0;
+      for (const PickRecord& pick : s.pickRecords) summary.picks += PickOnGame(s.shape, game, pick) ? 1 : 0;
+      s.betRecords = GradeBets(s.shape, game, s.betRecords);
+      s.pickRecords = GradePicks(s.shape, game, s.pickRecords);
+      ++summary.games;
+      summary.weeks.insert(p.week);
+      continue;
+    }
     GameRecord& visitorCopy = s.slots[static_cast<size_t>(p.visitor)][static_cast<size_t>(p.visitorSlot)];
     GameRecord& homeCopy = s.slots[static_cast<size_t>(p.home)][static_cast<size_t>(p.homeSlot)];
     SetStats(visitorCopy, row.stats);

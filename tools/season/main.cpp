@@ -184,9 +184,12 @@ CSV_FILE has a header line naming its columns, in any order:
   home_points,home_rush,home_pass,home_turnovers
 then one line per game. These are the columns of the builder's schedule.csv; its line
 column (and the spread and played columns of an exported games.csv) may be there and is
-not imported. The week is a regular week of the season (1 to 17 in 1995); a team is its
-number (1..30 in 1995) or its name as the season has it (any case); points and turnovers are whole numbers 0 to 999 and yards -99 to 999,
-what the entry form takes. Fields may be quoted as RFC 4180 has it; CRLF line ends and a
+not imported. The week is a week of the season (1 to 21 in 1995): a playoff week's game is
+the paired one of those teams (the pairings are entered in Analysis, Picks), whose record
+takes the final score with its week and whose bets and picks are graded as Data Entry
+grades them. A team is its number (1..30 in 1995) or its name as the season has it (any
+case); points and turnovers are whole numbers 0 to 999 and yards -99 to 999, what the entry
+form takes. Fields may be quoted as RFC 4180 has it; CRLF line ends and a
 UTF-8 byte-order mark are accepted; blank lines and lines starting with "#" are skipped.
 
 Every line is checked before anything is written: known teams, a game that the schedule

@@ -246,6 +246,14 @@ GameRecord PlayoffGame(const SeasonDir& s, int week, int game) {
   return GameFromBytes(Bytes(s.schedule, GameOffset(n)));
 }
 
+bool PutPlayoffGame(SeasonDir& s, int week, int game, const GameRecord& record) {
+  const int32_t n = s.shape.PlayoffGameRecordNumber(week, game);
+  if (n <= 0 || GameOffset(n) + kGameRecordLength > s.schedule.size()) return false;
+  const auto image = GameToBytes(record);
+  s.schedule.replace(GameOffset(n), image.size(), reinterpret_cast<const char*>(image.data()), image.size());
+  return true;
+}
+
 std::string BetBytes(const std::vector<BetRecord>& records, const std::string& before) {
   return RecordBytes<BetRecord, 22>(records, before, BetToBytes);
 }

@@ -89,6 +89,9 @@ void AddSeasonInputs(InputFiles& inputs, const std::filesystem::path& dir);
 void PutAllSlots(const SeasonShape& shape, const Slots& slots, std::string& schedule);
 // A playoff game's record of the schedule (zero when the bytes are not there).
 GameRecord PlayoffGame(const SeasonDir& season, int week, int game);
+// Writes game g of a playoff week back into the schedule bytes held; false when the schedule
+// has no room for it.
+bool PutPlayoffGame(SeasonDir& season, int week, int game, const GameRecord& record);
 // Records back into a bets or picks file's bytes: the first records.size() records are
 // replaced, and a trailing partial record stays as it was.
 std::string BetBytes(const std::vector<BetRecord>& records, const std::string& before);

@@ -225,7 +225,7 @@ SeasonShape ParseShape(const std::string& text, std::vector<std::string>& proble
 
 std::vector<std::string> ShapeProblems(const SeasonShape& s) {
   std::vector<std::string> p;
-  if (s.teams < 2 || s.teams > kMostTeams || s.teams % 2 != 0 && s.gamesPerTeam % 2 != 0)
+  if (s.teams < 2 || s.teams > kMostTeams || (s.teams % 2 != 0 && s.gamesPerTeam % 2 != 0))
     p.push_back("teams " + std::to_string(s.teams) + " cannot each play " + std::to_string(s.gamesPerTeam) + " games");
   if (s.gamesPerTeam < 1 || s.gamesPerTeam > kMostGamesPerTeam || s.gamesPerTeam > s.regularWeeks)
     p.push_back("games_per_team " + std::to_string(s.gamesPerTeam) + " must be 1.." +

@@ -74,7 +74,7 @@ inline std::string DateOf(int year, int week) {
   const int day = 1 + 7 * (week - 1);
   const int month = 9 + (day - 1) / 30, dayOfMonth = (day - 1) % 30 + 1;
   const int y = (year + (month > 12 ? 1 : 0)) % 100, m = (month - 1) % 12 + 1;
-  char text[7];
+  char text[16];  // room for any int the compiler can imagine; the figures are two digits each
   std::snprintf(text, sizeof text, "%02d%02d%02d", y, m, dayOfMonth);
   return text;
 }

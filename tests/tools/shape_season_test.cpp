@@ -84,7 +84,9 @@ TEST(ShapeSeasons, EachCommandWorksOnEachShape) {
         lines += std::to_string(round) + "," + f.names[g.visitor] + "," + f.names[g.home] + ",2\n";
     ASSERT_TRUE(season::ApplyLines(lines, "l.csv", s, summary, errors)) << errors.list.front();
     EXPECT_EQ(s.slots[first.home][place.homeSlot].lineTenths, -35);
-    if (f.playoffs.front().visitor != 0) EXPECT_EQ(season::PlayoffGame(s, round, 1).lineTenths, 20);
+    if (f.playoffs.front().visitor != 0) {
+      EXPECT_EQ(season::PlayoffGame(s, round, 1).lineTenths, 20);
+    }
 
     // Statistics of a playoff game not paired yet and teams beyond the season's are refused by
     // its shape.
@@ -264,7 +266,9 @@ TEST(ShapeBacktest, HandWorkedGameAtHomeAndAtANeutralSite) {
     EXPECT_EQ(g.rating.totals, TotalsPlay::kOver);
     EXPECT_EQ(g.totalsBet.result, 1);
     // Birch won 17-10, by more than the 4.5 it gave.
-    if (c.side == SidePlay::kHome) EXPECT_EQ(g.sideBet.result, -1);
+    if (c.side == SidePlay::kHome) {
+      EXPECT_EQ(g.sideBet.result, -1);
+    }
   }
 }
 

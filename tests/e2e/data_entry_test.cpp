@@ -197,5 +197,46 @@ TEST_F(DataEntryTest, RefusedWriteIsReportedAndChangesNothing) {
   EXPECT_EQ(File("PICKS95P.DAT"), picks);
 }
 
+// The Super Bowl's final score entered from a team's week list grades its bet, and the
+// ledger counts it: Atlanta at New Orleans, New Orleans giving 3.5 wins 24-17.
+TEST_F(DataEntryTest, AGradedSuperBowlBetReachesTheLedger) {
+  std::string schedule = File("SCHED95P.DAT");
+  schedule.replace(514 * 24, 24, Int16s({0, 2, 0, 0, 0, 0, 19, 0, 0, 0, 0, -35}));  // the final, paired
+  Write("SCHED95P.DAT", schedule);
+  Write("BETS95P.DAT", Int16s({21, -1, 0, 19, 0, 2, 0, -1, -35, 100, 100}));
+  auto s = AtMenu({}, "960128");  // the final's Sunday
+  s->Send(keys::Right);
+  ASSERT_TRUE(s->WaitText(3, 12, "Data Entry..."));
+  s->Send(keys::Enter);
+  ASSERT_TRUE(s->WaitText(4, 36, "Arizona"));
+  s->WaitSettled();
+  s->Send("n");  // New England, then New Orleans
+  s->Send("n");
+  s->WaitSettled();
+  s->Send(keys::Enter);
+  ASSERT_TRUE(s->WaitText(4, 58, "1   "));
+  s->WaitSettled();
+  s->Send(keys::End);
+  ASSERT_TRUE(s->WaitText(20, 58, "21  "));
+  s->Send(keys::Enter);
+  ASSERT_TRUE(s->WaitText(8, 10, "Week # 21  Data For:  New Orleans"));
+  s->Send("95\r250\r150\r200\r24\r17\r1\r2\r");
+  ASSERT_TRUE(s->WaitText(18, 31, "Data Correct? (Y/N)"));
+  s->Send("Y");
+  ASSERT_TRUE(s->WaitGone("Data For:"));
+  s->WaitSettled();
+  EXPECT_EQ(Record<11>(File("BETS95P.DAT"), 1), (std::array<int, 11>{21, -1, -1, 19, 24, 2, 17, -1, -35, 100, 100}));
+  s->Send(keys::Alt('r'));
+  ASSERT_TRUE(s->WaitText(3, 28, "View..."));
+  s->Send(keys::Enter);
+  ASSERT_TRUE(s->WaitText(4, 45, "Bets"));
+  s->Send(keys::Down);
+  s->Send(keys::Down);
+  s->Send(keys::Enter);
+  ASSERT_TRUE(s->WaitText(13, 13, "Team       100.00        0.00        0.00     +$100.00")) << s->Dump();
+  EXPECT_EQ(s->Text(17, 13, 55), "Total     $100.00       $0.00       $0.00     +$100.00");
+  s->Send(" ");
+}
+
 }  // namespace
 }  // namespace spw::e2e

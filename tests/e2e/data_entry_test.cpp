@@ -233,8 +233,8 @@ TEST_F(DataEntryTest, AGradedSuperBowlBetReachesTheLedger) {
   s->Send(keys::Down);
   s->Send(keys::Down);
   s->Send(keys::Enter);
-  ASSERT_TRUE(s->WaitText(13, 13, "Team       100.00        0.00        0.00     +$100.00")) << s->Dump();
-  EXPECT_EQ(s->Text(17, 13, 55), "Total     $100.00       $0.00       $0.00     +$100.00");
+  ASSERT_TRUE(s->WaitText(13, 14, "Team       100.00        0.00        0.00     +$100.00")) << s->Dump();
+  EXPECT_EQ(s->Text(17, 14, 54), "Total     $100.00       $0.00       $0.00     +$100.00");
   s->Send(" ");
 }
 

@@ -61,7 +61,7 @@ void TeamSchedules(MenuContext& m) {
 
 void Turnovers(MenuContext& m) { m.commands.showTurnoverStandings(m.ctx); }
 void Database(MenuContext& m) { m.commands.viewDatabase(m.ctx); }
-void ImportData(MenuContext& m) { m.commands.showHelp(150, m.ctx); }
+void ImportData(MenuContext& m) { m.commands.importData(m.ctx); }
 void Picks(MenuContext& m) { m.commands.picksCommand(m.ctx); }
 void Board(MenuContext& m) { m.commands.boardCommand(m.ctx); }
 

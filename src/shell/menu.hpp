@@ -37,6 +37,7 @@ struct MenuCommands {
   void (*dosAccess)(Context& ctx);
   void (*exitProgram)(Context& ctx);
   void (*boardCommand)(Context& ctx);
+  void (*importData)(Context& ctx);
 };
 
 // Where the menu stands: the bar with its highlight, and the action for its next call.

@@ -238,5 +238,31 @@ TEST_F(DataEntryTest, AGradedSuperBowlBetReachesTheLedger) {
   s->Send(" ");
 }
 
+// Data > Import Data... in the program that holds the season: the file imported and graded,
+// the summary in its window and nothing written past the screen.
+TEST_F(DataEntryTest, ImportFromTheMenuWhileTheProgramHoldsTheSeason) {
+  WriteWeekOneBets();
+  Write("week1.csv", "week,visitor,home,visitor_points,visitor_rush,visitor_pass,visitor_turnovers,home_points,"
+                     "home_rush,home_pass,home_turnovers\n1,Atlanta,New Orleans,17,150,200,2,24,95,250,1\n");
+  auto s = AtMenu({}, "950910");
+  s->Send(keys::Alt('d'));
+  ASSERT_TRUE(s->WaitText(3, 12, "Data Entry..."));
+  s->Send(keys::End);
+  s->Send(keys::Enter);
+  ASSERT_TRUE(s->WaitAnywhere("week1.csv"));
+  s->WaitSettled();
+  s->Send(keys::Enter);
+  ASSERT_TRUE(s->WaitText(5, 5, "Statistics Imported From week1.csv")) << s->Dump();
+  EXPECT_TRUE(s->Contains("1 game of week 1 imported, 3 bets and 1 pick graded")) << s->Dump();
+  EXPECT_EQ(s->Text(1, 2, 7), "F1=Help");
+  s->Send(keys::Esc);
+  ASSERT_TRUE(s->WaitGone("Statistics Imported"));
+  EXPECT_EQ(Record<11>(File("BETS95P.DAT"), 1)[2], 1);  // Atlanta +3.5 lost by 7
+  s->Send(keys::F(10));
+  ASSERT_TRUE(s->WaitAnywhere("Exit Program? (Y/N)"));
+  s->Send("y");
+  EXPECT_EQ(s->WaitExit(), 0);
+}
+
 }  // namespace
 }  // namespace spw::e2e

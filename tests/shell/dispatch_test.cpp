@@ -40,6 +40,7 @@ MenuCommands Recorders() {
   c.viewDatabase = [](Context&) { Record("ViewDatabase"); };
   c.picksCommand = [](Context&) { Record("PicksCommand"); };
   c.boardCommand = [](Context&) { Record("BoardCommand"); };
+  c.importData = [](Context&) { Record("ImportData"); };
   c.showWeeklyReport = [](int destination, int kind, Context&) {
     Record("ShowWeeklyReport " + std::to_string(destination) + " " + std::to_string(kind));
   };
@@ -105,8 +106,9 @@ TEST_F(DispatchTest, EveryMenuItemReachesItsRoutine) {
       {1, 4, {}, {"ShowTurnoverStandings"}},
       {1, 5, {}, {"ViewDatabase"}},
       {1, 6, {}, {}},  // the separator
-      {1, 7, {}, {"ShowHelp 150"}},
+      {1, 7, {}, {"ImportData"}},
       {2, 1, {}, {"PicksCommand"}},
+      {2, 2, {}, {"BoardCommand"}},
       {2, 5, {}, {"PicksCommand"}},
       {3, 1, {down, enter}, {"ShowWeeklyReport 0 2"}},
       {3, 2, {down, down, enter}, {"ShowWeeklyReport 1 3"}},

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <iosfwd>
 #include <map>
 #include <span>
@@ -75,6 +76,12 @@ std::string ImportMessage(const ImportSummary& summary, bool lines);
 
 // spw-season import [--lines] CSV [SEASON_DIR]
 int Import(const std::filesystem::path& csv, const std::filesystem::path& dir, bool lines);
+// The same for a caller that holds the season already (Spreadwise, whose Data > Import Data
+// runs it): no lock is taken, and the Delete Import File switch is the caller's when given.
+int ImportHeld(const std::filesystem::path& csv, const std::filesystem::path& dir, bool lines,
+               std::optional<bool> deleteImport);
+// Whether a CSV file holds spreads (its header names a spread column) rather than statistics.
+bool LinesFile(const std::filesystem::path& csv);
 
 // The CSV files of a season (games.csv, bets.csv, picks.csv); games whose copies both hold
 // statistics and differ go to warnings.

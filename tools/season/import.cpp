@@ -3,7 +3,9 @@
 
 #include <cerrno>
 #include <iostream>
+#include <fstream>
 #include <map>
+#include <optional>
 
 #include "commands.hpp"
 #include "csv.hpp"
@@ -330,6 +332,21 @@ int Import(const fs::path& csvPath, const fs::path& dir, bool lines) {
   // Held from the reading of the season to its writing, so nothing typed meanwhile is lost.
   SeasonWriteLock lock(dir);
   if (!lock.Free()) return 1;
+  return ImportHeld(csvPath, dir, lines, std::nullopt);
+}
+
+bool LinesFile(const fs::path& csvPath) {
+  std::ifstream in(csvPath, std::ios::binary);
+  std::string header;
+  // The header is the first line that is neither blank nor a comment.
+  while (std::getline(in, header) && (header.empty() || header == "\r" || header.starts_with("#"))) {
+  }
+  for (char& ch : header)
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+  return header.find("spread") != std::string::npos;
+}
+
+int ImportHeld(const fs::path& csvPath, const fs::path& dir, bool lines, std::optional<bool> deleteImport) {
   Errors errors;
   FileBytes csv;
   std::string why;
@@ -374,7 +391,7 @@ int Import(const fs::path& csvPath, const fs::path& dir, bool lines) {
   }
   std::cout << ImportMessage(summary, lines) << "\n";
   // The switch of Settings, Delete Import File: the file goes only after a whole import.
-  if (season.settings.deleteImport != 0) {
+  if (deleteImport.value_or(season.settings.deleteImport != 0)) {
     if (::unlink(csvPath.c_str()) != 0) {
       std::cerr << ShownText(csvPath.string()) << ": imported, but not deleted (Delete Import File is on): "
                 << Reason(errno) << "\n";

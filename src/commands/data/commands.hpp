@@ -15,6 +15,11 @@ namespace spw {
 void ChooseTeam(std::span<std::string> teams, Context& ctx);
 // The week choice, entry form, save and grading for team ctx.settings.selectedTeam.
 void EnterGameData(Context& ctx);
+// Data > Import Data...: the CSV files of the season directory listed (the help of the
+// import when there are none), the chosen one imported through the season tool's checked,
+// all-or-nothing import (statistics or spreads, as its header says), its summary or every
+// problem with its line shown in a window that pages.
+void ImportDataCommand(Context& ctx);
 // What saving says when the other team's copy of the game has figures of its own that differ
 // from those saved: "NY Giants' copy differs: enter it again from NY Giants to change it",
 // shorter when a long name leaves it no room in the message window.

@@ -303,7 +303,8 @@ plays and their results; an existing FILE is kept unless --force, which replaces
 regular file that is neither a file of a season directory nor a totals file.
 
 Several season directories, or --under ROOT (every directory directly under ROOT that
-holds a season, such as the built seasons under build/seasons), are backtested each as
+holds a season, such as the played real seasons under build/seasons-played, whose results
+and closing lines the build imports), are backtested each as
 above, with its own settings unless the options set them, and the table shows a row per
 season, in the order given (under ROOT: by year), and their total: the games rated, the
 side plays, won-lost-push, per cent and net, the totals plays the same, and the games not

@@ -80,6 +80,8 @@ int Import(const std::filesystem::path& csv, const std::filesystem::path& dir, b
 // runs it): no lock is taken, and the Delete Import File switch is the caller's when given.
 int ImportHeld(const std::filesystem::path& csv, const std::filesystem::path& dir, bool lines,
                std::optional<bool> deleteImport);
+// A CSV file's header: its first line that is neither blank nor a comment ("" for none).
+std::string CsvHeaderLine(const std::filesystem::path& csv);
 // Whether a CSV file holds spreads (its header names a spread column) rather than statistics.
 bool LinesFile(const std::filesystem::path& csv);
 

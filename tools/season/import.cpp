@@ -335,12 +335,17 @@ int Import(const fs::path& csvPath, const fs::path& dir, bool lines) {
   return ImportHeld(csvPath, dir, lines, std::nullopt);
 }
 
-bool LinesFile(const fs::path& csvPath) {
+std::string CsvHeaderLine(const fs::path& csvPath) {
   std::ifstream in(csvPath, std::ios::binary);
   std::string header;
   // The header is the first line that is neither blank nor a comment.
   while (std::getline(in, header) && (header.empty() || header == "\r" || header.starts_with("#"))) {
   }
+  return header;
+}
+
+bool LinesFile(const fs::path& csvPath) {
+  std::string header = CsvHeaderLine(csvPath);
   for (char& ch : header)
     if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
   return header.find("spread") != std::string::npos;

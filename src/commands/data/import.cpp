@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -56,10 +55,7 @@ std::vector<std::string> CsvFilesHere() {
 
 // A file whose header is separated by semicolons, as spreadsheets of some countries save it.
 bool SemicolonSeparated(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  std::string header;
-  while (std::getline(in, header) && (header.empty() || header == "\r" || header.starts_with("#"))) {
-  }
+  const std::string header = season::CsvHeaderLine(name);
   return header.find(';') != std::string::npos && header.find(',') == std::string::npos;
 }
 

@@ -226,7 +226,9 @@ struct RatedGame {
 RatedGame RateFromFiles(Context& ctx, const WeekGame& game, const ProjectionSettings& settings, const GameNames& names,
                         const EnteredLines& entered, const SideTexts& texts, ReadFailure& unread) {
   RatedGame rated;
-  const WeekProjection projected = ProjectWeekGame(game, settings, ctx, unread);
+  const std::vector<TeamSlots> newTeams = ReadNewTeamSlots(ctx, unread);
+  if (unread) return rated;
+  const WeekProjection projected = ProjectWeekGame(game, settings, newTeams, ctx, unread);
   if (unread) return rated;
   if (projected.status != BoardStatus::kRated) {
     rated.lines = MessageLines(projected.status == BoardStatus::kNewTeam ? kExpansionMessage : kNoDataMessage);
@@ -328,14 +330,18 @@ ProjectionSettings SettingsForGame(const WeekGame& game, int week, Context& ctx)
   return ProjectionSettings{week, ctx.settings.previousGames, ctx.settings.lastYearStats != 0, neutral};
 }
 
-WeekProjection ProjectWeekGame(const WeekGame& game, const ProjectionSettings& settings, Context& ctx,
-                               ReadFailure& unread) {
-  WeekProjection projected;
+std::vector<TeamSlots> ReadNewTeamSlots(Context& ctx, ReadFailure& unread) {
   const SeasonShape& shape = ctx.season.shape;
   std::vector<TeamSlots> newTeams;
   for (int team : shape.newTeams) newTeams.push_back(ReadTeamSlots(ctx.season.files.schedule, shape, team, false, &unread));
-  if (unread) return projected;
-  if (ExpansionTeamsLackData(shape, game.homeTeam, game.visitorTeam, settings.week, newTeams)) {
+  return newTeams;
+}
+
+WeekProjection ProjectWeekGame(const WeekGame& game, const ProjectionSettings& settings,
+                               std::span<const TeamSlots> newTeamSlots, Context& ctx, ReadFailure& unread) {
+  WeekProjection projected;
+  const SeasonShape& shape = ctx.season.shape;
+  if (ExpansionTeamsLackData(shape, game.homeTeam, game.visitorTeam, settings.week, newTeamSlots)) {
     projected.status = BoardStatus::kNewTeam;
     return projected;
   }

@@ -2,6 +2,9 @@
 // rated with the two projections, has its pick stored and takes bets.
 #pragma once
 
+#include <span>
+#include <vector>
+
 #include "handicap/analysis.hpp"
 #include "ui/context.hpp"
 
@@ -25,7 +28,10 @@ struct WeekProjection {
   BoardStatus status = BoardStatus::kNoData;
   MatchupProjection projection;
 };
-WeekProjection ProjectWeekGame(const WeekGame& game, const ProjectionSettings& settings, Context& ctx,
-                               ReadFailure& unread);
+// newTeamSlots: the slots of the season's new teams (ReadNewTeamSlots), read once for a
+// whole week's games.
+WeekProjection ProjectWeekGame(const WeekGame& game, const ProjectionSettings& settings,
+                               std::span<const TeamSlots> newTeamSlots, Context& ctx, ReadFailure& unread);
+std::vector<TeamSlots> ReadNewTeamSlots(Context& ctx, ReadFailure& unread);
 
 }  // namespace spw

@@ -41,6 +41,8 @@ std::string Title(int week, Context& ctx) {
 // The board's lines: the week's games in the order of the Picks list.
 std::vector<std::string> BoardLines(const std::vector<WeekGame>& games, int week, Context& ctx, ReadFailure& unread) {
   std::vector<std::string> lines;
+  const std::vector<TeamSlots> newTeams = ReadNewTeamSlots(ctx, unread);
+  if (unread) return {};
   for (const WeekGame& game : games) {
     BoardGame board;
     board.lineTenths = game.lineTenths;
@@ -50,7 +52,7 @@ std::vector<std::string> BoardLines(const std::vector<WeekGame>& games, int week
     } else {
       board.visitorStored = StoredName(ctx.season.teamNames, game.visitorTeam);
       board.homeStored = StoredName(ctx.season.teamNames, game.homeTeam);
-      const WeekProjection projected = ProjectWeekGame(game, SettingsForGame(game, week, ctx), ctx, unread);
+      const WeekProjection projected = ProjectWeekGame(game, SettingsForGame(game, week, ctx), newTeams, ctx, unread);
       board.status = projected.status;
       board.projection = projected.projection;
     }

@@ -153,7 +153,7 @@ bool Reached(PtyScreen& s, const week::Wait& w) {
 }
 
 // Plays one script in a copy of the season; false, once it is said why, when it stops.
-bool Play(Run run, const std::string& binary, const fs::path& dir, const week::Week& wk, Played& out) {
+bool Play(Run run, bool oneVisit, const std::string& binary, const fs::path& dir, const week::Week& wk, Played& out) {
   e2e::LaunchSpec launch;
   launch.program = binary;
   launch.env = {std::string("SPREADWISE_TODAY=") + kToday};
@@ -169,7 +169,7 @@ bool Play(Run run, const std::string& binary, const fs::path& dir, const week::W
     return false;
   }
   week::Screen screen{[&s](int row, int col, int len) { return s.Text(row, col, len); }};
-  for (week::Step step : week::Script(run, wk)) {
+  for (week::Step step : week::Script(run, wk, oneVisit)) {
     if (step.decide) {
       step.decide(screen, step);
       if (step.part == Part::Bets && step.keys.size() > 1) ++out.bets;
@@ -204,6 +204,65 @@ std::string Difference(const std::string& a, const std::string& b, size_t record
   return "";
 }
 
+struct Entry {
+  Run run;
+  std::string binary;
+  Played played;
+};
+
+// The runs of one way of working the week, played in copies of base: false, once it is said
+// why, when a script stops or the runs' files differ.
+bool Measure(const WeekKeysOptions& o, bool oneVisit, const week::Week& wk, const fs::path& base,
+             const fs::path& scratch, const std::string& weekCsv, std::vector<Entry>& runs) {
+  std::error_code ec;
+  if (!o.before.empty()) runs.push_back({Run::Before, o.before, {}});
+  runs.push_back({Run::AfterByHand, o.after, {}});
+  runs.push_back({Run::AfterByImport, o.after, {}});
+  for (Entry& e : runs) {
+    const fs::path dir = scratch / (std::string(week::RunName(e.run)) + (oneVisit ? ", one visit" : ""));
+    fs::create_directories(dir, ec);
+    for (const auto& f : fs::directory_iterator(base, ec)) fs::copy(f.path(), dir / f.path().filename(), ec);
+    if (e.run == Run::AfterByImport && !Spill(dir / kImportFile, weekCsv)) return false;
+    if (!Play(e.run, oneVisit, e.binary, dir, wk, e.played)) return false;
+  }
+  // The runs did the same week's work only if the season's files agree.
+  const Played& first = runs.front().played;
+  for (size_t k = 1; k < runs.size(); ++k) {
+    const Played& p = runs[k].played;
+    const std::string sched = Difference(first.schedule, p.schedule, 24);
+    const std::string bets = Difference(first.bets_, p.bets_, 22);
+    if (!sched.empty() || !bets.empty() || first.bets != p.bets) {
+      std::fprintf(stderr, "week keys: the runs \"%s\" and \"%s\" did not do the same week's work:%s%s%s%s%s\n",
+                   week::RunName(runs.front().run), week::RunName(runs[k].run), sched.empty() ? "" : " SCHED95P.DAT ",
+                   sched.c_str(), bets.empty() ? "" : " BETS95P.DAT ", bets.c_str(),
+                   first.bets != p.bets ? " (a different number of plays bet)" : "");
+      return false;
+    }
+  }
+  return true;
+}
+
+void PrintTable(const std::vector<Entry>& runs) {
+  const Played& first = runs.front().played;
+  std::printf("  %-22s", "keys");
+  for (const Entry& e : runs) std::printf(" %18s", week::RunName(e.run));
+  std::printf("\n");
+  for (int part = 0; part < week::kPartCount; ++part) {
+    std::printf("  %-22s", week::PartName(static_cast<Part>(part)));
+    for (const Entry& e : runs) std::printf(" %18d", e.played.keys[static_cast<size_t>(part)]);
+    std::printf("\n");
+  }
+  std::printf("  %-22s", "total");
+  for (const Entry& e : runs) std::printf(" %18d", e.played.Total());
+  std::printf("\n");
+  if (runs.front().run == Run::Before) {
+    std::printf("  %-22s %18s", "of the keys before", "");
+    for (size_t k = 1; k < runs.size(); ++k)
+      std::printf(" %17.0f%%", 100.0 * runs[k].played.Total() / std::max(1, first.Total()));
+    std::printf("\n");
+  }
+}
+
 }  // namespace
 
 int RunWeekKeys(const WeekKeysOptions& o) {
@@ -226,73 +285,36 @@ int RunWeekKeys(const WeekKeysOptions& o) {
   week::Week wk;
   if (!LoadWeek(facts, base, wk)) return 1;
   const std::string weekCsv = Rows(facts / "results.csv", [](int w) { return w == kWeek; });
+  if (o.before.empty()) std::printf("(no --before PATH: the program before is not measured)\n");
 
-  struct Entry {
-    Run run;
-    std::string binary;
-    Played played;
-  };
-  std::vector<Entry> runs;
-  if (!o.before.empty()) runs.push_back({Run::Before, o.before, {}});
-  else std::printf("(no --before PATH: the program before is not measured)\n");
-  runs.push_back({Run::AfterByHand, o.after, {}});
-  runs.push_back({Run::AfterByImport, o.after, {}});
-  for (Entry& e : runs) {
-    const fs::path dir = scratch / week::RunName(e.run);
-    fs::create_directories(dir, ec);
-    for (const auto& f : fs::directory_iterator(base, ec)) fs::copy(f.path(), dir / f.path().filename(), ec);
-    if (e.run == Run::AfterByImport && !Spill(dir / kImportFile, weekCsv)) return 1;
-    if (!Play(e.run, e.binary, dir, wk, e.played)) {
-      std::fprintf(stderr, "week keys: the scratch seasons stay in %s\n", scratch.c_str());
-      return 1;
-    }
+  std::vector<Entry> twice, once;
+  if (!Measure(o, false, wk, base, scratch, weekCsv, twice) || !Measure(o, true, wk, base, scratch, weekCsv, once)) {
+    std::fprintf(stderr, "week keys: the scratch seasons stay in %s\n", scratch.c_str());
+    return 1;
   }
-
-  // The runs did the same week's work only if the season's files agree.
-  const Played& first = runs.front().played;
-  const char* firstName = week::RunName(runs.front().run);
-  for (size_t k = 1; k < runs.size(); ++k) {
-    const Played& p = runs[k].played;
-    const char* name = week::RunName(runs[k].run);
-    const std::string sched = Difference(first.schedule, p.schedule, 24);
-    const std::string bets = Difference(first.bets_, p.bets_, 22);
-    if (!sched.empty() || !bets.empty() || first.bets != p.bets) {
-      std::fprintf(stderr,
-                   "week keys: the runs \"%s\" and \"%s\" did not do the same week's work:%s%s%s%s%s\n"
-                   "the scratch seasons stay in %s\n",
-                   firstName, name, sched.empty() ? "" : " SCHED95P.DAT ", sched.c_str(),
-                   bets.empty() ? "" : " BETS95P.DAT ", bets.c_str(),
-                   first.bets != p.bets ? " (a different number of plays bet)" : "", scratch.c_str());
-      return 1;
-    }
-  }
-
-  std::printf("Keys of week %d of the 1995 season: %zu games, their lines stored and read again, %d plays bet\n",
+  const Played& first = twice.front().played;
+  std::printf("Keys of week %d of the 1995 season: %zu games, %d plays bet; each line stored through its game's\n"
+              "analysis when it comes out, the analysis read again to bet\n",
               kWeek, wk.games.size(), first.bets);
-  std::printf("  %-22s", "keys");
-  for (const Entry& e : runs) std::printf(" %18s", week::RunName(e.run));
-  std::printf("\n");
-  for (int part = 0; part < week::kPartCount; ++part) {
-    std::printf("  %-22s", week::PartName(static_cast<Part>(part)));
-    for (const Entry& e : runs) std::printf(" %18d", e.played.keys[static_cast<size_t>(part)]);
-    std::printf("\n");
-  }
-  std::printf("  %-22s", "total");
-  for (const Entry& e : runs) std::printf(" %18d", e.played.Total());
-  std::printf("\n");
-  if (runs.front().run == Run::Before) {
-    std::printf("  %-22s %18s", "of the keys before", "");
-    for (size_t k = 1; k < runs.size(); ++k)
-      std::printf(" %17.0f%%", 100.0 * runs[k].played.Total() / std::max(1, first.Total()));
-    std::printf("\n");
-  }
-  std::printf("SCHED95P.DAT the same bytes in every run; BETS95P.DAT the same %zu records\n", first.bets_.size() / 22);
-  for (size_t k = 1; k < runs.size(); ++k) {
-    const std::string picks = Difference(first.picks, runs[k].played.picks, 20);
-    std::printf("PICKS95P.DAT of \"%s\" and \"%s\": %s\n", firstName, week::RunName(runs[k].run),
-                picks.empty() ? ("the same " + std::to_string(first.picks.size() / 20) + " records").c_str()
-                              : picks.c_str());
-  }
+  PrintTable(twice);
+  std::printf("The same week with each game's analysis opened once, its line stored and its play bet together\n");
+  PrintTable(once);
+  int graded = 0;
+  // A bet's third field is its result: 0 while the game has no statistics.
+  for (size_t at = 4; at + 1 < first.bets_.size(); at += 22) graded += first.bets_[at] != 0 || first.bets_[at + 1] != 0;
+  std::printf("In every run SCHED95P.DAT has the same bytes and BETS95P.DAT the same %zu records, %d of them graded\n",
+              first.bets_.size() / 22, graded);
+  // The picks are not held to agree: analysing a game again replaces its pick.
+  bool picksAgree = true;
+  for (const std::vector<Entry>* runs : {&twice, &once})
+    for (size_t k = 0; k < runs->size(); ++k) {
+      const std::string picks = Difference(first.picks, (*runs)[k].played.picks, 20);
+      if (picks.empty()) continue;
+      picksAgree = false;
+      std::printf("PICKS95P.DAT of \"%s\"%s: %s from the first run's\n", week::RunName((*runs)[k].run),
+                  runs == &once ? " (one visit)" : "", picks.c_str());
+    }
+  if (picksAgree) std::printf("and PICKS95P.DAT the same %zu records\n", first.picks.size() / 20);
   fs::remove_all(scratch, ec);
   return 0;
 }

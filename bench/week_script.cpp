@@ -102,9 +102,43 @@ std::vector<Step> ChooseWeekByHand() {
           Keys(Part::Week, "week 7 chosen", choose, Gone("Super B."))};
 }
 
-// The first reading: the spread typed, no totals line, the vigorish, no bet yet.
-std::vector<Step> StoreLines(const Week& week) {
+// The bet follows the play the analysis names: "Play:  ST. LOUIS  -3", "Play:  Detroit
+// + 3.5" or "Play:  None". betAmountTyped: whether a bet's amount has been confirmed in
+// this run, which the program after offers on Enter.
+Step BetOnThePlay(const Game& g, int index, bool before, std::shared_ptr<bool> betAmountTyped) {
+  Step bet = Keys(Part::Bets, "the bet on the play", {}, ListedSpread(index, g.spread));
+  const std::string home = Upper(g.home), visitor = g.visitor;
+  bet.decide = [home, visitor, before, betAmountTyped](const Screen& screen, Step& s) {
+    const std::string play = screen.text(18, 11, 40);
+    int side = 0;
+    if (play.rfind("Play:  " + home + " ", 0) == 0) side = 1;
+    if (play.rfind("Play:  " + visitor + " ", 0) == 0) side = 2;
+    if (side == 0) {
+      s.keys = {"n"};
+      return;
+    }
+    if (before) {
+      s.keys = {"y", std::to_string(side)};
+      for (const auto& key : Typed(kBetAmount)) s.keys.push_back(key);
+    } else {
+      s.keys = {keys::Enter, keys::Enter};  // Y, and the play's team
+      if (*betAmountTyped) {
+        s.keys.emplace_back(keys::Enter);  // the amount confirmed last
+      } else {
+        for (const auto& key : Typed(kBetAmount)) s.keys.push_back(key);
+        *betAmountTyped = true;
+      }
+    }
+    s.keys.emplace_back("y");  // Information Correct? takes only Y or N
+  };
+  return bet;
+}
+
+// The first reading: the spread typed, no totals line, the vigorish, and no bet yet; with
+// oneVisit the play bet there and then, the Picks list closed after the last game.
+std::vector<Step> StoreLines(const Week& week, bool oneVisit, bool before) {
   std::vector<Step> steps;
+  auto betAmountTyped = std::make_shared<bool>(false);
   steps.push_back(Keys(Part::Lines, "the Analysis menu", {keys::Alt('a')}, Anywhere("Picks...")));
   steps.push_back(Keys(Part::Lines, "the week's games", {keys::Enter},
                        At(kPicksTop, 33, week.games.front().visitor)));
@@ -119,9 +153,13 @@ std::vector<Step> StoreLines(const Week& week) {
     steps.push_back(Keys(Part::Lines, "no totals line", {keys::Enter}, At(23, 8, "Enter Vigorish:")));
     steps.push_back(Keys(Part::Lines, "the vigorish", Typed(kVigorish), At(23, 8, "Information Correct?")));
     steps.push_back(Keys(Part::Lines, "the projections", {"y"}, At(23, 8, "Place A Bet?")));
-    steps.push_back(Keys(Part::Lines, "no bet yet: the spread in the list", {"n"},
-                         ListedSpread(static_cast<int>(i), g.spread)));
+    if (oneVisit)
+      steps.push_back(BetOnThePlay(g, static_cast<int>(i), before, betAmountTyped));
+    else
+      steps.push_back(Keys(Part::Lines, "no bet yet: the spread in the list", {"n"},
+                           ListedSpread(static_cast<int>(i), g.spread)));
   }
+  if (oneVisit) steps.push_back(Keys(Part::Bets, "the Picks list closed", {keys::Esc}, Gone(" vs. ")));
   return steps;
 }
 
@@ -142,33 +180,7 @@ std::vector<Step> ReadAndBet(const Week& week, bool before) {
     steps.push_back(Keys(Part::Lines, "no totals line", {keys::Enter}, At(23, 8, "Enter Vigorish:")));
     steps.push_back(Keys(Part::Lines, "the vigorish", Typed(kVigorish), At(23, 8, "Information Correct?")));
     steps.push_back(Keys(Part::Lines, "the projections", {"y"}, At(23, 8, "Place A Bet?")));
-    // The bet follows the play the analysis names: "Play:  ST. LOUIS  -3" or none.
-    Step bet = Keys(Part::Bets, "the bet on the play", {}, ListedSpread(static_cast<int>(k), g.spread));
-    const std::string home = Upper(g.home), visitor = g.visitor;
-    bet.decide = [home, visitor, before, betAmountTyped](const Screen& screen, Step& s) {
-      const std::string play = screen.text(18, 11, 40);
-      int side = 0;
-      if (play.rfind("Play:  " + home + "  ", 0) == 0) side = 1;
-      if (play.rfind("Play:  " + visitor + "  ", 0) == 0) side = 2;
-      if (side == 0) {
-        s.keys = {"n"};
-        return;
-      }
-      if (before) {
-        s.keys = {"y", std::to_string(side)};
-        for (const auto& key : Typed(kBetAmount)) s.keys.push_back(key);
-      } else {
-        s.keys = {keys::Enter, keys::Enter};  // Y, and the play's team
-        if (*betAmountTyped) {
-          s.keys.emplace_back(keys::Enter);  // the amount confirmed last
-        } else {
-          for (const auto& key : Typed(kBetAmount)) s.keys.push_back(key);
-          *betAmountTyped = true;
-        }
-      }
-      s.keys.emplace_back("y");  // Information Correct? takes only Y or N
-    };
-    steps.push_back(std::move(bet));
+    steps.push_back(BetOnThePlay(g, static_cast<int>(k), before, betAmountTyped));
   }
   steps.push_back(Keys(Part::Bets, "the Picks list closed", {keys::Esc}, Gone(" vs. ")));
   return steps;
@@ -310,12 +322,12 @@ std::vector<std::string> ListKeys(const std::vector<std::string>& items, int fro
   return path;
 }
 
-std::vector<Step> Script(Run run, const Week& week) {
+std::vector<Step> Script(Run run, const Week& week, bool oneVisit) {
   std::vector<Step> steps;
   steps.push_back(Keys(Part::Start, "the menu bar", {" "}, At(1, 2, "F1=Help")));
   if (run == Run::Before) Append(steps, ChooseWeekByHand());
-  Append(steps, StoreLines(week));
-  Append(steps, ReadAndBet(week, run == Run::Before));
+  Append(steps, StoreLines(week, oneVisit, run == Run::Before));
+  if (!oneVisit) Append(steps, ReadAndBet(week, run == Run::Before));
   if (run == Run::AfterByImport) Append(steps, StatisticsByImport(week));
   else Append(steps, StatisticsByHand(week, run == Run::Before));
   Append(steps, Reports());

@@ -56,7 +56,9 @@ struct Week {
   std::string importFile;  // the CSV of the week's statistics in the season directory
 };
 
-std::vector<Step> Script(Run run, const Week& week);
+// oneVisit: each game's analysis opened once, its line stored and its play bet together,
+// instead of the line stored first and the analysis read again to bet.
+std::vector<Step> Script(Run run, const Week& week, bool oneVisit = false);
 
 // The fewest keys that move a pick list's highlight from item `from` to item `to` (1-based):
 // Up, Down, Home, End and the first-character search; a list that scrolls stops at its ends.

@@ -9,9 +9,12 @@
 //
 // Usage: spw-bench [--runs N] [--idle SECONDS] [--binary PATH] [--baseline PATH] [--season DIR]
 //        spw-bench --random-events N [--seed S] [--season DIR]
+//        spw-bench --week-keys [--before PATH] [--binary PATH]
 // The second form runs N random keys and mouse events through the main loop on the headless
 // terminal with the checks of the unit tests, and prints events per second; a failed check
-// prints its seed and event number.
+// prints its seed and event number. The third plays week 7 of the real 1995 season through
+// the screens with scripted keys, on this build's program and on the program before (PATH),
+// and prints the keys it took by part.
 
 #include <sys/types.h>
 #include <unistd.h>
@@ -32,6 +35,7 @@
 #include "handicap/projection.hpp"
 #include "season_tools.hpp"
 #include "shell/random_input.hpp"
+#include "week_keys.hpp"
 
 namespace spw::bench {
 namespace {
@@ -54,6 +58,8 @@ struct Options {
   std::string season = SPW_SEASON_DIR;
   int64_t randomEvents = 0;
   uint64_t seed = 1;
+  bool weekKeys = false;
+  std::string before;
 };
 
 struct Sample {
@@ -660,6 +666,10 @@ bool ParseArgs(int argc, char** argv, Options& o) {
       o.randomEvents = std::max<int64_t>(1, std::atoll(argv[++i]));
     else if (a == "--seed" && hasValue)
       o.seed = std::strtoull(argv[++i], nullptr, 10);
+    else if (a == "--week-keys")
+      o.weekKeys = true;
+    else if (a == "--before" && hasValue)
+      o.before = argv[++i];
     else
       return false;
   }
@@ -675,9 +685,11 @@ int main(int argc, char** argv) {
   if (!ParseArgs(argc, argv, o)) {
     std::fprintf(stderr,
                  "usage: spw-bench [--runs N] [--idle SECONDS] [--binary PATH] [--baseline PATH] [--season DIR]\n"
-                 "       spw-bench --random-events N [--seed S] [--season DIR]\n");
+                 "       spw-bench --random-events N [--seed S] [--season DIR]\n"
+                 "       spw-bench --week-keys [--before PATH] [--binary PATH]\n");
     return 2;
   }
+  if (o.weekKeys) return RunWeekKeys({o.before, o.binary, SPW_SHIPPED_SEASON, SPW_REAL_1995});
   if (o.randomEvents > 0) {
     spw::random_run::Options r;
     r.seed = o.seed;

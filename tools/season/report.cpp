@@ -37,7 +37,8 @@ const char* kStyle = R"(
 body { font-family: sans-serif; margin: 1em auto; max-width: 50em; padding: 0 0.5em; color: #111; background: #fff; }
 h1 { font-size: 1.5em; }
 h2 { font-size: 1.2em; border-bottom: 1px solid #999; margin-top: 1.5em; }
-h3 { font-size: 1em; margin-bottom: 0.2em; }
+h3 { font-size: 1.1em; }
+h4 { font-size: 1em; margin-bottom: 0.2em; }
 svg { width: 100%; height: auto; display: block; }
 svg text { font-family: sans-serif; font-size: 12px; fill: #111; }
 rect.win { fill: #2a7d2e; }
@@ -155,12 +156,16 @@ std::string BankrollSection(const SeasonDir& s) {
   return out + "</section>\n";
 }
 
+// Wins, losses and ties (or pushes): "8-7-1".
+std::string Record(int32_t wins, int32_t losses, int32_t ties) {
+  return std::to_string(wins) + "-" + std::to_string(losses) + "-" + std::to_string(ties);
+}
+
 std::string Signed(int value) { return (value > 0 ? "+" : "") + std::to_string(value); }
 
 std::string AtsSection(const SeasonDir& s) {
   const SeasonShape& shape = s.shape;
   const std::vector<int16_t> codes = ReadDivisionCodes((s.dir / s.files.teams).string(), shape);
-  const WeekDateTable dates = ReadWeekDates((s.dir / s.files.schedule).string(), shape);
   std::string out = "<section id=\"ats\">\n<h2>The records against the spread</h2>\n"
                     "<p>Each team's games over .500 against the spread (wins less losses; a push counts "
                     "neither way), with its record straight up and against the spread as its schedule shows "
@@ -186,17 +191,17 @@ std::string AtsSection(const SeasonDir& s) {
       for (int t = 1; t <= shape.teams; ++t) {
         if (static_cast<size_t>(t) >= codes.size() || codes[static_cast<size_t>(t)] != d) continue;
         const TeamRecord r = SeasonRecord(s.slots[static_cast<size_t>(t)], t);
-        const ScheduleView view = ScheduleLines(s.slots[static_cast<size_t>(t)], t, shape.year, dates, s.names);
         const std::string name = DisplayName(s.names, t);
         const std::string margin = Signed(r.atsWins - r.atsLosses);
         bars.push_back({name, margin, static_cast<double>(r.atsWins - r.atsLosses),
                         "data-team=\"" + HtmlEscaped(name) + "\" data-value=\"" + margin + "\""});
-        rows.push_back({name, Trimmed(view.record), Trimmed(view.ats), margin});
+        rows.push_back({name, Record(r.wins, r.losses, r.ties), PercentText(r.wins, r.losses) + "%",
+                        Record(r.atsWins, r.atsLosses, r.pushes), PercentText(r.atsWins, r.atsLosses) + "%", margin});
       }
       if (rows.empty()) continue;
-      out += "<h3>" + HtmlEscaped(division.name) + "</h3>\n";
+      out += "<h4>" + HtmlEscaped(division.name) + "</h4>\n";
       out += BarPicture(division.name, bars, league);
-      out += Table("ats-" + std::to_string(d), {"Team", "Straight up", "Against the spread", "Over .500"}, rows);
+      out += Table("ats-" + std::to_string(d), {"Team", "Straight up", "Pct", "Against the spread", "Pct", "Over .500"}, rows);
     }
   }
   return out + "</section>\n";

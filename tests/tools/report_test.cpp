@@ -60,19 +60,22 @@ TEST(TerminalChart, BarsInEighthsAndHalves) {
 }
 
 // Winning weeks only: the whole room (52 cells) to the right. +250 of a widest +1000 is a
-// quarter of it, 13 cells; +100 is 5.2 cells, 41.6 eighths, drawn as 42: five cells and ▎.
+// quarter of it, 13 cells; +100 is 5.2 cells, 41.6 eighths, drawn as 42: five cells and ▎;
+// a net of a float's hair below nothing draws nothing.
 // With a losing week the room halves to 26 a side: +250 is 6.5 cells (52 eighths: ▌), -250 is
 // 13 halves (▐ and six blocks), -1000 the whole 26.
 TEST(TerminalChart, BarsAgainstHandWorkedWeeks) {
   const std::string winning = season::TerminalChart(
       "week", {ChartRow{"1", "+1000.00", "+1000.00", 1000}, ChartRow{"2", "+250.00", "+1250.00", 250},
-               ChartRow{"3", "+100.00", "+1350.00", 100}});
+               ChartRow{"3", "+100.00", "+1350.00", 100}, ChartRow{"4", "+0.00", "+1350.00", -1e-8}});
   const std::vector<std::string> w = Lines(winning);
-  ASSERT_EQ(w.size(), 4u) << winning;
+  ASSERT_EQ(w.size(), 5u) << winning;
   EXPECT_EQ(w[0], "  week      net   running");
   EXPECT_EQ(w[1], "     1 +1000.00  +1000.00 │" + Repeat("█", 52));
   EXPECT_EQ(BarOf(w[2]), "│" + Repeat("█", 13));
   EXPECT_EQ(BarOf(w[3]), "│█████▎");
+  // A float sum a hair under nothing is no losing week: the room stays whole.
+  EXPECT_EQ(BarOf(w[4]), "│");
 
   const std::string both = season::TerminalChart(
       "week", {ChartRow{"1", "+250.00", "+250.00", 250}, ChartRow{"2", "-250.00", "0.00", -250},
@@ -122,6 +125,19 @@ TEST(TerminalChart, TheRowsOfAHandWorkedBacktest) {
   const std::vector<std::string> lines = Lines(season::TerminalChart("week", rows));
   EXPECT_EQ(BarOf(lines[1]), std::string(24, ' ') + "▐█│");
   EXPECT_EQ(BarOf(lines[2]), std::string(26, ' ') + "│" + Repeat("█", 26));
+}
+
+// Several seasons: a row a season, its sides and totals added exactly, and the running total
+// over the seasons: +2.45 and -1.10 is +1.35; then -3.00, running -1.65.
+TEST(TerminalChart, ARowASeason) {
+  season::SeasonSummary first, second;
+  first.year = 1995, first.sides.netThousandths = 2450, first.totals.netThousandths = -1100;
+  second.year = 1996, second.sides.netThousandths = -3000;
+  const std::vector<ChartRow> rows = season::SeasonChartRows({first, second});
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].label + " " + rows[0].net + " " + rows[0].running, "1995 +1.35 +1.35");
+  EXPECT_EQ(rows[1].label + " " + rows[1].net + " " + rows[1].running, "1996 -3.00 -1.65");
+  EXPECT_DOUBLE_EQ(rows[1].value, -3.0);
 }
 
 // Runs spw-season with its output in out; the exit status.

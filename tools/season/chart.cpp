@@ -50,8 +50,9 @@ std::string TerminalChart(const std::string& heading, const std::vector<ChartRow
   bool losing = false, winning = false;
   for (const ChartRow& r : rows) {
     widest = std::max(widest, std::fabs(r.value));
-    losing = losing || r.value < 0;
-    winning = winning || r.value > 0;
+    // Less than half a cent is a net of nothing, as its figure shows: no side of its own.
+    losing = losing || r.value <= -kLeastDrawn;
+    winning = winning || r.value >= kLeastDrawn;
   }
   // Both sides share one scale; a side with no bar gives its room to the other.
   const int both = kChartRoom / 2;
@@ -62,12 +63,12 @@ std::string TerminalChart(const std::string& heading, const std::vector<ChartRow
   for (const ChartRow& r : rows) {
     std::string line = RightIn(r.label, kChartLabelWidth) + RightIn(r.net, kChartNetWidth) +
                        RightIn(r.running, kChartRunningWidth) + " ";
-    if (r.value < 0)
+    if (r.value <= -kLeastDrawn)
       line += LosingBar(BarSteps(r.value, widest, left, 2), left);
     else
       line += std::string(static_cast<size_t>(left), ' ');
     line += "│";
-    if (r.value > 0) line += WinningBar(BarSteps(r.value, widest, right, 8));
+    if (r.value >= kLeastDrawn) line += WinningBar(BarSteps(r.value, widest, right, 8));
     while (!line.empty() && line.back() == ' ') line.pop_back();
     out += line + "\n";
   }

@@ -187,6 +187,9 @@ inline constexpr size_t kChartLabelWidth = 6, kChartNetWidth = 9, kChartRunningW
 // The cells of bar room on a line (the zero line besides): half each side when the rows have
 // both winning and losing bars, all of it on the one side otherwise. 79 columns in all.
 inline constexpr int kChartRoom = 52;
+// A net smaller than half a cent (of a unit or a dollar) draws no bar: a sum of floats that
+// should be 0 may be a hair off it.
+inline constexpr double kLeastDrawn = 0.005;
 // A winning bar of so many eighths of a cell: whole blocks, then the left-aligned eighth.
 std::string WinningBar(int eighths);
 // A losing bar of so many half cells, right-aligned in room cells against the zero line:

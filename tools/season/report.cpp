@@ -45,6 +45,7 @@ rect.win { fill: #2a7d2e; }
 rect.loss { fill: #b3261e; }
 line.zero { stroke: #444; stroke-width: 1; }
 table { border-collapse: collapse; margin: 0.5em 0; }
+div.wide { overflow-x: auto; }
 th, td { padding: 0.1em 0.6em; text-align: right; }
 th:first-child, td:first-child { text-align: left; }
 thead th { border-bottom: 1px solid #999; }
@@ -54,11 +55,13 @@ pre { font-family: monospace; font-size: 0.85em; overflow-x: auto; background: #
   table { font-size: 0.85em; }
   th, td { padding: 0.1em 0.3em; }
   pre { font-size: 0.7em; }
+  svg text { font-size: 17px; }
 }
 @media print {
   body { max-width: none; margin: 0; font-size: 10pt; }
   h2 { break-after: avoid; }
-  section, svg, table, pre { break-inside: avoid; }
+  svg, table, pre { break-inside: avoid; }
+  div.wide { overflow: visible; }
   pre { background: none; overflow: visible; white-space: pre-wrap; }
   rect.win, rect.loss { print-color-adjust: exact; -webkit-print-color-adjust: exact; }
 }
@@ -83,8 +86,8 @@ Scale ScaleOf(const std::vector<PictureRow>& rows) {
   Scale scale;
   for (const PictureRow& r : rows) {
     scale.widest = std::max(scale.widest, std::fabs(r.value));
-    scale.losing = scale.losing || r.value < 0;
-    scale.winning = scale.winning || r.value > 0;
+    scale.losing = scale.losing || r.value <= -kLeastDrawn;
+    scale.winning = scale.winning || r.value >= kLeastDrawn;
   }
   return scale;
 }
@@ -98,8 +101,8 @@ std::string BarPicture(const std::string& title, const std::vector<PictureRow>& 
                     "\" role=\"img\" aria-label=\"" + HtmlEscaped(title) + "\">\n";
   int y = 2;
   for (const PictureRow& r : rows) {
-    const bool win = r.value >= 0;
-    const int tenths = BarSteps(r.value, scale.widest, room, 10);
+    const bool win = r.value > -kLeastDrawn;
+    const int tenths = std::fabs(r.value) < kLeastDrawn ? 0 : BarSteps(r.value, scale.widest, room, 10);
     const int x = zero * 10 - (win ? 0 : tenths);
     const int baseline = y + kPictureRowHeight / 2 + 4;
     out += "<text x=\"0\" y=\"" + std::to_string(baseline) + "\">" + HtmlEscaped(r.label) + "</text>";
@@ -127,9 +130,9 @@ std::string Row(const std::vector<std::string>& cells, const char* tag = "td") {
 
 std::string Table(const std::string& id, const std::vector<std::string>& heads,
                   const std::vector<std::vector<std::string>>& rows) {
-  std::string out = "<table id=\"" + id + "\">\n<thead>" + Row(heads, "th") + "</thead>\n<tbody>\n";
+  std::string out = "<div class=\"wide\"><table id=\"" + id + "\">\n<thead>" + Row(heads, "th") + "</thead>\n<tbody>\n";
   for (const auto& r : rows) out += Row(r);
-  return out + "</tbody>\n</table>\n";
+  return out + "</tbody>\n</table></div>\n";
 }
 
 std::string Pre(const std::string& id, const std::string& text) {

@@ -297,7 +297,7 @@ TEST_F(ReportPage, LedgerFiguresAreTheYearToDateReports) {
 
 // Each team's bar is its margin over .500 from the table beside it, to one scale for the
 // whole league: the widest margin spans the side's room. The played 1995 season.
-TEST(ReportAts, BarsMatchTheirTables) {
+TEST(ReportOfAPlayedSeason, AtsBarsMatchTheirTablesAndTheToolsTablesAreItsOwn) {
   const fs::path dir = fs::path(SPW_PLAYED_DIR) / "1995";
   if (!fs::exists(dir)) GTEST_SKIP() << "the played real seasons are not built";
   season::SeasonDir s;
@@ -321,6 +321,14 @@ TEST(ReportAts, BarsMatchTheirTables) {
     EXPECT_NEAR(std::stod(Attribute(bar, "width")), room * std::abs(m) / widest, 0.05) << bar;
     EXPECT_EQ(Attribute(bar, "class"), m < 0 ? "loss" : "win") << bar;
   }
+  // The backtest and the board are what spw-season backtest and board print for the season.
+  for (const std::string& command : {"backtest " + dir.string(), "board " + dir.string() + " --week 5"}) {
+    std::string printed;
+    ASSERT_EQ(RunTool(command, printed), 0) << printed;
+    if (printed.starts_with("Backtest of ")) printed = printed.substr(printed.find(": ") + 2);
+    EXPECT_NE(page.find(season::HtmlEscaped(printed)), std::string::npos) << command;
+    EXPECT_GT(printed.size(), 300u) << printed;
+  }
   // Dallas, by hand from its 1995 schedule: 12-4-0 straight up.
   const auto east = TableCells(page, "ats-4");
   const auto dallas = std::find_if(east.begin(), east.end(), [](const auto& row) { return row[0] == "Dallas"; });
@@ -330,8 +338,8 @@ TEST(ReportAts, BarsMatchTheirTables) {
 }
 
 // Team names are the season's text: escaped; the page fetches nothing and runs nothing; it
-// has its print and narrow-screen rules and the backtest and board the tool prints.
-TEST_F(ReportPage, SelfContainedEscapedAndTheToolsOwnTables) {
+// has its print and narrow-screen rules.
+TEST_F(ReportPage, SelfContainedAndEscaped) {
   season::SeasonDir s = Load();
   s.names[1] = "A&M <b>\"Q\"";
   const std::string page = season::ReportPage(s, 5);
@@ -341,13 +349,6 @@ TEST_F(ReportPage, SelfContainedEscapedAndTheToolsOwnTables) {
     EXPECT_EQ(page.find(banned), std::string::npos) << banned;
   for (const char* wanted : {"@media print", "@media (max-width", "name=\"viewport\"", "<svg viewBox=", "width: 100%"})
     EXPECT_NE(page.find(wanted), std::string::npos) << wanted;
-  const season::SeasonDir plain = Load();
-  const std::string clean = season::ReportPage(plain, 5);
-  EXPECT_NE(clean.find(season::HtmlEscaped(
-                season::BacktestTable(season::BacktestSeason(plain, season::ReportBacktestSettings(plain)),
-                                      season::ReportBacktestSettings(plain), false))),
-            std::string::npos);
-  EXPECT_NE(clean.find(season::HtmlEscaped(season::BoardText(plain, 5))), std::string::npos);
 }
 
 // The board's week, as the program starts: today's week inside the season (10/01/95 is week

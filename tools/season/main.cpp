@@ -40,7 +40,7 @@ export    a season's games, bets, picks and ledger as CSV files for a spreadshee
 check     every problem a season directory has, one line each; it changes nothing
 board     the week's board: every game with its spread, projections and play
 backtest  the analysis's plays over one season or several, graded against the final scores
-report    one HTML page of a season: bankroll, records against the spread, ledger, backtest, board
+report    a season's bankroll, records, ledger, backtest and board as one HTML page
 
 A season directory holds one season: its schedule SCHEDyyP.DAT names it (SCHED24P.DAT is
 the season of 2024), and its other files carry its year too (TEAMS24P.DAT, BETS24P.DAT,

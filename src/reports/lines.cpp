@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "reports/charts.hpp"
 #include "handicap/grading.hpp"
 #include "base/keycodes.hpp"
 #include "base/text.hpp"
@@ -257,39 +258,23 @@ ScheduleView ScheduleLines(std::span<const GameRecord> slots, int team, int year
   ScheduleView v;
   v.games.resize(slots.size());
   v.title = std::to_string(year) + " Schedule For " + Trimmed(TeamName(names, team, false));
-  int32_t wins = 0, losses = 0, ties = 0, atsWins = 0, atsLosses = 0, pushes = 0, pointsFor = 0, pointsAgainst = 0;
+  int32_t pointsFor = 0, pointsAgainst = 0;
   for (size_t s = 0; s < slots.size(); ++s) {
     const GameRecord& game = slots[s];
     const TeamView view = ViewOfTeam(game, team);
     const int32_t own = view.ownPoints;
     const int32_t other = view.otherPoints;
-    const bool scored = own + other != 0;
-    if (scored) {
-      wins += own > other ? 1 : 0;
-      losses += own < other ? 1 : 0;
-      ties += own == other ? 1 : 0;
-    }
-    std::string mark;
-    if (scored && !view.noLine) {
-      const float m = static_cast<float>(own) + view.spread - static_cast<float>(other);
-      if (m > 0) {
-        ++atsWins;
-        mark = "W";
-      } else if (m < 0) {
-        ++atsLosses;
-        mark = "  L";
-      } else {
-        ++pushes;
-        mark = " T";
-      }
-    }
+    // The game's mark is its own record against the spread, so marks and totals agree.
+    const TeamRecord one = SeasonRecord(slots.subspan(s, 1), team);
+    const std::string mark = one.atsWins != 0 ? "W" : one.atsLosses != 0 ? "  L" : one.pushes != 0 ? " T" : "";
     pointsFor += own;
     pointsAgainst += other;
     v.games[s] = WeekDate(weekDates, game.week) + Blanks(2) + TeamName(names, view.opponent, !view.isHome) +
                  FitColumn(NumberText(own), 5) + FitColumn(NumberText(other), 5) + SpreadText(view) + Blanks(4) + mark;
   }
-  v.record = RecordText(wins, losses, ties);
-  v.ats = RecordText(atsWins, atsLosses, pushes);
+  const TeamRecord r = SeasonRecord(slots, team);
+  v.record = RecordText(r.wins, r.losses, r.ties);
+  v.ats = RecordText(r.atsWins, r.atsLosses, r.pushes);
   // Both totals as wide as the wider one, so that they stay lined up; the frame is at 75.
   const size_t width = std::max({size_t{4}, NumberText(pointsFor).size(), NumberText(pointsAgainst).size()});
   v.totalPF = "Total PF:" + PadFront(NumberText(pointsFor), width);

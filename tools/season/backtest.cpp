@@ -516,9 +516,11 @@ int Backtest(const std::vector<fs::path>& given, const BacktestOptions& o) {
     const SeasonRun& run = runs.front();
     std::cout << "Backtest of " << ShownText(run.dir.string()) << ": "
               << BacktestTable(run.games, run.settings, run.withTotals);
+    if (o.chart) std::cout << "\nThe plays' net by week, sides and totals:\n" << TerminalChart("week", WeekChartRows(run.games));
     return 0;
   }
   std::cout << "Backtest of " << runs.size() << " seasons: " << SeasonsTable(rows, o, withTotals);
+  if (o.chart) std::cout << "\nThe plays' net by season, sides and totals:\n" << TerminalChart("season", SeasonChartRows(rows));
   return 0;
 }
 

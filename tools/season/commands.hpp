@@ -147,6 +147,7 @@ struct BacktestOptions {
   std::filesystem::path seasonCsv;  // one row per season and the total
   std::filesystem::path under;    // every season directory directly under it
   bool force = false;
+  bool chart = false;             // the net by week (or by season) as bars after the table
 };
 
 // The plays of a season as one-unit bets: won-lost-push and the net in thousandths of a
@@ -175,11 +176,58 @@ std::string SeasonsCsv(const std::vector<SeasonSummary>& rows);
 bool SeasonDirectoriesUnder(const std::filesystem::path& root, std::vector<std::filesystem::path>& dirs,
                             Errors& errors);
 
+// ---- The terminal chart of backtest --chart ----
+// One row of the chart: its label (the week, or the season), its net and running total as
+// the table shows them, and the net that sets the bar.
+struct ChartRow {
+  std::string label, net, running;
+  double value = 0;
+};
+inline constexpr size_t kChartLabelWidth = 6, kChartNetWidth = 9, kChartRunningWidth = 10;
+// The cells of bar room on a line (the zero line besides): half each side when the rows have
+// both winning and losing bars, all of it on the one side otherwise. 79 columns in all.
+inline constexpr int kChartRoom = 52;
+// A net smaller than half a cent (of a unit or a dollar) draws no bar: a sum of floats that
+// should be 0 may be a hair off it.
+inline constexpr double kLeastDrawn = 0.005;
+// A winning bar of so many eighths of a cell: whole blocks, then the left-aligned eighth.
+std::string WinningBar(int eighths);
+// A losing bar of so many half cells, right-aligned in room cells against the zero line:
+// whole blocks, led by a right half block at an odd half.
+std::string LosingBar(int halves, int room);
+// The chart's lines: the heads, then a row each with its bar about the zero line "│".
+std::string TerminalChart(const std::string& heading, const std::vector<ChartRow>& rows);
+// A row for each week of the table (each week with a rated game): the net of the week's
+// plays, sides and totals, and the running total, from the ledger's figures by week.
+std::vector<ChartRow> WeekChartRows(const std::vector<BacktestGame>& games);
+// A row for each season, its net (sides and totals, exact) and the running total.
+std::vector<ChartRow> SeasonChartRows(const std::vector<SeasonSummary>& seasons);
+
 // The week's board as Analysis > Board... shows it, as UTF-8 lines: the title, the headings
 // and one line a game, with the settings the program starts with.
 std::string BoardText(const SeasonDir& season, int week);
 // spw-season board SEASON_DIR --week N.
 int Board(const std::filesystem::path& dir, int week);
+
+// ---- The season's report page ----
+// The pictures' geometry, in units of their viewBox: the bars start kPictureBarsAt from the
+// left and have kPictureRoom units (half each side when a picture has both winning and
+// losing bars); the figures end at the right edge.
+inline constexpr int kPictureWidth = 660, kPictureBarsAt = 120, kPictureRoom = 440, kPictureRowHeight = 20;
+// Text for HTML: & < > " and ' as entities.
+std::string HtmlEscaped(const std::string& text);
+// The week the program starts on for the season, today being YYMMDD (two-digit year).
+int StartingWeek(const SeasonDir& season, int32_t today);
+// Today as the program reads it: SPREADWISE_TODAY (YYMMDD) when it is set and sound, else
+// the clock.
+int32_t Today();
+// The backtest the page shows: the season's previous games and vigorish, from week 2.
+BacktestSettings ReportBacktestSettings(const SeasonDir& season);
+// The whole page: the bankroll by week, the records against the spread, the ledger, the
+// backtest by week and the board of boardWeek.
+std::string ReportPage(const SeasonDir& season, int boardWeek);
+// spw-season report SEASON_DIR OUT.html [--week N] [--force]; week 0: the starting week.
+int ReportCommand(const std::filesystem::path& dir, const std::filesystem::path& page, int week, bool force);
 
 // spw-season backtest SEASON_DIR... [options]: one season keeps its table by week; several
 // give a table by season.

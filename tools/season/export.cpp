@@ -7,6 +7,7 @@
 #include "fields.hpp"
 #include "files.hpp"
 #include "outputs.hpp"
+#include "reports/charts.hpp"
 #include "reports/lines.hpp"
 #include "base/text.hpp"
 
@@ -119,16 +120,7 @@ std::string LedgerCsv(const SeasonDir& s) {
     for (size_t k = 0; k < kKinds.size(); ++k)
       out += CsvLine({week, kKinds[k], Dollars(f.won[k]), Dollars(f.lost[k]), Dollars(f.vig[k]), Dollars(f.net[k])});
   };
-  for (int week = 1; week <= s.shape.LastWeek(); ++week) {
-    std::vector<BetRecord> ofWeek;
-    for (const BetRecord& b : s.betRecords)
-      if (b.week == week) ofWeek.push_back(b);
-    const LedgerFigures f = YearToDateFigures(ofWeek, week);
-    // A week counts when one of its bets counts in the ledger.
-    bool counted = false;
-    for (const BetRecord& b : ofWeek) counted = counted || (b.result != 0 && b.kind != 0);
-    if (counted) rows(std::to_string(week), f);
-  }
+  for (const LedgerWeek& w : LedgerByWeek(s.betRecords, s.shape.LastWeek())) rows(std::to_string(w.week), w.figures);
   rows("season", YearToDateFigures(s.betRecords, s.shape.LastWeek()));
   return out;
 }

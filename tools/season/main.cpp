@@ -28,7 +28,8 @@ const char* kOverview = R"(Usage:
   spw-season board SEASON_DIR --week N
   spw-season backtest SEASON_DIR... [--under ROOT] [--games N] [--last-year on|off]
                       [--from-week W] [--totals TOTALS_CSV | --totals-each NAME]
-                      [--vig PERCENT] [--csv FILE] [--season-csv FILE] [--force]
+                      [--vig PERCENT] [--csv FILE] [--season-csv FILE] [--chart] [--force]
+  spw-season report SEASON_DIR OUT.html [--week N] [--force]
   spw-season COMMAND --help     all about one command
   spw-season --version
 
@@ -39,6 +40,7 @@ export    a season's games, bets, picks and ledger as CSV files for a spreadshee
 check     every problem a season directory has, one line each; it changes nothing
 board     the week's board: every game with its spread, projections and play
 backtest  the analysis's plays over one season or several, graded against the final scores
+report    a season's bankroll, records, ledger, backtest and board as one HTML page
 
 A season directory holds one season: its schedule SCHEDyyP.DAT names it (SCHED24P.DAT is
 the season of 2024), and its other files carry its year too (TEAMS24P.DAT, BETS24P.DAT,
@@ -277,7 +279,7 @@ not read; of a larger schedule or settings file only what the program reads is c
 
 const char* kBacktestHelp = R"(Usage: spw-season backtest SEASON_DIR... [--under ROOT] [--games N] [--last-year on|off]
                            [--from-week W] [--totals TOTALS_CSV | --totals-each NAME]
-                           [--vig PERCENT] [--csv FILE] [--season-csv FILE] [--force]
+                           [--vig PERCENT] [--csv FILE] [--season-csv FILE] [--chart] [--force]
 
 Rates every regular-season game of SEASON_DIR that has a stored line and entered
 statistics, from week W on (default 2), as Analysis, Picks would have rated it in that
@@ -315,6 +317,14 @@ plays. --season-csv FILE writes the rows and the total as CSV (season,games_rate
 side_plays,side_won,side_lost,side_push,side_pct,side_net, the same for totals, then
 not_rated); --csv writes one row per game, led by its season. One season gives its table
 by week as above, and --season-csv its one row and the total.
+
+--chart draws, after the table, the net of the plays (sides and totals, one unit a play) as
+bars about a zero line "│", one row each with the net and the running total: a row a week
+for one season (each week of the table), a row a season for several. A winning bar grows
+right in eighths of a character cell (▏▎▍▌▋▊▉ then █); a losing bar grows left in half cells,
+whole █ with a right half ▐ at its far end at an odd half. The widest row spans the room;
+when there are both winning and losing rows each side has half of it. Lines are at most 79
+columns, UTF-8.
 )";
 
 // The build's help with the topics the program asks for, wrapped as the text around them.
@@ -367,6 +377,7 @@ int RunBacktest(const std::vector<std::string>& a, const std::set<std::string>& 
                 const std::map<std::string, std::string>& v) {
   spw::season::BacktestOptions o;
   o.force = f.contains("--force");
+  o.chart = f.contains("--chart");
   int vig = -1;
   if (!OptionNumber(v, "--games", 4, 11, o.previousGames) || !OptionNumber(v, "--from-week", 1, spw::kMostRegularWeeks, o.fromWeek) ||
       !OptionNumber(v, "--vig", 0, 99, vig))
@@ -413,6 +424,27 @@ int RunBoard(const std::vector<std::string>& a, const std::set<std::string>&, co
   return spw::season::Board(a[0], week);
 }
 
+const char* kReportHelp = R"(Usage: spw-season report SEASON_DIR OUT.html [--week N] [--force]
+
+Writes one self-contained HTML page of the season in SEASON_DIR (no script, no outside file,
+font or address; its pictures are inline SVG) with:
+  the bankroll by week   each week's net of the graded bets as a bar (a winning week green, a
+                         losing one red) and a table of the week's side, under, over and total
+                         net and the running total, as the ledger adds them up;
+  the records against the spread   every team by conference and division, its record
+                         straight up and against the spread as its schedule shows them, and
+                         a bar of its games over .500 against the spread (wins less losses);
+  the ledger             the Year To Date Betting Results of every graded bet of the season;
+  the backtest by week   the table spw-season backtest SEASON_DIR prints (the season's
+                         previous games and vigorish, from week 2);
+  the board              of week N, or without --week of the week Spreadwise starts on
+                         (today's week in the season, else the week after the last one played).
+Figures are shown as the program shows them. The page prints on paper (a print style sheet)
+and reads on a narrow phone screen. An existing OUT.html is kept unless --force, which
+replaces only a regular file that is no file of the season; the page is written whole or
+not at all, as build writes its files.
+)";
+
 const std::map<std::string, Command>& Commands() {
   using Args = std::vector<std::string>;
   using Flags = std::set<std::string>;
@@ -434,7 +466,12 @@ const std::map<std::string, Command>& Commands() {
                    return spw::season::Check(a[0]);
                  }}},
       {"board", {kBoardHelp, 1, 1, {}, {"--week"}, RunBoard}},
-      {"backtest", {kBacktestHelp, 0, 10000, {"--force"},
+      {"report", {kReportHelp, 2, 2, {"--force"}, {"--week"}, [](const Args& a, const Flags& f, const Values& v) {
+                    int week = 0;
+                    if (!OptionNumber(v, "--week", 1, spw::kMostWeeks, week)) return 2;
+                    return spw::season::ReportCommand(a[0], a[1], week, f.contains("--force"));
+                  }}},
+      {"backtest", {kBacktestHelp, 0, 10000, {"--force", "--chart"},
                     {"--games", "--last-year", "--from-week", "--totals", "--totals-each", "--vig", "--csv",
                      "--season-csv", "--under"},
                     RunBacktest}},

@@ -426,12 +426,12 @@ int ImportHeld(const fs::path& csvPath, const fs::path& dir, bool lines, std::op
       message = ImportMessage(summary, true);
       break;
     case CsvKind::kBets:
-      applied = ListEmpty(season.bets, season.betRecords.size(), season.files.bets, "bet", errors) &&
+      applied = ListEmpty(season.bets, season.betRecords.size(), (dir / season.files.bets).string(), "bet", errors) &&
                 ReadBetRows(source, file, season.betRecords, errors);
       message = Plural(static_cast<int>(season.betRecords.size()), "bet") + " imported";
       break;
     case CsvKind::kPicks:
-      applied = ListEmpty(season.picks, season.pickRecords.size(), season.files.picks, "pick",
+      applied = ListEmpty(season.picks, season.pickRecords.size(), (dir / season.files.picks).string(), "pick",
                           errors) &&
                 ReadPickRows(source, file, season.pickRecords, errors);
       message = Plural(static_cast<int>(season.pickRecords.size()), "pick") + " imported";

@@ -9,6 +9,7 @@
 #include "shell/commands.hpp"
 #include "shell/globalkeys.hpp"
 #include "shell/menu.hpp"
+#include "shell/seasonbackup.hpp"
 #include "ui/help.hpp"
 #include "ui/services.hpp"
 
@@ -46,7 +47,9 @@ void RunMenuCommand(Context& ctx, MenuPosition& menu, MenuTable& table, const Me
   // The command may change the table it came from.
   const MenuRun run = item->run;
   MenuContext m{commands, menu, ctx, table};
+  RunBackup backup(ctx);
   run(m);
+  backup.AfterCommand();
 }
 
 void MainLoop(Context& ctx, MenuTable& table, const CommandHooks& hooks) {

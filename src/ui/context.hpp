@@ -56,6 +56,7 @@ struct Context {
   DirectoryLock lock;
   WindowMemory windows;
   Remembered remembered;
+  bool seasonBackedUp = false;      // this run's backup of the season files is made
   GlobalKeyHook keyHook = nullptr;  // none: F1 and F10 pass through as keys
   EndHandler endHandler = nullptr;  // none: the program ends at once
 };

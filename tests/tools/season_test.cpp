@@ -710,6 +710,20 @@ TEST_F(SeasonTool, FailedWriteLeavesEveryFileAsItWas) {
 // them and on week 2.
 class SeasonInUse : public SeasonTool {
  protected:
+  // The season's three data files of dir.
+  static Files ReadAllData(const fs::path& dir) {
+    Files files;
+    for (const char* name : {"SCHED95P.DAT", "BETS95P.DAT", "PICKS95P.DAT"}) files[name] = Read(dir / name);
+    return files;
+  }
+  // The backups' directories, newest first, as their names sort.
+  static std::vector<std::string> BackupNames(const fs::path& backups) {
+    std::vector<std::string> names;
+    if (fs::exists(backups))
+      for (const auto& entry : fs::directory_iterator(backups)) names.push_back(entry.path().filename().string());
+    std::sort(names.rbegin(), names.rend());
+    return names;
+  }
   void SetUp() override {
     SeasonTool::SetUp();
     Write(Dir("src"), Fixture());
@@ -744,29 +758,35 @@ TEST_F(SeasonInUse, ExportsTheSeasonAndReadsItBack) {
   ASSERT_EQ(Run("export " + Dir("dat").string() + " " + Dir("csv").string()), 0) << err_;
   EXPECT_EQ(out_, "bets.csv, games.csv, ledger.csv, picks.csv written to " + Dir("csv").string() + "\n");
   EXPECT_EQ(Read(Dir("csv") / "bets.csv"),
-            "bet,week,kind,team,other_team,side,line,amount,vig_percent,state,team_score,other_score\r\n"
-            "1,1,side,Se\xC3\xB1ores \xC3\x89p\xC3\xA9" "e,Team 1,home,-3.5,110,10,won,21,17\r\n"
-            "2,1,under,Team 29,Team 2,,34,50,5,push,10,24\r\n"
-            "3,2,,Team 2,Se\xC3\xB1ores \xC3\x89p\xC3\xA9" "e,,2.5,20,0,deleted,0,0\r\n"
-            "4,2,side,Team 2,Se\xC3\xB1ores \xC3\x89p\xC3\xA9" "e,visitor,2.5,20,0,open,0,0\r\n"
-            "5,1,over,Se\xC3\xB1ores \xC3\x89p\xC3\xA9" "e,Team 1,,39.5,40,10,lost,21,17\r\n");
+            "bet,week,kind,team,other_team,side,line,amount,vig_percent,state,team_score,other_score,status,"
+            "kind_code,result_code,team_number,other_team_number,side_code,line_tenths,vig_tenths\r\n"
+            "1,1,side,Se\xC3\xB1ores \xC3\x89p\xC3\xA9" "e,Team 1,home,-3.5,110,10,won,21,17,bet,-1,-1,30,1,-1,-35,100\r\n"
+            "2,1,under,Team 29,Team 2,,34,50,5,push,10,24,bet,1,2,29,2,1,340,50\r\n"
+            "3,2,,Team 2,Se\xC3\xB1ores \xC3\x89p\xC3\xA9" "e,,2.5,20,0,deleted,0,0,deleted,0,0,2,30,0,25,0\r\n"
+            "4,2,side,Team 2,Se\xC3\xB1ores \xC3\x89p\xC3\xA9" "e,visitor,2.5,20,0,open,0,0,bet,-1,0,2,30,0,25,0\r\n"
+            "5,1,over,Se\xC3\xB1ores \xC3\x89p\xC3\xA9" "e,Team 1,,39.5,40,10,lost,21,17,bet,2,1,30,1,1,395,100\r\n");
   // The ledger of each week with graded bets and of the season, as the report figures it.
+  // scope sets the total rows apart, so that the "week" rows add up to the season's figures.
   const std::string ledger =
-      "side,110.00,0.00,0.00,110.00\r\n"
-      "%,under,0.00,0.00,0.00,0.00\r\n"
-      "%,over,0.00,40.00,4.00,-44.00\r\n"
-      "%,total,110.00,40.00,4.00,66.00\r\n";
-  auto rows = [&](const std::string& week) {
+      "side,110.00,0.00,0.00,110.00,@\r\n"
+      "%,under,0.00,0.00,0.00,0.00,@\r\n"
+      "%,over,0.00,40.00,4.00,-44.00,@\r\n"
+      "%,total,110.00,40.00,4.00,66.00,@ total\r\n";
+  auto rows = [&](const std::string& week, const std::string& scope) {
     std::string text = week + "," + ledger;
     for (size_t at = text.find('%'); at != std::string::npos; at = text.find('%')) text.replace(at, 1, week);
+    for (size_t at = text.find('@'); at != std::string::npos; at = text.find('@')) text.replace(at, 1, scope);
     return text;
   };
-  EXPECT_EQ(Read(Dir("csv") / "ledger.csv"), "week,kind,won,lost,vig,net\r\n" + rows("1") + rows("season"));
+  EXPECT_EQ(Read(Dir("csv") / "ledger.csv"),
+            "week,kind,won,lost,vig,net,scope\r\n" + rows("1", "week") + rows("season", "season"));
   EXPECT_EQ(Read(Dir("csv") / "picks.csv"),
-            "week,team,other_team,side,spread,last_year,games_used,team_score,other_score,result\r\n"
-            "1,Team 1,Se\xC3\xB1ores \xC3\x89p\xC3\xA9" "e,visitor,3.5,on,11,17,21,lost\r\n"
-            "1,Team 29,Team 2,home,14,off,6,10,24,push\r\n"
-            "2,Se\xC3\xB1ores \xC3\x89p\xC3\xA9" "e,Team 2,home,-3,on,11,0,0,open\r\n");
+            "week,team,other_team,side,spread,last_year,games_used,team_score,other_score,result,status,kind_code,"
+            "team_number,other_team_number,line_tenths,reserved,last_year_code\r\n"
+            "1,Team 1,Se\xC3\xB1ores \xC3\x89p\xC3\xA9" "e,visitor,3.5,on,11,17,21,lost,pick,0,1,30,35,0,-1\r\n"
+            "1,Team 29,Team 2,home,14,off,6,10,24,push,pick,-1,29,2,140,0,0\r\n"
+            "1,Team 28,Team 3,,0,on,11,0,0,,withdrawn,1,28,3,0,0,-1\r\n"
+            "2,Se\xC3\xB1ores \xC3\x89p\xC3\xA9" "e,Team 2,home,-3,on,11,0,0,open,pick,-1,30,2,-30,0,-1\r\n");
   const std::string games = Read(Dir("csv") / "games.csv");
   EXPECT_TRUE(games.starts_with(
       "week,visitor,home,spread,visitor_points,visitor_rush,visitor_pass,visitor_turnovers,home_points,home_rush,"
@@ -791,6 +811,90 @@ TEST_F(SeasonInUse, ExportsTheSeasonAndReadsItBack) {
   EXPECT_EQ(Read(Dir("csv") / "picks.csv"), "mine");
   EXPECT_EQ(Run("export --force " + Dir("dat").string() + " " + Dir("csv").string()), 0) << err_;
   EXPECT_NE(Read(Dir("csv") / "picks.csv"), "mine");
+}
+
+// Every bet and pick record, deleted and withdrawn ones too, comes back through the export's
+// CSV files into a season without any: the files byte for byte.
+TEST_F(SeasonInUse, BetsAndPicksExportedImportBackByteForByte) {
+  ASSERT_EQ(Run("export " + Dir("dat").string() + " " + Dir("csv").string()), 0) << err_;
+  const std::string fresh = Dir("fresh").string();
+  ASSERT_EQ(Run("import " + (Dir("csv") / "bets.csv").string() + " " + fresh), 0) << err_;
+  EXPECT_EQ(out_, "5 bets imported\n");
+  // Standard input, told apart by its header as a file is.
+  ASSERT_EQ(Run("import - " + fresh + " < " + (Dir("csv") / "picks.csv").string()), 0) << err_;
+  EXPECT_EQ(out_, "4 picks imported\n");
+  EXPECT_TRUE(Read(Dir("fresh") / "BETS95P.DAT") == Read(Dir("dat") / "BETS95P.DAT"));
+  EXPECT_TRUE(Read(Dir("fresh") / "PICKS95P.DAT") == Read(Dir("dat") / "PICKS95P.DAT"));
+
+  // A season that has bets already takes none: the list imported is the whole list.
+  EXPECT_EQ(Run("import " + (Dir("csv") / "bets.csv").string() + " " + fresh), 1);
+  EXPECT_EQ(err_, (Dir("fresh") / "BETS95P.DAT").string() +
+                      ": already holds 5 bets: bets are imported only into a season without any\n");
+  EXPECT_TRUE(Read(Dir("fresh") / "BETS95P.DAT") == Read(Dir("dat") / "BETS95P.DAT"));
+
+  // One bad field anywhere and nothing is written.
+  ASSERT_EQ(Build(Dir("src"), Dir("empty")), 0) << err_;
+  std::string bets = Read(Dir("csv") / "bets.csv");
+  bets.replace(bets.find(",bet,2,1,30,1,1,395,100"), 23, ",bet,2,1,30,1,1,x,100");
+  Write(Dir("in"), {{"bad.csv", bets}});
+  EXPECT_EQ(Run("import " + (Dir("in") / "bad.csv").string() + " " + Dir("empty").string()), 1);
+  EXPECT_NE(err_.find("bad.csv:6: line_tenths"), std::string::npos) << err_;
+  EXPECT_FALSE(fs::exists(Dir("empty") / "BETS95P.DAT") && fs::file_size(Dir("empty") / "BETS95P.DAT") > 0);
+}
+
+// backup copies the three data files; restore lists the backups, or puts one back after
+// keeping the files it replaces as a backup of their own; both refuse a season in use.
+TEST_F(SeasonInUse, BackupAndRestoreTheSeasonsDataFiles) {
+  const std::string dat = Dir("dat").string();
+  const fs::path backups = Dir("dat") / "backup";
+  const Files before = ReadAllData(Dir("dat"));
+  ASSERT_EQ(Run("restore " + dat), 0) << err_;
+  EXPECT_EQ(out_, "no backups in " + backups.string() + "\n");
+
+  ASSERT_EQ(Run("backup " + dat), 0) << err_;
+  std::vector<std::string> made = BackupNames(backups);
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(out_, "SCHED95P.DAT, BETS95P.DAT, PICKS95P.DAT backed up in " + (backups / made[0]).string() + "\n");
+  EXPECT_EQ(ReadAllData(backups / made[0]), before);
+
+  // A change after the backup, then the backup put back.
+  ASSERT_TRUE(spw::AppendBet((Dir("dat") / "BETS95P.DAT").string(), {3, -1, 0, 5, 0, 6, 0, 0, 30, 10, 100}));
+  const Files changed = ReadAllData(Dir("dat"));
+  ASSERT_EQ(Run("restore " + dat), 0) << err_;
+  EXPECT_EQ(out_, "backups in " + backups.string() + ", newest first:\n  " + made[0] +
+                      "\nnothing was restored: name one (or latest) to put it back\n");
+  EXPECT_EQ(ReadAllData(Dir("dat")), changed);
+  ASSERT_EQ(Run("restore " + dat + " latest"), 0) << err_;
+  EXPECT_EQ(ReadAllData(Dir("dat")), before);
+  made = BackupNames(backups);
+  ASSERT_EQ(made.size(), 2u) << "the files replaced are kept as a backup";
+  EXPECT_EQ(ReadAllData(backups / made[0]), changed);
+  EXPECT_NE(out_.find("the files it replaced are backup " + made[0]), std::string::npos) << out_;
+  EXPECT_FALSE(fs::exists(Dir("dat") / ".spw-journal"));
+
+  // A backup whose schedule is not the season's size, or that lacks a file, is refused.
+  const fs::path odd = backups / "20000101-000000";
+  fs::create_directories(odd);
+  Write(odd, {{"SCHED95P.DAT", "short"}, {"BETS95P.DAT", ""}, {"PICKS95P.DAT", ""}});
+  EXPECT_EQ(Run("restore " + dat + " 20000101-000000"), 1);
+  EXPECT_EQ(err_, (odd / "SCHED95P.DAT").string() + ": holds 5 bytes, not the " +
+                      std::to_string(fs::file_size(Dir("dat") / "SCHED95P.DAT")) +
+                      " of the season's schedule\nnothing was restored\n");
+  fs::remove(odd / "PICKS95P.DAT");
+  EXPECT_EQ(Run("restore " + dat + " 20000101-000000"), 1);
+  EXPECT_NE(err_.find((odd / "PICKS95P.DAT").string() + ": file is missing"), std::string::npos) << err_;
+  EXPECT_EQ(Run("restore " + dat + " 19990101-000000"), 1);
+  EXPECT_EQ(ReadAllData(Dir("dat")), before);
+  EXPECT_EQ(BackupNames(backups).size(), 3u);
+
+  // While the program holds the season, neither copies nor replaces anything.
+  spw::testing::LockHolderProcess program(dat, "spreadwise");
+  ASSERT_TRUE(program.Holding());
+  EXPECT_EQ(Run("backup " + dat), 1);
+  EXPECT_NE(err_.find("in use by spreadwise"), std::string::npos) << err_;
+  EXPECT_EQ(Run("restore " + dat + " latest"), 1);
+  EXPECT_EQ(ReadAllData(Dir("dat")), before);
+  EXPECT_EQ(BackupNames(backups).size(), 3u);
 }
 
 // One damaged copy of the season per problem, and the line that names it.
@@ -1118,8 +1222,14 @@ TEST_F(SeasonTool, TheHelpsImportExampleFitsTheShippedSeason) {
 }
 
 TEST_F(SeasonTool, UsageText) {
-  EXPECT_EQ(Run(""), 1);
+  // No command is a wrong use: the usage goes to standard error, nothing to standard output.
+  EXPECT_EQ(Run(""), 2);
+  EXPECT_EQ(out_, "");
+  EXPECT_TRUE(err_.starts_with("Usage:\n  spw-season build SRC_DIR OUT_DIR")) << err_;
+  EXPECT_NE(err_.find("spw-season restore SEASON_DIR"), std::string::npos);
   EXPECT_EQ(Run("--help"), 0);
+  EXPECT_EQ(Run("export a -"), 2);
+  EXPECT_TRUE(err_.starts_with("spw-season: '-' is not a directory to export into\n")) << err_;
   EXPECT_EQ(Run("frobnicate"), 2);
   EXPECT_EQ(Run("build a b --frce"), 2);
   EXPECT_NE(err_.find("spw-season build SRC_DIR OUT_DIR"), std::string::npos);

@@ -85,11 +85,42 @@ std::string CsvHeaderLine(const std::filesystem::path& csv);
 // Whether a CSV file holds spreads (its header names a spread column) rather than statistics.
 bool LinesFile(const std::filesystem::path& csv);
 
+// The columns of an exported bets.csv and picks.csv: those for people to read, then those
+// that give back every record as it is stored, deleted bets and withdrawn picks too.
+inline constexpr std::array<const char*, 12> kBetColumns = {
+    "bet", "week", "kind", "team", "other_team", "side", "line", "amount", "vig_percent", "state", "team_score",
+    "other_score"};
+inline constexpr std::array<const char*, 8> kBetRecordColumns = {
+    "status", "kind_code", "result_code", "team_number", "other_team_number", "side_code", "line_tenths",
+    "vig_tenths"};
+inline constexpr std::array<const char*, 10> kPickColumns = {
+    "week", "team", "other_team", "side", "spread", "last_year", "games_used", "team_score", "other_score", "result"};
+inline constexpr std::array<const char*, 7> kPickRecordColumns = {
+    "status", "kind_code", "team_number", "other_team_number", "line_tenths", "reserved", "last_year_code"};
+
+// Which file a CSV header names: statistics, lines (a spread column), bets (a bet column)
+// or picks (team and games_used without bet), as import tells them apart.
+enum class CsvKind { kStatistics, kLines, kBets, kPicks };
+CsvKind KindOfHeader(const std::string& header);
+
+// An exported bets.csv or picks.csv read back into an empty list of records, from the
+// record columns; false (records untouched) after reporting each problem as "file:line: ...".
+bool ReadBetRows(ByteSource& csv, const std::string& file, std::vector<BetRecord>& records, Errors& errors);
+bool ReadPickRows(ByteSource& csv, const std::string& file, std::vector<PickRecord>& records, Errors& errors);
+
 // The CSV files of a season (games.csv, bets.csv, picks.csv); games whose copies both hold
 // statistics and differ go to warnings.
 FileSet ExportFiles(const SeasonDir& season, Errors& warnings);
 // spw-season export SEASON_DIR OUT_DIR
 int Export(const std::filesystem::path& dir, const std::filesystem::path& out, bool force);
+
+// spw-season backup SEASON_DIR: the schedule, bets and picks copied into a new backup under
+// SEASON_DIR/backup (store/backup.hpp), under the season's lock.
+int Backup(const std::filesystem::path& dir);
+// spw-season restore SEASON_DIR [WHEN]: without WHEN the backups are listed, newest first,
+// and nothing changes; with a backup's name (or latest) the files as they are become a
+// backup and that one's three replace them, all or none.
+int Restore(const std::filesystem::path& dir, const std::string& when);
 
 // Every problem of a season directory written to out as it is found, one line each ("FILE:
 // error: ..." or "FILE: warning: ..."), and a last line with the counts; returns the number

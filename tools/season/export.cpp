@@ -58,6 +58,22 @@ std::string BetKindText(int16_t kind) {
   }
 }
 
+std::string BetStatusText(int16_t kind) {
+  switch (kind) {
+    case -1: case 1: case 2: return "bet";
+    case 0: return "deleted";
+    default: return "kind " + Number(kind);
+  }
+}
+
+std::string PickStatusText(int16_t kind) {
+  switch (kind) {
+    case -1: case 0: return "pick";
+    case 1: return "withdrawn";
+    default: return "kind " + Number(kind);
+  }
+}
+
 std::string BetStateText(const BetRecord& bet) {
   if (bet.kind == 0) return "deleted";
   switch (bet.result) {
@@ -70,14 +86,16 @@ std::string BetStateText(const BetRecord& bet) {
 }
 
 std::string BetsCsv(const SeasonDir& s) {
-  std::string out = CsvLine({"bet", "week", "kind", "team", "other_team", "side", "line", "amount", "vig_percent",
-                             "state", "team_score", "other_score"});
+  std::vector<std::string> header(kBetColumns.begin(), kBetColumns.end());
+  header.insert(header.end(), kBetRecordColumns.begin(), kBetRecordColumns.end());
+  std::string out = CsvLine(header);
   for (size_t k = 0; k < s.betRecords.size(); ++k) {
     const BetRecord& b = s.betRecords[k];
     out += CsvLine({Number(static_cast<int32_t>(k + 1)), Number(b.week), BetKindText(b.kind), DisplayName(s.names, b.team),
                     DisplayName(s.names, b.otherTeam), b.kind == -1 ? (b.side != 0 ? "home" : "visitor") : "",
                     PointsText(b.lineTenths), Number(b.amount), PointsText(b.vigTenths), BetStateText(b),
-                    Number(b.teamScore), Number(b.otherScore)});
+                    Number(b.teamScore), Number(b.otherScore), BetStatusText(b.kind), Number(b.kind), Number(b.result),
+                    Number(b.team), Number(b.otherTeam), Number(b.side), Number(b.lineTenths), Number(b.vigTenths)});
   }
   return out;
 }
@@ -93,14 +111,19 @@ std::string PickResultText(const PickRecord& pick) {
 }
 
 std::string PicksCsv(const SeasonDir& s) {
-  std::string out = CsvLine({"week", "team", "other_team", "side", "spread", "last_year", "games_used", "team_score",
-                             "other_score", "result"});
+  std::vector<std::string> header(kPickColumns.begin(), kPickColumns.end());
+  header.insert(header.end(), kPickRecordColumns.begin(), kPickRecordColumns.end());
+  std::string out = CsvLine(header);
   for (const PickRecord& p : s.pickRecords) {
-    // As the Picks report: a withdrawn pick (kind 1) or an unknown kind is no play.
-    if (p.kind != -1 && p.kind != 0) continue;
+    // As the Picks report: a withdrawn pick (kind 1) or an unknown kind is no play, and has
+    // no side or result.
+    const bool play = p.kind == -1 || p.kind == 0;
     out += CsvLine({Number(p.week), DisplayName(s.names, p.team), DisplayName(s.names, p.otherTeam),
-                    p.kind == -1 ? "home" : "visitor", PointsText(p.lineTenths), p.lastYearStats != 0 ? "on" : "off",
-                    Number(p.gamesUsed), Number(p.teamScore), Number(p.otherScore), PickResultText(p)});
+                    play ? (p.kind == -1 ? "home" : "visitor") : "", PointsText(p.lineTenths),
+                    p.lastYearStats != 0 ? "on" : "off", Number(p.gamesUsed), Number(p.teamScore),
+                    Number(p.otherScore), play ? PickResultText(p) : "", PickStatusText(p.kind), Number(p.kind),
+                    Number(p.team), Number(p.otherTeam), Number(p.lineTenths), Number(p.reserved),
+                    Number(p.lastYearStats)});
   }
   return out;
 }
@@ -114,11 +137,15 @@ std::string Dollars(float value) {
 // The ledger's figures of each week's graded bets, then of the whole season so far (the
 // Year To Date report of the last week): side bets, Under, Over and the total.
 std::string LedgerCsv(const SeasonDir& s) {
-  std::string out = CsvLine({"week", "kind", "won", "lost", "vig", "net"});
+  std::string out = CsvLine({"week", "kind", "won", "lost", "vig", "net", "scope"});
   static const std::array<const char*, 4> kKinds = {"side", "under", "over", "total"};
+  // scope sets apart the rows that add up others: summed over the rows of scope "week", a
+  // column counts each graded bet once ("week total" and the season's rows count them again).
   auto rows = [&](const std::string& week, const LedgerFigures& f) {
+    const std::string scope = week == "season" ? "season" : "week";
     for (size_t k = 0; k < kKinds.size(); ++k)
-      out += CsvLine({week, kKinds[k], Dollars(f.won[k]), Dollars(f.lost[k]), Dollars(f.vig[k]), Dollars(f.net[k])});
+      out += CsvLine({week, kKinds[k], Dollars(f.won[k]), Dollars(f.lost[k]), Dollars(f.vig[k]), Dollars(f.net[k]),
+                      k + 1 == kKinds.size() ? scope + " total" : scope});
   };
   for (const LedgerWeek& w : LedgerByWeek(s.betRecords, s.shape.LastWeek())) rows(std::to_string(w.week), w.figures);
   rows("season", YearToDateFigures(s.betRecords, s.shape.LastWeek()));

@@ -1,7 +1,9 @@
 // spw-season import: a week's statistics, or its lines, from a CSV file into a season.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <iterator>
 #include <iostream>
 #include <fstream>
 #include <map>
@@ -351,30 +353,90 @@ bool LinesFile(const fs::path& csvPath) {
   return header.find("spread") != std::string::npos;
 }
 
+namespace {
+
+// The first line of text that is neither blank nor a comment, as CsvHeaderLine reads a file's.
+std::string HeaderOf(const std::string& text) {
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t end = std::min(text.find('\n', at), text.size());
+    const std::string line = text.substr(at, end - at);
+    if (!line.empty() && line != "\r" && !line.starts_with("#")) return line;
+    at = end + 1;
+  }
+  return "";
+}
+
+// Bets or picks go only into a season that has none, so that what is imported is the whole list.
+bool ListEmpty(const std::string& bytes, size_t records, const std::string& name, const char* what, Errors& errors) {
+  if (bytes.empty()) return true;
+  const std::string held = records > 0 ? Plural(static_cast<int>(records), what)
+                                       : std::to_string(bytes.size()) + " bytes";
+  errors.Add(name, 0, "already holds " + held + ": " + what + "s are imported only into a season without any");
+  return false;
+}
+
+}  // namespace
+
 int ImportHeld(const fs::path& csvPath, const fs::path& dir, bool lines, std::optional<bool> deleteImport) {
   Errors errors;
+  // "-" is standard input, read whole: it cannot be read twice, once for its header.
+  const bool fromInput = csvPath == "-";
+  const std::string file = fromInput ? "standard input" : csvPath.string();
+  std::string input;
   FileBytes csv;
   std::string why;
-  switch (csv.Open(csvPath, why)) {
-    case ReadResult::kMissing:
-      errors.Add(csvPath.string(), 0, "file is missing");
-      break;
-    case ReadResult::kFailed:
-      errors.Add(csvPath.string(), 0, why);
-      break;
-    case ReadResult::kRead:
-      break;
+  if (fromInput) {
+    input.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    if (std::cin.bad()) errors.Add(file, 0, "cannot be read");
+  } else {
+    switch (csv.Open(csvPath, why)) {
+      case ReadResult::kMissing:
+        errors.Add(file, 0, "file is missing");
+        break;
+      case ReadResult::kFailed:
+        errors.Add(file, 0, why);
+        break;
+      case ReadResult::kRead:
+        break;
+    }
   }
+  TextBytes inputBytes(input);
+  ByteSource& source = fromInput ? static_cast<ByteSource&>(inputBytes) : csv;
+  CsvKind kind = errors.Any() ? CsvKind::kStatistics : KindOfHeader(fromInput ? HeaderOf(input) : CsvHeaderLine(csvPath));
+  // Statistics and lines are told apart by --lines, bets and picks by their header.
+  if (kind == CsvKind::kStatistics || kind == CsvKind::kLines) kind = lines ? CsvKind::kLines : CsvKind::kStatistics;
   SeasonDir season;
-  const bool loaded = LoadSeason(dir, SeasonNeeds{false, !lines, true}, season, errors);
+  const bool loaded = LoadSeason(dir, SeasonNeeds{false, kind != CsvKind::kLines, true}, season, errors);
   if (errors.Any() || !loaded) {
     Report(errors);
     return 1;
   }
   const SeasonDir before = season;
   ImportSummary summary;
-  const bool applied = lines ? ApplyLines(csv, csvPath.string(), season, summary, errors)
-                             : ApplyStatistics(csv, csvPath.string(), season, summary, errors);
+  bool applied = false;
+  std::string message;
+  switch (kind) {
+    case CsvKind::kStatistics:
+      applied = ApplyStatistics(source, file, season, summary, errors);
+      message = ImportMessage(summary, false);
+      break;
+    case CsvKind::kLines:
+      applied = ApplyLines(source, file, season, summary, errors);
+      message = ImportMessage(summary, true);
+      break;
+    case CsvKind::kBets:
+      applied = ListEmpty(season.bets, season.betRecords.size(), (dir / season.files.bets).string(), "bet", errors) &&
+                ReadBetRows(source, file, season.betRecords, errors);
+      message = Plural(static_cast<int>(season.betRecords.size()), "bet") + " imported";
+      break;
+    case CsvKind::kPicks:
+      applied = ListEmpty(season.picks, season.pickRecords.size(), (dir / season.files.picks).string(), "pick",
+                          errors) &&
+                ReadPickRows(source, file, season.pickRecords, errors);
+      message = Plural(static_cast<int>(season.pickRecords.size()), "pick") + " imported";
+      break;
+  }
   if (!applied) {
     Report(errors);
     return 1;
@@ -394,7 +456,9 @@ int ImportHeld(const fs::path& csvPath, const fs::path& dir, bool lines, std::op
     std::cerr << "nothing was imported: the season's files are as they were\n";
     return 1;
   }
-  std::cout << ImportMessage(summary, lines) << "\n";
+  std::cout << message << "\n";
+  // Standard input is no file to delete.
+  if (fromInput) return 0;
   // The switch of Settings, Delete Import File: the file goes only after a whole import.
   if (deleteImport.value_or(season.settings.deleteImport != 0)) {
     if (::unlink(csvPath.c_str()) != 0) {

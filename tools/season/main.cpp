@@ -24,6 +24,8 @@ const char* kOverview = R"(Usage:
   spw-season dump DAT_DIR OUT_DIR [--force] [--strict]
   spw-season import [--lines] CSV_FILE [SEASON_DIR]
   spw-season export SEASON_DIR OUT_DIR [--force]
+  spw-season backup SEASON_DIR
+  spw-season restore SEASON_DIR [latest | BACKUP]
   spw-season check SEASON_DIR
   spw-season board SEASON_DIR --week N
   spw-season backtest SEASON_DIR... [--under ROOT] [--games N] [--last-year on|off]
@@ -37,6 +39,8 @@ build     the season, help and opening-screen files from their readable sources
 dump      those files back to sources, a season in progress too
 import    a week's statistics (or, with --lines, its spreads) from a CSV file into a season
 export    a season's games, bets, picks and ledger as CSV files for a spreadsheet
+backup    a copy of the season's schedule, bets and picks under backup/ of its directory
+restore   the backups listed, or one of them put back
 check     every problem a season directory has, one line each; it changes nothing
 board     the week's board: every game with its spread, projections and play
 backtest  the analysis's plays over one season or several, graded against the final scores
@@ -175,6 +179,7 @@ being read.
 
 const char* kImportHelp = R"(Usage: spw-season import CSV_FILE [SEASON_DIR]
        spw-season import --lines CSV_FILE [SEASON_DIR]
+       spw-season import BETS_OR_PICKS_CSV [SEASON_DIR]
 
 Takes the statistics of a week's games from CSV_FILE into the season in SEASON_DIR (by
 default the current directory), as Data Entry would store them for both teams of each game,
@@ -214,8 +219,19 @@ the playoff game whose teams have been entered; nothing is graded. The other col
 games.csv may be there and are not read, so that an exported games.csv gives back both
 the statistics (import) and the lines (import --lines).
 
+An exported bets.csv or picks.csv (its header has a bet column, or team and games_used)
+is read back into a season that has no bets, or no picks, yet: every record as it was
+stored, deleted bets and withdrawn picks among them, from the columns week, amount (bets),
+games_used (picks), team_score, other_score and the record columns that export writes
+(see export --help); the other columns are there for people and are not read. The bets or
+picks file is then written whole, byte for byte what was exported. A season that holds
+bets (or picks) already is refused: "BETS95P.DAT: already holds 12 bets".
+
+CSV_FILE "-" is standard input, told apart by its header as a file is.
+
 When the Delete Import File switch of the Settings menu is on (stored in the season's
-CONFIG.DAT), CSV_FILE is deleted after a successful import, and only then.
+CONFIG.DAT), CSV_FILE is deleted after a successful import, and only then (never standard
+input).
 
 While Spreadwise runs in SEASON_DIR the import is refused (exit status 1, nothing written):
 quit the program first, so that the two never write the season at once.
@@ -234,23 +250,65 @@ numbers in plain decimal, spreads in points such as -3.5) into OUT_DIR:
               both have statistics, the home team's is taken and the game is named on
               standard error.
   bets.csv    bet,week,kind,team,other_team,side,line,amount,vig_percent,state,team_score,
-              other_score: every bet in the order placed (bet is its number in the bets
-              file);
+              other_score,status,kind_code,result_code,team_number,other_team_number,
+              side_code,line_tenths,vig_tenths: every bet in the order placed (bet is its
+              number in the bets file), deleted ones too;
               kind side, under or over; side home or visitor for a side bet; line the
               spread seen from the team bet on, or the totals line; state open, won, lost,
-              push or deleted.
+              push or deleted; status bet, deleted, or "kind N" for a kind the program
+              does not know.
   picks.csv   week,team,other_team,side,spread,last_year,games_used,team_score,other_score,
-              result: every play of Analysis, Picks (withdrawn picks are left out), result
-              won, lost or push as the Picks report decides it, open before the game's
-              statistics are entered.
-  ledger.csv  week,kind,won,lost,vig,net: the figures of the Year To Date ledger (Reports,
-              YTD Bets) for the side, under and over bets and their total: one set of
-              rows for each week with graded bets, then the rows of week "season" for the
-              whole season. The vigorish is paid on lost bets; a push counts nowhere.
+              result,status,kind_code,team_number,other_team_number,line_tenths,reserved,
+              last_year_code: every pick record in order; status pick for a play of
+              Analysis, Picks, withdrawn for one taken back (no side and no result), or
+              "kind N"; result won, lost or push as the Picks report decides it, open
+              before the game's statistics are entered.
+              The columns from status on hold each record's stored fields as numbers, so
+              that import reads bets.csv and picks.csv back byte for byte.
+  ledger.csv  week,kind,won,lost,vig,net,scope: the figures of the Year To Date ledger
+              (Reports, YTD Bets) for the side, under and over bets and their total: one
+              set of rows for each week with graded bets, then the rows of week "season"
+              for the whole season. scope is week for a week's side, under and over rows,
+              "week total" for its total row, season and "season total" for the season's:
+              a column summed over the rows of scope week counts each bet once. The
+              vigorish is paid on lost bets; a push counts nowhere.
+OUT_DIR "-" is refused (exit status 2): the export is four files, not one stream.
 Teams are given by their names. Files that OUT_DIR already holds are named and kept unless
 --force replaces them; the set is written whole or not at all, as build writes its files.
 While Spreadwise runs in OUT_DIR nothing is written. No file of SEASON_DIR is replaced,
 whatever name reaches it.
+)";
+
+const char* kBackupHelp = R"(Usage: spw-season backup SEASON_DIR
+
+Copies the season's three data files, the schedule, the bets and the picks (SCHED95P.DAT,
+BETS95P.DAT and PICKS95P.DAT in 1995), into a new directory under SEASON_DIR/backup named
+by the date and time, such as backup/20261225-221530 (a second one in the same second is
+20261225-221530-2). The copy is written under a hidden name and renamed into place only
+when all three are on the disk, so a backup cut short never counts. The newest ten backups
+are kept; older ones are removed after a good backup only. A file the season does not have
+yet (no bets) is kept as an empty one.
+
+Spreadwise makes the same backup by itself before the first change of a run to the
+schedule, the bets or the picks (a run that changes nothing makes none).
+
+While Spreadwise runs in SEASON_DIR the backup is refused (exit status 1): a copy taken
+while it writes could hold half a change.
+)";
+
+const char* kRestoreHelp = R"(Usage: spw-season restore SEASON_DIR
+       spw-season restore SEASON_DIR latest | BACKUP
+
+Without a backup named, lists the backups under SEASON_DIR/backup, newest first, and
+changes nothing. With latest (the newest) or a backup's name as listed, puts that backup's
+schedule, bets and picks back: first the files as they are become a backup of their own, so
+a restore can itself be taken back; then the three are replaced together, all or none, as
+build --force replaces its files (a restore killed halfway is finished or taken back by the
+next spw-season command there, or by Spreadwise started there). A backup missing one of the
+three, or whose schedule is not of the season's size or whose bets or picks are not whole
+records, is refused, naming the file; nothing is restored.
+
+While Spreadwise runs in SEASON_DIR the restore is refused (exit status 1): quit it first.
 )";
 
 const char* kCheckHelp = R"(Usage: spw-season check SEASON_DIR
@@ -460,8 +518,15 @@ const std::map<std::string, Command>& Commands() {
                     return spw::season::Import(a[0], a.size() > 1 ? a[1] : ".", f.contains("--lines"));
                   }}},
       {"export", {kExportHelp, 2, 2, {"--force"}, {}, [](const Args& a, const Flags& f, const Values&) {
+                    if (a[1] == "-") return Usage(kExportHelp, "'-' is not a directory to export into");
                     return spw::season::Export(a[0], a[1], f.contains("--force"));
                   }}},
+      {"backup", {kBackupHelp, 1, 1, {}, {}, [](const Args& a, const Flags&, const Values&) {
+                    return spw::season::Backup(a[0]);
+                  }}},
+      {"restore", {kRestoreHelp, 1, 2, {}, {}, [](const Args& a, const Flags&, const Values&) {
+                     return spw::season::Restore(a[0], a.size() > 1 ? a[1] : "");
+                   }}},
       {"check", {kCheckHelp, 1, 1, {}, {}, [](const Args& a, const Flags&, const Values&) {
                    return spw::season::Check(a[0]);
                  }}},
@@ -522,10 +587,7 @@ int Usage(const char* text, const std::string& problem) {
 int main(int argc, char** argv) {
   KillAtCallAsked();
   std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.empty()) {
-    std::cout << kOverview;
-    return 1;
-  }
+  if (args.empty()) return Usage(kOverview, "");
   if (args[0] == "--help" || args[0] == "-h") {
     std::cout << kOverview << "\n" << BuildHelp();
     return 0;
@@ -546,7 +608,7 @@ int main(int argc, char** argv) {
       std::cout << command.help;
       return 0;
     }
-    if (a.size() > 1 && a[0] == '-') {
+    if (a.size() > 1 && a[0] == '-') {  // "-" alone is standard input, an argument
       // "--option value" or "--option=value" for the options that take one.
       const size_t equals = a.find('=');
       const std::string name = a.substr(0, equals);

@@ -20,7 +20,8 @@ namespace spw {
 namespace {
 
 constexpr int16_t kFirstFileHandle = 5;
-constexpr size_t kMaxNameLength = 64;
+// A path, not only a name: the help files may be read from the installed share directory.
+constexpr size_t kMaxNameLength = 4095;
 
 bool NameUsable(const std::string& name) {
   if (name.empty() || name.size() > kMaxNameLength || name.find('\0') != std::string::npos) return false;

@@ -67,7 +67,8 @@ int main(int argc, char** argv) {
     }
   }
   // Before the terminal is taken over, so that what it says stays on the screen.
-  const spw::SeasonHome home = spw::SettleSeasonHome(args, SPW_SHARE_DIR, spw::SeasonHomeEnvironment());
+  const std::string share = spw::InstalledShareDirectory(SPW_SHARE_FROM_BIN, SPW_SHARE_DIR);
+  const spw::SeasonHome home = spw::SettleSeasonHome(args, share, spw::SeasonHomeEnvironment());
   if (!home.message.empty()) std::fprintf(stderr, "%s\n", home.message.c_str());
   if (home.status >= 0) return home.status;
   std::string whyNot;
@@ -78,7 +79,7 @@ int main(int argc, char** argv) {
   }
   // Static, so that the terminal is given back when the program ends through exit().
   static spw::Context ctx(std::move(terminal));
-  ctx.season.installedDir = SPW_SHARE_DIR;
+  ctx.season.installedDir = share;
   spw::MenuTable menu = spw::ProgramMenu();
   spw::StartUp(ctx, menu, args);
   spw::MainLoop(ctx, menu);

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "base/text.hpp"
 #include "store/seasoncopy.hpp"
@@ -57,6 +58,14 @@ std::string DefaultSeasonDirectory(const SeasonHomeEnv& env, int year) {
   return "";
 }
 
+std::string InstalledShareDirectory(const std::string& fromProgram, const std::string& configured) {
+  const std::string bin = ExecutableDirectory();
+  if (bin.empty() || fromProgram.empty()) return configured;
+  const std::string beside = std::filesystem::path(bin + "/" + fromProgram).lexically_normal().string();
+  if (IsDirectoryPath(beside)) return beside;
+  return configured;
+}
+
 std::string InstalledSeasonDirectory(const std::string& shareDir, int year) {
   return year == 0 ? shareDir : shareDir + "/seasons/" + std::to_string(year);
 }
@@ -72,7 +81,6 @@ SeasonHome SettleSeasonHome(std::vector<std::string>& args, const std::string& s
   if (year == 0 && !SeasonsInDirectory(".").empty()) return result;
   const std::string dir = DefaultSeasonDirectory(env, year);
   const std::string from = InstalledSeasonDirectory(shareDir, year);
-  const std::string what = year == 0 ? std::string("the shipped season") : "the " + std::to_string(year) + " season";
   if (dir.empty()) {
     if (year == 0) return result;
     result.status = 1;
@@ -82,7 +90,9 @@ SeasonHome SettleSeasonHome(std::vector<std::string>& args, const std::string& s
   }
   const bool made = !SeasonsInDirectory(dir).empty();
   if (!made) {
-    if (SeasonsInDirectory(from).empty()) {
+    const std::vector<int> shipped = SeasonsInDirectory(from);
+    const std::string what = shipped.empty() ? std::string() : "the " + std::to_string(shipped.front()) + " season";
+    if (shipped.empty()) {
       if (year == 0) return result;
       result.status = 1;
       result.message = "spreadwise: no season of " + std::to_string(year) + " is installed in " + ShownText(from);
@@ -100,7 +110,7 @@ SeasonHome SettleSeasonHome(std::vector<std::string>& args, const std::string& s
       result.message = "spreadwise: cannot make " + what + " in " + ShownText(dir) + ": " + ShownText(copy.problem);
       return result;
     }
-    result.message = "spreadwise: made " + what + " in " + ShownText(dir) + " from " + ShownText(from);
+    result.message = "spreadwise: made " + what + " in " + ShownText(dir) + " from the installed one in " + ShownText(from);
   }
   if (::chdir(dir.c_str()) != 0) {
     result.status = 1;

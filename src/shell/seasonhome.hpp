@@ -20,6 +20,11 @@ SeasonHomeEnv SeasonHomeEnvironment();
 // another year ("-YEAR" after each of the last two). "" when none can be named.
 std::string DefaultSeasonDirectory(const SeasonHomeEnv& env, int year = 0);
 
+// The installed share directory: fromProgram (relative to the program's own directory) when
+// it is there, so that an installation moved or made with another prefix finds its files,
+// else the configured one.
+std::string InstalledShareDirectory(const std::string& fromProgram, const std::string& configured);
+
 // The installed files of a season: the shipped one in shareDir, another year's in
 // shareDir/seasons/YEAR.
 std::string InstalledSeasonDirectory(const std::string& shareDir, int year = 0);

@@ -144,6 +144,15 @@ bool PathIsThere(const std::string& path) {
   return Disk().lstat(path.c_str(), &st) == 0;
 }
 
+std::string ExecutableDirectory() {
+  std::array<char, 4096> path{};
+  const ssize_t n = ::readlink("/proc/self/exe", path.data(), path.size() - 1);
+  if (n <= 0) return "";
+  const std::string file(path.data(), static_cast<size_t>(n));
+  const size_t slash = file.rfind('/');
+  return slash == std::string::npos ? std::string() : file.substr(0, slash);
+}
+
 bool IsDirectoryPath(const std::string& path) {
   struct stat st {};
   return !path.empty() && Disk().stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);

@@ -30,6 +30,8 @@ SeasonCopy CopySeasonData(const std::string& from, const std::string& to);
 long long FileModifiedNs(const std::string& path);
 // True when path names something, of any type (a broken link too).
 bool PathIsThere(const std::string& path);
+// The directory of the running program's file ("" when the system does not say).
+std::string ExecutableDirectory();
 // True when path is a directory, or a link to one.
 bool IsDirectoryPath(const std::string& path);
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds Spreadwise and starts it in the season directory ($SPREADWISE_DIR, by default
-# ~/spreadwise), made from the shipped season (the real 1995 schedule and 1994 results) the
-# first time. With --season YEAR first, the shipped real season of that year instead (1990 to
-# 2002 or 2024), by default in ~/spreadwise-YEAR. The season's data files are never
+# Builds Spreadwise (only the program's packages are installed: the compiler, CMake and
+# ncurses) and starts it in the season directory, made from the shipped season (the real
+# 1995 schedule and 1994 results) the first time. With --season YEAR first, the shipped real
+# season of that year instead (1990 to 2002 or 2024). The season's data files are never
 # overwritten once they exist; the help and opening-screen files are refreshed. Every other
 # argument goes to the program.
 set -euo pipefail
@@ -15,16 +15,23 @@ if [ "${1:-}" = "--season" ]; then
   fi
   shift 2
 fi
-# Where the season goes is settled before anything is installed or built.
-if [ -z "${SPREADWISE_DIR:-}" ] && [ -z "${HOME:-}" ]; then
+# Where the season goes is settled before anything is installed or built, as the program
+# settles it: $SPREADWISE_DIR, else ~/spreadwise when it is there, else
+# $XDG_DATA_HOME/spreadwise (~/.local/share/spreadwise); ~/spreadwise-YEAR and
+# $XDG_DATA_HOME/spreadwise-YEAR for another year's season.
+suffix="${year:+-$year}"
+data="${XDG_DATA_HOME:-}"
+[[ "$data" == /* ]] || data="${HOME:+$HOME/.local/share}"
+if [ -n "${SPREADWISE_DIR:-}" ]; then
+  dir="$SPREADWISE_DIR"
+elif [ -n "${HOME:-}" ] && [ -d "$HOME/spreadwise$suffix" ]; then
+  dir="$HOME/spreadwise$suffix"
+elif [ -n "$data" ]; then
+  dir="$data/spreadwise$suffix"
+else
   echo "run.sh: HOME is not set, so there is no ~/spreadwise for the season;" \
        "set HOME, or SPREADWISE_DIR to the season directory to use" >&2
   exit 1
-fi
-if [ -n "$year" ]; then
-  dir="${SPREADWISE_DIR:-$HOME/spreadwise-$year}"
-else
-  dir="${SPREADWISE_DIR:-$HOME/spreadwise}"
 fi
 top="$(cd "$(dirname "$0")" && pwd)"
 "$top/scripts/deps.sh"

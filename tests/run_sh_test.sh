@@ -45,6 +45,8 @@ expect "no HOME, no SPREADWISE_DIR" 1 no \
 expect "an empty HOME" 1 no "set HOME, or SPREADWISE_DIR" -- -u SPREADWISE_DIR HOME=
 expect "no HOME, SPREADWISE_DIR set" 42 yes "" -- -u HOME SPREADWISE_DIR="$work/season"
 expect "HOME set" 42 yes "" -- -u SPREADWISE_DIR HOME="$work/home"
+expect "no HOME, an absolute XDG_DATA_HOME" 42 yes "" -- -u HOME -u SPREADWISE_DIR XDG_DATA_HOME="$work/data"
+expect "no HOME, a relative XDG_DATA_HOME" 1 no "set HOME, or SPREADWISE_DIR" -- -u HOME -u SPREADWISE_DIR XDG_DATA_HOME=data
 expect "a shipped season" 42 yes "" -- -u SPREADWISE_DIR HOME="$work/home" RUN_ARGS="--season 2024"
 expect "a year not shipped" 2 no "run.sh: --season takes the year of a shipped season: 1990 to 2002, or 2024" \
   -- -u SPREADWISE_DIR HOME="$work/home" RUN_ARGS="--season 2010"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "shell/mainloop.hpp"
+#include "shell/seasonhome.hpp"
 #include "shell/startup.hpp"
 #include "platform/curses_terminal.hpp"
 #include "store/printer.hpp"
@@ -20,6 +21,7 @@ constexpr const char* kUsage =
     "\n"
     "  /B         monochrome colours on any display (also when NO_COLOR is set)\n"
     "  /M         colour scheme 1 (Monochrome), kept for later runs\n"
+
     "  --help     this text\n"
     "  --version  the program's version\n"
     "The switches may stand anywhere on the command line, in either case.\n"
@@ -65,6 +67,11 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "spreadwise: SPREADWISE_TODAY=%s is not a date YYMMDD; using the system date\n", today);
     }
   }
+  // Before the terminal is taken over, so that what it says stays on the screen.
+  const std::string share = spw::InstalledShareDirectory(SPW_SHARE_FROM_BIN, SPW_SHARE_DIR);
+  const spw::SeasonHome home = spw::SettleSeasonHome(args, share, spw::SeasonHomeEnvironment());
+  if (!home.message.empty()) std::fprintf(stderr, "%s\n", home.message.c_str());
+  if (home.status >= 0) return home.status;
   std::string whyNot;
   std::unique_ptr<spw::Terminal> terminal = spw::OpenCursesTerminal(whyNot);
   if (!terminal) {
@@ -73,6 +80,7 @@ int main(int argc, char** argv) {
   }
   // Static, so that the terminal is given back when the program ends through exit().
   static spw::Context ctx(std::move(terminal));
+  ctx.season.installedDir = share;
   spw::MenuTable menu = spw::ProgramMenu();
   spw::StartUp(ctx, menu, args);
   spw::MainLoop(ctx, menu);

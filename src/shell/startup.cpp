@@ -23,6 +23,7 @@
 #include "store/diskio.hpp"
 #include "shell/globalkeys.hpp"
 #include "shell/menu.hpp"
+#include "shell/seasonhome.hpp"
 #include "store/files.hpp"
 #include "ui/help.hpp"
 #include "ui/services.hpp"
@@ -41,7 +42,7 @@ std::string Upper(std::string s) {
 
 // The files a season must have, in the order they are checked.
 std::array<std::string, 5> RequiredFiles(const SeasonFiles& files) {
-  return {files.schedule, files.lastSeason, kHelpIndexFile, kOpeningScreenFile, files.teams};
+  return {files.schedule, files.lastSeason, files.helpIndex, files.opening, files.teams};
 }
 
 std::string CurrentDirectory() {
@@ -72,7 +73,7 @@ struct SizeLimit {
   int64_t maxBytes;
 };
 std::array<SizeLimit, 3> SizeLimits(const SeasonFiles& files) {
-  return {SizeLimit{kHelpIndexFile, kMaxHelpIndexBytes}, SizeLimit{files.bets, kMaxListRecords * kBetRecordLength},
+  return {SizeLimit{files.helpIndex, kMaxHelpIndexBytes}, SizeLimit{files.bets, kMaxListRecords * kBetRecordLength},
           SizeLimit{files.picks, kMaxListRecords * kPickRecordLength}};
 }
 
@@ -206,6 +207,7 @@ void StartUp(Context& ctx, MenuTable& menu, const std::vector<std::string>& args
                      ScheduleNames(seasons) + "); start it in a directory that holds one season");
   }
   if (seasons.size() == 1) ctx.season.files = SeasonFilesFor(seasons.front());
+  ChooseInstalledFiles(ctx.season.files, ctx.season.installedDir);
   const SeasonFiles& files = ctx.season.files;
   std::string error, details;
   if (DiskWritable(drive) != -1) {
@@ -236,7 +238,7 @@ void StartUp(Context& ctx, MenuTable& menu, const std::vector<std::string>& args
   if (!error.empty()) StartupError(ctx, error, details);
   const SeasonShape& shape = ctx.season.shape;
   ctx.printer.SetSeasonFiles({files.schedule, files.lastSeason, files.teams, kConfigFile, files.bets, files.picks,
-                              kHelpIndexFile, kHelpTextFile, kOpeningScreenFile, files.shape});
+                              files.helpIndex, files.helpText, files.opening, files.shape});
 
   ctx.screen.PrintScreenKey(0);
   // A season read wrong would show blank names and a wrong week, and let them be saved.
@@ -244,7 +246,7 @@ void StartUp(Context& ctx, MenuTable& menu, const std::vector<std::string>& args
   ctx.season.teamNames = ReadTeamNames(files.teams, shape, &unread);
   ctx.season.weekDates = ReadWeekDates(files.schedule, shape, &unread);
   ctx.season.weekDates[0] = today;
-  const std::vector<uint8_t> picture = ReadScreenImage(kOpeningScreenFile, &unread);
+  const std::vector<uint8_t> picture = ReadScreenImage(files.opening, &unread);
   // Which games have statistics, for the week to start on when today is outside the season.
   PlayedWeeks played(static_cast<size_t>(shape.teams) + 1);
   for (int t = 1; t <= shape.teams; ++t) {
@@ -277,7 +279,7 @@ void StartUp(Context& ctx, MenuTable& menu, const std::vector<std::string>& args
   ctx.screen.MouseMoveTo(1, 1);
   ctx.screen.MouseShow();
 
-  ctx.help = LoadHelpIndex();
+  ctx.help = LoadHelpIndex(files.helpIndex);
   SetScreenColorsEnabled(menu, isColor);
   SetSwitchMark(menu, MenuSwitch::LastYearStats, state.lastYearStats != 0);
   SetSwitchMark(menu, MenuSwitch::DeleteImport, state.deleteImport != 0);

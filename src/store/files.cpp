@@ -21,10 +21,14 @@ namespace {
 
 constexpr int16_t kFirstFileHandle = 5;
 constexpr size_t kMaxNameLength = 64;
+// The help files may be read from the installed share directory: a path, whose last part
+// is the name.
+constexpr size_t kMaxPathLength = 4095;
 
 bool NameUsable(const std::string& name) {
-  if (name.empty() || name.size() > kMaxNameLength || name.find('\0') != std::string::npos) return false;
-  return true;
+  if (name.empty() || name.size() > kMaxPathLength || name.find('\0') != std::string::npos) return false;
+  const size_t slash = name.rfind('/');
+  return name.size() - (slash == std::string::npos ? 0 : slash + 1) <= kMaxNameLength;
 }
 
 bool IsRegular(const std::string& name) {

@@ -15,11 +15,11 @@ int32_t ReadInt(const uint8_t* p, int bytes) {
 
 }  // namespace
 
-HelpIndex LoadHelpIndex() {
+HelpIndex LoadHelpIndex(const std::string& path) {
   HelpIndex index(1);
   FileTable files;
   int16_t handle = -1;
-  files.Open(kHelpIndexFile, handle);
+  files.Open(path, handle);
   if (handle == -1) return index;
   int32_t size = files.Size(handle);
   int32_t n = size > 0 && size <= kMaxHelpIndexBytes ? size / 6 : 0;
@@ -34,14 +34,14 @@ HelpIndex LoadHelpIndex() {
   return index;
 }
 
-HelpRead ReadHelpSection(const HelpIndex& index, HelpTopic topic, HelpSection& section) {
+HelpRead ReadHelpSection(const HelpIndex& index, HelpTopic topic, HelpSection& section, const std::string& textPath) {
   size_t entry = 0;
   for (size_t i = 1; i < index.size() && entry == 0; ++i) {
     if (index[i].topic == topic) entry = i;
   }
   FileTable files;
   int16_t handle = -1;
-  files.Open(kHelpTextFile, handle);
+  files.Open(textPath, handle);
   if (handle == -1) return HelpRead::NoFile;
   if (entry == 0) return HelpRead::NoTopic;
   files.Seek(handle, index[entry].offset);

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "store/records.hpp"
+
 namespace spw {
 
 using HelpTopic = int16_t;  // a help-context number
@@ -23,8 +25,8 @@ struct HelpIndexEntry {
 using HelpIndex = std::vector<HelpIndexEntry>;
 // Topics are 16-bit and only the first entry of each counts: a longer SPW.IDX is damaged.
 inline constexpr int64_t kMaxHelpIndexBytes = 65536 * 6;
-// Reads SPW.IDX; a missing file, or one longer than kMaxHelpIndexBytes, gives an empty index.
-HelpIndex LoadHelpIndex();
+// Reads SPW.IDX (or the index at path); a missing file, or one longer than kMaxHelpIndexBytes, gives an empty index.
+HelpIndex LoadHelpIndex(const std::string& path = kHelpIndexFile);
 
 // From the menus, the lists, the forms and the printer prompt.
 inline constexpr std::array<HelpTopic, 36> kRequiredHelpTopics = {
@@ -42,6 +44,8 @@ struct HelpSection {
 enum class HelpRead : uint8_t { Read, NoFile, NoTopic };
 // Reads the section of the index's first entry for topic; NoFile when SPW.TXT cannot be
 // opened, NoTopic when the index has no entry for it.
-HelpRead ReadHelpSection(const HelpIndex& index, HelpTopic topic, HelpSection& section);
+// textPath: the help text that goes with the index.
+HelpRead ReadHelpSection(const HelpIndex& index, HelpTopic topic, HelpSection& section,
+                         const std::string& textPath = kHelpTextFile);
 
 }  // namespace spw

@@ -14,7 +14,7 @@
 namespace spw {
 
 std::vector<uint8_t> ReadScreenImage(const std::string& fileName, ReadFailure* failure) {
-  if (fileName.empty() || fileName.size() > 64) return {};
+  if (fileName.empty() || fileName.size() > 4095) return {};
   struct stat st {};
   const int fd = OpenRegularFile(fileName.c_str(), O_RDONLY, 0644, &st);
   if (fd < 0) return {};

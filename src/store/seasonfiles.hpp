@@ -20,6 +20,11 @@ struct SeasonFiles {
   std::string picks = kPicksFile;
   std::string lastSeason = kLastSeasonFile;
   std::string shape = "SHAPE95P.TXT";  // none for 1995, whose shape is built in
+  // The help and the opening picture: the season directory's own, or the installed ones
+  // (a path) that start-up chose instead.
+  std::string helpIndex = kHelpIndexFile;
+  std::string helpText = kHelpTextFile;
+  std::string opening = kOpeningScreenFile;
 };
 
 // The files of the season of year (1990 to 2089).

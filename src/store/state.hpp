@@ -31,6 +31,9 @@ struct SeasonTables {
   SeasonShape shape;
   TeamNameTable teamNames = TeamNameTable(31);   // 1..teams, 13 characters each as stored
   WeekDateTable weekDates = WeekDateTable(22);   // 0 = today, 1..last week YYMMDD
+  // The installed share directory, whose help and opening picture stand in for the season
+  // directory's own when those are missing or older; "" for none.
+  std::string installedDir;
 };
 
 inline const std::string kEscText(1, '\x1b');

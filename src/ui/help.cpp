@@ -16,9 +16,9 @@ constexpr int kPageLines = 12;
 constexpr size_t kLineWidth = kHelpLineWidth;
 
 // The section of topic as the viewer shows it, or a line that says why there is none.
-HelpSection LoadSection(const HelpIndex& index, HelpTopic topic) {
+HelpSection LoadSection(const HelpIndex& index, HelpTopic topic, const std::string& textPath) {
   HelpSection s;
-  switch (ReadHelpSection(index, topic, s)) {
+  switch (ReadHelpSection(index, topic, s, textPath)) {
     case HelpRead::Read:
       break;
     case HelpRead::NoFile:
@@ -54,7 +54,7 @@ void DrawPage(const HelpSection& s, int top, Context& ctx) {
 void ShowHelp(HelpTopic topic, Context& ctx) {
   int row = ctx.screen.CursorRow();
   int col = ctx.screen.CursorCol();
-  const HelpSection s = LoadSection(ctx.help, topic);
+  const HelpSection s = LoadSection(ctx.help, topic, ctx.season.files.helpText);
   ctx.screen.Locate(8, 1);
   DoubleBox(kPageLines, 68, ctx);
   int top = 0;

@@ -24,6 +24,7 @@
 #include "shell/globalkeys.hpp"
 #include "shell/menu.hpp"
 #include "platform/headless.hpp"
+#include "ui/help.hpp"
 #include "ui/services.hpp"
 
 namespace spw {
@@ -624,6 +625,36 @@ TEST_F(StartUpTest, ExitBoxIsBlackOnLightGreyAndColoursComeBack) {
   EXPECT_TRUE(checked);
   EXPECT_EQ(key, "");
   EXPECT_EQ(ctx_->colors.windowAttr, 49);
+}
+
+}  // namespace
+}  // namespace spw
+
+namespace spw {
+namespace {
+
+// A season without help or opening picture of its own (as the installed program makes it)
+// starts on the installed ones, and its help is read from there.
+TEST_F(StartUpTest, TheInstalledHelpAndPictureStandInForMissingOnes) {
+  const fs::path share = dir_ / "installed";
+  fs::create_directories(share);
+  for (const char* name : {"SPW.IDX", "SPW.TXT", "SPW-OPN.DAT"}) fs::rename(name, share / name);
+  HeadlessTerminal* t = Start();
+  ctx_->season.installedDir = share.string();
+  t->PushKey(" ");
+  EXPECT_EQ(RunStartUp(), -1) << ctx_->screen.ExitMessage();
+  EXPECT_EQ(ctx_->season.files.helpText, (share / "SPW.TXT").string());
+  EXPECT_GT(ctx_->help.size(), 1u);
+  // The opening picture's rows 1-5 came from the installed file, not a blank screen.
+  EXPECT_NE(ctx_->screen.ScreenText(2, 1, 80), std::string(80, ' '));
+  std::string shown;
+  t->onExhausted = [&] {
+    shown = ctx_->screen.ScreenText(12, 6, 69);
+    t->PushKey("\x1b");
+  };
+  ShowHelp(10, *ctx_);
+  EXPECT_EQ(shown.find("Not Found"), std::string::npos) << shown;
+  EXPECT_NE(shown, std::string(69, ' '));
 }
 
 }  // namespace

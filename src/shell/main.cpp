@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/arguments.hpp"
 #include "shell/mainloop.hpp"
 #include "shell/startup.hpp"
 #include "platform/curses_terminal.hpp"
@@ -14,15 +15,20 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: spreadwise [/B] [/M]\n"
+    "Usage: spreadwise [/B] [/M] [-b | --mono]\n"
     "Handicaps a season of pro football against the betting line, full screen in a\n"
     "terminal of at least 80x25 (keyboard and mouse; F1 help, F10 quit).\n"
     "\n"
-    "  /B         monochrome colours on any display (also when NO_COLOR is set)\n"
+    "  /B         the colours of a black-and-white display: the stored colour scheme\n"
+    "             stays in force and Settings > Screen Colors cannot change it\n"
     "  /M         colour scheme 1 (Monochrome), kept for later runs\n"
+    "  -b, --mono the whole screen in monochrome (bold, reverse and underline, as a\n"
+    "             monochrome display shows it, no colours sent); the stored scheme\n"
+    "             and CONFIG.DAT are kept, and Screen Colors cannot be changed\n"
     "  --help     this text\n"
     "  --version  the program's version\n"
-    "The switches may stand anywhere on the command line, in either case.\n"
+    "Each switch is a whole argument (/B or /b, /M or /m); any other argument is\n"
+    "refused with exit status 2.\n"
     "\n"
     "Files are read and written in the current directory: SCHED95P.DAT, SPW1994.DAT,\n"
     "TEAMS95P.DAT, SPW.IDX, SPW.TXT and SPW-OPN.DAT must be there; CONFIG.DAT,\n"
@@ -35,29 +41,29 @@ constexpr const char* kUsage =
     "  SPREADWISE_TODAY    today as YYMMDD (e.g. 951001) instead of the system date\n"
     "  SPREADWISE_PRINTER  where reports are printed: a device or file, or | and a\n"
     "                      spooler command such as \"|lp\" (now: %s)\n"
-    "  ESCDELAY            milliseconds that tell Escape from a key (default 25)\n"
-    "  NO_COLOR            monochrome colours\n";
-
-bool WantsHelp(const std::vector<std::string>& args) {
-  for (const std::string& a : args) {
-    if (a == "--help" || a == "-h" || a == "/?") return true;
-  }
-  return false;
-}
+    "  ESCDELAY            milliseconds that tell Escape from a key (default 25, 100\n"
+    "                      when SSH_CONNECTION is set); raise it when function keys\n"
+    "                      over a slow link act as Escape\n"
+    "  NO_COLOR            set and not empty: the whole screen in monochrome, as --mono\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  for (const std::string& a : args) {
-    if (a == "--version") {
+  const spw::Arguments switches = spw::ParseArguments(args);
+  switch (switches.action) {
+    case spw::Arguments::Action::Version:
       std::printf("spreadwise %s\n", SPW_VERSION);
       return 0;
-    }
-  }
-  if (WantsHelp(args)) {
-    std::printf(kUsage, spw::PrinterDestination().c_str());
-    return 0;
+    case spw::Arguments::Action::Help:
+      std::printf(kUsage, spw::PrinterDestination().c_str());
+      return 0;
+    case spw::Arguments::Action::Unknown:
+      std::fputs(spw::UnknownOptionMessage(switches.unknown).c_str(), stderr);
+      std::fprintf(stderr, kUsage, spw::PrinterDestination().c_str());
+      return 2;
+    case spw::Arguments::Action::Run:
+      break;
   }
   if (const char* today = std::getenv("SPREADWISE_TODAY"); today != nullptr && *today != '\0') {
     int32_t value = 0;
@@ -66,7 +72,7 @@ int main(int argc, char** argv) {
     }
   }
   std::string whyNot;
-  std::unique_ptr<spw::Terminal> terminal = spw::OpenCursesTerminal(whyNot);
+  std::unique_ptr<spw::Terminal> terminal = spw::OpenCursesTerminal(whyNot, spw::MonochromeWanted(switches, std::getenv("NO_COLOR")));
   if (!terminal) {
     std::fprintf(stderr, "spreadwise: %s\n", whyNot.c_str());
     return 2;

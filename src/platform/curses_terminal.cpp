@@ -164,15 +164,6 @@ int64_t MonotonicMs() {
   return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
-int EscDelayFromEnvironment() {
-  const char* text = std::getenv("ESCDELAY");
-  if (text == nullptr || *text == '\0') return kDefaultEscDelayMs;
-  char* end = nullptr;
-  long ms = std::strtol(text, &end, 10);
-  if (*end != '\0' || ms < 0 || ms > 10000) return kDefaultEscDelayMs;
-  return static_cast<int>(ms);
-}
-
 class CursesTerminal final : public Terminal {
  public:
   CursesTerminal() = default;
@@ -280,7 +271,7 @@ bool CursesTerminal::Open(std::string& whyNot, bool monochrome) {
   static bool atexitDone = false;
   if (!atexitDone) atexitDone = std::atexit(RestoreAtExit) == 0;
 
-  decoder_.SetEscDelay(EscDelayFromEnvironment());
+  decoder_.SetEscDelay(EscDelayFor(std::getenv("ESCDELAY"), std::getenv("SSH_CONNECTION")));
   decoder_.SetOrigin(0, 0);  // the 80x25 area stands at the top left
   CheckSize();
   doupdate();  // curses' own start-up sequences go out before our first screen

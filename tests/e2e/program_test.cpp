@@ -301,7 +301,7 @@ TEST_F(ProgramTest, DosAccessRunsTheShellAndGivesTheScreenBack) {
   s->Send("d");
   s->WaitSettled();
   s->Send(keys::Enter);
-  ASSERT_TRUE(s->WaitAnywhere("Type EXIT to return to Spreadwise..."));
+  ASSERT_TRUE(s->WaitAnywhere("Type exit to return to Spreadwise..."));
   // The program shows the line on its own screen first, and keys typed before the shell's
   // prompt may still meet the program's raw mode, so wait for the prompt itself.
   ASSERT_TRUE(s->WaitFor(

@@ -14,22 +14,23 @@
 
 namespace {
 
-constexpr const char* kUsage =
+// The usage's first part, shown also after an argument that is no switch.
+constexpr const char* kSwitches =
     "Usage: spreadwise [/B] [/M] [-b | --mono]\n"
+    "  /B          a black-and-white display: the stored colour scheme is used and\n"
+    "              Settings > Screen Colors cannot change it\n"
+    "  /M          colour scheme 1 (Monochrome), kept for later runs\n"
+    "  -b, --mono  the whole screen in monochrome: bold, reverse and underline, no\n"
+    "              colours; the stored scheme is kept, Screen Colors unavailable\n"
+    "  --help      this text\n"
+    "  --version   the program's version\n"
+    "Each switch is a whole argument (/B or /b, /M or /m); any other argument ends\n"
+    "the program with status 2.\n";
+
+constexpr const char* kAbout =
+    "\n"
     "Handicaps a season of pro football against the betting line, full screen in a\n"
     "terminal of at least 80x25 (keyboard and mouse; F1 help, F10 quit).\n"
-    "\n"
-    "  /B         the colours of a black-and-white display: the stored colour scheme\n"
-    "             stays in force and Settings > Screen Colors cannot change it\n"
-    "  /M         colour scheme 1 (Monochrome), kept for later runs\n"
-    "  -b, --mono the whole screen in monochrome (bold, reverse and underline, as a\n"
-    "             monochrome display shows it, no colours sent); the stored scheme\n"
-    "             and CONFIG.DAT are kept, and Screen Colors cannot be changed\n"
-    "  --help     this text\n"
-    "  --version  the program's version\n"
-    "Each switch is a whole argument (/B or /b, /M or /m); any other argument is\n"
-    "refused with exit status 2.\n"
-    "\n"
     "Files are read and written in the current directory: SCHED95P.DAT, SPW1994.DAT,\n"
     "TEAMS95P.DAT, SPW.IDX, SPW.TXT and SPW-OPN.DAT must be there; CONFIG.DAT,\n"
     "BETS95P.DAT and PICKS95P.DAT are made when missing. Another season's files\n"
@@ -41,10 +42,9 @@ constexpr const char* kUsage =
     "  SPREADWISE_TODAY    today as YYMMDD (e.g. 951001) instead of the system date\n"
     "  SPREADWISE_PRINTER  where reports are printed: a device or file, or | and a\n"
     "                      spooler command such as \"|lp\" (now: %s)\n"
-    "  ESCDELAY            milliseconds that tell Escape from a key (default 25, 100\n"
-    "                      when SSH_CONNECTION is set); raise it when function keys\n"
-    "                      over a slow link act as Escape\n"
-    "  NO_COLOR            set and not empty: the whole screen in monochrome, as --mono\n";
+    "  ESCDELAY            milliseconds that tell Escape from a key: 25, or 100 with\n"
+    "                      SSH_CONNECTION set; raise it when keys act as Escape\n"
+    "  NO_COLOR            set and not empty: the screen in monochrome, as --mono\n";
 
 }  // namespace
 
@@ -56,11 +56,13 @@ int main(int argc, char** argv) {
       std::printf("spreadwise %s\n", SPW_VERSION);
       return 0;
     case spw::Arguments::Action::Help:
-      std::printf(kUsage, spw::PrinterDestination().c_str());
+      std::fputs(kSwitches, stdout);
+      std::printf(kAbout, spw::PrinterDestination().c_str());
       return 0;
     case spw::Arguments::Action::Unknown:
       std::fputs(spw::UnknownOptionMessage(switches.unknown).c_str(), stderr);
-      std::fprintf(stderr, kUsage, spw::PrinterDestination().c_str());
+      std::fputs(kSwitches, stderr);
+      std::fputs("spreadwise --help tells the files and the environment it uses.\n", stderr);
       return 2;
     case spw::Arguments::Action::Run:
       break;

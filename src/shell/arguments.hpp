@@ -1,4 +1,4 @@
-// The command line: each switch is a whole argument, in either case where it has a letter.
+// The command line: each switch is a whole argument; /B and /M may be written in either case.
 #pragma once
 
 #include <cstdint>

@@ -164,15 +164,6 @@ int64_t MonotonicMs() {
   return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
-int EscDelayFromEnvironment() {
-  const char* text = std::getenv("ESCDELAY");
-  if (text == nullptr || *text == '\0') return kDefaultEscDelayMs;
-  char* end = nullptr;
-  long ms = std::strtol(text, &end, 10);
-  if (*end != '\0' || ms < 0 || ms > 10000) return kDefaultEscDelayMs;
-  return static_cast<int>(ms);
-}
-
 class CursesTerminal final : public Terminal {
  public:
   CursesTerminal() = default;
@@ -180,7 +171,7 @@ class CursesTerminal final : public Terminal {
   CursesTerminal& operator=(const CursesTerminal&) = delete;
   ~CursesTerminal() override;
 
-  bool Open(std::string& whyNot);
+  bool Open(std::string& whyNot, bool monochrome);
   void Restore();
 
   bool IsColor() const override { return color_; }
@@ -193,7 +184,7 @@ class CursesTerminal final : public Terminal {
   void SetNumLock(bool on) override;
   void RunShell(const std::string& banner) override;
   void Invalidate() override { full_ = true; }
-  void LeaveShown(const Grid& grid, const CursorState& cursor) override;
+  void LeaveShown(const Grid& grid) override;
 
  private:
   void SetUpModes();
@@ -233,7 +224,7 @@ void RestoreAtExit() {
   if (g_instance != nullptr) g_instance->Restore();
 }
 
-bool CursesTerminal::Open(std::string& whyNot) {
+bool CursesTerminal::Open(std::string& whyNot, bool monochrome) {
   // The locale comes first: which glyphs the terminal can show depends on it.
   std::setlocale(LC_ALL, "");
   std::setlocale(LC_NUMERIC, "C");  // number texts keep their "." whatever the user's locale
@@ -241,6 +232,10 @@ bool CursesTerminal::Open(std::string& whyNot) {
   utf8_ = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
   whyNot = ReadTerminalType(caps_, utf8_);
   if (!whyNot.empty()) return false;
+  if (monochrome) {
+    caps_.monochrome = true;
+    PrepareTermCaps(caps_, utf8_);
+  }
 
   g_saved.haveOriginal = tcgetattr(STDIN_FILENO, &g_saved.original) == 0;
   int fds[2];
@@ -276,7 +271,7 @@ bool CursesTerminal::Open(std::string& whyNot) {
   static bool atexitDone = false;
   if (!atexitDone) atexitDone = std::atexit(RestoreAtExit) == 0;
 
-  decoder_.SetEscDelay(EscDelayFromEnvironment());
+  decoder_.SetEscDelay(EscDelayFor(std::getenv("ESCDELAY"), std::getenv("SSH_CONNECTION")));
   decoder_.SetOrigin(0, 0);  // the 80x25 area stands at the top left
   CheckSize();
   doupdate();  // curses' own start-up sequences go out before our first screen
@@ -573,16 +568,17 @@ void CursesTerminal::Beep(int /*frequency*/) { beep(); }
 // ---- the end ----
 
 // The terminal's own screen comes back when curses ends; the program's last screen (the
-// opening picture, or a start-up error) is written onto it so that it stays on the display.
+// opening picture, or a start-up error) is written onto it so that it stays on the display,
+// with the cursor under it for the shell's prompt.
 // A terminal too small for it keeps its own screen.
-void CursesTerminal::LeaveShown(const Grid& grid, const CursorState& cursor) {
+void CursesTerminal::LeaveShown(const Grid& grid) {
   if (!g_saved.active) return;
   Restore();
   if (LINES < kScreenRows || COLS < kScreenCols) return;
   caps_.height = LINES;
   caps_.width = COLS;
   caps_.newlineKeepsColumn = NewlineKeepsColumn();  // the tty is in the shell's modes again
-  WriteAll(STDOUT_FILENO, EncodeLeave(caps_, output_, grid, cursor));
+  WriteAll(STDOUT_FILENO, EncodeLeave(caps_, output_, grid));
 }
 
 // ---- shell ----
@@ -631,7 +627,7 @@ void CursesTerminal::RunShell(const std::string& banner) {
 
 }  // namespace
 
-std::unique_ptr<Terminal> OpenCursesTerminal(std::string& whyNot) {
+std::unique_ptr<Terminal> OpenCursesTerminal(std::string& whyNot, bool monochrome) {
   whyNot.clear();
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     whyNot = "needs a terminal (standard input and output must be a terminal)";
@@ -642,7 +638,7 @@ std::unique_ptr<Terminal> OpenCursesTerminal(std::string& whyNot) {
     return nullptr;
   }
   auto terminal = std::make_unique<CursesTerminal>();
-  if (!terminal->Open(whyNot)) return nullptr;
+  if (!terminal->Open(whyNot, monochrome)) return nullptr;
   return terminal;
 }
 

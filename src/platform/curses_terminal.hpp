@@ -13,6 +13,8 @@ namespace spw {
 // Takes over the terminal. nullptr, with whyNot saying what is wrong, when standard input or
 // output is not a terminal, TERM is unset or unknown, or the terminal cannot address the
 // cursor. The terminal is restored when the object goes, at exit and on fatal signals.
-std::unique_ptr<Terminal> OpenCursesTerminal(std::string& whyNot);
+// With monochrome, the screen is shown in bold, reverse and underline only, as a monochrome
+// display shows the colour bytes, and no colour is ever sent.
+std::unique_ptr<Terminal> OpenCursesTerminal(std::string& whyNot, bool monochrome = false);
 
 }  // namespace spw

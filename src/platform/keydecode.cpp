@@ -1,6 +1,7 @@
 #include "platform/keydecode.hpp"
 
 #include <array>
+#include <cstdlib>
 #include <utility>
 
 #include "base/cp437.hpp"
@@ -84,6 +85,15 @@ void KeyDecoder::PushLoneEscape() {
   PushKey("\x1b");
   escRecent_ = true;
   escAtMs_ = lastByteMs_;  // nothing came after it, so the last byte was the Escape
+}
+
+int EscDelayFor(const char* escDelay, const char* sshConnection) {
+  if (escDelay != nullptr && *escDelay != '\0') {
+    char* end = nullptr;
+    const long ms = std::strtol(escDelay, &end, 10);
+    if (*end == '\0' && ms >= 0 && ms <= 10000) return static_cast<int>(ms);
+  }
+  return sshConnection != nullptr && *sshConnection != '\0' ? kRemoteEscDelayMs : kDefaultEscDelayMs;
 }
 
 void KeyDecoder::Feed(std::string_view bytes, int64_t nowMs) {

@@ -17,6 +17,13 @@ namespace spw {
 enum class TerminalRequest : uint8_t { Suspend, Repaint };  // Ctrl+Z, Ctrl+L
 
 inline constexpr int kDefaultEscDelayMs = 25;
+// Over ssh the bytes of one key may come apart by more than a local terminal's delay.
+inline constexpr int kRemoteEscDelayMs = 100;
+
+// The escape delay from the values of ESCDELAY and SSH_CONNECTION (nullptr when unset):
+// ESCDELAY's milliseconds (0-10000) when it holds them, else 100 when SSH_CONNECTION is set
+// and not empty, else 25.
+int EscDelayFor(const char* escDelay, const char* sshConnection);
 // A digit typed within this long after a lone Escape, with nothing between, comes marked
 // (InputEvent::afterEsc) but stays a digit: the Escape has acted as Esc already, and only
 // the screen that reads the digit knows whether that Esc did anything there.

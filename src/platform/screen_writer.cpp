@@ -652,7 +652,8 @@ const Cells& Canonical(const TermCaps& c, const Grid& grid, TermScreen& t) {
     size_t first = row * kScreenCols;
     if (t.lastKnown && std::memcmp(&grid[first], &t.lastGrid[first], kScreenCols * sizeof(Cell)) == 0) continue;
     for (size_t i = first; i < first + kScreenCols; ++i) {
-      t.lastWanted[i] = {c.sameGlyph[grid[i].ch], 0, c.samePen[grid[i].attr]};
+      const uint8_t attr = grid[i].attr;
+      t.lastWanted[i] = {c.hidden[attr] ? Blank(c) : c.sameGlyph[grid[i].ch], 0, c.samePen[attr]};
     }
   }
   t.lastGrid = grid;
@@ -700,13 +701,29 @@ std::string EncodeHandOver(const TermCaps& caps, TermScreen& screen) {
   return out;
 }
 
-std::string EncodeLeave(const TermCaps& caps, TermScreen& screen, const Grid& grid, const CursorState& cursor) {
+int LastRowShown(const Grid& grid) {
+  for (int row = kScreenRows; row >= 1; --row) {
+    for (int col = 1; col <= kScreenCols; ++col) {
+      const Cell& cell = grid[static_cast<size_t>(CellIndex(row, col))];
+      const bool blank = cell.ch == ' ' || cell.ch == 0 || cell.ch == 0xFF;
+      if (!blank || (cell.attr & 0x70) != 0) return row;
+    }
+  }
+  return 0;
+}
+
+std::string EncodeLeave(const TermCaps& caps, TermScreen& screen, const Grid& grid) {
   ForgetScreen(screen);
-  const CursorState shown{std::clamp(cursor.row, 1, kScreenRows), std::clamp(cursor.col, 1, kScreenCols), true,
-                          CursorShape::Normal};
+  // The cursor goes to the start of the line under the last row shown; under the area's
+  // last row it gets there by a newline, which scrolls a terminal no taller than the area.
+  const int last = LastRowShown(grid);
+  const bool below = last >= kScreenRows;
+  const CursorState shown{below ? kScreenRows : last + 1, 1, true, CursorShape::Normal};
   std::string out = EncodeUpdate(caps, screen, grid, shown);
   if (screen.pen != caps.defaultLook || screen.pen == kUnknownPen) out += caps.sgr0;
   if (caps.lineSet && screen.acs != 0) out += caps.rmacs;
+  // In the default colours, so that a line scrolled in is blank in them.
+  if (below) out += "\r\n";
   ForgetScreen(screen);
   return out;
 }

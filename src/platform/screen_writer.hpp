@@ -57,9 +57,15 @@ std::string EncodeHandOver(const TermCaps& caps, TermScreen& screen);
 
 // The bytes that draw the grid afresh on a terminal whose contents are unknown and leave it
 // to whatever writes next (the shell, once the program ends): the grid on show, the default
-// colours and attributes, the ordinary character set, the cursor shown at cursor (kept
-// inside the 80x25 area). The screen is forgotten.
-std::string EncodeLeave(const TermCaps& caps, TermScreen& screen, const Grid& grid, const CursorState& cursor);
+// colours and attributes, the ordinary character set, and the cursor shown at the start of
+// the line below the grid's last row shown (LastRowShown), so that what is written next
+// starts on a clean line; below the area's last row that line comes by a newline, which
+// scrolls the terminal when it is no taller than the area. The screen is forgotten.
+std::string EncodeLeave(const TermCaps& caps, TermScreen& screen, const Grid& grid);
+
+// The last row (1-25) that shows anything: a character other than a blank, or a background
+// other than black. 0 when none does.
+int LastRowShown(const Grid& grid);
 
 // Something else wrote to the terminal: the next update starts afresh.
 void ForgetScreen(TermScreen& screen);

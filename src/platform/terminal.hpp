@@ -96,8 +96,9 @@ class Terminal {
   virtual void RunShell(const std::string& banner) = 0;
   // Forget what was shown so that the next Present sends every cell.
   virtual void Invalidate() = 0;
-  // The program ends: leave this last screen on the display, the cursor where it is.
-  virtual void LeaveShown(const Grid& /*grid*/, const CursorState& /*cursor*/) {}
+  // The program ends: leave this last screen on the display, the cursor at the start of the
+  // line below it.
+  virtual void LeaveShown(const Grid& /*grid*/) {}
 };
 
 }  // namespace spw

@@ -320,12 +320,36 @@ Pen PenFor(const TermCaps& c, int attr, bool ansiNumbers) {
       if (fg == 1 && bg == 0) p.flags |= kPenUnderline;
       break;
   }
-  // An attribute the terminal cannot show is left out.
+  return p;
+}
+
+// An attribute the terminal cannot show is left out.
+void LeaveOutMissing(const TermCaps& c, Pen& p) {
   if (c.bold.empty()) p.flags &= static_cast<uint8_t>(~kPenBold);
   if (c.dim.empty()) p.flags &= static_cast<uint8_t>(~kPenDim);
   if (c.smul.empty()) p.flags &= static_cast<uint8_t>(~kPenUnderline);
   if (c.blink.empty()) p.flags &= static_cast<uint8_t>(~kPenBlink);
   if (c.rev.empty()) p.flags &= static_cast<uint8_t>(~kPenReverse);
+}
+
+// The colour byte as a monochrome display shows it, after the classic monochrome adapter,
+// which knows no colours: black text on a black background is not shown at all, whatever
+// its intensity and blink bits; black text on light grey is reverse video, and so here is any
+// text on a background lighter than itself (the colour schemes put dark text on cyan, red or
+// green where a monochrome display would have it reversed); blue text on black is underlined;
+// the intensity bit is bright (bold), and the blink bit blinks. Everything else is normal.
+Pen MonochromePen(int attr, bool& hidden) {
+  // Text-mode colours 0-7 from darkest to lightest, as they look in grey.
+  static constexpr std::array<int, 8> kLightness = {0, 1, 4, 5, 2, 3, 6, 7};
+  const int fg = attr & 7;
+  const int bg = (attr >> 4) & 7;
+  Pen p;
+  hidden = fg == 0 && bg == 0;
+  if (hidden) return p;
+  if (kLightness[static_cast<size_t>(bg)] > kLightness[static_cast<size_t>(fg)]) p.flags |= kPenReverse;
+  if (fg == 1 && bg == 0) p.flags |= kPenUnderline;
+  if ((attr & 8) != 0) p.flags |= kPenBold;
+  if ((attr & 0x80) != 0) p.flags |= kPenBlink;
   return p;
 }
 
@@ -356,7 +380,14 @@ void PrepareTermCaps(TermCaps& c, bool utf8) {
                            &c.smkx,  &c.rmkx}) {
     *cap = StripPadding(*cap);
   }
-  for (int a = 0; a < 256; ++a) c.pens[static_cast<size_t>(a)] = PenFor(c, a, c.ansiColorNumbers);
+  if (c.monochrome) c.depth = ColorDepth::None;
+  for (int a = 0; a < 256; ++a) {
+    bool hidden = false;
+    Pen p = c.monochrome ? MonochromePen(a, hidden) : PenFor(c, a, c.ansiColorNumbers);
+    LeaveOutMissing(c, p);
+    c.pens[static_cast<size_t>(a)] = p;
+    c.hidden[static_cast<size_t>(a)] = hidden;
+  }
   // Widths are only known in a multibyte locale; without one the table is taken as it is.
   bool checkWidth = utf8 && MB_CUR_MAX > 1;
   c.lineSet = false;

@@ -51,6 +51,9 @@ struct TermCaps {
   bool newlineKeepsColumn = false; // the tty does not turn "\n" into "\r\n"
   ColorDepth depth = ColorDepth::None;
   bool ansiColorNumbers = true;    // setFg takes ANSI numbers (setaf), else text-mode ones (setf)
+  // Asked for at start-up: every colour byte shown as a monochrome display shows it, in the
+  // terminal's own colours (PrepareTermCaps then sets depth to None).
+  bool monochrome = false;
 
   std::string cup, home, hpa, vpa, cuf, cub, cuu, cud, cuf1, cub1, cuu1, cud1, cr;
   std::string clear, el, ech, rep;
@@ -67,6 +70,7 @@ struct TermCaps {
   std::array<Glyph, 256> glyphs{};        // per code page 437 character
   std::array<uint8_t, 256> sameGlyph{};   // the first code sent as the same bytes
   std::array<uint16_t, 256> samePen{};    // the first colour byte with the same pen
+  std::array<bool, 256> hidden{};         // monochrome: a colour byte whose characters are not shown
   uint16_t defaultLook = kDefaultPen;     // the first colour byte that looks like the default
   bool ansiSgr = false;                   // colours and attributes combine in one CSI ... m
   bool repAscii = false;  // rep is "c CSI n-1 b": used for ASCII characters only, the ones every

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/arguments.hpp"
 #include "shell/mainloop.hpp"
 #include "shell/seasonhome.hpp"
 #include "shell/startup.hpp"
@@ -14,52 +15,62 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: spreadwise [/B] [/M]\n"
+// The usage's first part, shown also after an argument that is no switch.
+constexpr const char* kSwitches =
+    "Usage: spreadwise [/B] [/M] [-b | --mono] [--season YEAR]\n"
+    "  /B          a black-and-white display: the stored colour scheme is used and\n"
+    "              Settings > Screen Colors cannot change it\n"
+    "  /M          colour scheme 1 (Monochrome), kept for later runs\n"
+    "  -b, --mono  the whole screen in monochrome: bold, reverse and underline, no\n"
+    "              colours; the stored scheme is kept, Screen Colors unavailable\n"
+    "  --season YEAR  the shipped real season of YEAR (1990 to 2002, or 2024) in a\n"
+    "              directory of its own, made the first time\n"
+    "  --help      this text\n"
+    "  --version   the program's version\n"
+    "Each switch is a whole argument (/B or /b, /M or /m); any other argument ends\n"
+    "the program with status 2.\n";
+
+constexpr const char* kAbout =
+    "\n"
     "Handicaps a season of pro football against the betting line, full screen in a\n"
     "terminal of at least 80x25 (keyboard and mouse; F1 help, F10 quit).\n"
-    "\n"
-    "  /B         monochrome colours on any display (also when NO_COLOR is set)\n"
-    "  /M         colour scheme 1 (Monochrome), kept for later runs\n"
-
-    "  --help     this text\n"
-    "  --version  the program's version\n"
-    "The switches may stand anywhere on the command line, in either case.\n"
-    "\n"
-    "Files are read and written in the current directory: SCHED95P.DAT, SPW1994.DAT,\n"
-    "TEAMS95P.DAT, SPW.IDX, SPW.TXT and SPW-OPN.DAT must be there; CONFIG.DAT,\n"
-    "BETS95P.DAT and PICKS95P.DAT are made when missing. Another season's files\n"
-    "carry its year (SCHED24P.DAT ... SPW2023.DAT for 2024); the season is the one\n"
-    "whose schedule is there. spw-season builds the season files from readable\n"
-    "sources.\n"
+    "The season directory is the current one when it holds a season's schedule,\n"
+    "else SPREADWISE_DIR, ~/spreadwise or ~/.local/share/spreadwise, made from the\n"
+    "installed 1995 season the first time. SCHED95P.DAT, SPW1994.DAT and TEAMS95P.DAT\n"
+    "must be there, and SPW.IDX, SPW.TXT and SPW-OPN.DAT there or installed;\n"
+    "CONFIG.DAT, BETS95P.DAT and PICKS95P.DAT are made when missing. Another\n"
+    "season's files carry its year (SCHED24P.DAT ... SPW2023.DAT for 2024); the\n"
+    "season is the one whose schedule is there. spw-season builds the season files\n"
+    "from readable sources.\n"
     "\n"
     "Environment:\n"
     "  SPREADWISE_TODAY    today as YYMMDD (e.g. 951001) instead of the system date\n"
     "  SPREADWISE_PRINTER  where reports are printed: a device or file, or | and a\n"
     "                      spooler command such as \"|lp\" (now: %s)\n"
-    "  ESCDELAY            milliseconds that tell Escape from a key (default 25)\n"
-    "  NO_COLOR            monochrome colours\n";
-
-bool WantsHelp(const std::vector<std::string>& args) {
-  for (const std::string& a : args) {
-    if (a == "--help" || a == "-h" || a == "/?") return true;
-  }
-  return false;
-}
+    "  ESCDELAY            milliseconds that tell Escape from a key: 25, or 100 with\n"
+    "                      SSH_CONNECTION set; raise it when keys act as Escape\n"
+    "  NO_COLOR            set and not empty: the screen in monochrome, as --mono\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  for (const std::string& a : args) {
-    if (a == "--version") {
+  const spw::Arguments switches = spw::ParseArguments(args);
+  switch (switches.action) {
+    case spw::Arguments::Action::Version:
       std::printf("spreadwise %s\n", SPW_VERSION);
       return 0;
-    }
-  }
-  if (WantsHelp(args)) {
-    std::printf(kUsage, spw::PrinterDestination().c_str());
-    return 0;
+    case spw::Arguments::Action::Help:
+      std::fputs(kSwitches, stdout);
+      std::printf(kAbout, spw::PrinterDestination().c_str());
+      return 0;
+    case spw::Arguments::Action::Unknown:
+      std::fputs(spw::UnknownOptionMessage(switches.unknown).c_str(), stderr);
+      std::fputs(kSwitches, stderr);
+      std::fputs("spreadwise --help tells the files and the environment it uses.\n", stderr);
+      return 2;
+    case spw::Arguments::Action::Run:
+      break;
   }
   if (const char* today = std::getenv("SPREADWISE_TODAY"); today != nullptr && *today != '\0') {
     int32_t value = 0;
@@ -73,7 +84,7 @@ int main(int argc, char** argv) {
   if (!home.message.empty()) std::fprintf(stderr, "%s\n", home.message.c_str());
   if (home.status >= 0) return home.status;
   std::string whyNot;
-  std::unique_ptr<spw::Terminal> terminal = spw::OpenCursesTerminal(whyNot);
+  std::unique_ptr<spw::Terminal> terminal = spw::OpenCursesTerminal(whyNot, spw::MonochromeWanted(switches, std::getenv("NO_COLOR")));
   if (!terminal) {
     std::fprintf(stderr, "spreadwise: %s\n", whyNot.c_str());
     return 2;

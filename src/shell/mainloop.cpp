@@ -22,7 +22,7 @@ void DosAccess(Context& ctx) {
   ctx.screen.SaveBox(1, 1, 25, 80, saved);
   ctx.screen.ClearBox(1, 1, 25, 80, 7);
   ctx.screen.Locate(25, 1);
-  const std::string message = "Type EXIT to return to Spreadwise...";
+  const std::string message = "Type exit to return to Spreadwise...";
   ctx.screen.PrintAtCursor(message, 2);
   ctx.screen.RunShell(message);
   ctx.screen.RestoreBox(1, 1, 25, 80, saved);

@@ -21,6 +21,7 @@
 #include "handicap/settings.hpp"
 #include "store/config.hpp"
 #include "store/diskio.hpp"
+#include "shell/arguments.hpp"
 #include "shell/globalkeys.hpp"
 #include "shell/menu.hpp"
 #include "shell/seasonhome.hpp"
@@ -34,11 +35,6 @@
 namespace spw {
 
 namespace {
-
-std::string Upper(std::string s) {
-  for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  return s;
-}
 
 // The files a season must have, in the order they are checked.
 std::array<std::string, 5> RequiredFiles(const SeasonFiles& files) {
@@ -135,12 +131,6 @@ void SettingsWillNotBeSaved(const ConfigAccess& config, Context& ctx) {
 
 }  // namespace
 
-bool HasSwitch(const std::vector<std::string>& args, const std::string& letter) {
-  std::string line;
-  for (const std::string& a : args) line += " " + a;
-  return Upper(line).find("/" + Upper(letter)) != std::string::npos;
-}
-
 int32_t TodayNumber() {
   if (const char* env = std::getenv("SPREADWISE_TODAY"); env != nullptr && *env != '\0') {
     int32_t value = 0;
@@ -169,6 +159,7 @@ bool ParseToday(const std::string& text, int32_t& value) {
 void StartUp(Context& ctx, MenuTable& menu, const std::vector<std::string>& args) {
   InstallGlobalKeys(ctx);
   ProgramState& state = ctx.settings;
+  const Arguments switches = ParseArguments(args);
 
   int16_t mousePresent = 0;
   ctx.screen.MouseReset(mousePresent);
@@ -177,7 +168,8 @@ void StartUp(Context& ctx, MenuTable& menu, const std::vector<std::string>& args
   static constexpr std::array<int16_t, 7> kColorAdapters = {3, 5, 6, 7, 8, 9, 11};
   bool isColor = false;
   for (int16_t a : kColorAdapters) isColor = isColor || a == adapter;
-  if (HasSwitch(args, "B") || std::getenv("NO_COLOR") != nullptr) isColor = false;
+  // The colours of a monochrome display: the stored scheme still applies, and cannot be changed.
+  if (switches.blackAndWhite || MonochromeWanted(switches, std::getenv("NO_COLOR"))) isColor = false;
   ctx.colors = StartupColors(isColor);
   ctx.colors.adapter = adapter;
   ctx.colors.mousePresent = mousePresent;
@@ -258,7 +250,7 @@ void StartUp(Context& ctx, MenuTable& menu, const std::vector<std::string>& args
   }
   if (unread) StartupError(ctx, unread.Message(), "spreadwise: " + unread.file + " in " + here + " could not be read: " + unread.reason);
   const ConfigAccess config = ctx.config.Open(state);
-  if (HasSwitch(args, "M")) state.colorScheme = 1;
+  if (switches.schemeOne) state.colorScheme = 1;
   ApplyScheme(ctx.colors, state.colorScheme);
 
   ctx.screen.ShowScreenImage(picture);

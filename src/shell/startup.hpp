@@ -12,12 +12,11 @@
 
 namespace spw {
 
-// args are the command-line arguments after the program name; menu is the menu bar's table,
+// args are the command-line arguments after the program name (switches only: main has
+// refused any other); menu is the menu bar's table,
 // whose switches and enabled items start-up sets.
 void StartUp(Context& ctx, MenuTable& menu, const std::vector<std::string>& args);
 
-// "/B" or "/M" (letter given without the slash) anywhere in the command line, in either case.
-bool HasSwitch(const std::vector<std::string>& args, const std::string& letter);
 // Today as YYMMDD: SPREADWISE_TODAY when it holds a valid date, else the system date.
 int32_t TodayNumber();
 bool ParseToday(const std::string& text, int32_t& value);

@@ -197,7 +197,7 @@ Screen::Screen(std::unique_ptr<Terminal> terminal) : console_(std::make_unique<C
 Screen::~Screen() {
   Console& c = *console_;
   Present(c);
-  c.term->LeaveShown(c.grid, c.cursor);
+  c.term->LeaveShown(c.grid);
   c.term.reset();
   if (!c.exitMessage.empty()) std::fprintf(stderr, "%s\n", c.exitMessage.c_str());
 }

@@ -45,10 +45,12 @@ TEST_F(ProgramTest, ExitLeavesTheDefaultColours) {
 }
 
 // The opening picture the program ends on stays on the terminal's own screen as the program
-// showed it: its characters and colours, the desktop between, and the cursor shown where
-// the program put it.
+// showed it: its characters and colours, the desktop between, and the cursor shown on the
+// line under it (the terminal is a row taller than the picture here, so nothing scrolls).
 TEST_F(ProgramTest, ExitLeavesTheOpeningPictureAsShown) {
-  auto s = Launch();
+  LaunchSpec launch = ProgramSpec(dir_.Path());
+  launch.rows = 26;
+  auto s = std::make_unique<PtyScreen>(launch);
   ASSERT_TRUE(s->WaitText(13, 16, kWelcome));
   s->WaitSettled();
   struct Shown {
@@ -79,7 +81,7 @@ TEST_F(ProgramTest, ExitLeavesTheOpeningPictureAsShown) {
   }
   EXPECT_EQ(s->Attr(12, 40), desktop);
   EXPECT_TRUE(s->CursorVisible());
-  EXPECT_EQ(s->CursorPos(), (ScreenPos{23, 1}));
+  EXPECT_EQ(s->CursorPos(), (ScreenPos{26, 1}));
 }
 
 TEST_F(ProgramTest, SignalsLeaveTheDefaultColours) {

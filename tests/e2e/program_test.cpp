@@ -50,7 +50,7 @@ TEST_F(ProgramTest, MissingFileStopsWithItsNameOnTheScreen) {
   EXPECT_EQ(s->WaitExit(), 1);
   EXPECT_TRUE(s->Contains("File < SPW1994.DAT > Is Not Found On Disk!")) << s->Dump();
   EXPECT_TRUE(s->Contains("ERROR:  File < SPW1994.DAT > Is Not Found On Disk!")) << s->Dump();
-  EXPECT_EQ(s->Text(24, 1, 12), "spreadwise: ");  // repeated at the prompt's row once the terminal is back
+  EXPECT_EQ(s->Text(19, 1, 12), "spreadwise: ") << s->Dump();  // repeated on the line under the box once the terminal is back
   EXPECT_FALSE(fs::exists(fs::path(dir_.Path()) / "CONFIG.DAT"));
 }
 
@@ -228,14 +228,17 @@ TEST_F(ProgramTest, QuitTitleEndsAtOnce) {
   EXPECT_EQ(File("CONFIG.DAT").size(), 10u);
 }
 
-TEST_F(ProgramTest, UsageAndMonochromeFromTheEnvironment) {
-  auto help = Launch({"--help"});
+// /B is the black-and-white display of old: the stored colours are still sent.
+TEST_F(ProgramTest, UsageAndTheBlackAndWhiteSwitch) {
+  LaunchSpec tall = ProgramSpec(dir_.Path(), {"--help"});
+  tall.rows = 40;  // the whole text, which is longer than 25 lines
+  auto help = std::make_unique<PtyScreen>(tall);
   EXPECT_EQ(help->WaitExit(), 0);
-  for (const char* text : {"Usage: spreadwise [/B] [/M]", "SPREADWISE_TODAY", "SPREADWISE_PRINTER", "PRINTER.TXT"}) {
+  for (const char* text : {"Usage: spreadwise [/B] [/M] [-b | --mono]", "SPREADWISE_TODAY", "SPREADWISE_PRINTER",
+                           "PRINTER.TXT", "SSH_CONNECTION"}) {
     EXPECT_TRUE(help->Contains(text)) << text << "\n" << help->Dump();
   }
-  auto launch = ProgramSpec(dir_.Path());
-  launch.env.push_back("NO_COLOR=1");
+  auto launch = ProgramSpec(dir_.Path(), {"/B"});
   PtyScreen mono(launch);
   ASSERT_TRUE(mono.WaitText(13, 16, kWelcome));
   mono.WaitSettled();
@@ -301,7 +304,7 @@ TEST_F(ProgramTest, DosAccessRunsTheShellAndGivesTheScreenBack) {
   s->Send("d");
   s->WaitSettled();
   s->Send(keys::Enter);
-  ASSERT_TRUE(s->WaitAnywhere("Type EXIT to return to Spreadwise..."));
+  ASSERT_TRUE(s->WaitAnywhere("Type exit to return to Spreadwise..."));
   // The program shows the line on its own screen first, and keys typed before the shell's
   // prompt may still meet the program's raw mode, so wait for the prompt itself.
   ASSERT_TRUE(s->WaitFor(

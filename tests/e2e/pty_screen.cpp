@@ -88,13 +88,16 @@ std::string HarnessTerm() {
 namespace {
 
 // The inherited environment without what would mislead a curses program about the
-// terminal (LINES and COLUMNS override the window size), then ours, then the caller's.
+// terminal (LINES and COLUMNS override the window size) or change what the program shows
+// and how long it waits for a key (NO_COLOR, ESCDELAY, SSH_CONNECTION of a test run over
+// ssh), then ours, then the caller's.
 std::vector<std::string> BuildEnvironment(const std::vector<std::string>& extra) {
   std::vector<std::string> env;
   for (char** e = environ; e && *e; ++e) {
     std::string entry = *e;
     if (HasName(entry, "TERM") || HasName(entry, "LANG") || HasName(entry, "LINES") ||
-        HasName(entry, "COLUMNS") || entry.rfind("LC_", 0) == 0)
+        HasName(entry, "COLUMNS") || HasName(entry, "NO_COLOR") || HasName(entry, "ESCDELAY") ||
+        HasName(entry, "SSH_CONNECTION") || entry.rfind("LC_", 0) == 0)
       continue;
     env.push_back(std::move(entry));
   }

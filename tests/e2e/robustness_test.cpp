@@ -81,7 +81,7 @@ TEST_F(ProgramTest, APlainLetterTypedRightAfterAnAltLetterRunsNothing) {
   ASSERT_TRUE(s.WaitFor([](const PtyScreen& p) { return p.Attr(5, 47) == 31; }, kDefaultTimeoutMs, "DOS Access highlighted"));
   s.Send(keys::Up);  // still in the menu: Up reaches Calendar
   ASSERT_TRUE(s.WaitFor([](const PtyScreen& p) { return p.Attr(4, 47) == 31; }, kDefaultTimeoutMs, "Calendar highlighted"));
-  EXPECT_FALSE(s.Contains("Type EXIT")) << s.Dump();
+  EXPECT_FALSE(s.Contains("Type exit")) << s.Dump();
 }
 
 TEST_F(ProgramTest, EscapeAndADigitAtHumanSpeedAreF1AndF10) {

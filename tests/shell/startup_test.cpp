@@ -70,13 +70,6 @@ TEST(CurrentWeek, ASeasonIntoTheNextCentury) {
   }
 }
 
-TEST(Switches, FoundAnywhereInEitherCase) {
-  EXPECT_TRUE(HasSwitch({"/b"}, "B"));
-  EXPECT_TRUE(HasSwitch({"x/Bm"}, "B"));
-  EXPECT_TRUE(HasSwitch({"/m/b"}, "M"));
-  EXPECT_FALSE(HasSwitch({"b", "-m"}, "M"));
-}
-
 TEST(Today, OverrideMustBeSixDigitsOfADate) {
   int32_t v = 0;
   EXPECT_TRUE(ParseToday("951001", v));
@@ -318,11 +311,33 @@ TEST_F(StartUpTest, AHugeSettingsFileKeepsItsValues) {
 TEST_F(StartUpTest, MonochromeSwitchAndSchemeOneSwitchTogether) {
   HeadlessTerminal* t = Start();
   t->PushKey("x");
-  EXPECT_EQ(RunStartUp({"/m/B"}), -1);
+  EXPECT_EQ(RunStartUp({"/m", "/B"}), -1);
   EXPECT_EQ(ctx_->settings.isColor, 0);
   EXPECT_EQ(ctx_->settings.colorScheme, 1);
   EXPECT_EQ(ctx_->colors.barAttr, 112);
   EXPECT_FALSE(menu_.At(4, 7)->enabled);
+}
+
+// Monochrome by /B, -b, --mono or a NO_COLOR that is not empty: the stored scheme (3, from
+// empty settings) stays in force and Screen Colors cannot be chosen.
+TEST_F(StartUpTest, MonochromeKeepsTheStoredSchemeAndGreysScreenColors) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* noColor;
+    bool screenColors;
+  };
+  for (const Case& c : {Case{{}, nullptr, true}, Case{{"/b"}, nullptr, false}, Case{{"-b"}, nullptr, false},
+                        Case{{"--mono"}, nullptr, false}, Case{{}, "1", false}, Case{{}, "", true}}) {
+    if (c.noColor != nullptr) setenv("NO_COLOR", c.noColor, 1);
+    HeadlessTerminal* t = Start();
+    t->PushKey("x");
+    EXPECT_EQ(RunStartUp(c.args), -1);
+    unsetenv("NO_COLOR");
+    const std::string shown = ::testing::PrintToString(c.args) + " NO_COLOR=" + (c.noColor ? c.noColor : "(unset)");
+    EXPECT_EQ(ctx_->settings.colorScheme, 3) << shown;
+    EXPECT_EQ(ctx_->colors.barAttr, 48) << shown;
+    EXPECT_EQ(menu_.At(4, 7)->enabled, c.screenColors) << shown;
+  }
 }
 
 TEST_F(StartUpTest, WeekSixLeavesLastYearsStatsOff) {

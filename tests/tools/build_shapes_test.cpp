@@ -126,8 +126,8 @@ TEST(BuildShapes, The1995FilesStayByteForByte) {
   const std::vector<std::pair<std::string, std::string>> expected = {
       {"SCHED95P.DAT", "23ded3e309c069679dfbf821dc525a5cc5468cb032a5681f1732c9b2b8f2ef81"},
       {"SPW-OPN.DAT", "ae1d1918dc6e8237187f14141c944851a9c41f2881ff111620b5c4d13a8441da"},
-      {"SPW.IDX", "29be0841c30771c59ea702a3361ecbe2fc5eb10d4be13684a67f66b955159b76"},
-      {"SPW.TXT", "c87dd4455d9e601795c02f3fd995c126e55a288588163bfd9961b57261b0e219"},
+      {"SPW.IDX", "ee8476b4a6b323507bf8d5ecc0fdfe6527c4bdb6121b92d5b5de5ca1a07c6c3a"},
+      {"SPW.TXT", "521f3d48f2de2f5827c35b8b17adb422ed42457f36614ab091c5d59cc1a2e64d"},
       {"SPW1994.DAT", "99439b3d900cd03d1be37c4df8f9ce238ea0901c8e7dd40cf4e68a8605d475fc"},
       {"TEAMS95P.DAT", "249fbeadbec9a1edb20fd8ef889e99a95709ab5b6ce570cd0136a0e7cdda4306"}};
   EXPECT_EQ(built.size(), expected.size()) << "no shape file beside the 1995 files";

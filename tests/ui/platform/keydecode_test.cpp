@@ -178,6 +178,35 @@ TEST(KeyDecoderTest, LoneEscapeWaitsForTheDelayThenBecomesEsc) {
   EXPECT_EQ(Show(Take(d)), Show({K("\x1b")}));
 }
 
+// ESCDELAY when it holds milliseconds; else longer over ssh, whose links may split a key.
+TEST(KeyDecoderTest, EscapeDelayFromEscDelayAndSsh) {
+  struct DelayCase {
+    const char* escDelay;
+    const char* ssh;
+    int ms;
+  };
+  const char* ssh = "192.0.2.7 52114 192.0.2.1 22";
+  for (const DelayCase& c : {DelayCase{nullptr, nullptr, 25}, DelayCase{nullptr, ssh, 100}, DelayCase{"", ssh, 100},
+                        DelayCase{nullptr, "", 25}, DelayCase{"10", ssh, 10}, DelayCase{"0", nullptr, 0},
+                        DelayCase{"300", nullptr, 300}, DelayCase{"fast", ssh, 100}, DelayCase{"-5", nullptr, 25},
+                        DelayCase{"20000", nullptr, 25}}) {
+    EXPECT_EQ(EscDelayFor(c.escDelay, c.ssh), c.ms)
+        << (c.escDelay ? c.escDelay : "(unset)") << " / " << (c.ssh ? c.ssh : "(unset)");
+  }
+  // F1's bytes 60 ms apart, as a slow link brings them: F1 with the delay over ssh, Esc and
+  // two letters with the local one.
+  for (int delay : {EscDelayFor(nullptr, ssh), EscDelayFor(nullptr, nullptr)}) {
+    KeyDecoder d;
+    d.SetEscDelay(delay);
+    d.Feed("\x1b", 1000);
+    d.Expire(1060);
+    d.Feed("OP", 1060);
+    d.Expire(2000);
+    EXPECT_EQ(Show(Take(d)), delay == kRemoteEscDelayMs ? Show({X(scan::F1)}) : Show({K("\x1b"), K("O"), K("P")}))
+        << delay;
+  }
+}
+
 TEST(KeyDecoderTest, ADigitWithinASecondAfterALoneEscapeStaysADigitAndIsMarked) {
   struct Step {
     std::string bytes;

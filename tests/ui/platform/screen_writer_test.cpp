@@ -271,21 +271,38 @@ TEST(ScreenWriter, FewRunsAreSentInTheCheapestOrderOfAll) {
             "\x1b[37;42m\x1b[23X\x1b[3A\b\b\x1b[23X\n\x1b[25X\n\x1b[25X");
 }
 
-// The last screen left for the shell: drawn afresh whatever was shown before, the cursor
-// shown where the program had it (hidden or not), the default colours last.
-TEST(ScreenWriter, LeaveDrawsTheGridAfreshAndEndsInTheDefaults) {
+// The last screen left for the shell: drawn afresh whatever was shown before, the default
+// colours last, the cursor shown at the start of the line under the last row that shows
+// anything, so that the shell's prompt starts on a clean line.
+TEST(ScreenWriter, LeaveDrawsTheGridAfreshAndPutsTheCursorUnderIt) {
   TermCaps caps = Xterm();
   TermScreen screen;
   EncodeUpdate(caps, screen, Menu(4), kHidden);
   Grid g = Filled(0x07);
   Put(g, 2, 3, "Bye", 0x1F);
   // Light grey on black clears the screen; down a row by "\n" keeps the column here.
-  EXPECT_EQ(EncodeLeave(caps, screen, g, CursorState{5, 6, false}),
-            "\x1b(B\x1b[m\x1b[37;40m\x1b[H\x1b[2J\n\x1b[3G\x1b[97;44mBye\n\n\n\x1b[?12l\x1b[?25h\x1b(B\x1b[m");
+  EXPECT_EQ(EncodeLeave(caps, screen, g),
+            "\x1b(B\x1b[m\x1b[37;40m\x1b[H\x1b[2J\n\x1b[3G\x1b[97;44mBye\n\r\x1b[?12l\x1b[?25h\x1b(B\x1b[m");
   EXPECT_FALSE(screen.known);
-  // A cursor off the area is shown at its nearest cell.
-  std::string out = EncodeLeave(caps, screen, g, CursorState{30, 90, false});
-  EXPECT_NE(out.find("\x1b[25;80H\x1b[?12l\x1b[?25h"), std::string::npos) << ::testing::PrintToString(out);
+  // Blanks on a background other than black are shown; on the area's last row the line under
+  // it comes by a newline, in the default colours.
+  Put(g, 25, 80, " ", 0x30);
+  std::string out = EncodeLeave(caps, screen, g);
+  const std::string end = "\x1b[?12l\x1b[?25h\x1b(B\x1b[m\r\n";
+  ASSERT_GE(out.size(), end.size());
+  EXPECT_EQ(out.substr(out.size() - end.size()), end) << ::testing::PrintToString(out);
+}
+
+TEST(ScreenWriter, LastRowShownCountsCharactersAndBackgrounds) {
+  Grid g = Filled(0x07);
+  EXPECT_EQ(LastRowShown(g), 0);
+  Put(g, 7, 80, "x", 0x00);  // even unseen, a character counts
+  EXPECT_EQ(LastRowShown(g), 7);
+  Put(g, 9, 1, "\xFF", 0x0F);  // blanks: space, 0 and 255 in any foreground
+  Put(g, 10, 1, " ", 0x8F);
+  EXPECT_EQ(LastRowShown(g), 7);
+  Put(g, 12, 40, " ", 0x70);
+  EXPECT_EQ(LastRowShown(g), 12);
 }
 
 TEST(ScreenWriter, HandOverLeavesTheDefaultsAndTheNextScreenStartsAfresh) {
@@ -301,6 +318,56 @@ TEST(ScreenWriter, HandOverLeavesTheDefaultsAndTheNextScreenStartsAfresh) {
   plain.pen = caps.defaultLook;
   plain.cursorShown = 0;
   EXPECT_EQ(EncodeHandOver(caps, plain), "");
+}
+
+// Monochrome asked for on a colour terminal: each colour byte as a monochrome display shows
+// it, worked out by hand from its colours, and no colour ever sent.
+TEST(ScreenWriter, MonochromeShowsAttributesOnlyAndHidesBlackOnBlack) {
+  TermCaps mono = Xterm();
+  mono.monochrome = true;
+  PrepareTermCaps(mono, true);
+  struct Case {
+    uint8_t attr;
+    uint8_t flags;
+    bool hidden;
+  };
+  for (const Case& c : {
+           Case{0x07, 0, false},                        // light grey on black: normal
+           Case{0x70, kPenReverse, false},              // black on light grey
+           Case{0x78, kPenReverse | kPenBold, false},   // ... with the intensity bit
+           Case{0x0F, kPenBold, false},                 // white on black
+           Case{0x01, kPenUnderline, false},            // blue on black
+           Case{0x09, kPenUnderline | kPenBold, false},
+           Case{0x30, kPenReverse, false},              // black on cyan: the menu bar of scheme 3
+           Case{0x31, kPenReverse, false},              // blue on cyan: its windows
+           Case{0x37, 0, false},                        // light grey on cyan: lighter than cyan
+           Case{0x1F, kPenBold, false},                 // white on blue: its highlight
+           Case{0x40, kPenReverse, false},              // black on red: its alerts
+           Case{0x24, kPenReverse, false},              // red on green: green is lighter
+           Case{0x27, 0, false},                        // light grey on green: its desktop
+           Case{0x2A, kPenBold, false},                 // light green on green
+           Case{0x87, kPenBlink, false},
+           Case{0x00, 0, true},                         // black on black, whatever the
+           Case{0x08, 0, true},                         // intensity and blink bits
+           Case{0x88, 0, true},
+       }) {
+    EXPECT_EQ(mono.pens[c.attr], (Pen{-1, -1, c.flags})) << std::hex << int(c.attr);
+    EXPECT_EQ(mono.hidden[c.attr], c.hidden) << std::hex << int(c.attr);
+  }
+  EXPECT_EQ(mono.depth, ColorDepth::None);
+  // A screen of them: only attributes and the reset are sent, and a hidden character is not.
+  TermScreen screen;
+  Grid g = Menu(4);
+  Put(g, 10, 5, "seen", 0x0F);
+  Put(g, 11, 5, "gone", 0x08);
+  Put(g, 12, 5, "under", 0x01);
+  std::string out = EncodeUpdate(mono, screen, g, kHidden);
+  for (const std::string& sgr : Sgrs(out)) {
+    EXPECT_EQ(sgr.find_first_not_of("\x1b[0;1457m"), std::string::npos) << ::testing::PrintToString(sgr);
+  }
+  EXPECT_NE(out.find("seen"), std::string::npos);
+  EXPECT_EQ(out.find("gone"), std::string::npos);
+  EXPECT_EQ(screen.cells[static_cast<size_t>(CellIndex(11, 5))].ch, mono.sameGlyph[' ']);  // kept as a blank
 }
 
 TEST(ScreenWriter, PensForEachColourDepth) {

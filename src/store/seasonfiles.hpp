@@ -20,6 +20,7 @@ struct SeasonFiles {
   std::string picks = kPicksFile;
   std::string lastSeason = kLastSeasonFile;
   std::string shape = "SHAPE95P.TXT";  // none for 1995, whose shape is built in
+  std::string names = "NAMES95P.TXT";  // the teams' other names (store/teamnames.hpp)
 };
 
 // The files of the season of year (1990 to 2089).

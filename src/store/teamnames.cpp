@@ -134,6 +134,7 @@ std::vector<std::string> AliasProblems(const TeamAliases& a) {
 
 NamesTable ParseNames(const std::string& text, int teams, std::vector<std::string>& problems) {
   NamesTable table(static_cast<size_t>(std::max(teams, 0)) + 1);
+  const size_t before = problems.size();
   std::vector<int> lineOf(table.size(), 0);
   std::map<std::string, std::pair<int, int>> abbreviationOf;  // folded -> team, line
   int number = 0;
@@ -182,6 +183,8 @@ NamesTable ParseNames(const std::string& text, int teams, std::vector<std::strin
     a.abbreviations = kept;
     table[static_cast<size_t>(team)] = a;
   }
+  // A line refused for its team or its fields may be the missing team's: told alone.
+  if (problems.size() != before) return table;
   for (int t = 1; t <= teams; ++t)
     if (lineOf[static_cast<size_t>(t)] == 0) problems.push_back("team " + std::to_string(t) + " has no line");
   return table;

@@ -12,7 +12,8 @@ set(PROJECT_NAME spreadwise)  # the documents go in share/doc/spreadwise
 include(GNUInstallDirs)
 foreach(file ${CMAKE_INSTALL_BINDIR}/spreadwise ${CMAKE_INSTALL_BINDIR}/spw-season
              ${CMAKE_INSTALL_DATADIR}/spreadwise/SCHED95P.DAT ${CMAKE_INSTALL_DATADIR}/spreadwise/SPW1994.DAT
-             ${CMAKE_INSTALL_DATADIR}/spreadwise/TEAMS95P.DAT ${CMAKE_INSTALL_DATADIR}/spreadwise/SPW.IDX
+             ${CMAKE_INSTALL_DATADIR}/spreadwise/TEAMS95P.DAT ${CMAKE_INSTALL_DATADIR}/spreadwise/NAMES95P.TXT
+             ${CMAKE_INSTALL_DATADIR}/spreadwise/SPW.IDX
              ${CMAKE_INSTALL_DATADIR}/spreadwise/SPW.TXT ${CMAKE_INSTALL_DATADIR}/spreadwise/SPW-OPN.DAT
              ${CMAKE_INSTALL_DATADIR}/spreadwise/DATA-SOURCES.md
              ${CMAKE_INSTALL_DATADIR}/spreadwise/seasons/2024/SCHED24P.DAT
@@ -73,8 +74,8 @@ if(NOT said MATCHES "spreadwise: made the 1995 season in ${made} from the instal
 endif()
 file(GLOB made_files RELATIVE ${made} ${made}/*)
 list(SORT made_files)
-if(NOT made_files STREQUAL "SCHED95P.DAT;SPW1994.DAT;TEAMS95P.DAT")
-  message(FATAL_ERROR "the made season holds ${made_files}, not the three data files alone")
+if(NOT made_files STREQUAL "NAMES95P.TXT;SCHED95P.DAT;SPW1994.DAT;TEAMS95P.DAT")
+  message(FATAL_ERROR "the made season holds ${made_files}, not the data files alone")
 endif()
 file(WRITE ${made}/SCHED95P.DAT "entered")
 run_installed(${home} "")

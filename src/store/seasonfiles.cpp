@@ -14,6 +14,7 @@
 #include "base/transfer.hpp"
 
 #include "store/diskio.hpp"
+#include "store/teamnames.hpp"
 
 namespace spw {
 
@@ -46,6 +47,7 @@ SeasonFiles SeasonFilesFor(int year) {
   files.picks = "PICKS" + yy + "P.DAT";
   files.lastSeason = "SPW" + std::to_string(year - 1) + ".DAT";
   files.shape = ShapeFileName(year);
+  files.names = NamesFileName(year);
   return files;
 }
 

@@ -25,6 +25,7 @@ struct SeasonFiles {
   std::string helpIndex = kHelpIndexFile;
   std::string helpText = kHelpTextFile;
   std::string opening = kOpeningScreenFile;
+  std::string names = "NAMES95P.TXT";  // the teams' other names (store/teamnames.hpp)
 };
 
 // The files of the season of year (1990 to 2089).

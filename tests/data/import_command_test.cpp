@@ -60,6 +60,30 @@ TEST_F(ImportCommandTest, ABadLineRefusesTheFileAndAGoodOneGradesAndGoes) {
   EXPECT_TRUE(fs::exists("bad.csv"));
 }
 
+// The season has no names file, as a 1995 directory of before it: the names of the 1995
+// sources are built in.
+TEST_F(ImportCommandTest, NicknamesAndAbbreviationsNameTheTeams) {
+  ASSERT_FALSE(fs::exists("NAMES95P.TXT"));
+  WriteText("near.csv", kHeader + "1,Falcons,Saintz,17,150,200,2,24,95,250,1\n");
+  WriteText("week1.csv", kHeader + "1,falcons, NO ,17,150,200,2,24,95,250,1\n");
+  Keys({kEnter});  // near.csv, the first name
+  Then([&] {
+    EXPECT_EQ(Row(7).substr(0, 56), "near.csv:2: home 'Saintz' is not a team; nearest: Saints");
+    Keys({kEsc});
+  });
+  ImportDataCommand(ctx);
+  EXPECT_TRUE(StepsDone());
+  Keys({Ext(scan::Down), kEnter});  // week1.csv
+  Then([&] {
+    EXPECT_EQ(Row(7).substr(0, 26), "1 game of week 1 imported,");
+    Keys({kEnter});
+  });
+  ImportDataCommand(ctx);
+  EXPECT_TRUE(StepsDone());
+  EXPECT_EQ(Slot(19, 0).homePoints, 24);  // New Orleans
+  EXPECT_EQ(Slot(2, 0).visitorPoints, 17);  // Atlanta
+}
+
 TEST_F(ImportCommandTest, SemicolonsAreNamedAndNoFileShowsTheHelp) {
   WriteText("semi.csv", "week;visitor;home;spread\n1;Atlanta;New Orleans;-3.5\n");
   Keys({kEnter});

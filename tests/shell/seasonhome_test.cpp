@@ -97,7 +97,7 @@ TEST_F(SeasonHomeTest, MakesTheSeasonOnceFromItsDataFilesAndNeverOverwritesThem)
                                share_.string());
   EXPECT_EQ(args_, std::vector<std::string>{"/B"});
   // The data files only, byte for byte; the help and the picture stay installed.
-  EXPECT_EQ(Names(made), (std::set<std::string>{"SCHED95P.DAT", "SPW1994.DAT", "TEAMS95P.DAT"}));
+  EXPECT_EQ(Names(made), (std::set<std::string>{"NAMES95P.TXT", "SCHED95P.DAT", "SPW1994.DAT", "TEAMS95P.DAT"}));
   EXPECT_EQ(Read(made / "SCHED95P.DAT"), Read(share_ / "SCHED95P.DAT"));
   // What the user entered stays, and a file gone is not put back over the season.
   std::ofstream(made / "SCHED95P.DAT", std::ios::app) << "entered";
@@ -147,7 +147,7 @@ TEST_F(SeasonHomeTest, AnotherYearIsMadeBesideTheShippedOneWithItsShape) {
   EXPECT_EQ(home.status, -1) << home.message;
   EXPECT_EQ(home.directory, made.string());
   EXPECT_EQ(args_, std::vector<std::string>{"/M"});
-  EXPECT_EQ(Names(made), (std::set<std::string>{"SCHED24P.DAT", "SPW2023.DAT", "TEAMS24P.DAT", "SHAPE24P.TXT"}));
+  EXPECT_EQ(Names(made), (std::set<std::string>{"NAMES24P.TXT", "SCHED24P.DAT", "SPW2023.DAT", "TEAMS24P.DAT", "SHAPE24P.TXT"}));
   EXPECT_NE(home.message.find("made the 2024 season in " + made.string()), std::string::npos) << home.message;
 }
 

@@ -126,11 +126,13 @@ TEST(BuildShapes, The1995FilesStayByteForByte) {
   const std::vector<std::pair<std::string, std::string>> expected = {
       {"SCHED95P.DAT", "23ded3e309c069679dfbf821dc525a5cc5468cb032a5681f1732c9b2b8f2ef81"},
       {"SPW-OPN.DAT", "ae1d1918dc6e8237187f14141c944851a9c41f2881ff111620b5c4d13a8441da"},
-      {"SPW.IDX", "ee8476b4a6b323507bf8d5ecc0fdfe6527c4bdb6121b92d5b5de5ca1a07c6c3a"},
-      {"SPW.TXT", "521f3d48f2de2f5827c35b8b17adb422ed42457f36614ab091c5d59cc1a2e64d"},
+      {"SPW.IDX", "e141cef6f5fcaece03fd709f71ccd1f3f41a3d8120587932b42c8fe196d1bd47"},
+      {"SPW.TXT", "28b446fa034639be6b364ba228496a543551549bdb96c1d6e73acca4e156d491"},
       {"SPW1994.DAT", "99439b3d900cd03d1be37c4df8f9ce238ea0901c8e7dd40cf4e68a8605d475fc"},
       {"TEAMS95P.DAT", "249fbeadbec9a1edb20fd8ef889e99a95709ab5b6ce570cd0136a0e7cdda4306"}};
-  EXPECT_EQ(built.size(), expected.size()) << "no shape file beside the 1995 files";
+  EXPECT_FALSE(built.contains("SHAPE95P.TXT")) << "no shape file beside the 1995 files";
+  EXPECT_TRUE(built.contains("NAMES95P.TXT")) << "the teams' names beside them";
+  EXPECT_EQ(built.size(), expected.size() + 1);
   for (const auto& [name, sum] : expected) {
     ASSERT_TRUE(built.contains(name)) << name;
     EXPECT_EQ(Sha256(built.at(name)), sum) << name;
@@ -195,7 +197,8 @@ TEST(BuildShapes, EachShapeBuilds) {
     std::vector<std::string> problems;
     EXPECT_EQ(spw::ParseShape(built.at(shapeFile), problems), shape);
     EXPECT_EQ(problems, std::vector<std::string>{});
-    EXPECT_EQ(built.size(), 7u);
+    EXPECT_TRUE(built.contains("NAMES" + yy + "P.TXT"));
+    EXPECT_EQ(built.size(), 8u);
   }
 }
 
@@ -282,9 +285,15 @@ TEST(BuildShapes, RefusesBadShapeSourcesWithTheirLine) {
       {"divisions.csv", "3,AFC South,AFC", "3,AFC South,XFC", "divisions.csv:6: conference 'XFC' must be AFC or NFC"},
       {"divisions.csv", "3,AFC South,AFC", "9,AFC South,AFC", "divisions.csv:6: division 9 out of range 1..8"},
       {"divisions.csv", "3,AFC South,AFC", "3,,AFC", "divisions.csv:6: name is empty"},
-      {"teams.csv", "2,Atlanta,7,3,0", "2,Atlanta,9,3,0", "teams.csv:7: division 9 out of range 1..8"},
-      {"teams.csv", "2,Atlanta,7,3,0", "2,Atlanta,7,3",
-       "teams.csv:7: 4 fields, needs 5 (team,name,division,home_field,last_season)"},
+      {"teams.csv", "2,Atlanta,7,3,0", "2,Atlanta,9,3,0", "teams.csv:8: division 9 out of range 1..8"},
+      {"teams.csv", "2,Atlanta,7,3,0,Atlanta Falcons,ATL", "2,Atlanta,7,3",
+       "teams.csv:8: 4 fields, needs 7 (team,name,division,home_field,last_season,full_name,abbreviations)"},
+      {"teams.csv", "Atlanta Falcons,ATL", "Falcons,ATL", "teams.csv:8: 'Falcons' needs a city and a nickname"},
+      {"teams.csv", "Atlanta Falcons,ATL", "Atlanta Falcons,", "teams.csv:8: needs an abbreviation"},
+      {"teams.csv", "Atlanta Falcons,ATL", "Atlanta Falcons,AT-L",
+       "teams.csv:8: abbreviation 'AT-L' is not 1..6 letters or digits"},
+      {"teams.csv", "Atlanta Falcons,ATL", "Atlanta Falcons,ATL ari",
+       "teams.csv:8: abbreviation ari is team 1 (Arizona)'s already"},
       {"schedule.csv", "1,3,16,-30,0,0,0,0,0,0,0,0,0", "1,3,16,-30,0,0,0,0,0,0,0,0,2",
        "schedule.csv:6: neutral 2 out of range 0..1"},
       {"playoffs.csv", "22,1,Super Bowl LIX,0,0,NL,1", "23,1,Super Bowl LIX,0,0,NL,1",
@@ -307,14 +316,14 @@ TEST(BuildShapes, RefusesBadShapeSourcesWithTheirLine) {
   // Two teams cannot both go on from one team of the season before.
   FileSet sources = RealSources(1997);
   std::string& teams = sources["teams.csv"];
-  const size_t at = teams.find("\n29,Tennessee,2,3,12\n");
+  const size_t at = teams.find("\n29,Tennessee,2,3,12,");
   ASSERT_NE(at, std::string::npos);
-  teams.replace(at, 21, "\n29,Tennessee,2,3,11\n");
+  teams.replace(at, 21, "\n29,Tennessee,2,3,11,");
   spw::season::Season season;
   spw::season::Errors errors;
   spw::season::ParseSources(sources, season, errors);
   ASSERT_EQ(errors.list.size(), 1u) << Joined(errors.list);
-  EXPECT_TRUE(errors.list[0].starts_with("teams.csv:35: team 29 (Tennessee) and team ")) << errors.list[0];
+  EXPECT_TRUE(errors.list[0].starts_with("teams.csv:36: team 29 (Tennessee) and team ")) << errors.list[0];
   EXPECT_TRUE(errors.list[0].ends_with(" both go on from team 11 of the season before")) << errors.list[0];
 }
 
@@ -371,7 +380,7 @@ TEST_F(BuildShapesTool, RealSeasonsDumpAndBuildAgain) {
     EXPECT_TRUE(fs::exists(dumped / "season.csv") && fs::exists(dumped / "divisions.csv"));
     ASSERT_EQ(Run("build " + dumped.string() + " " + rebuilt.string()), 0) << err_;
     const FileSet first = Listing(built), second = Listing(rebuilt);
-    EXPECT_EQ(first.size(), 7u);
+    EXPECT_EQ(first.size(), 8u);
     ASSERT_EQ(second.size(), first.size());
     for (const auto& [name, bytes] : first) EXPECT_TRUE(second.at(name) == bytes) << name << " differs";
   }

@@ -242,7 +242,7 @@ TEST_F(ImportTest, RefusesEachBadLineAndChangesNothing) {
   const fs::path csv = WriteCsv("bad.csv", std::string(kHeader) + "1,Atlantis,19,1,1,1,1,1,1,1,1\n" + good +
                                                "1,2,19,1000,1,1,1,1,1,1,1\n");
   EXPECT_EQ(Import(csv, dir), 1);
-  EXPECT_EQ(err_, csv.string() + ":2: visitor 'Atlantis' is not a team (a number 1..30 or a name of TEAMS95P.DAT)\n" +
+  EXPECT_EQ(err_, csv.string() + ":2: visitor 'Atlantis' is not a team; nearest: Atlanta\n" +
                       csv.string() + ":4: visitor_points 1000 out of range 0..999\n");
 }
 
@@ -283,7 +283,7 @@ TEST_F(ImportTest, MessagesShowOutsideBytesEscapedAndCut) {
   const fs::path named = WriteCsv("week\x1b[2J.csv", std::string(kHeader) + "1,Nobody" + rest);
   EXPECT_EQ(Import(named, dir), 1);
   EXPECT_EQ(err_, (scratch_ / "week\\x1b[2J.csv").string() +
-                      ":2: visitor 'Nobody' is not a team (a number 1..30 or a name of TEAMS95P.DAT)\n");
+                      ":2: visitor 'Nobody' is not a team (a number 1..30, or a name, nickname or abbreviation of the season's)\n");
   const fs::path odd = scratch_ / "no\tseason";
   fs::create_directories(odd);
   EXPECT_EQ(Import(named, odd), 1);

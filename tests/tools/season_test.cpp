@@ -1056,8 +1056,8 @@ TEST_F(SeasonInUse, BacktestFromTheCommandLine) {
   EXPECT_EQ(Run(base + "--csv " + csv + " --force"), 0) << err_;
 
   EXPECT_EQ(Run(base + "--totals " + (Dir("in") / "bad.csv").string()), 1);
-  EXPECT_EQ(err_, (Dir("in") / "bad.csv").string() + ":2: visitor 'Nobody' is not a team (a number 1..30 or a name of "
-                                                      "TEAMS95P.DAT)\n" +
+  EXPECT_EQ(err_, (Dir("in") / "bad.csv").string() + ":2: visitor 'Nobody' is not a team (a number 1..30, or a name, "
+                                                      "nickname or abbreviation of the season's)\n" +
                       (Dir("in") / "bad.csv").string() + ":3: total '40.25' is not in whole or half points\n");
   EXPECT_EQ(out_, "");
   for (const char* bad : {"--games 3", "--last-year maybe", "--from-week 18", "--vig x", "--csv"}) {

@@ -106,6 +106,7 @@ int Dump(const fs::path& dat, const fs::path& out, bool force, bool strict) {
   }
   std::vector<std::string> dataNames = OutputNames(shaped);
   if (shaped.shaped) dataNames.pop_back();  // the shape file, read already
+  dataNames.push_back(shaped.Files().names);  // when it is there
   files.merge(ReadFiles(dat, Pointers(dataNames), MostBytes(shaped), errors, reported));
   SeasonWriteLock lock(out);
   if (!lock.Free()) return 1;
@@ -146,6 +147,9 @@ int Dump(const fs::path& dat, const fs::path& out, bool force, bool strict) {
   if (!errors.Any()) {
     FileSet rebuilt = EncodeSeason(again);
     for (const auto& [name, bytes] : expected) {
+      // The names file is text that people edit: its table goes into teams.csv, its
+      // comments and spacing do not.
+      if (name == season.Files().names) continue;
       const std::string& other = rebuilt[name];
       size_t at = 0;
       while (at < bytes.size() && at < other.size() && bytes[at] == other[at]) ++at;

@@ -489,6 +489,12 @@ void CheckSeasonFiles(const fs::path& dir, Findings& f) {
   s.picks = picksOk ? picks.bytes : std::string();
   SeasonFromBytes(s);
   if (teamsOk) CheckTeams(s, f);
+  // The teams' other names, when the season has them, as the import reads them.
+  std::vector<FileProblem> nameProblems;
+  bool named = false;
+  ReadSeasonNames(dir, shape.year, shape.teams, s.aliases, named, nameProblems);
+  for (const FileProblem& p : nameProblems)
+    f.Error(p.file, (p.line > 0 ? "line " + std::to_string(p.line) + ": " : std::string()) + p.message);
   if (scheduleOk) {
     CheckSchedule(s, f);
     CheckNeutralGames(s, f);

@@ -72,16 +72,29 @@ FileSet WriteSources(const Season& s) {
       divisions += std::to_string(d + 1) + "," + shape.divisions[d].name + "," + shape.divisions[d].conference + "\n";
     out["divisions.csv"] = divisions;
   }
-  std::string teams = s.shaped ? "team,name,division,home_field,last_season\n" : "team,name,division,home_field\n";
+  std::string teams = std::string(s.shaped ? "team,name,division,home_field,last_season" : "team,name,division,home_field") +
+                      (s.named ? kTeamNameColumns : "") + "\n";
   for (size_t t = 1; t <= static_cast<size_t>(shape.teams); ++t) {
     teams += std::to_string(t) + "," + Cp437ToUtf8(s.names[t]) + "," + std::to_string(s.divisions[t]) + "," +
              std::to_string(s.homeField[t]);
-    teams += s.shaped ? "," + std::to_string(s.lastSeasonTeam[t]) + "\n" : "\n";
+    if (s.shaped) teams += "," + std::to_string(s.lastSeasonTeam[t]);
+    if (s.named) {
+      std::string abbreviations;
+      for (const std::string& a : s.aliases[t].abbreviations) abbreviations += (abbreviations.empty() ? "" : " ") + a;
+      teams += "," + s.aliases[t].full + "," + abbreviations;
+    }
+    teams += "\n";
   }
   out["teams.csv"] = teams;
   out["weeks.csv"] = WeekRows(s.weekDates, shape.LastWeek());
   out["schedule.csv"] = GameRows(s.games, s.shaped ? &shape : nullptr);
-  std::string playoffs = s.shaped ? "week,game,caption,visitor,home,line,neutral\n" : "week,game,caption,visitor,home,line\n";
+  // The score columns only when a game holds its final score, so that the sources of a
+  // season still to be played stay as short as they were.
+  bool scored = false;
+  for (size_t k = 1; k <= static_cast<size_t>(shape.PlayoffGames()); ++k) scored = scored || s.playoffs[k].week != 0;
+  std::string playoffs = std::string(s.shaped ? "week,game,caption,visitor,home,line,neutral"
+                                              : "week,game,caption,visitor,home,line") +
+                         (scored ? kPlayoffScoreColumns : "") + "\n";
   size_t k = 1;
   for (int week = shape.regularWeeks + 1; week <= shape.LastWeek(); ++week) {
     for (int game = 1; game <= shape.GamesInPlayoffWeek(week); ++game, ++k) {
@@ -89,6 +102,11 @@ FileSet WriteSources(const Season& s) {
       playoffs += std::to_string(week) + "," + std::to_string(game) + "," + Cp437ToUtf8(s.captions[k]) + "," +
                   std::to_string(g.visitorTeam) + "," + std::to_string(g.homeTeam) + "," + LineText(g.lineTenths);
       if (s.shaped) playoffs += shape.IsNeutral(week, game, 0, 0) ? ",1" : ",0";
+      if (scored && g.week == 0) playoffs += ",,,,,,,,";
+      if (scored && g.week != 0)
+        for (int16_t v : {g.visitorPoints, g.visitorRushYards, g.visitorPassYards, g.visitorTurnovers, g.homePoints,
+                          g.homeRushYards, g.homePassYards, g.homeTurnovers})
+          playoffs += "," + std::to_string(v);
       playoffs += "\n";
     }
   }

@@ -16,20 +16,24 @@ std::string Trim(const std::string& s) {
   return s.substr(a, b - a + 1);
 }
 
-std::string Lower(std::string s) {
-  for (char& ch : s)
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-  return s;
-}
-
 bool AllDigits(const std::string& s) {
   return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
 }
 
 }  // namespace
 
-bool ReadTeam(const std::string& text, const std::vector<std::string>& names, const std::string& what, int& team,
-              std::string& message, const std::string& teamsFile) {
+std::string TeamList(const std::vector<std::string>& names, const std::vector<int>& teams) {
+  std::string out;
+  for (size_t k = 0; k < teams.size(); ++k) {
+    if (k > 0) out += k + 1 == teams.size() ? " and " : ", ";
+    const size_t t = static_cast<size_t>(teams[k]);
+    out += t < names.size() && !names[t].empty() ? Cp437ToUtf8(names[t]) : "team " + std::to_string(t);
+  }
+  return out;
+}
+
+bool ReadTeam(const std::string& text, const std::vector<std::string>& names, const NamesTable& aliases,
+              const std::string& what, int& team, std::string& message) {
   const int teams = names.empty() ? 0 : static_cast<int>(names.size()) - 1;
   const std::string t = Trim(text);
   if (t.empty()) {
@@ -45,25 +49,23 @@ bool ReadTeam(const std::string& text, const std::vector<std::string>& names, co
     return false;
   }
   std::string wanted;
-  if (Utf8ToCp437(t, wanted)) {
-    wanted = Lower(wanted);
-    int found = 0, count = 0;
-    for (int k = 1; k <= teams; ++k) {
-      if (!names[static_cast<size_t>(k)].empty() && Lower(names[static_cast<size_t>(k)]) == wanted) {
-        found = k;
-        ++count;
-      }
-    }
-    if (count == 1) {
-      team = found;
-      return true;
-    }
-    if (count > 1) {
-      message = what + " " + Quoted(t) + " names more than one team: give its number";
-      return false;
-    }
+  TeamMatch match;
+  if (Utf8ToCp437(t, wanted)) match = MatchTeam(wanted, names, aliases);
+  if (match.team != 0) {
+    team = match.team;
+    return true;
   }
-  message = what + " " + Quoted(t) + " is not a team (a number 1.." + std::to_string(teams) + " or a name of " + teamsFile + ")";
+  if (!match.fits.empty()) {
+    message = what + " " + Quoted(t) + " fits " + TeamList(names, match.fits) + ": give its number or another of its names";
+    return false;
+  }
+  message = what + " " + Quoted(t) + " is not a team";
+  if (match.nearest.empty()) {
+    message += " (a number 1.." + std::to_string(teams) + ", or a name, nickname or abbreviation of the season's)";
+  } else {
+    message += "; nearest: ";
+    for (size_t k = 0; k < match.nearest.size(); ++k) message += (k == 0 ? "" : ", ") + Cp437ToUtf8(match.nearest[k]);
+  }
   return false;
 }
 

@@ -7,13 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "store/teamnames.hpp"
+
 namespace spw::season {
 
-// A team given as its number 1..teams or its name as the season's teams file holds it
-// (UTF-8, any case, blanks around it allowed); names holds the season's teams 1.. (element
-// 0 unused), from the file teamsFile. false and a message starting with what otherwise.
-bool ReadTeam(const std::string& text, const std::vector<std::string>& names, const std::string& what, int& team,
-              std::string& message, const std::string& teamsFile = "TEAMS95P.DAT");
+// A team given as its number 1..teams, or by a name MatchTeam reads (UTF-8, any case,
+// blanks around it allowed): names holds the stored names of the season's teams 1..
+// (element 0 unused), code page 437, and aliases its names file's table. false and a message
+// starting with what otherwise: a name that fits several teams names them, an unknown one
+// gives the nearest names.
+bool ReadTeam(const std::string& text, const std::vector<std::string>& names, const NamesTable& aliases,
+              const std::string& what, int& team, std::string& message);
 
 // A number of points in whole or half points ("-3.5", "+7", "44", ".5") in tenths, within
 // lo..hi tenths; false and a message starting with what otherwise.

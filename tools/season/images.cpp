@@ -235,9 +235,12 @@ void DecodeSchedule(const Image& image, Season& s, Errors& errors, std::vector<C
       GameRecord g = GetGame(image, gameRecord);
       GameRecord kept;
       kept.visitorTeam = g.visitorTeam, kept.homeTeam = g.homeTeam, kept.lineTenths = g.lineTenths;
+      // A final score entered in the program or imported carries the round's week.
+      if (g.week == week && g.visitorTeam != 0 && g.homeTeam != 0) kept = g;
       if (!(kept == g))
         errors.Add(file, 0, "playoff game record " + std::to_string(gameRecord) +
-                                " holds more than its teams and line: " + GameDifferences(g, kept));
+                                " holds more than its teams, line and a final score with its week: " +
+                                GameDifferences(g, kept));
       s.playoffs[static_cast<size_t>(k)] = kept;
     }
   }
@@ -347,6 +350,7 @@ std::vector<std::string> OutputNames(const Season& season) {
   const SeasonFiles files = season.Files();
   std::vector<std::string> names = {files.schedule, files.lastSeason, files.teams, "SPW.IDX", "SPW.TXT", "SPW-OPN.DAT"};
   if (season.shaped) names.push_back(files.shape);
+  if (season.named) names.push_back(files.names);
   return names;
 }
 
@@ -381,6 +385,7 @@ FileSet EncodeSeason(const Season& s) {
   }
   out[names.teams] = teams;
   if (s.shaped) out[names.shape] = FormatShape(shape);
+  if (s.named) out[names.names] = FormatNames(shape.year, NamesTable(s.aliases.begin(), s.aliases.begin() + shape.teams + 1));
 
   Image text, index;
   for (const HelpSection& section : s.help) {
@@ -467,6 +472,14 @@ void DecodeSeason(const FileSet& files, Season& s, Errors& errors, const std::se
   bool index = Present(files, "SPW.IDX", reported, errors);
   if (Present(files, "SPW.TXT", reported, errors) && index) DecodeHelp(files.at("SPW.IDX"), files.at("SPW.TXT"), s, errors);
   if (CheckSize(files, "SPW-OPN.DAT", 4007, reported, errors)) DecodeScreen(files.at("SPW-OPN.DAT"), s, errors);
+  // The names file is the season's only optional one: without it the teams have no aliases.
+  if (auto it = files.find(names.names); it != files.end()) {
+    std::vector<std::string> problems;
+    const NamesTable table = ParseNames(it->second, shape.teams, problems);
+    for (const std::string& p : problems) errors.Add(names.names, 0, p);
+    for (size_t t = 1; t < table.size(); ++t) s.aliases[t] = table[t];
+    s.named = true;
+  }
 }
 
 }  // namespace spw::season

@@ -100,11 +100,11 @@ bool ReadCsvGame(const CsvRecord& r, const CsvColumns& c, const std::string& fil
     errors.Add(file, r.line, message);
     ok = false;
   }
-  if (!ReadTeam(c.Field(r, "visitor"), s.names, "visitor", visitor, message, s.files.teams)) {
+  if (!ReadTeam(c.Field(r, "visitor"), s.names, s.aliases, "visitor", visitor, message)) {
     errors.Add(file, r.line, message);
     ok = false;
   }
-  if (!ReadTeam(c.Field(r, "home"), s.names, "home", home, message, s.files.teams)) {
+  if (!ReadTeam(c.Field(r, "home"), s.names, s.aliases, "home", home, message)) {
     errors.Add(file, r.line, message);
     ok = false;
   }

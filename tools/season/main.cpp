@@ -97,7 +97,8 @@ commas inside texts). Sources with season.csv are a season of any shape
                         1..20 ASCII characters, conference AFC or NFC.
   teams.csv             as below, with last_season: the team's number in the season
                         before's teams.csv, 0 for a new team; two teams never go on from
-                        one. One row per team (2-32).
+                        one. One row per team (2-32). full_name,abbreviations may follow,
+                        as below.
   weeks.csv             weeks 1..W, then one for each playoff round.
   schedule.csv          as below, with neutral (1 a neutral site, else 0); every team plays
                         N games in N different weeks of 1..W.
@@ -116,6 +117,11 @@ The 1995 season's sources:
                         1..13 characters of code page 437; division 1 American East,
                         2 American Central, 3 American West, 4 National East, 5 National
                         Central, 6 National West (every division used); home_field 0..9.
+                        Two more columns may follow, full_name,abbreviations: the team's
+                        city and nickname ("Dallas Cowboys", ASCII, at most 40) and 1 to 4
+                        abbreviations of 1..6 letters or digits separated by blanks, none
+                        of another team ("LARM RAM"); the build then writes NAMESyyP.TXT,
+                        the names the import accepts.
   weeks.csv             week,date: 21 rows, weeks 1..21 in order, date YYMMDD, each date
                         after the one of the week before.
   schedule.csv          week,visitor,home,line,visitor_points,visitor_rush,visitor_pass,
@@ -128,6 +134,10 @@ The 1995 season's sources:
   playoffs.csv          week,game,caption,visitor,home,line: 11 rows, week 18 games 1-4,
                         19 games 1-4, 20 games 1-2, 21 game 1; caption 1..24 characters;
                         visitor and home both 0 (not known yet) or both teams; line as above.
+                        When a game has its final score, eight more columns follow:
+                        visitor_points,visitor_rush,visitor_pass,visitor_turnovers,
+                        home_points,home_rush,home_pass,home_turnovers, as in schedule.csv,
+                        all empty for a game without one (dump writes them so).
   lastseason_weeks.csv  week,date: 17 rows, as weeks.csv.
   lastseason.csv        as schedule.csv, last season: the new teams (4 and 14 in 1995) do
                         not appear, every other team has 16 games.
@@ -194,8 +204,14 @@ column (and the spread and played columns of an exported games.csv) may be there
 not imported. The week is a week of the season (1 to 21 in 1995): a playoff week's game is
 the paired one of those teams (the pairings are entered in Analysis, Picks), whose record
 takes the final score with its week and whose bets and picks are graded as Data Entry
-grades them. A team is its number (1..30 in 1995) or its name as the season has it (any
-case); points and turnovers are whole numbers 0 to 999 and yards -99 to 999, what the entry
+grades them. A team is its number (1..30 in 1995) or a name of it, in any case, blanks
+around it and runs of blanks inside ignored: its stored name (Dallas, NY Giants), city and
+nickname (Dallas Cowboys), nickname (Cowboys), city when one team has it, or an
+abbreviation of the season (DAL), as the season's NAMESyyP.TXT lists them (HOU is the
+Oilers until 1996, the Texans from 2002). A 1995 directory without that file takes the
+names of the 1995 sources built in; another season without it has its stored names only. A
+name that fits two teams is refused with the teams it fits ("'Los Angeles' fits LA Raiders
+and LA Rams"), an unknown one is answered with the nearest names. Points and turnovers are whole numbers 0 to 999 and yards -99 to 999, what the entry
 form takes. Fields may be quoted as RFC 4180 has it; CRLF line ends and a
 UTF-8 byte-order mark are accepted; blank lines and lines starting with "#" are skipped.
 

@@ -46,7 +46,7 @@ void InputFiles::AddSeasonFiles(const fs::path& dir) {
   for (const char* name : kSeasonFiles) Add(dir / name, (dir / name).string());
   for (int year : SeasonsInDirectory(dir.string())) {
     const SeasonFiles files = SeasonFilesFor(year);
-    for (const std::string& name : {files.schedule, files.lastSeason, files.teams, files.bets, files.picks, files.shape})
+    for (const std::string& name : {files.schedule, files.lastSeason, files.teams, files.bets, files.picks, files.shape, files.names})
       Add(dir / name, (dir / name).string());
   }
 }

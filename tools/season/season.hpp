@@ -12,6 +12,7 @@
 #include "store/records.hpp"
 #include "store/seasonfiles.hpp"
 #include "store/shape.hpp"
+#include "store/teamnames.hpp"
 
 namespace spw::season {
 
@@ -54,10 +55,15 @@ struct Season {
   // 1..teams: the team's number in the season before's teams, 0 for a new team (shaped
   // sources only; the files keep no more than which teams are new).
   std::array<int16_t, kMostTeams + 1> lastSeasonTeam{};
+  // 1..teams: the city and nickname and the abbreviations of teams.csv's last two columns,
+  // which the season's names file keeps; named is false when teams.csv has none.
+  bool named = false;
+  std::array<TeamAliases, kMostTeams + 1> aliases;
   std::array<std::string, kMostWeeks + 1> weekDates;  // 1..LastWeek(), six digits
   std::vector<GameRecord> games;                      // regular season, one row per game
   std::array<std::string, kMostPlayoffGames + 1> captions;   // playoff game 1..PlayoffGames()
-  std::array<GameRecord, kMostPlayoffGames + 1> playoffs{};  // teams and line only
+  // Teams and line, and a final score entered with its week and statistics.
+  std::array<GameRecord, kMostPlayoffGames + 1> playoffs{};
   std::array<std::string, kMostRegularWeeks + 1> lastWeekDates;  // 1..lastRegularWeeks
   std::vector<GameRecord> lastGames;
   std::vector<HelpSection> help;
@@ -77,6 +83,14 @@ inline const std::array<const char*, 8> kSourceFiles = {
 inline const std::array<const char*, 10> kShapedSourceFiles = {
     "season.csv",   "divisions.csv",  "teams.csv",    "weeks.csv",      "schedule.csv",
     "playoffs.csv", "lastseason_weeks.csv", "lastseason.csv", "help.txt", "opening.txt"};
+
+// The columns teams.csv may add: the city and nickname, and the abbreviations, separated
+// by blanks ("Los Angeles Rams,LARM RAM").
+inline constexpr const char* kTeamNameColumns = ",full_name,abbreviations";
+// The columns playoffs.csv has when a playoff game holds its final score: the eight figures
+// of schedule.csv, empty for a game without one.
+inline constexpr const char* kPlayoffScoreColumns =
+    ",visitor_points,visitor_rush,visitor_pass,visitor_turnovers,home_points,home_rush,home_pass,home_turnovers";
 
 // No sound source comes near these (the shipped ones are under 30 KB, their lines under 250
 // bytes): a larger source is not read, a longer line is refused with its number.
@@ -101,6 +115,9 @@ struct CopyChoice {
 // sources are the 1995 season's and the shape is the built-in one.
 void ParseSources(const FileSet& sources, Season& season, Errors& errors,
                   const std::set<std::string>& reported = {});
+// The teams of a 1995 kind of teams.csv alone (no shape of its own); false, the problems in
+// errors, when it is unsound.
+bool ParseTeamsSource(const std::string& teamsCsv, Season& season, Errors& errors);
 // Season -> its files (the season must have passed ParseSources), named as OutputNames says.
 FileSet EncodeSeason(const Season& season);
 // The season's files -> season; whatever the sources cannot express goes to errors. The

@@ -176,6 +176,62 @@ bool ReadSeasonShape(const fs::path& dir, int year, SeasonShape& shape, std::vec
   return true;
 }
 
+const NamesTable& BuiltInNames1995() {
+  static const NamesTable table = [] {
+    static constexpr const char* kTeams =
+#include "season/teams1995.inc"
+        ;
+    Season season;
+    Errors errors;
+    NamesTable read(static_cast<size_t>(kBuiltInShape.teams) + 1);
+    if (ParseTeamsSource(kTeams, season, errors))
+      for (size_t t = 1; t < read.size(); ++t) read[t] = season.aliases[t];
+    return read;
+  }();
+  return table;
+}
+
+// A problem "line N: ..." as the file's line.
+void AddProblems(const std::string& name, const std::vector<std::string>& found, std::vector<FileProblem>& problems) {
+  for (const std::string& p : found) {
+    const size_t colon = p.find(": ");
+    const int line = p.starts_with("line ") ? std::atoi(p.c_str() + 5) : 0;
+    if (line > 0 && colon != std::string::npos)
+      problems.push_back({name, line, p.substr(colon + 2)});
+    else
+      problems.push_back({name, 0, p});
+  }
+}
+
+bool ReadSeasonNames(const fs::path& dir, int year, int teams, NamesTable& table, bool& present,
+                     std::vector<FileProblem>& problems) {
+  const std::string name = NamesFileName(year);
+  std::string text, why;
+  int64_t length = 0;
+  present = false;
+  table.clear();
+  switch (ReadFile(dir / name, text, why, static_cast<size_t>(kMostNamesBytes), length)) {
+    case ReadResult::kMissing:
+      return true;
+    case ReadResult::kFailed:
+      problems.push_back({name, 0, why});
+      return false;
+    case ReadResult::kRead:
+      break;
+  }
+  present = true;
+  if (length > kMostNamesBytes) {
+    problems.push_back({name, 0, "is " + std::to_string(length) + " bytes, more than any names file holds"});
+    return false;
+  }
+  std::vector<std::string> found;
+  NamesTable read = ParseNames(text, teams, found);
+  AddProblems(name, found, problems);
+  if (!found.empty()) return false;
+  table = read;
+  return true;
+}
+
 bool LoadSeason(const fs::path& dir, const SeasonNeeds& needs, SeasonDir& s, Errors& errors) {
   s = SeasonDir{};
   s.dir = dir;
@@ -202,6 +258,12 @@ bool LoadSeason(const fs::path& dir, const SeasonNeeds& needs, SeasonDir& s, Err
     // The program's own reading of the settings: a record the file lacks keeps its default.
     if (s.hasSettings) s.settings = SettingsFromBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
   }
+  problems.clear();
+  if (!ReadSeasonNames(dir, year, s.shape.teams, s.aliases, s.hasNamesFile, problems)) {
+    for (const FileProblem& p : problems) errors.Add((dir / p.file).string(), p.line, p.message);
+    ok = false;
+  }
+  if (!s.hasNamesFile && year == kBuiltInShape.year && s.shape == kBuiltInShape) s.aliases = BuiltInNames1995();
   if (!ok) return false;
   SeasonFromBytes(s);
   return true;
@@ -225,7 +287,7 @@ void AddSeasonInputs(InputFiles& inputs, const fs::path& dir) {
   inputs.AddSeasonFiles(dir);
   for (int year : SeasonsInDirectory(dir.string())) {
     const SeasonFiles f = SeasonFilesFor(year);
-    for (const std::string& name : {f.schedule, f.teams, f.bets, f.picks, f.lastSeason, f.shape})
+    for (const std::string& name : {f.schedule, f.teams, f.bets, f.picks, f.lastSeason, f.shape, f.names})
       inputs.Add(dir / name, (dir / name).string());
   }
 }

@@ -13,6 +13,7 @@
 #include "store/records.hpp"
 #include "store/seasonfiles.hpp"
 #include "store/shape.hpp"
+#include "store/teamnames.hpp"
 #include "season.hpp"
 
 namespace spw::season {
@@ -35,6 +36,10 @@ struct SeasonDir {
   bool hasBets = false, hasPicks = false, hasSettings = false;
   StoredSettings settings;       // CONFIG.DAT, defaults where it holds no whole record
   Names names;
+  // The teams' other names: the season's names file, or for 1995 without one the table built
+  // in from the 1995 sources; empty (stored names alone) for another season without one.
+  NamesTable aliases;
+  bool hasNamesFile = false;
   Slots slots;                   // this season
   Slots lastSlots;               // last season, under this season's team numbers
   std::vector<BetRecord> betRecords;    // element i is record i + 1
@@ -68,6 +73,13 @@ struct FileProblem {
 // built-in shape. A missing, unreadable or unsound file, or one of another season, goes to
 // problems, each with its line; false then.
 bool ReadSeasonShape(const std::filesystem::path& dir, int year, SeasonShape& shape,
+                     std::vector<FileProblem>& problems);
+
+// The names of the 1995 season's teams as its sources give them, compiled in.
+const NamesTable& BuiltInNames1995();
+// The names file of the season of year in dir for teams teams: present false when it is not
+// there; a file unreadable, too large or unsound goes to problems, each with its line.
+bool ReadSeasonNames(const std::filesystem::path& dir, int year, int teams, NamesTable& table, bool& present,
                      std::vector<FileProblem>& problems);
 
 // Finds the season of dir, reads its shape and its files; every problem (no season or

@@ -110,22 +110,28 @@ const std::string* Source(const Input& in, const std::string& file, Errors& erro
 }
 
 // Rows of a CSV source after its header; false when the file is missing or its header wrong.
-bool ReadCsv(const Input& in, const std::string& file, const std::string& header,
-             std::vector<Row>& rows, Errors& errors) {
+// With more, the header may also be header followed by more's columns; longer tells which.
+bool ReadCsv(const Input& in, const std::string& file, std::string header, std::vector<Row>& rows, Errors& errors,
+             const std::string& more = "", bool* longer = nullptr) {
   const std::string* text = Source(in, file, errors);
   if (text == nullptr) return false;
   bool headerSeen = false;
-  size_t columns = SplitFields(header).size();
+  if (longer != nullptr) *longer = false;
   for (const Line& line : SplitLines(*text)) {
     if (line.text.starts_with("#") || IsBlank(line.text)) continue;
     if (!headerSeen) {
-      if (line.text != header) {
-        errors.Add(file, line.number, "header must be '" + header + "'");
+      if (!more.empty() && line.text == header + more) {
+        header += more;
+        if (longer != nullptr) *longer = true;
+      } else if (line.text != header) {
+        errors.Add(file, line.number, "header must be '" + header + "'" +
+                                          (more.empty() ? "" : " or '" + header + more + "'"));
         return false;
       }
       headerSeen = true;
       continue;
     }
+    const size_t columns = SplitFields(header).size();
     Row row{line.number, SplitFields(line.text)};
     if (row.fields.size() != columns) {
       errors.Add(file, line.number, std::to_string(row.fields.size()) + " fields, needs " +
@@ -396,13 +402,37 @@ bool ParseDivisions(const Input& in, SeasonShape& shape, Errors& errors) {
   return errors.count == before;
 }
 
+std::string Upper(std::string text) {
+  for (char& ch : text)
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  return text;
+}
+
+// A team's city and nickname and its abbreviations (separated by blanks), from field index on.
+void ReadAliases(const RowContext& c, size_t index, TeamAliases& aliases) {
+  aliases.full = Trim(c.row.fields[index]);
+  aliases.abbreviations.clear();
+  std::string word;
+  for (char ch : c.row.fields[index + 1] + " ") {
+    if (ch != ' ') {
+      word += ch;
+    } else if (!word.empty()) {
+      aliases.abbreviations.push_back(word);
+      word.clear();
+    }
+  }
+  for (const std::string& problem : AliasProblems(aliases)) c.errors.Add(c.file, c.row.line, problem);
+}
+
 // The teams; false when a shaped season's number of teams cannot be taken from the rows, and
 // the sources that follow from it are then not checked.
 bool ParseTeams(const Input& in, Season& s, bool divisionsRead, Errors& errors) {
   const std::string file = "teams.csv";
   const std::string header = s.shaped ? "team,name,division,home_field,last_season" : "team,name,division,home_field";
   std::vector<Row> rows;
-  if (!ReadCsv(in, file, header, rows, errors)) return false;
+  bool named = false;
+  if (!ReadCsv(in, file, header, rows, errors, std::string(kTeamNameColumns), &named)) return false;
+  s.named = named;
   SeasonShape& shape = s.shape;
   if (s.shaped) {
     const int count = static_cast<int>(rows.size());
@@ -435,10 +465,23 @@ bool ParseTeams(const Input& in, Season& s, bool divisionsRead, Errors& errors) 
     s.divisions[t] = division;
     s.homeField[t] = homeField;
     s.lastSeasonTeam[t] = last;
+    if (named) ReadAliases(c, s.shaped ? 5 : 4, s.aliases[t]);
     divisionRead[t] = divided;
     linkRead[t] = linked;
   }
   CheckAllThere(numbering, "teams", errors);
+  if (named) {
+    // An abbreviation names one team of the season.
+    std::map<std::string, int> abbreviated;
+    for (int t = 1; t <= shape.teams; ++t) {
+      for (const std::string& a : s.aliases[static_cast<size_t>(t)].abbreviations) {
+        auto [it, fresh] = abbreviated.emplace(Upper(a), t);
+        if (!fresh && it->second != t)
+          errors.Add(file, numbering.lines[static_cast<size_t>(t)],
+                     "abbreviation " + a + " is " + TeamLabel(s, it->second) + "'s already");
+      }
+    }
+  }
   if (s.shaped) {
     // Two teams cannot both go on from one team of the season before.
     std::map<int, int> goesOn;
@@ -636,7 +679,8 @@ void ParsePlayoffs(const Input& in, Season& s, Errors& errors) {
   const std::string file = "playoffs.csv";
   const std::string header = std::string("week,game,caption,visitor,home,line") + (s.shaped ? ",neutral" : "");
   std::vector<Row> rows;
-  if (!ReadCsv(in, file, header, rows, errors)) return;
+  bool scored = false;
+  if (!ReadCsv(in, file, header, rows, errors, std::string(kPlayoffScoreColumns), &scored)) return;
   SeasonShape& shape = s.shape;
   if (s.shaped) {
     std::vector<int> rounds;
@@ -657,7 +701,8 @@ void ParsePlayoffs(const Input& in, Season& s, Errors& errors) {
     }
     shape.roundGames = rounds;
   }
-  auto columns = SplitFields(header);
+  const auto columns = SplitFields(header + (scored ? kPlayoffScoreColumns : ""));
+  const size_t firstFigure = s.shaped ? 7 : 6;
   // Playoff game 1.. in order, as its week and its game in that week.
   std::vector<std::pair<int, int>> order(1);
   std::map<std::pair<int, int>, int> index;
@@ -693,6 +738,26 @@ void ParsePlayoffs(const Input& in, Season& s, Errors& errors) {
       errors.Add(file, row.line, "visitor and home must both be 0 (not known yet) or both teams");
     else if (ok && g.visitorTeam != 0 && g.visitorTeam == g.homeTeam)
       errors.Add(file, row.line, TeamLabel(s, g.visitorTeam) + " cannot play itself");
+    if (scored) {
+      // A final score entered: all eight figures, kept in the record with its week; none
+      // while the game is to be played.
+      size_t given = 0;
+      for (size_t k = 0; k < 8; ++k) given += IsBlank(row.fields[firstFigure + k]) ? 0 : 1;
+      if (given == 8 && g.visitorTeam == 0) {
+        errors.Add(file, row.line, "a score needs the game's teams");
+      } else if (given == 8) {
+        g.week = w;
+        std::array<int16_t*, 8> stats = {&g.visitorPoints, &g.visitorRushYards, &g.visitorPassYards,
+                                         &g.visitorTurnovers, &g.homePoints,    &g.homeRushYards,
+                                         &g.homePassYards, &g.homeTurnovers};
+        for (size_t k = 0; k < stats.size(); ++k) {
+          const bool yards = k % 4 == 1 || k % 4 == 2;
+          IntField(c, firstFigure + k, yards ? -32768 : 0, 32767, *stats[k]);
+        }
+      } else if (given != 0) {
+        errors.Add(file, row.line, "a score needs all eight figures, or none while the game is to be played");
+      }
+    }
     int number = okWeek && okGame ? index[{w, n}] : 0;
     if (!Take(numbering, number, row.line, errors)) continue;
     s.captions[static_cast<size_t>(number)] = caption;
@@ -872,6 +937,15 @@ void ShowYear(Season& s) {
 bool ReadWhole(const std::string& text, int32_t lo, int32_t hi, const std::string& what, int32_t& value,
                std::string& message) {
   return WholeIn(text, lo, hi, what, value, message);
+}
+
+bool ParseTeamsSource(const std::string& teamsCsv, Season& season, Errors& errors) {
+  season = Season{};
+  const std::set<std::string> none;
+  const Input in{FileSet{{"teams.csv", teamsCsv}}, none};
+  const size_t before = errors.count;
+  ParseTeams(in, season, true, errors);
+  return errors.count == before;
 }
 
 void ParseSources(const FileSet& sources, Season& season, Errors& errors, const std::set<std::string>& reported) {

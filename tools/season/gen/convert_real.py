@@ -56,6 +56,67 @@ MOVED = {"Los Angeles Rams": "St. Louis Rams", "Los Angeles Raiders": "Oakland R
 NEW_TEAMS = ("Carolina Panthers", "Jacksonville Jaguars")  # first played in 1995
 
 HOME_FIELD = 3
+
+# The abbreviations that an import accepts for each team, as the bettors' sheets of the day
+# wrote them: the usual three letters of the city (two for a city of two words: GB, KC, NE,
+# NO, SF, TB), NYG and NYJ for New York's two. The facts' franchise codes are today's and
+# not the season's (TEN for the Houston Oilers), so the table goes by the team's name in the
+# season, with years where one name was written two ways: the Los Angeles Raiders and Rams
+# of 1990-1994 as LARD and LARM, or RAI and RAM; the Rams of 2024 as LAR. Jacksonville was
+# JAC on the sheets of its first seasons and is JAX now: both are taken.
+# (full name, first season, last season, abbreviations)
+ABBREVIATIONS = [
+    ("Arizona Cardinals", 1994, 2099, ["ARI"]),
+    ("Atlanta Falcons", 1990, 2099, ["ATL"]),
+    ("Baltimore Ravens", 1996, 2099, ["BAL"]),
+    ("Buffalo Bills", 1990, 2099, ["BUF"]),
+    ("Carolina Panthers", 1995, 2099, ["CAR"]),
+    ("Chicago Bears", 1990, 2099, ["CHI"]),
+    ("Cincinnati Bengals", 1990, 2099, ["CIN"]),
+    ("Cleveland Browns", 1990, 2099, ["CLE"]),
+    ("Dallas Cowboys", 1990, 2099, ["DAL"]),
+    ("Denver Broncos", 1990, 2099, ["DEN"]),
+    ("Detroit Lions", 1990, 2099, ["DET"]),
+    ("Green Bay Packers", 1990, 2099, ["GB"]),
+    ("Houston Oilers", 1990, 1996, ["HOU"]),
+    ("Houston Texans", 2002, 2099, ["HOU"]),
+    ("Indianapolis Colts", 1990, 2099, ["IND"]),
+    ("Jacksonville Jaguars", 1995, 2099, ["JAX", "JAC"]),
+    ("Kansas City Chiefs", 1990, 2099, ["KC"]),
+    ("Las Vegas Raiders", 2020, 2099, ["LV"]),
+    ("Los Angeles Chargers", 2017, 2099, ["LAC"]),
+    ("Los Angeles Raiders", 1990, 1994, ["LARD", "RAI"]),
+    ("Los Angeles Rams", 1990, 1994, ["LARM", "RAM"]),
+    ("Los Angeles Rams", 2016, 2099, ["LAR"]),
+    ("Miami Dolphins", 1990, 2099, ["MIA"]),
+    ("Minnesota Vikings", 1990, 2099, ["MIN"]),
+    ("New England Patriots", 1990, 2099, ["NE"]),
+    ("New Orleans Saints", 1990, 2099, ["NO"]),
+    ("New York Giants", 1990, 2099, ["NYG"]),
+    ("New York Jets", 1990, 2099, ["NYJ"]),
+    ("Oakland Raiders", 1995, 2019, ["OAK"]),
+    ("Philadelphia Eagles", 1990, 2099, ["PHI"]),
+    ("Phoenix Cardinals", 1990, 1993, ["PHO"]),
+    ("Pittsburgh Steelers", 1990, 2099, ["PIT"]),
+    ("San Diego Chargers", 1990, 2016, ["SD"]),
+    ("San Francisco 49ers", 1990, 2099, ["SF"]),
+    ("Seattle Seahawks", 1990, 2099, ["SEA"]),
+    ("St. Louis Rams", 1995, 2015, ["STL"]),
+    ("Tampa Bay Buccaneers", 1990, 2099, ["TB"]),
+    ("Tennessee Oilers", 1997, 1998, ["TEN"]),
+    ("Tennessee Titans", 1999, 2099, ["TEN"]),
+    ("Washington Commanders", 2022, 2099, ["WAS"]),
+    ("Washington Redskins", 1990, 2019, ["WAS"]),
+]
+NAMES_COLUMNS = ",full_name,abbreviations"
+
+
+def abbreviations(full, year):
+    """The abbreviations of the team of full name in the season of year, joined by blanks."""
+    found = [a for name, first, last, a in ABBREVIATIONS if name == full and first <= year <= last]
+    if len(found) != 1:
+        raise FactsError(["abbreviations: %s in %d has %s" % (full, year, "none" if not found else "several rows")])
+    return " ".join(found[0])
 # The playoff rounds (rules.PLAYOFF_DATES, rules.PLAYOFFS) are not in the facts: their Sundays
 # and captions stay as the program has always shipped them, and their teams are entered as the
 # season goes.
@@ -210,9 +271,11 @@ def convert(schedule_text, results_text):
     last_note = SOURCE_NOTE % ("1994 results", RESULTS_FACTS)
     by_number = sorted(TEAMS_1995, key=lambda full: numbers[full])
     files = {
-        "teams.csv": [rules.TEAMS_HEADER, "# The 30 teams of 1995 in the divisions of 1995,"
-                      " numbered in the order of their names; home field 3 for every team."] +
-                     ["%d,%s,%d,%d" % (numbers[full], TEAMS_1995[full][0], TEAMS_1995[full][1], HOME_FIELD)
+        "teams.csv": [rules.TEAMS_HEADER + NAMES_COLUMNS, "# The 30 teams of 1995 in the divisions of 1995,"
+                      " numbered in the order of their names; home field 3 for every team.",
+                      "# full_name and abbreviations: the other names an import accepts (tools/season/gen/convert_real.py)."] +
+                     ["%d,%s,%d,%d,%s,%s" % (numbers[full], TEAMS_1995[full][0], TEAMS_1995[full][1], HOME_FIELD,
+                                             full, abbreviations(full, 1995))
                       for full in by_number],
         "weeks.csv": [rules.WEEKS_HEADER, this_note, "# Weeks 1-17: the Sunday of each week; 18-21: the playoff Sundays."] +
                      ["%d,%s" % (w, rules.yymmdd(sundays[w])) for w in range(1, rules.WEEKS + 1)] +
@@ -618,7 +681,7 @@ def season_sources(s, p):
                               " Football Conference's first." % (len(s.divisions), y)] + \
                              ["%d,%s,%s" % d for d in s.divisions]
 
-    team_lines = [SEASON_TEAMS_HEADER, note,
+    team_lines = [SEASON_TEAMS_HEADER + NAMES_COLUMNS, note,
                   "# The %d teams of %d in their divisions, numbered in the order of their names"
                   " (\"St.\" read as \"Saint\"); home field 3 for every team." % (len(s.number), y)]
     pairs = sorted(s.stored[f] for f in s.stored if s.stored[f] != city_of(f))
@@ -636,8 +699,11 @@ def season_sources(s, p):
         if moved:
             team_lines.append("# Moved or renamed since: %s." % names_list(moved))
     division_of = {t.full: s.division[s.number[t.full]] for t in s.teams}
-    files["teams.csv"] = team_lines + ["%d,%s,%d,%d,%d" % (s.number[f], s.stored[f], division_of[f], HOME_FIELD,
-                                                           last_number[f]) for f in by_number]
+    team_lines.append("# full_name and abbreviations: the other names an import accepts"
+                      " (tools/season/gen/convert_real.py).")
+    files["teams.csv"] = team_lines + ["%d,%s,%d,%d,%d,%s,%s" % (s.number[f], s.stored[f], division_of[f], HOME_FIELD,
+                                                                 last_number[f], f, abbreviations(f, y))
+                                       for f in by_number]
 
     files["weeks.csv"] = [rules.WEEKS_HEADER, note,
                           "# Weeks 1-%d: the Sunday of each week; %d-%d: the Sundays of the playoff rounds"

@@ -284,7 +284,7 @@ class Franchises(unittest.TestCase):
 
         def new(name, width=None):
             return [r[:width] for r in rows(season_file(1995, name))]
-        self.assertEqual(new("teams.csv", 4), data("teams.csv"))
+        self.assertEqual([r[:4] + r[5:] for r in new("teams.csv")], data("teams.csv"))
         self.assertEqual(new("weeks.csv"), data("weeks.csv"))
         self.assertEqual(new("schedule.csv", 12), data("schedule.csv"))
         self.assertEqual(new("playoffs.csv", 6), data("playoffs.csv"))

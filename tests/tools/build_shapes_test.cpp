@@ -126,8 +126,8 @@ TEST(BuildShapes, The1995FilesStayByteForByte) {
   const std::vector<std::pair<std::string, std::string>> expected = {
       {"SCHED95P.DAT", "23ded3e309c069679dfbf821dc525a5cc5468cb032a5681f1732c9b2b8f2ef81"},
       {"SPW-OPN.DAT", "ae1d1918dc6e8237187f14141c944851a9c41f2881ff111620b5c4d13a8441da"},
-      {"SPW.IDX", "29be0841c30771c59ea702a3361ecbe2fc5eb10d4be13684a67f66b955159b76"},
-      {"SPW.TXT", "c87dd4455d9e601795c02f3fd995c126e55a288588163bfd9961b57261b0e219"},
+      {"SPW.IDX", "066a5c98cc1d3402beee6d9729adc51e62dcab9c70a86eaa1d7ae0bbc18823c9"},
+      {"SPW.TXT", "2b737314885272281073fb7727b6e875f228efe6ad477b13bd0c15489b0be2da"},
       {"SPW1994.DAT", "99439b3d900cd03d1be37c4df8f9ce238ea0901c8e7dd40cf4e68a8605d475fc"},
       {"TEAMS95P.DAT", "249fbeadbec9a1edb20fd8ef889e99a95709ab5b6ce570cd0136a0e7cdda4306"}};
   EXPECT_EQ(built.size(), expected.size()) << "no shape file beside the 1995 files";

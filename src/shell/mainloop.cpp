@@ -36,7 +36,7 @@ const MenuCommands& ProgramCommands() {
       ShowTurnoverStandings, ViewDatabase,   PicksCommand,      ShowWeeklyReport,    WeekCommand,
       VigorishCommand,  HomeFieldCommand,    PreviousGamesUsed, ToggleLastYearStats, ToggleDeleteImport,
       ChooseScheme,     CurrentSettings,     Calculator,        Calendar,            DosAccess,
-      ExitProgram,      BoardCommand,        ImportDataCommand,
+      ExitProgram,      BoardCommand,        ImportDataCommand, ShowAtsRecords,
   };
   return commands;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "base/text.hpp"
 #include "commands/reports/commands.hpp"
 #include "handicap/settings.hpp"
 #include "reports/lines.hpp"
@@ -36,6 +37,16 @@ void Missing(MenuContext& m) {
   if (m.commands.missingData(m.ctx)) SetMissingDataEnabled(m.table, false);
 }
 
+// The label of the F2 key in the bottom frame of the Team Schedules list.
+const std::string kAtsKeyLabel = "\xB5" "F2: A.T.S." "\xC6";
+
+// The bottom frame of the team list opened at row 3 with its bottom at row 21.
+int TeamListFrameRow(const Context& ctx) {
+  const std::span<const std::string> names = ctx.season.teamNames;
+  const int teams = LastNonEmpty(names, static_cast<int>(names.size()) - 1);
+  return std::min(3 + std::max(teams, 1), 20) + 1;
+}
+
 void TeamSchedules(MenuContext& m) {
   const int year = m.ctx.season.files.year;
   std::array<std::string, 3> seasons = {"", std::to_string(year) + " Schedules", std::to_string(year - 1) + " Schedules"};
@@ -49,7 +60,14 @@ void TeamSchedules(MenuContext& m) {
       m.ctx.screen.Locate(3, 34);
       m.ctx.screen.ShowCursor(false);
       VertMenu teamList(m.ctx.season.teamNames, 13, 21, m.ctx.settings.selectedTeam);
-      const bool chosen = teamList.Choose(m.ctx);
+      // F2 opens the records against the spread of the highlighted team's conference over
+      // the list; the key is named in the list's bottom frame. Letters and digits still search.
+      const bool chosen = teamList.Choose(m.ctx, [&](int16_t selected, const Key& key) {
+        if (key == Key::Extended(scan::F2) && m.commands.showAtsRecords != nullptr) {
+          m.commands.showAtsRecords(season, selected, m.ctx);
+        }
+        m.ctx.screen.PrintAtRowCol(kAtsKeyLabel, TeamListFrameRow(m.ctx), 36, m.ctx.colors.windowAttr);
+      });
       m.ctx.settings.selectedTeam = teamList.Selected();
       teamList.Close();
       if (!chosen) break;

@@ -38,6 +38,7 @@ struct MenuCommands {
   void (*exitProgram)(Context& ctx);
   void (*boardCommand)(Context& ctx);
   void (*importData)(Context& ctx);
+  void (*showAtsRecords)(int season, int team, Context& ctx);
 };
 
 // Where the menu stands: the bar with its highlight, and the action for its next call.

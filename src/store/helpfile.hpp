@@ -29,9 +29,9 @@ inline constexpr int64_t kMaxHelpIndexBytes = 65536 * 6;
 HelpIndex LoadHelpIndex(const std::string& path = kHelpIndexFile);
 
 // From the menus, the lists, the forms and the printer prompt.
-inline constexpr std::array<HelpTopic, 36> kRequiredHelpTopics = {
-    10,  20,  30,  33,  37,  40,  50,  60,  80,  90,  100, 105, 106, 107, 108, 109, 110, 120,
-    130, 150, 160, 170, 190, 200, 210, 220, 223, 225, 227, 229, 230, 240, 245, 250, 255, 260};
+inline constexpr std::array<HelpTopic, 38> kRequiredHelpTopics = {
+    10,  20,  30,  33,  37,  40,  42,  50,  60,  80,  90,  100, 105, 106, 107, 108, 109, 110, 120,
+    130, 150, 160, 170, 190, 200, 210, 220, 223, 225, 227, 229, 230, 240, 245, 250, 255, 257, 260};
 
 inline constexpr int kHelpSectionLines = 85;  // lines read of a section, the two hidden ones included
 inline constexpr size_t kHelpLineWidth = 69;  // the window's columns 6..74

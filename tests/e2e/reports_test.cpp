@@ -294,6 +294,76 @@ TEST_F(ReportsTest, TeamScheduleWithItsRecordsInBothSeasons) {
   ASSERT_TRUE(s->WaitGone("1994 Schedule For"));
 }
 
+// F2 on the Year-To-Date screen shows the bankroll by week; Esc goes back to the ledger.
+TEST_F(ReportsTest, YearToDateKeyShowsTheBankrollByWeek) {
+  // Week 4: lost $100 with 10% vigorish, -$110; week 5: won $250, the widest week.
+  Write("BETS95P.DAT", Fields({4, -1, 1, 19, 17, 2, 24, -1, -35, 100, 100}) + SideBetOnNewOrleans(250, -1));
+  auto s = Start();
+  ChooseReport(*s, 0, 3);
+  ASSERT_TRUE(s->WaitText(18, 14, "F2: Bankroll By Week   Any Other Key: Close"));
+  s->WaitSettled();
+  s->Send(keys::F(2));
+  ASSERT_TRUE(s->WaitText(4, 26, "Bankroll By Week Through Week 5"));
+  s->WaitSettled();
+  EXPECT_EQ(s->Text(7, 4, 31), "   4     -$110.00     -$110.00 ");
+  EXPECT_EQ(s->Text(8, 4, 31), "   5     +$250.00     +$140.00 ");
+  // 110 of 250 is 17.6 half cells of 40: 18, nine whole cells left of the line.
+  EXPECT_EQ(s->Text(7, 45, 11), " \u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2502");
+  std::string full;
+  for (int k = 0; k < 20; ++k) full += "\u2588";
+  EXPECT_EQ(s->Text(8, 55, 22), "\u2502" + full + " ");
+  EXPECT_EQ(s->Attr(7, 46), 64);  // the scheme's alert colours
+  EXPECT_EQ(s->Attr(8, 56), 31);  // and its highlight
+  EXPECT_EQ(s->Attr(8, 55), 48);
+  EXPECT_EQ(s->Text(23, 4, 21), "P: Print   Esc: Close");
+  s->Send(keys::Esc);
+  ASSERT_TRUE(s->WaitGone("Bankroll By Week Through"));
+  ASSERT_TRUE(s->WaitText(18, 14, "F2: Bankroll By Week"));
+  s->WaitSettled();
+  s->Send("x");
+  ASSERT_TRUE(s->WaitGone("F2: Bankroll By Week"));
+}
+
+// F2 in the Team Schedules list: the records against the spread of the highlighted team's
+// conference; letters still search the list after it.
+TEST_F(ReportsTest, TeamListKeyShowsTheRecordsAgainstTheSpread) {
+  // Carolina at Arizona, 20-24 with Arizona giving 3.5: Arizona covered.
+  std::string sched = File("SCHED95P.DAT");
+  const size_t at = 13 * 24;  // record 14: team 1, slot 0
+  ASSERT_EQ(FieldAt(sched, at + 2), 4);
+  sched.replace(at, 24, Fields({1, 4, 20, 100, 200, 3, 1, 24, 120, 210, 2, -35}));
+  Write("SCHED95P.DAT", sched);
+  auto s = Start();
+  s->Send(keys::Right);
+  ASSERT_TRUE(s->WaitText(3, 12, "Data Entry..."));
+  s->Send("t");
+  s->WaitSettled();
+  s->Send(keys::Enter);
+  ASSERT_TRUE(s->WaitText(14, 8, "1995 Schedules"));
+  s->WaitSettled();
+  s->Send(keys::Enter);
+  ASSERT_TRUE(s->WaitText(21, 36, "\u2561F2: A.T.S.\u255E"));
+  ASSERT_TRUE(s->WaitText(4, 36, "Arizona"));
+  s->WaitSettled();
+  s->Send(keys::F(2));
+  ASSERT_TRUE(s->WaitText(4, 24, "1995 NFC Records Against The Spread"));
+  s->WaitSettled();
+  std::string full;
+  for (int k = 0; k < 12; ++k) full += "\u2588";
+  EXPECT_EQ(s->Text(7, 4, 74), "East     Arizona        1- 0- 0   100% " + B(12) + "\u2502" + full + "   1- 0- 0");
+  EXPECT_EQ(s->Attr(7, 56), 31);
+  EXPECT_EQ(s->Text(23, 4, 46), "Left/Right: Conference   P: Print   Esc: Close");
+  s->Send(keys::Esc);
+  ASSERT_TRUE(s->WaitGone("Records Against The Spread"));
+  s->WaitSettled();
+  s->Send("n");  // the list's search: the first team from N
+  s->Send(keys::Enter);
+  ASSERT_TRUE(s->WaitAnywhere("1995 Schedule For New England"));
+  s->WaitSettled();
+  s->Send(" ");
+  ASSERT_TRUE(s->WaitGone("1995 Schedule For"));
+}
+
 TEST_F(ReportsTest, TurnoverStandingsOfADivision) {
   std::string sched = File("SCHED95P.DAT");
   const size_t at = 13 * 24;  // Arizona's first game, week 1

@@ -354,7 +354,7 @@ TEST_F(ReportScreenTest, YearToDateOnTheScreenAndOnPaper) {
            for (int r = 11; r <= 17; ++r) rows.push_back(ctx.screen.ScreenText(r, 14, 54));
            EXPECT_EQ(ctx.screen.ScreenCell(11, 14).attr, ctx.colors.textAttr);
            EXPECT_EQ(ctx.screen.ScreenCell(10, 12).ch, 0xC9);
-           EXPECT_EQ(ctx.screen.ScreenCell(18, 69).ch, 0xBC);
+           EXPECT_EQ(ctx.screen.ScreenCell(19, 69).ch, 0xBC);
            term->PushKey(" ");
          }});
   ShowWeeklyReport(kToScreen, kYearToDateReport, ctx);
@@ -378,6 +378,96 @@ TEST_F(ReportScreenTest, YearToDateOnTheScreenAndOnPaper) {
   for (size_t m = 3; m <= 9; ++m) expected += B(12) + lines[m] + "\r\n";
   EXPECT_EQ(ctx.printer.TestBytes(), expected + "\f");
   EXPECT_EQ(message, "Report Printed ...  Press Any Key To Continue");
+  ExpectScreenGivenBack();
+}
+
+// F2 on the Year-To-Date screen: the bankroll by week over it, paged, printed with P; Esc
+// goes back to the ledger, whose any other key closes it as before.
+TEST_F(ReportScreenTest, YearToDateF2ShowsTheBankrollByWeek) {
+  // Week 1 +$250; week 2 lost $1,000 with 10% = -$1,100, the widest week: week 1's bar is
+  // 250 / 1100 of 20 cells, 9 half cells (4 whole and the half hugging the bar's end).
+  WriteBets({Bet(250, -1, 1), Bet(1000, 1, 2), Bet(75, 0, 3)});
+  std::string keyLine, title, keys, week1, week2, back;
+  std::vector<int> chars1, attrs1, chars2, attrs2;
+  Steps({[&] {
+           keyLine = ctx.screen.ScreenText(18, 14, 43);
+           term->PushKey(Ext(scan::F2));
+         },
+         [&] {
+           title = ctx.screen.ScreenText(4, 4, 75);
+           keys = ctx.screen.ScreenText(23, 4, 21);
+           week1 = ctx.screen.ScreenText(7, 4, 31);
+           week2 = ctx.screen.ScreenText(8, 4, 31);
+           for (int c = 54; c <= 61; ++c) {
+             chars1.push_back(ctx.screen.ScreenCell(7, c).ch);
+             attrs1.push_back(ctx.screen.ScreenCell(7, c).attr);
+           }
+           for (int c : {34, 35, 54, 55}) {
+             chars2.push_back(ctx.screen.ScreenCell(8, c).ch);
+             attrs2.push_back(ctx.screen.ScreenCell(8, c).attr);
+           }
+           EXPECT_EQ(ctx.screen.ScreenText(9, 4, 75), B(75));  // week 3 has no graded bet
+           term->PushKey("\x1b");
+         },
+         [&] {
+           back = ctx.screen.ScreenText(13, 14, 54);
+           term->PushKey("x");
+         }});
+  ShowWeeklyReport(kToScreen, kYearToDateReport, ctx);
+  EXPECT_EQ(keyLine, "F2: Bankroll By Week   Any Other Key: Close");
+  EXPECT_EQ(title, B(22) + "Bankroll By Week Through Week 5" + B(22));
+  EXPECT_EQ(keys, "P: Print   Esc: Close");
+  EXPECT_EQ(week1, "   1     +$250.00     +$250.00 ");
+  EXPECT_EQ(week2, "   2   -$1,100.00     -$850.00 ");
+  const int t = ctx.colors.textAttr, h = ctx.colors.highlightAttr, a = ctx.colors.alertAttr;
+  EXPECT_EQ(chars1, (std::vector<int>{' ', 0xB3, 0xDB, 0xDB, 0xDB, 0xDB, 0xDD, ' '}));
+  EXPECT_EQ(attrs1, (std::vector<int>{t, t, h, h, h, h, h, t}));
+  EXPECT_EQ(chars2, (std::vector<int>{' ', 0xDB, 0xDB, 0xB3}));
+  EXPECT_EQ(attrs2, (std::vector<int>{t, a, a, t}));
+  EXPECT_EQ(back, "Team       250.00    1,000.00      100.00     -$850.00");
+  ExpectScreenGivenBack();
+
+  // P prints the same picture in ASCII through the report printing.
+  Steps({[&] { term->PushKey(Ext(scan::F2)); }, [&] { term->PushKey("P"); }, [&] { term->PushKey(" "); },
+         [&] { term->PushKey("\x1b"); }, [&] { term->PushKey(" "); }});
+  ShowWeeklyReport(kToScreen, kYearToDateReport, ctx);
+  const std::string printed = ctx.printer.TestBytes();
+  EXPECT_NE(printed.find(B(4) + "   1     +$250.00     +$250.00 " + B(20) + "|####+" + B(15) + "\r\n"), std::string::npos) << printed;
+  EXPECT_NE(printed.find(B(4) + "   2   -$1,100.00     -$850.00 " + std::string(20, '#') + "|" + B(20) + "\r\n"), std::string::npos);
+  EXPECT_TRUE(printed.ends_with("\f"));
+  ExpectScreenGivenBack();
+}
+
+TEST_F(ReportScreenTest, BankrollOfMoreWeeksThanRowsPages) {
+  std::vector<BetRecord> bets;
+  for (int16_t w = 1; w <= 20; ++w) bets.push_back(Bet(static_cast<int16_t>(10 * w), -1, w));
+  WriteBets(bets);
+  ctx.settings.currentWeek = 21;
+  std::string keys, top, last, afterLast;
+  Steps({[&] { term->PushKey(Ext(scan::F2)); },
+         [&] {
+           keys = ctx.screen.ScreenText(23, 4, 39);
+           term->PushKey(Ext(scan::PgDn));
+         },
+         [&] {
+           top = ctx.screen.ScreenText(7, 4, 4);
+           last = ctx.screen.ScreenText(22, 4, 4);
+           term->PushKey(Ext(scan::PgDn));  // already at the end
+         },
+         [&] {
+           afterLast = ctx.screen.ScreenText(7, 4, 4);
+           term->PushKey(Ext(scan::Home));
+         },
+         [&] {
+           EXPECT_EQ(ctx.screen.ScreenText(7, 4, 4), "   1");
+           term->PushKey("\r");
+         },
+         [&] { term->PushKey(" "); }});
+  ShowWeeklyReport(kToScreen, kYearToDateReport, ctx);
+  EXPECT_EQ(keys, "PgUp/PgDn: More   P: Print   Esc: Close");
+  EXPECT_EQ(top, "   5");
+  EXPECT_EQ(last, "  20");
+  EXPECT_EQ(afterLast, "   5");
   ExpectScreenGivenBack();
 }
 
@@ -486,6 +576,56 @@ TEST_F(ReportScreenTest, TeamScheduleCutsPointsOutOfRangeInsideItsFrame) {
   ShowTeamSchedule(kThisSeason, ctx);
   EXPECT_EQ(row, "09/03  Atlanta      %2767%2768 -3276.8    W   ");
   EXPECT_EQ(frame, std::vector<int>(20, 0xBA));
+  ExpectScreenGivenBack();
+}
+
+// Every team of the highlighted team's conference, by division, with its bar of the margin
+// over .500; Left and Right turn to the other conference; last season's games for 1994.
+TEST_F(ReportScreenTest, RecordsAgainstTheSpreadOfAConference) {
+  std::string teams(kBuiltInShape.TeamsFileSize(), '\0');
+  for (int t = 1; t <= 30; ++t) teams[static_cast<size_t>(2 * (t - 1))] = static_cast<char>((t - 1) / 5 + 1);
+  std::ofstream(kTeamsFile, std::ios::binary) << teams;
+  // New Orleans (19) covers at home against team 16, giving 3.5 and winning by 4.
+  const GameRecord g = Game(1, 16, 20, 19, 24, -35);
+  MakeSeasonFiles({{kBuiltInShape.GameRecordNumber(19, 0), g}, {kBuiltInShape.GameRecordNumber(16, 0), g}},
+                  {{kBuiltInShape.LastSeasonRecordNumber(19, 0), Game(1, 19, 10, 13, 31, -30)}});
+  std::string title, keys, first, saints, afc;
+  std::vector<int> chars, attrs;
+  Steps({[&] {
+           title = ctx.screen.ScreenText(4, 4, 75);
+           keys = ctx.screen.ScreenText(23, 4, 46);
+           first = ctx.screen.ScreenText(7, 4, 74);
+           saints = ctx.screen.ScreenText(10, 4, 74);
+           for (int c : {42, 43, 54, 55, 56, 67, 68}) {
+             chars.push_back(ctx.screen.ScreenCell(c < 55 ? 7 : 10, c).ch);
+             attrs.push_back(ctx.screen.ScreenCell(c < 55 ? 7 : 10, c).attr);
+           }
+           term->PushKey(Ext(scan::Right));
+         },
+         [&] {
+           afc = ctx.screen.ScreenText(4, 4, 75);
+           term->PushKey("\x1b");
+         }});
+  ShowAtsRecords(kThisSeason, 19, ctx);
+  EXPECT_EQ(title, B(20) + "1995 NFC Records Against The Spread" + B(20));
+  EXPECT_EQ(afc, B(20) + "1995 AFC Records Against The Spread" + B(20));
+  EXPECT_EQ(keys, "Left/Right: Conference   P: Print   Esc: Close");
+  EXPECT_EQ(first, "East     Team         " + std::string("  0- 1- 0     0% ") + std::string(12, '\xDB') + "\xB3" + B(12) + "   0- 1- 0");
+  EXPECT_EQ(saints, "         New Orleans  " + std::string("  1- 0- 0   100% ") + B(12) + "\xB3" + std::string(12, '\xDB') + "   1- 0- 0");
+  const int t = ctx.colors.textAttr, h = ctx.colors.highlightAttr, a = ctx.colors.alertAttr;
+  EXPECT_EQ(chars, (std::vector<int>{' ', 0xDB, 0xDB, 0xB3, 0xDB, 0xDB, ' '}));
+  EXPECT_EQ(attrs, (std::vector<int>{t, a, a, t, h, h, t}));
+  ExpectScreenGivenBack();
+
+  std::string lastTitle, lastRow;
+  Steps({[&] {
+    lastTitle = ctx.screen.ScreenText(4, 24, 35);
+    lastRow = ctx.screen.ScreenText(10, 4, 74);
+    term->PushKey("\r");
+  }});
+  ShowAtsRecords(kLastSeason, 19, ctx);
+  EXPECT_EQ(lastTitle, "1994 NFC Records Against The Spread");
+  EXPECT_EQ(lastRow, "         New Orleans  " + std::string("  0- 1- 0     0% ") + std::string(12, '\xDB') + "\xB3" + B(12) + "   0- 1- 0");
   ExpectScreenGivenBack();
 }
 

@@ -41,6 +41,9 @@ MenuCommands Recorders() {
   c.picksCommand = [](Context&) { Record("PicksCommand"); };
   c.boardCommand = [](Context&) { Record("BoardCommand"); };
   c.importData = [](Context&) { Record("ImportData"); };
+  c.showAtsRecords = [](int season, int team, Context&) {
+    Record("ShowAtsRecords " + std::to_string(season) + " " + std::to_string(team));
+  };
   c.showWeeklyReport = [](int destination, int kind, Context&) {
     Record("ShowWeeklyReport " + std::to_string(destination) + " " + std::to_string(kind));
   };
@@ -94,7 +97,7 @@ TEST_F(DispatchTest, EveryMenuItemReachesItsRoutine) {
     std::vector<std::string> keys;  // for the choosers on the way
     Calls calls;
   };
-  const std::string enter = "\r", esc = "\x1b", down = Ext(scan::Down);
+  const std::string enter = "\r", esc = "\x1b", down = Ext(scan::Down), f2 = Ext(scan::F2);
   g_weekAfter = 8;
   const std::vector<Case> cases = {
       {0, 0, {}, {"ShowHelp 10"}},
@@ -103,6 +106,11 @@ TEST_F(DispatchTest, EveryMenuItemReachesItsRoutine) {
       {1, 2, {}, {"MissingData"}},
       {1, 3, {down, enter, enter, esc}, {"ShowTeamSchedule 2"}},  // 1994, one team, then Esc
       {1, 3, {esc}, {}},
+      // F2 in the team list: the records against the spread of the highlighted team's
+      // conference for the season chosen, and the list goes on after it (the list opens on
+      // team 7, which data entry's stand-in chose above).
+      {1, 3, {down, enter, down, f2, enter, esc}, {"ShowAtsRecords 2 8", "ShowTeamSchedule 2"}},
+      {1, 3, {enter, f2, esc}, {"ShowAtsRecords 1 8"}},
       {1, 4, {}, {"ShowTurnoverStandings"}},
       {1, 5, {}, {"ViewDatabase"}},
       {1, 6, {}, {}},  // the separator

@@ -126,8 +126,8 @@ TEST(BuildShapes, The1995FilesStayByteForByte) {
   const std::vector<std::pair<std::string, std::string>> expected = {
       {"SCHED95P.DAT", "23ded3e309c069679dfbf821dc525a5cc5468cb032a5681f1732c9b2b8f2ef81"},
       {"SPW-OPN.DAT", "ae1d1918dc6e8237187f14141c944851a9c41f2881ff111620b5c4d13a8441da"},
-      {"SPW.IDX", "e141cef6f5fcaece03fd709f71ccd1f3f41a3d8120587932b42c8fe196d1bd47"},
-      {"SPW.TXT", "28b446fa034639be6b364ba228496a543551549bdb96c1d6e73acca4e156d491"},
+      {"SPW.IDX", "70b7b4ed35c65e5601340234ea06d4bb5c13915538eed31730b6d3cba45e3073"},
+      {"SPW.TXT", "b5d04cff9a59e215cfbe372fe2b3ac35bf856af38a59cd462fb72dbc325894d8"},
       {"SPW1994.DAT", "99439b3d900cd03d1be37c4df8f9ce238ea0901c8e7dd40cf4e68a8605d475fc"},
       {"TEAMS95P.DAT", "249fbeadbec9a1edb20fd8ef889e99a95709ab5b6ce570cd0136a0e7cdda4306"}};
   EXPECT_FALSE(built.contains("SHAPE95P.TXT")) << "no shape file beside the 1995 files";

@@ -253,7 +253,7 @@ TEST_F(SeasonTool, BuildsTheLayouts) {
   EXPECT_EQ(out["SPW1994.DAT"].size(), 11640u);
   EXPECT_EQ(out["TEAMS95P.DAT"].size(), 468u);
   EXPECT_EQ(out["SPW-OPN.DAT"].size(), 4007u);
-  EXPECT_EQ(out["SPW.IDX"].size(), 36u * 6);
+  EXPECT_EQ(out["SPW.IDX"].size(), spw::kRequiredHelpTopics.size() * 6);
   for (const auto& entry : fs::directory_iterator(Dir("out")))
     EXPECT_FALSE(entry.path().filename().string().starts_with("."));
 
@@ -302,7 +302,11 @@ TEST_F(SeasonTool, BuildsTheLayouts) {
   EXPECT_EQ(Word(idx, 6), second);
   EXPECT_EQ(txt.substr(second, 31), "Title of 20\r\n\r\n  Help for topic");
   // 245 shares the section of 250: same offset.
-  size_t at245 = 6 * 32, at250 = 6 * 33;
+  const auto place = [](int topic) {
+    const auto* at = std::find(spw::kRequiredHelpTopics.begin(), spw::kRequiredHelpTopics.end(), topic);
+    return 6 * static_cast<size_t>(at - spw::kRequiredHelpTopics.begin());
+  };
+  const size_t at245 = place(245), at250 = place(250);
   EXPECT_EQ(Word(idx, at245 + 4), 245);
   EXPECT_EQ(Word(idx, at250 + 4), 250);
   EXPECT_EQ(idx.substr(at245, 4), idx.substr(at250, 4));
@@ -532,8 +536,11 @@ TEST_F(SeasonTool, ReportsEachFaultOnceWithItsPlace) {
     const char* what;
     const char* file;
     std::function<void(std::string&)> edit;
-    const char* message;
+    std::string message;
   };
+  // The line after the fixture help's "@topic 225" line, wherever the required topics put it.
+  const std::string help = Help();
+  const auto afterTopic225 = std::count(help.begin(), help.begin() + static_cast<std::ptrdiff_t>(help.find("@topic 225\r\n")), '\n') + 2;
   const std::vector<Case> cases = {
       {"team 31 in a game", "schedule.csv", Replace("\n1,1,30,", "\n1,31,30,"),
        "schedule.csv:2: visitor: team 31 out of range 1..30"},
@@ -553,7 +560,7 @@ TEST_F(SeasonTool, ReportsEachFaultOnceWithItsPlace) {
       {"home field too large", "teams.csv", Replace("7,Cleveland,2,7", "7,Cleveland,2,99999999999"),
        "teams.csv:9: home_field 99999999999 out of range 0..9"},
       {"topic too large", "help.txt", Replace("@topic 225\r\n", "@topic 225\r\n@topic 99999\r\n"),
-       "help.txt:186: topic 99999 out of range -32768..32767"},
+       "help.txt:" + std::to_string(afterTopic225) + ": topic 99999 out of range -32768..32767"},
       {"attribute too large", "opening.txt", Replace("@color t 112\n", "@color t 1120\n"),
        "opening.txt:28: attribute 1120 out of range 0..255"},
       {"team row missing", "teams.csv", Replace("7,Cleveland,2,7\n", ""), "teams.csv: team 7 is missing"},

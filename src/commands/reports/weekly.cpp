@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "base/keycodes.hpp"
 #include "store/records.hpp"
 #include "store/state.hpp"
 #include "commands/reports/commands.hpp"
@@ -143,10 +144,22 @@ void ShowYearToDate(int destination, Context& ctx) {
     (void)PrintReport(lines, 9, 1, ctx);
     return;
   }
-  PopupWindow(10, 12, 18, 69, ctx, -1);
+  // A row more than the ledger for the key of the bankroll picture.
+  PopupWindow(10, 12, 19, 69, ctx, -1);
   for (int m = 3; m <= 9; ++m) ctx.screen.PrintAtRowCol(lines[static_cast<size_t>(m)], 8 + m, 14, ctx.colors.textAttr);
-  WaitKey(ctx);
-  PopupWindow(10, 12, 18, 69, ctx, 0);
+  ctx.screen.PrintAtRowCol("F2: Bankroll By Week   Any Other Key: Close", 18, 14, ctx.colors.textAttr);
+  for (;;) {
+    std::string key = ctx.screen.ReadKey();
+    int16_t x = 0, y = 0, buttons = 0;
+    ctx.screen.MouseState(x, y, buttons);
+    GlobalKeys(key, ctx);
+    if (key == Ext(scan::F2)) {
+      ShowBankroll(bets, ctx);
+      continue;
+    }
+    if (buttons != 0 || !key.empty()) break;
+  }
+  PopupWindow(10, 12, 19, 69, ctx, 0);
 }
 
 void ShowWeeklyReport(int destination, int kind, Context& ctx) {

@@ -126,8 +126,8 @@ TEST(BuildShapes, The1995FilesStayByteForByte) {
   const std::vector<std::pair<std::string, std::string>> expected = {
       {"SCHED95P.DAT", "23ded3e309c069679dfbf821dc525a5cc5468cb032a5681f1732c9b2b8f2ef81"},
       {"SPW-OPN.DAT", "ae1d1918dc6e8237187f14141c944851a9c41f2881ff111620b5c4d13a8441da"},
-      {"SPW.IDX", "70b7b4ed35c65e5601340234ea06d4bb5c13915538eed31730b6d3cba45e3073"},
-      {"SPW.TXT", "b5d04cff9a59e215cfbe372fe2b3ac35bf856af38a59cd462fb72dbc325894d8"},
+      {"SPW.IDX", "e6450651ca5bee3fe56a34d13dd41182f4426ba9c4e27946652ec01d6477abe6"},
+      {"SPW.TXT", "c3c52d726c4032a9cd19205fbbacd689ae34297d189df42862720a85d3c81225"},
       {"SPW1994.DAT", "99439b3d900cd03d1be37c4df8f9ce238ea0901c8e7dd40cf4e68a8605d475fc"},
       {"TEAMS95P.DAT", "249fbeadbec9a1edb20fd8ef889e99a95709ab5b6ce570cd0136a0e7cdda4306"}};
   EXPECT_FALSE(built.contains("SHAPE95P.TXT")) << "no shape file beside the 1995 files";

@@ -77,6 +77,12 @@ list(SORT made_files)
 if(NOT made_files STREQUAL "NAMES95P.TXT;SCHED95P.DAT;SPW1994.DAT;TEAMS95P.DAT")
   message(FATAL_ERROR "the made season holds ${made_files}, not the data files alone")
 endif()
+# The made season, whose help and picture are the installed ones, passes the installed check.
+execute_process(COMMAND ${PREFIX}/${CMAKE_INSTALL_BINDIR}/spw-season check ${made}
+                RESULT_VARIABLE status OUTPUT_VARIABLE out)
+if(NOT status EQUAL 0 OR NOT out STREQUAL "no problems found\n")
+  message(FATAL_ERROR "spw-season check on the made season: ${out}")
+endif()
 file(WRITE ${made}/SCHED95P.DAT "entered")
 run_installed(${home} "")
 file(READ ${made}/SCHED95P.DAT kept)

@@ -11,6 +11,7 @@
 #include "shell/startup.hpp"
 #include "platform/curses_terminal.hpp"
 #include "store/printer.hpp"
+#include "store/seasoncopy.hpp"
 #include "ui/context.hpp"
 
 namespace {

@@ -58,18 +58,6 @@ std::string DefaultSeasonDirectory(const SeasonHomeEnv& env, int year) {
   return "";
 }
 
-std::string InstalledShareDirectory(const std::string& fromProgram, const std::string& configured) {
-  const std::string bin = ExecutableDirectory();
-  if (bin.empty() || fromProgram.empty()) return configured;
-  const std::string beside = std::filesystem::path(bin + "/" + fromProgram).lexically_normal().string();
-  if (IsDirectoryPath(beside)) return beside;
-  return configured;
-}
-
-std::string InstalledSeasonDirectory(const std::string& shareDir, int year) {
-  return year == 0 ? shareDir : shareDir + "/seasons/" + std::to_string(year);
-}
-
 SeasonHome SettleSeasonHome(std::vector<std::string>& args, const std::string& shareDir, const SeasonHomeEnv& env) {
   SeasonHome result;
   int year = 0;
@@ -119,26 +107,6 @@ SeasonHome SettleSeasonHome(std::vector<std::string>& args, const std::string& s
   }
   result.directory = dir;
   return result;
-}
-
-void ChooseInstalledFiles(SeasonFiles& files, const std::string& shareDir) {
-  if (shareDir.empty()) return;
-  // 1995's picture and help are the shipped season's; another year's are its own.
-  std::vector<std::string> places = {InstalledSeasonDirectory(shareDir, files.year), shareDir};
-  if (files.year == 1995) std::swap(places[0], places[1]);
-  auto choose = [&](const std::string& name) -> std::string {
-    for (const std::string& place : places) {
-      const long long installed = FileModifiedNs(place + "/" + name);
-      if (installed < 0) continue;
-      if (!PathIsThere(name) || installed > FileModifiedNs(name)) return place + "/";
-      return "";
-    }
-    return "";
-  };
-  const std::string help = choose(kHelpIndexFile);
-  files.helpIndex = help + kHelpIndexFile;
-  files.helpText = help + kHelpTextFile;
-  files.opening = choose(kOpeningScreenFile) + kOpeningScreenFile;
 }
 
 }  // namespace spw

@@ -20,15 +20,6 @@ SeasonHomeEnv SeasonHomeEnvironment();
 // another year ("-YEAR" after each of the last two). "" when none can be named.
 std::string DefaultSeasonDirectory(const SeasonHomeEnv& env, int year = 0);
 
-// The installed share directory: fromProgram (relative to the program's own directory) when
-// it is there, so that an installation moved or made with another prefix finds its files,
-// else the configured one.
-std::string InstalledShareDirectory(const std::string& fromProgram, const std::string& configured);
-
-// The installed files of a season: the shipped one in shareDir, another year's in
-// shareDir/seasons/YEAR.
-std::string InstalledSeasonDirectory(const std::string& shareDir, int year = 0);
-
 struct SeasonHome {
   int status = -1;          // the program's exit status when it must stop now; -1 goes on
   std::string message;      // for standard error: what was made, or why it stops
@@ -42,10 +33,5 @@ struct SeasonHome {
 // it from, the program stays in the working directory, whose missing files start-up names.
 SeasonHome SettleSeasonHome(std::vector<std::string>& args, const std::string& shareDir, const SeasonHomeEnv& env);
 
-struct SeasonFiles;
-// Points the help pair (SPW.IDX with its SPW.TXT) and the opening picture of files at the
-// installed ones of the season's year when the season directory has none of its own, or
-// has an older copy (so an upgrade brings new help); otherwise they stay the directory's.
-void ChooseInstalledFiles(SeasonFiles& files, const std::string& shareDir);
 
 }  // namespace spw

@@ -15,6 +15,7 @@
 #include "store/records.hpp"
 #include "store/replace.hpp"
 #include "store/screenimage.hpp"
+#include "store/seasoncopy.hpp"
 #include "store/seasonfiles.hpp"
 #include "store/seasonlock.hpp"
 #include "commands/extras/colors.hpp"

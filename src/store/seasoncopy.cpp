@@ -9,10 +9,12 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "base/transfer.hpp"
 #include "store/diskio.hpp"
 #include "store/records.hpp"
+#include "store/seasonfiles.hpp"
 
 namespace spw {
 
@@ -156,6 +158,39 @@ std::string ExecutableDirectory() {
 bool IsDirectoryPath(const std::string& path) {
   struct stat st {};
   return !path.empty() && Disk().stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string InstalledShareDirectory(const std::string& fromProgram, const std::string& configured) {
+  const std::string bin = ExecutableDirectory();
+  if (bin.empty() || fromProgram.empty()) return configured;
+  const std::string beside = std::filesystem::path(bin + "/" + fromProgram).lexically_normal().string();
+  if (IsDirectoryPath(beside)) return beside;
+  return configured;
+}
+
+std::string InstalledSeasonDirectory(const std::string& shareDir, int year) {
+  return year == 0 ? shareDir : shareDir + "/seasons/" + std::to_string(year);
+}
+
+void ChooseInstalledFiles(SeasonFiles& files, const std::string& shareDir, const std::string& dir) {
+  if (shareDir.empty()) return;
+  // 1995's picture and help are the shipped season's; another year's are its own.
+  std::vector<std::string> places = {InstalledSeasonDirectory(shareDir, files.year), shareDir};
+  if (files.year == 1995) std::swap(places[0], places[1]);
+  auto choose = [&](const std::string& name) -> std::string {
+    for (const std::string& place : places) {
+      const long long installed = FileModifiedNs(place + "/" + name);
+      if (installed < 0) continue;
+      const std::string own = dir + "/" + name;
+      if (!PathIsThere(own) || installed > FileModifiedNs(own)) return place + "/";
+      return "";
+    }
+    return "";
+  };
+  const std::string help = choose(kHelpIndexFile);
+  files.helpIndex = help + kHelpIndexFile;
+  files.helpText = help + kHelpTextFile;
+  files.opening = choose(kOpeningScreenFile) + kOpeningScreenFile;
 }
 
 }  // namespace spw

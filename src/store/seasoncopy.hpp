@@ -35,4 +35,20 @@ std::string ExecutableDirectory();
 // True when path is a directory, or a link to one.
 bool IsDirectoryPath(const std::string& path);
 
+// The installed share directory: fromProgram (relative to the program's own directory) when
+// it is there, so that an installation moved or made with another prefix finds its files,
+// else the configured one.
+std::string InstalledShareDirectory(const std::string& fromProgram, const std::string& configured);
+
+// The installed files of a season: the shipped one in shareDir, another year's in
+// shareDir/seasons/YEAR.
+std::string InstalledSeasonDirectory(const std::string& shareDir, int year = 0);
+
+struct SeasonFiles;
+// Points the help pair (SPW.IDX with its SPW.TXT) and the opening picture of files at the
+// installed ones of the season's year when the season directory has none of its own, or
+// has an older copy (so an upgrade brings new help); otherwise they stay the directory's.
+// dir is the season directory (the working one by default).
+void ChooseInstalledFiles(SeasonFiles& files, const std::string& shareDir, const std::string& dir = ".");
+
 }  // namespace spw

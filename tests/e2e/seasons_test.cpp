@@ -232,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, SeasonsTest,
                                            Shape{1999, 31, 16, 17, 4, 11, "National West", "National West Conference"},
                                            Shape{2002, 32, 16, 17, 4, 11, "NFC West", "NFC West Division"},
                                            Shape{2024, 32, 17, 18, 6, 13, "NFC West", "NFC West Division"}),
-                         [](const auto& info) { return std::to_string(info.param.year); });
+                         [](const auto& shape) { return std::to_string(shape.param.year); });
 
 }  // namespace
 }  // namespace spw::e2e

@@ -11,6 +11,7 @@
 #include <set>
 
 #include "data/scratch_season.hpp"
+#include "store/seasoncopy.hpp"
 #include "store/seasonfiles.hpp"
 
 namespace spw {

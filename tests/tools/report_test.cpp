@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -295,8 +296,8 @@ TEST_F(ReportPage, LedgerFiguresAreTheYearToDateReports) {
   EXPECT_EQ(table[3], (std::vector<std::string>{"Total", "$325.00", "$1,000.00", "$100.00", "-$775.00"}));
 }
 
-// Each team's bar is its margin over .500 from the table beside it, to one scale for the
-// whole league: the widest margin spans the side's room. The played 1995 season.
+// Each team's bar is its margin over .500 from the record beside it, as the program's picture
+// scales it: a 100% (or 0%) record fills its side, 220 of the 440 tenths. The played 1995 season.
 TEST(ReportOfAPlayedSeason, AtsBarsMatchTheirTablesAndTheToolsTablesAreItsOwn) {
   const fs::path dir = fs::path(SPW_PLAYED_DIR) / "1995";
   if (!fs::exists(dir)) GTEST_SKIP() << "the played real seasons are not built";
@@ -304,22 +305,21 @@ TEST(ReportOfAPlayedSeason, AtsBarsMatchTheirTablesAndTheToolsTablesAreItsOwn) {
   season::Errors errors;
   ASSERT_TRUE(season::LoadSeason(dir, season::SeasonNeeds{true, true, true}, s, errors));
   const std::string page = season::ReportPage(s, 5);
-  std::map<std::string, int> margins;
+  std::map<std::string, std::vector<std::string>> rows;
   for (int d = 1; d <= 6; ++d)
-    for (const auto& row : TableCells(page, "ats-" + std::to_string(d))) margins[row[0]] = std::stoi(row[5]);
-  ASSERT_EQ(margins.size(), 30u);
-  int widest = 0;
-  bool losing = false, winning = false;
-  for (const auto& [team, m] : margins) widest = std::max(widest, std::abs(m)), losing |= m < 0, winning |= m > 0;
-  ASSERT_GT(widest, 0);
-  const double room = losing && winning ? 220 : 440;
+    for (const auto& row : TableCells(page, "ats-" + std::to_string(d))) rows[row[0]] = row;
+  ASSERT_EQ(rows.size(), 30u);
   const std::vector<std::string> bars = Rects(page, "data-team");
   ASSERT_EQ(bars.size(), 30u);
   for (const std::string& bar : bars) {
-    const int m = margins.at(Attribute(bar, "data-team"));
-    EXPECT_EQ(std::stoi(Attribute(bar, "data-value")), m) << bar;
-    EXPECT_NEAR(std::stod(Attribute(bar, "width")), room * std::abs(m) / widest, 0.05) << bar;
-    EXPECT_EQ(Attribute(bar, "class"), m < 0 ? "loss" : "win") << bar;
+    const std::vector<std::string>& row = rows.at(Attribute(bar, "data-team"));
+    int wins = 0, losses = 0, pushes = 0;
+    ASSERT_EQ(std::sscanf(row[3].c_str(), "%d-%d-%d", &wins, &losses, &pushes), 3) << row[3];
+    EXPECT_EQ(std::stoi(Attribute(bar, "data-value")), wins - losses) << bar;
+    EXPECT_EQ(std::stoi(row[5]), wins - losses) << bar;
+    const double margin = static_cast<double>(wins) / (wins + losses) - 0.5;
+    EXPECT_NEAR(std::stod(Attribute(bar, "width")), 220 * std::abs(margin) / 0.5, 0.05) << bar;
+    EXPECT_EQ(Attribute(bar, "class"), margin < 0 ? "loss" : "win") << bar;
   }
   // The backtest and the board are what spw-season backtest and board print for the season.
   for (const std::string& command : {"backtest " + dir.string(), "board " + dir.string() + " --week 5"}) {

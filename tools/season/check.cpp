@@ -10,6 +10,7 @@
 #include "store/replace.hpp"
 #include "files.hpp"
 #include "store/helpfile.hpp"
+#include "store/seasoncopy.hpp"
 #include "base/dates.hpp"
 #include "base/text.hpp"
 
@@ -438,7 +439,7 @@ void CheckInterruptedReplacement(const fs::path& dir, Findings& f) {
 }
 
 // The season's own files, read through the layouts its shape gives, and the program's.
-void CheckSeasonFiles(const fs::path& dir, Findings& f) {
+void CheckSeasonFiles(const fs::path& dir, const std::string& shareDir, Findings& f) {
   SeasonDir s;
   bool sound = false;
   const std::vector<int> years = SeasonsInDirectory(dir.string());
@@ -462,9 +463,13 @@ void CheckSeasonFiles(const fs::path& dir, Findings& f) {
     last = Load(dir, s.files.lastSeason, true, lastSize, f);
     teams = Load(dir, s.files.teams, true, teamsSize, f);
   }
-  File index = Load(dir, "SPW.IDX", true, kMaxHelpIndexBytes, f);
-  File text = Load(dir, "SPW.TXT", true, 0, f);  // the help viewer reads it a line at a time
-  File screen = Load(dir, "SPW-OPN.DAT", true, 0, f);
+  // The help and the picture the program would read: the directory's own, or the installed
+  // ones where it has none or an older copy.
+  SeasonFiles shown = s.files;
+  ChooseInstalledFiles(shown, shareDir, dir.string());
+  File index = Load(dir, shown.helpIndex, true, kMaxHelpIndexBytes, f);
+  File text = Load(dir, shown.helpText, true, 0, f);  // the help viewer reads it a line at a time
+  File screen = Load(dir, shown.opening, true, 0, f);
   File config = Load(dir, kConfigFile, false, 10, f);
   if (sound) {
     bets = Load(dir, s.files.bets, false, kMostBetBytes, f);
@@ -515,14 +520,14 @@ void CheckSeasonFiles(const fs::path& dir, Findings& f) {
 
 }  // namespace
 
-int CheckSeason(const fs::path& dir, std::ostream& out) {
+int CheckSeason(const fs::path& dir, std::ostream& out, const std::string& shareDir) {
   Findings f{out};
   struct stat info {};
   if (::stat(dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
     f.Error(dir.string(), ::stat(dir.c_str(), &info) != 0 ? "cannot be read: " + Reason(errno) : "is not a directory");
   } else {
     CheckInterruptedReplacement(dir, f);
-    CheckSeasonFiles(dir, f);
+    CheckSeasonFiles(dir, shareDir, f);
   }
   auto plural = [](int n, const char* word) { return std::to_string(n) + " " + word + (n == 1 ? "" : "s"); };
   out << (f.errors + f.warnings == 0 ? "no problems found"
@@ -531,6 +536,8 @@ int CheckSeason(const fs::path& dir, std::ostream& out) {
   return f.errors;
 }
 
-int Check(const fs::path& dir) { return CheckSeason(dir, std::cout) > 0 ? 1 : 0; }
+int Check(const fs::path& dir, const std::string& shareDir) {
+  return CheckSeason(dir, std::cout, shareDir) > 0 ? 1 : 0;
+}
 
 }  // namespace spw::season

@@ -124,10 +124,11 @@ int Restore(const std::filesystem::path& dir, const std::string& when);
 
 // Every problem of a season directory written to out as it is found, one line each ("FILE:
 // error: ..." or "FILE: warning: ..."), and a last line with the counts; returns the number
-// of errors.
-int CheckSeason(const std::filesystem::path& dir, std::ostream& out);
+// of errors. The help and the opening picture may be the installed ones of shareDir, as the
+// program would read them ("" for none).
+int CheckSeason(const std::filesystem::path& dir, std::ostream& out, const std::string& shareDir = "");
 // spw-season check SEASON_DIR
-int Check(const std::filesystem::path& dir);
+int Check(const std::filesystem::path& dir, const std::string& shareDir);
 
 // ---- Backtest ----
 // The Last Year's Stats switch of each week: as start-up sets it, or forced on or off from

@@ -14,6 +14,7 @@
 #include "commands.hpp"
 #include "store/diskio.hpp"
 #include "store/helpfile.hpp"
+#include "store/seasoncopy.hpp"
 
 namespace {
 
@@ -544,7 +545,7 @@ const std::map<std::string, Command>& Commands() {
                      return spw::season::Restore(a[0], a.size() > 1 ? a[1] : "");
                    }}},
       {"check", {kCheckHelp, 1, 1, {}, {}, [](const Args& a, const Flags&, const Values&) {
-                   return spw::season::Check(a[0]);
+                   return spw::season::Check(a[0], spw::InstalledShareDirectory(SPW_SHARE_FROM_BIN, SPW_SHARE_DIR));
                  }}},
       {"board", {kBoardHelp, 1, 1, {}, {"--week"}, RunBoard}},
       {"report", {kReportHelp, 2, 2, {"--force"}, {"--week"}, [](const Args& a, const Flags& f, const Values& v) {

@@ -12,6 +12,7 @@
 #include "outputs.hpp"
 #include "reports/charts.hpp"
 #include "reports/lines.hpp"
+#include "reports/pictures.hpp"
 #include "base/text.hpp"
 
 namespace spw::season {
@@ -170,16 +171,12 @@ std::string AtsSection(const SeasonDir& s) {
   const SeasonShape& shape = s.shape;
   const std::vector<int16_t> codes = ReadDivisionCodes((s.dir / s.files.teams).string(), shape);
   std::string out = "<section id=\"ats\">\n<h2>The records against the spread</h2>\n"
-                    "<p>Each team's games over .500 against the spread (wins less losses; a push counts "
-                    "neither way), with its record straight up and against the spread as its schedule shows "
-                    "them.</p>\n";
-  // One scale for the league, so that the divisions' bars compare.
-  std::vector<PictureRow> margins;
-  for (int t = 1; t <= shape.teams; ++t) {
-    const TeamRecord r = SeasonRecord(s.slots[static_cast<size_t>(t)], t);
-    margins.push_back({"", "", static_cast<double>(r.atsWins - r.atsLosses), ""});
-  }
-  const Scale league = ScaleOf(margins);
+                    "<p>Each team's margin over .500 against the spread, as the program's picture draws "
+                    "it (a push counts neither way; a 100% or 0% record fills its side), with its record "
+                    "straight up and against the spread as its schedule shows them, and its games over "
+                    ".500 (wins less losses).</p>\n";
+  // The program's scale: a perfect record either way fills its side, so seasons compare.
+  const Scale league{0.5, true, true};
   std::vector<std::string> conferences;
   for (const Division& d : shape.divisions)
     if (std::find(conferences.begin(), conferences.end(), d.conference) == conferences.end())
@@ -196,7 +193,8 @@ std::string AtsSection(const SeasonDir& s) {
         const TeamRecord r = SeasonRecord(s.slots[static_cast<size_t>(t)], t);
         const std::string name = DisplayName(s.names, t);
         const std::string margin = Signed(r.atsWins - r.atsLosses);
-        bars.push_back({name, margin, static_cast<double>(r.atsWins - r.atsLosses),
+        const std::string percent = r.atsWins + r.atsLosses > 0 ? PercentText(r.atsWins, r.atsLosses) + "%" : "";
+        bars.push_back({name, percent, AtsMargin(r),
                         "data-team=\"" + HtmlEscaped(name) + "\" data-value=\"" + margin + "\""});
         rows.push_back({name, Record(r.wins, r.losses, r.ties), PercentText(r.wins, r.losses) + "%",
                         Record(r.atsWins, r.atsLosses, r.pushes), PercentText(r.atsWins, r.atsLosses) + "%", margin});

@@ -14,6 +14,7 @@
 
 #include "base/transfer.hpp"
 #include "store/diskio.hpp"
+#include "store/replace.hpp"
 
 namespace spw {
 
@@ -29,20 +30,6 @@ std::string Join(const std::string& dir, const std::string& name) {
 
 BackupOutcome Failed(const std::string& path, int error) { return {false, "", path, std::strerror(error)}; }
 
-bool PutAll(int fd, const std::string& bytes) {
-  const Transfer put = TransferAll(bytes.size(), [&](size_t done) {
-    return Disk().pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-  });
-  if (put.done == bytes.size()) return true;
-  if (!put.failed) errno = ENOSPC;  // a disk that takes nothing more is full
-  return false;
-}
-
-bool WriteNew(const std::string& path, const std::string& bytes) {
-  Descriptor out(Disk().open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
-  if (out.fd < 0) return false;
-  return PutAll(out.fd, bytes) && Disk().fsync(out.fd) == 0 && out.Close();
-}
 
 bool SyncDirectory(const std::string& dir) {
   Descriptor d(Disk().open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
@@ -156,7 +143,7 @@ BackupOutcome WriteBackup(const std::string& dir, const SeasonSnapshot& snapshot
     return Failed(path, error);
   };
   for (const BackupFile& f : snapshot)
-    if (!WriteNew(Join(staging, f.name), f.bytes)) return undo(Join(backups, f.name), errno);
+    if (!WriteNewFile(Join(staging, f.name), f.bytes)) return undo(Join(backups, f.name), errno);
   if (!SyncDirectory(staging)) return undo(staging, errno);
 
   // The first free name of the stamp: a rename would put the backup over an empty directory.

@@ -162,6 +162,10 @@ ReplaceOutcome Failed(Replaced result, const std::string& path, int error) {
 
 }  // namespace
 
+bool WriteNewFile(const std::string& path, const std::string& bytes, mode_t mode) {
+  return WriteNew(path, bytes, mode);
+}
+
 ReplaceOutcome ReplaceFiles(const std::string& dir, const std::vector<NewFile>& files) {
   if (files.empty()) return {};
   for (const NewFile& f : files) {

@@ -30,6 +30,10 @@
 
 namespace spw {
 
+// A new file of bytes at path, made only while no file has the name, and flushed to the disk;
+// mode 0 leaves it as the umask does. False with errno set.
+bool WriteNewFile(const std::string& path, const std::string& bytes, mode_t mode = 0);
+
 inline constexpr const char* kJournalName = ".spw-journal";
 inline constexpr const char* kTemporaryPrefix = ".spw-new.";
 

@@ -24,6 +24,17 @@ void WaitKey(Context& ctx) {
   }
 }
 
+std::string NextViewKey(Context& ctx) {
+  for (;;) {
+    std::string key = ctx.screen.ReadKey();
+    int16_t x = 0, y = 0, buttons = 0;
+    ctx.screen.MouseState(x, y, buttons);
+    if (buttons == 2) key = kEscText;
+    GlobalKeys(key, ctx);
+    if (!key.empty()) return key;
+  }
+}
+
 void EscDigitKeys::Translate(std::string& key, bool digitDidNothing) {
   if (key.empty()) return;  // no key this time: the Esc is still the last one read here
   const bool escIgnored = escIgnored_;

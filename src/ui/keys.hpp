@@ -15,6 +15,9 @@ void GlobalKeys(std::string& key, Context& ctx);
 void GlobalKeys(Key& key, Context& ctx);
 // Returns when a key other than F1 and F10 has been pressed or a mouse button is down.
 void WaitKey(Context& ctx);
+// The next key of a view that pages and closes, after F1 and F10 have done their part; the
+// right button held alone counts as Esc.
+std::string NextViewKey(Context& ctx);
 
 // Esc and then, within a second, 1 or 0: F1 or F10 for a terminal that keeps those keys for
 // itself. Only a place where a digit means nothing keeps one of these, and the digit counts

@@ -133,6 +133,18 @@ bool FindSeason(const fs::path& dir, int& year, Errors& errors) {
   return true;
 }
 
+// A problem "line N: ..." as the file's line.
+void AddProblems(const std::string& name, const std::vector<std::string>& found, std::vector<FileProblem>& problems) {
+  for (const std::string& p : found) {
+    const size_t colon = p.find(": ");
+    const int line = p.starts_with("line ") ? std::atoi(p.c_str() + 5) : 0;
+    if (line > 0 && colon != std::string::npos)
+      problems.push_back({name, line, p.substr(colon + 2)});
+    else
+      problems.push_back({name, 0, p});
+  }
+}
+
 bool ReadSeasonShape(const fs::path& dir, int year, SeasonShape& shape, std::vector<FileProblem>& problems) {
   const std::string name = ShapeFileName(year);
   std::string text, why;
@@ -162,15 +174,7 @@ bool ReadSeasonShape(const fs::path& dir, int year, SeasonShape& shape, std::vec
   if (found.empty() && read.year != year)
     found.push_back("the shape is of the " + std::to_string(read.year) + " season, the files are of " +
                     std::to_string(year));
-  for (const std::string& p : found) {
-    // "line N: ..." is told as the file's line.
-    const size_t colon = p.find(": ");
-    const int line = p.starts_with("line ") ? std::atoi(p.c_str() + 5) : 0;
-    if (line > 0 && colon != std::string::npos)
-      problems.push_back({name, line, p.substr(colon + 2)});
-    else
-      problems.push_back({name, 0, p});
-  }
+  AddProblems(name, found, problems);
   if (!found.empty()) return false;
   shape = read;
   return true;
@@ -189,18 +193,6 @@ const NamesTable& BuiltInNames1995() {
     return read;
   }();
   return table;
-}
-
-// A problem "line N: ..." as the file's line.
-void AddProblems(const std::string& name, const std::vector<std::string>& found, std::vector<FileProblem>& problems) {
-  for (const std::string& p : found) {
-    const size_t colon = p.find(": ");
-    const int line = p.starts_with("line ") ? std::atoi(p.c_str() + 5) : 0;
-    if (line > 0 && colon != std::string::npos)
-      problems.push_back({name, line, p.substr(colon + 2)});
-    else
-      problems.push_back({name, 0, p});
-  }
 }
 
 bool ReadSeasonNames(const fs::path& dir, int year, int teams, NamesTable& table, bool& present,

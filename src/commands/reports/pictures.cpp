@@ -62,17 +62,6 @@ void Draw(const Picture& picture, int first, const std::string& moreKeys, Contex
   ctx.screen.PrintAtRowCol(Fit(keys), kBottom - 1, kTextCol, attr);
 }
 
-std::string NextKey(Context& ctx) {
-  for (;;) {
-    std::string key = ctx.screen.ReadKey();
-    int16_t x = 0, y = 0, buttons = 0;
-    ctx.screen.MouseState(x, y, buttons);
-    if (buttons == 2) key = kEscText;
-    GlobalKeys(key, ctx);
-    if (!key.empty()) return key;
-  }
-}
-
 void Print(const Picture& picture, const std::string& message, Context& ctx) {
   const std::vector<std::string> lines = PrintedPicture(picture);
   // The printing window of the reports opens over the picture, whose own saved screen is
@@ -100,7 +89,7 @@ void ViewPicture(const std::function<Picture(bool printing)>& make, const std::s
   for (;;) {
     ctx.settings.helpTopic = topic;
     Draw(picture, first, moreKeys, ctx);
-    const std::string key = NextKey(ctx);
+    const std::string key = NextViewKey(ctx);
     if (key == kEscText || key == "\r") break;
     const int lastFirst = std::max(0, static_cast<int>(picture.rows.size()) - kRows);
     if (key == Ext(scan::PgDn) || key == Ext(scan::Down)) first = std::min(lastFirst, first + (key == Ext(scan::Down) ? 1 : kRows));

@@ -31,17 +31,8 @@ std::string UpperKey(std::string key) {
   return key;
 }
 
-// The next key of the view, upper-cased; the right button held alone counts as Esc.
-std::string ReadViewKey(Context& ctx) {
-  for (;;) {
-    std::string key = ctx.screen.ReadKey();
-    int16_t x = 0, y = 0, buttons = 0;
-    ctx.screen.MouseState(x, y, buttons);
-    if (buttons == 2) key = kEscText;
-    GlobalKeys(key, ctx);
-    if (!key.empty()) return UpperKey(key);
-  }
-}
+// The next key of the view, upper-cased.
+std::string ReadViewKey(Context& ctx) { return UpperKey(NextViewKey(ctx)); }
 
 void DrawDataRows(const WeeklyReport& report, int offset, Context& ctx) {
   for (int row = kFirstDataRow; row < kFirstDataRow + kReportRows; ++row) {

@@ -21,9 +21,9 @@ TEST_F(ProgramTest, StartedOutsideASeasonItSaysWhereItLookedAndPointsToRunSh) {
   TempDir empty;
   ASSERT_TRUE(empty.Ok());
   // No default season to fall back on: nowhere named to keep one.
-  LaunchSpec spec = ProgramSpec(empty.Path());
-  spec.env.insert(spec.env.end(), {"HOME=", "XDG_DATA_HOME=", "SPREADWISE_DIR="});
-  PtyScreen s(spec);
+  LaunchSpec launch = ProgramSpec(empty.Path());
+  launch.env.insert(launch.env.end(), {"HOME=", "XDG_DATA_HOME=", "SPREADWISE_DIR="});
+  PtyScreen s(launch);
   EXPECT_EQ(s.WaitExit(), 1);
   EXPECT_TRUE(s.Contains("ERROR:  File < SCHED95P.DAT > Is Not Found On Disk!")) << s.Dump();
   EXPECT_TRUE(s.Contains("SCHED95P.DAT is not there in " + empty.Path())) << s.Dump();

@@ -88,8 +88,9 @@ std::vector<ChartRow> WeekChartRows(const std::vector<BacktestGame>& games) {
   std::vector<ChartRow> rows;
   const std::vector<LedgerWeek> ledger = LedgerByWeek(plays, kMostWeeks);
   float running = 0;
-  for (const auto& [week, unused] : weeks) {
-    auto it = std::find_if(ledger.begin(), ledger.end(), [&](const LedgerWeek& l) { return l.week == week; });
+  for (const auto& entry : weeks) {
+    const int week = entry.first;
+    auto it = std::find_if(ledger.begin(), ledger.end(), [week](const LedgerWeek& l) { return l.week == week; });
     const float net = it == ledger.end() ? 0.0f : it->figures.net[kLedgerTotal];
     if (it != ledger.end()) running = it->running;
     rows.push_back({std::to_string(week), Units(net), Units(running), static_cast<double>(net)});
